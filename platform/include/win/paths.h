@@ -1,0 +1,44 @@
+// Windows paths inside the system, Linux paths underneath.
+//
+// The system builds Windows paths ("C:\\WINDOWS\\SYSTEM\\coverpage.WM").
+// One place maps them onto the private root folder: drive C: is the folder
+// "c" under the root, '\' and '/' both separate, and each existing component
+// is found without regard to case. A path that would climb above its drive
+// is refused, so nothing is ever read or written outside the root.
+#pragma once
+
+#include <string>
+
+#include "win/types.h"
+
+namespace mfp {
+
+// The root folder ($MFP_ROOT, else $XDG_DATA_HOME/mfphost, else
+// ~/.local/share/mfphost), created with mode 0700 on first use.
+const std::string& RootDir();
+
+// Forgets the cached root so that a changed $MFP_ROOT takes effect (tests).
+void ResetRootForTests();
+
+// Makes an absolute, normalised Windows path ("C:\\A\\B") from `path`
+// (relative paths resolve against the current directory; "." and ".." are
+// folded). Answers false, with the last error set, for an empty path, an
+// unknown form or a path that climbs above its drive.
+bool NormalizeWindowsPath(const char* path, std::string& out);
+
+// Maps a Windows path to the Linux path beneath the root. Existing
+// components keep the case they have on disk; missing ones keep the case
+// given. Answers false, with the last error set, as NormalizeWindowsPath.
+bool MapPath(const char* path, std::string& linuxPath);
+
+// The Linux folder of a drive letter ('C' -> <root>/c), created on demand.
+std::string DriveDir(char letter);
+
+// The platform's notion of the current directory (a Windows path).
+std::string CurrentDirectory();
+bool SetCurrentDirectoryPath(const char* path);
+
+// Creates every missing folder of a Linux path (mode 0700).
+bool MakeDirs(const std::string& linuxDir);
+
+}  // namespace mfp

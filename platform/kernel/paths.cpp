@@ -1,0 +1,243 @@
+// Windows path normalisation and the mapping onto the private root folder.
+#include "win/paths.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "win/errors.h"
+
+namespace mfp {
+namespace {
+
+std::mutex g_rootMutex;
+std::string g_root;
+std::string g_currentDir = "C:\\";
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+std::string HomeDir() {
+  if (const char* home = getenv("HOME"); home && *home) return home;
+  if (struct passwd* pw = getpwuid(getuid())) return pw->pw_dir;
+  return "/tmp";
+}
+
+std::vector<std::string> SplitComponents(const std::string& s, size_t from) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (size_t i = from; i < s.size(); ++i) {
+    if (IsSep(s[i])) {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += s[i];
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+// Folds "." and ".."; false when ".." would climb above the first `fixed`
+// components (the drive, or the server and share of a UNC path).
+bool Fold(const std::vector<std::string>& in, size_t fixed, std::vector<std::string>& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    const std::string& p = in[i];
+    if (i >= fixed && p == ".") continue;
+    if (i >= fixed && p == "..") {
+      if (out.size() <= fixed) return false;
+      out.pop_back();
+      continue;
+    }
+    out.push_back(p);
+  }
+  return true;
+}
+
+// Finds `name` in `dir` without regard to case; the exact name wins.
+std::string MatchComponent(const std::string& dir, const std::string& name) {
+  std::string exact = dir + "/" + name;
+  struct stat st;
+  if (lstat(exact.c_str(), &st) == 0) return name;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return name;
+  std::string found = name;
+  while (struct dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace
+
+bool MakeDirs(const std::string& linuxDir) {
+  if (linuxDir.empty()) return false;
+  std::string cur;
+  size_t i = 0;
+  if (linuxDir[0] == '/') {
+    cur = "/";
+    i = 1;
+  }
+  while (i <= linuxDir.size()) {
+    size_t j = linuxDir.find('/', i);
+    if (j == std::string::npos) j = linuxDir.size();
+    if (j > i) {
+      if (!cur.empty() && cur.back() != '/') cur += '/';
+      cur += linuxDir.substr(i, j - i);
+      if (mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    i = j + 1;
+  }
+  struct stat st;
+  return stat(linuxDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const std::string& RootDir() {
+  std::lock_guard<std::mutex> lock(g_rootMutex);
+  if (g_root.empty()) {
+    std::string root;
+    if (const char* r = getenv("MFP_ROOT"); r && *r) {
+      root = r;
+    } else if (const char* x = getenv("XDG_DATA_HOME"); x && *x) {
+      root = std::string(x) + "/mfphost";
+    } else {
+      root = HomeDir() + "/.local/share/mfphost";
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    MakeDirs(root);
+    chmod(root.c_str(), 0700);
+    g_root = root;
+  }
+  return g_root;
+}
+
+void ResetRootForTests() {
+  std::lock_guard<std::mutex> lock(g_rootMutex);
+  g_root.clear();
+  g_currentDir = "C:\\";
+}
+
+std::string DriveDir(char letter) {
+  char lower = static_cast<char>(letter | 0x20);
+  std::string dir = RootDir() + "/" + lower;
+  MakeDirs(dir);
+  return dir;
+}
+
+bool NormalizeWindowsPath(const char* path, std::string& out) {
+  if (!path || !*path) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  std::string s(path);
+  if (s.size() >= MAX_PATH * 4) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  std::vector<std::string> folded;
+  // UNC: \\server\share\rest (device names "\\.\" are not files).
+  if (s.size() >= 2 && IsSep(s[0]) && IsSep(s[1])) {
+    if (s.size() >= 4 && (s[2] == '.' || s[2] == '?') && IsSep(s[3])) {
+      SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+    std::vector<std::string> parts = SplitComponents(s, 2);
+    if (parts.size() < 2 || !Fold(parts, 2, folded)) {
+      SetLastError(ERROR_BAD_PATHNAME);
+      return false;
+    }
+    out = "\\\\" + folded[0];
+    for (size_t i = 1; i < folded.size(); ++i) out += "\\" + folded[i];
+    return true;
+  }
+  std::string drive;
+  std::string rest;
+  if (s.size() >= 2 && s[1] == ':' && ((s[0] | 0x20) >= 'a' && (s[0] | 0x20) <= 'z')) {
+    drive = std::string(1, static_cast<char>(s[0] & ~0x20)) + ":";
+    rest = s.substr(2);
+    if (rest.empty() || !IsSep(rest[0])) {
+      // "C:name" is relative to that drive's current directory; only the
+      // current directory's own drive has one here.
+      std::string cur = CurrentDirectory();
+      if (cur.compare(0, 2, drive) == 0)
+        rest = cur.substr(2) + "\\" + rest;
+      else
+        rest = "\\" + rest;
+    }
+  } else if (!s.empty() && IsSep(s[0])) {
+    std::string cur = CurrentDirectory();
+    drive = cur.substr(0, 2);
+    rest = s;
+  } else {
+    std::string cur = CurrentDirectory();
+    drive = cur.substr(0, 2);
+    rest = cur.substr(2) + "\\" + s;
+  }
+  std::vector<std::string> parts = SplitComponents(rest, 0);
+  for (const std::string& p : parts) {
+    if (p.find(':') != std::string::npos) {
+      SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+  }
+  if (!Fold(parts, 0, folded)) {
+    SetLastError(ERROR_BAD_PATHNAME);
+    return false;
+  }
+  out = drive;
+  if (folded.empty()) out += "\\";
+  for (const std::string& p : folded) out += "\\" + p;
+  return true;
+}
+
+bool MapPath(const char* path, std::string& linuxPath) {
+  std::string norm;
+  if (!NormalizeWindowsPath(path, norm)) return false;
+  std::string base;
+  std::vector<std::string> parts;
+  if (norm.compare(0, 2, "\\\\") == 0) {
+    base = RootDir() + "/unc";
+    MakeDirs(base);
+    parts = SplitComponents(norm, 2);
+  } else {
+    base = DriveDir(norm[0]);
+    parts = SplitComponents(norm, 2);
+  }
+  std::string cur = base;
+  for (const std::string& p : parts) cur += "/" + MatchComponent(cur, p);
+  linuxPath = cur;
+  return true;
+}
+
+std::string CurrentDirectory() {
+  std::lock_guard<std::mutex> lock(g_rootMutex);
+  return g_currentDir;
+}
+
+bool SetCurrentDirectoryPath(const char* path) {
+  std::string norm;
+  if (!NormalizeWindowsPath(path, norm)) return false;
+  std::string linux;
+  if (!MapPath(norm.c_str(), linux)) return false;
+  struct stat st;
+  if (stat(linux.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(g_rootMutex);
+  g_currentDir = norm;
+  return true;
+}
+
+}  // namespace mfp
