@@ -1,0 +1,30 @@
+// How the profile functions fill a caller's buffer and read integers.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win/types.h"
+
+namespace mfp::profile {
+
+// Copies `text` cut to size - 1 characters and a terminator; answers the
+// characters copied. Size 0 copies nothing.
+DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size);
+
+// Copies a list: every string followed by a zero, then one more zero. The
+// answer is the count without the last zero; a list that does not fit has
+// its last string cut, ends in two zeros and answers size - 2 (0 for a
+// buffer of one byte, which only gets the terminator).
+DWORD CopyList(const std::vector<std::string>& strings, LPSTR buffer, DWORD size);
+
+// One pair of surrounding double or single quotes removed.
+std::string_view Unquote(std::string_view value);
+
+// The 32-bit reading of a number's text: leading blanks, an optional sign,
+// decimal digits up to the first other character, modulo 2^32; no digits
+// give 0.
+UINT ParseProfileInt(std::string_view text);
+
+}  // namespace mfp::profile

@@ -1,0 +1,230 @@
+// Profile files on disk: path rules, whole-file reads, locked atomic rewrites.
+#include "profile_file.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "win/errors.h"
+#include "win/paths.h"
+
+namespace mfp::profile {
+namespace {
+
+DWORD ErrorFromErrno(int err, DWORD fallback) {
+  switch (err) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case EROFS:
+    case ETXTBSY: return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    default: return fallback;
+  }
+}
+
+bool Fail(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
+std::string ParentDir(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Reads a whole regular file. Devices and FIFOs are refused without being
+// waited on; a folder in the file's place is refused too.
+bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(ErrorFromErrno(errno, ERROR_READ_FAULT));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  text.clear();
+  char buf[16384];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      int err = errno;
+      close(fd);
+      return Fail(ErrorFromErrno(err, ERROR_READ_FAULT));
+    }
+  }
+  close(fd);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes `bytes` to a temporary file beside `target` and renames it over
+// `target`, so the file is replaced whole or not at all.
+bool ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode) {
+  std::string dir = ParentDir(target);
+  std::string name = target.substr(target.rfind('/') + 1);
+  std::string temp = dir + "/." + name + ".XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(ErrorFromErrno(errno, ERROR_WRITE_FAULT));
+  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  int err = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    return Fail(ErrorFromErrno(err, ERROR_WRITE_FAULT));
+  }
+  return true;
+}
+
+// The file's path with every symbolic link resolved, also before the file
+// exists, so that all writers of one file name the same lock.
+std::string LockKey(const std::string& target) {
+  std::string key = target;
+  if (char* real = realpath(target.c_str(), nullptr)) {
+    key = real;
+    free(real);
+  } else if (char* dir = realpath(ParentDir(target).c_str(), nullptr)) {
+    key = std::string(dir) + target.substr(target.rfind('/'));
+    free(dir);
+  }
+  return key;
+}
+
+// An exclusive advisory lock on a lock file of the root's run folder, one
+// per profile file (named by a hash of its path without case, as the path
+// is found without case). flock locks open file descriptions, so threads
+// of one process exclude each other as processes do.
+class ProfileLock {
+ public:
+  ~ProfileLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  bool Acquire(const std::string& target) {
+    std::string dir = RootDir() + "/run/profile-locks";
+    if (!MakeDirs(dir)) return Fail(ERROR_ACCESS_DENIED);
+    uint64_t hash = 1469598103934665603ull;
+    for (char c : LockKey(target)) {
+      hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      hash *= 1099511628211ull;
+    }
+    char name[40];
+    snprintf(name, sizeof name, "/%016llx.lock", static_cast<unsigned long long>(hash));
+    fd_ = open((dir + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return Fail(ErrorFromErrno(errno, ERROR_LOCK_VIOLATION));
+    while (flock(fd_, LOCK_EX) != 0)
+      if (errno != EINTR) return Fail(ERROR_LOCK_VIOLATION);
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The file a write replaces: the existing file (through a symbolic link, so
+// the link stays), or the new file's path when there is none yet.
+bool WriteTarget(const std::string& linuxPath, const std::string& windowsPath, std::string& target) {
+  struct stat st;
+  if (lstat(linuxPath.c_str(), &st) == 0) {
+    char* real = realpath(linuxPath.c_str(), nullptr);
+    if (!real) return Fail(ERROR_ACCESS_DENIED);
+    target = real;
+    free(real);
+    return true;
+  }
+  if (errno != ENOENT) return Fail(ErrorFromErrno(errno, ERROR_ACCESS_DENIED));
+  target = linuxPath;
+  std::string parent = ParentDir(linuxPath);
+  if (stat(parent.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? true : Fail(ERROR_PATH_NOT_FOUND);
+  // The Windows directory always exists on Windows; here it is made on first use.
+  std::string windowsParent = windowsPath.substr(0, windowsPath.rfind('\\'));
+  if (strcasecmp(windowsParent.c_str(), kWindowsDir) == 0 && MakeDirs(parent)) return true;
+  return Fail(ERROR_PATH_NOT_FOUND);
+}
+
+}  // namespace
+
+bool ProfileWindowsPath(const char* fileName, std::string& windowsPath) {
+  if (!fileName) {
+    windowsPath = kWinIni;
+    return true;
+  }
+  std::string name(fileName);
+  bool hasPath = name.find_first_of("\\/") != std::string::npos || (name.size() >= 2 && name[1] == ':');
+  std::string full = hasPath ? name : std::string(kWindowsDir) + "\\" + name;
+  return NormalizeWindowsPath(full.c_str(), windowsPath);
+}
+
+bool LoadProfile(const char* fileName, ini::Document& document) {
+  document = ini::Document();
+  std::string windowsPath;
+  std::string linuxPath;
+  if (!ProfileWindowsPath(fileName, windowsPath) || !MapPath(windowsPath.c_str(), linuxPath)) return false;
+  std::string text;
+  struct stat st;
+  if (!ReadRegularFile(linuxPath, text, st)) return false;
+  document = ini::Document(text);
+  return true;
+}
+
+bool EditProfile(const char* fileName, const std::function<bool(ini::Document&)>& edit) {
+  std::string windowsPath;
+  std::string linuxPath;
+  if (!ProfileWindowsPath(fileName, windowsPath) || !MapPath(windowsPath.c_str(), linuxPath)) return false;
+  std::string target;
+  if (!WriteTarget(linuxPath, windowsPath, target)) return false;
+  ProfileLock lock;
+  if (!lock.Acquire(target)) return false;
+  // Under the lock, look again: another writer may have made the file
+  // meanwhile, perhaps with another case of its name.
+  if (!MapPath(windowsPath.c_str(), linuxPath) || !WriteTarget(linuxPath, windowsPath, target)) return false;
+
+  std::string text;
+  mode_t mode = 0600;
+  struct stat st;
+  if (access(target.c_str(), F_OK) == 0) {
+    if (!ReadRegularFile(target, text, st)) return false;
+    if (access(target.c_str(), W_OK) != 0) return Fail(ERROR_ACCESS_DENIED);
+    mode = st.st_mode & 07777;
+  }
+  ini::Document document(text);
+  if (!edit(document)) return true;
+  return ReplaceFile(target, document.Bytes(), mode);
+}
+
+}  // namespace mfp::profile
