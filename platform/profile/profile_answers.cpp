@@ -36,6 +36,8 @@ DWORD CopyList(const std::vector<std::string>& strings, LPSTR buffer, DWORD size
     buffer[pos++] = '\0';
   }
   buffer[pos] = '\0';
+  // An empty list still ends in two zeros, for callers that walk it.
+  if (pos == 0) buffer[1] = '\0';
   return static_cast<DWORD>(pos);
 }
 

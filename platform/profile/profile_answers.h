@@ -16,7 +16,8 @@ DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size);
 // Copies a list: every string followed by a zero, then one more zero. The
 // answer is the count without the last zero; a list that does not fit has
 // its last string cut, ends in two zeros and answers size - 2 (0 for a
-// buffer of one byte, which only gets the terminator).
+// buffer of one byte, which only gets the terminator). An empty list is
+// two zeros.
 DWORD CopyList(const std::vector<std::string>& strings, LPSTR buffer, DWORD size);
 
 // One pair of surrounding double or single quotes removed.

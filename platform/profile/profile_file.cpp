@@ -206,6 +206,12 @@ bool EditProfile(const char* fileName, const std::function<bool(ini::Document&)>
   std::string windowsPath;
   std::string linuxPath;
   if (!ProfileWindowsPath(fileName, windowsPath) || !MapPath(windowsPath.c_str(), linuxPath)) return false;
+  struct stat st;
+  if (lstat(linuxPath.c_str(), &st) != 0 && errno == ENOENT) {
+    // An edit that leaves a missing file empty (a delete) has nothing to do.
+    ini::Document empty;
+    if (!edit(empty)) return true;
+  }
   std::string target;
   if (!WriteTarget(linuxPath, windowsPath, target)) return false;
   ProfileLock lock;
@@ -216,7 +222,6 @@ bool EditProfile(const char* fileName, const std::function<bool(ini::Document&)>
 
   std::string text;
   mode_t mode = 0600;
-  struct stat st;
   if (access(target.c_str(), F_OK) == 0) {
     if (!ReadRegularFile(target, text, st)) return false;
     if (access(target.c_str(), W_OK) != 0) return Fail(ERROR_ACCESS_DENIED);
