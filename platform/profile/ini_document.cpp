@@ -1,6 +1,8 @@
 // Profile file text: parsing into lines, reads, and line-level edits.
 #include "ini_document.h"
 
+#include <unordered_set>
+
 namespace mfp::ini {
 namespace {
 
@@ -21,11 +23,20 @@ unsigned char FoldCase(unsigned char c) {
   }
 }
 
-bool ContainsName(const std::vector<std::string>& names, std::string_view name) {
-  for (const std::string& n : names)
-    if (SameName(n, name)) return true;
-  return false;
+std::string FoldName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+  return folded;
 }
+
+// Remembers names without case; Add answers false for a name seen before.
+class NameSet {
+ public:
+  bool Add(std::string_view name) { return seen_.insert(FoldName(name)).second; }
+
+ private:
+  std::unordered_set<std::string> seen_;
+};
 
 }  // namespace
 
@@ -109,8 +120,9 @@ size_t Document::SectionContentEnd(size_t header) const {
 
 std::vector<std::string> Document::SectionNames() const {
   std::vector<std::string> names;
+  NameSet seen;
   for (const Line& l : lines_)
-    if (l.kind == Kind::kSection && !ContainsName(names, l.name)) names.push_back(l.name);
+    if (l.kind == Kind::kSection && seen.Add(l.name)) names.push_back(l.name);
   return names;
 }
 
@@ -126,21 +138,20 @@ bool Document::KeyNames(std::string_view section, std::vector<std::string>& out)
   out.clear();
   size_t h = FindSection(section);
   if (h == lines_.size()) return false;
+  NameSet seen;
   for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i)
-    if (lines_[i].kind == Kind::kEntry && !ContainsName(out, lines_[i].name)) out.push_back(lines_[i].name);
+    if (lines_[i].kind == Kind::kEntry && seen.Add(lines_[i].name)) out.push_back(lines_[i].name);
   return true;
 }
 
 bool Document::Entries(std::string_view section, std::vector<std::string>& out) const {
   out.clear();
-  std::vector<std::string> keys;
   size_t h = FindSection(section);
   if (h == lines_.size()) return false;
+  NameSet seen;
   for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i) {
     const Line& l = lines_[i];
-    if (l.kind != Kind::kEntry || ContainsName(keys, l.name)) continue;
-    keys.push_back(l.name);
-    out.push_back(l.name + "=" + l.value);
+    if (l.kind == Kind::kEntry && seen.Add(l.name)) out.push_back(l.name + "=" + l.value);
   }
   return true;
 }
