@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,25 +200,24 @@ TEST_F(ProfileReadTest, ListAnswersForEveryBufferSize) {
       {8, 6, Z("k1=1\0k\0\0")},
       {13, 12, Z("k1=1\0key2=2\0\0")},
   };
+  struct Form {
+    const char* name;
+    std::function<DWORD(char*, DWORD)> read;
+    const std::vector<Case>& cases;
+  } forms[] = {
+      {"section names", [](char* b, DWORD n) { return GetPrivateProfileSectionNames(b, n, kIni); }, sectionCases},
+      {"null section", [](char* b, DWORD n) { return GetPrivateProfileString(nullptr, nullptr, "", b, n, kIni); },
+       sectionCases},
+      {"null key", [](char* b, DWORD n) { return GetPrivateProfileString("a", nullptr, "", b, n, kIni); }, keyCases},
+      {"section", [](char* b, DWORD n) { return GetPrivateProfileSection("a", b, n, kIni); }, entryCases},
+  };
   char buf[32];
-  for (const Case& c : sectionCases) {
-    memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(GetPrivateProfileSectionNames(buf, c.size, kIni), c.answer) << c.size;
-    EXPECT_EQ(Bytes(buf, c.bytes.size()), c.bytes) << c.size;
-    memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, c.size, kIni), c.answer) << c.size;
-    EXPECT_EQ(Bytes(buf, c.bytes.size()), c.bytes) << c.size;
-  }
-  for (const Case& c : keyCases) {
-    memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(GetPrivateProfileString("a", nullptr, "", buf, c.size, kIni), c.answer) << c.size;
-    EXPECT_EQ(Bytes(buf, c.bytes.size()), c.bytes) << c.size;
-  }
-  for (const Case& c : entryCases) {
-    memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(GetPrivateProfileSection("a", buf, c.size, kIni), c.answer) << c.size;
-    EXPECT_EQ(Bytes(buf, c.bytes.size()), c.bytes) << c.size;
-  }
+  for (const Form& form : forms)
+    for (const Case& c : form.cases) {
+      memset(buf, 'x', sizeof buf);
+      EXPECT_EQ(form.read(buf, c.size), c.answer) << form.name << " " << c.size;
+      EXPECT_EQ(Bytes(buf, c.bytes.size()), c.bytes) << form.name << " " << c.size;
+    }
   memset(buf, 'x', sizeof buf);
   EXPECT_EQ(GetPrivateProfileSectionNames(buf, 0, kIni), 0u);
   EXPECT_EQ(buf[0], 'x');
