@@ -52,6 +52,7 @@ typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef float FLOAT;
 typedef void VOID;
+typedef size_t SIZE_T;
 
 typedef void* LPVOID;
 typedef const void* LPCVOID;
@@ -69,6 +70,8 @@ typedef INT* LPINT;
 typedef UINT* LPUINT;
 typedef BOOL* LPBOOL;
 typedef SHORT* LPSHORT;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
@@ -165,6 +168,26 @@ typedef struct _FILETIME {
   DWORD dwLowDateTime;
   DWORD dwHighDateTime;
 } FILETIME, *LPFILETIME;
+
+typedef struct _SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
 #pragma pack(pop)
 
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  };
+  LONGLONG QuadPart;
+} LARGE_INTEGER, *PLARGE_INTEGER;
+
 static_assert(sizeof(POINT) == 8 && sizeof(RECT) == 16 && sizeof(POINTS) == 4 && sizeof(RECTS) == 8);
+static_assert(sizeof(SYSTEMTIME) == 16 && sizeof(LARGE_INTEGER) == 8);
