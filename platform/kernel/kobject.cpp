@@ -51,6 +51,11 @@ HANDLE DuplicateKernelHandle(HANDLE handle) {
   return object ? NewHandle(std::move(object)) : nullptr;
 }
 
+int FileDescriptorOfHandle(HANDLE handle) {
+  std::shared_ptr<KernelObject> object = LookupHandle(handle);
+  return object ? object->NativeFd() : -1;
+}
+
 size_t OpenHandleCount() {
   Table& t = GetTable();
   std::lock_guard<std::mutex> lock(t.mutex);

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "win/errors.h"
+#include "win/process.h"
 
 namespace mfp {
 namespace {
 
 std::mutex g_rootMutex;
 std::string g_root;
-std::string g_currentDir = "C:\\";
+std::string g_currentDir;  // empty until first use: then the start directory
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
@@ -222,6 +223,7 @@ bool MapPath(const char* path, std::string& linuxPath) {
 
 std::string CurrentDirectory() {
   std::lock_guard<std::mutex> lock(g_rootMutex);
+  if (g_currentDir.empty()) g_currentDir = InitialCurrentDirectory();  // handed over by the parent
   return g_currentDir;
 }
 

@@ -28,7 +28,14 @@ class KernelObject {
   // Objects whose signal state changes without a call of the platform (a
   // child process ending) ask waiters to look again every few milliseconds.
   virtual bool NeedsPolling() const { return false; }
+
+  // The Linux file descriptor behind a file handle, or -1. The files family
+  // overrides it; file mappings map that descriptor.
+  virtual int NativeFd() const { return -1; }
 };
+
+// The descriptor behind a handle (KernelObject::NativeFd), or -1.
+int FileDescriptorOfHandle(HANDLE handle);
 
 // Registers an object and answers its new handle (never 0, never
 // INVALID_HANDLE_VALUE).

@@ -34,7 +34,8 @@ bool MapPath(const char* path, std::string& linuxPath);
 // The Linux folder of a drive letter ('C' -> <root>/c), created on demand.
 std::string DriveDir(char letter);
 
-// The platform's notion of the current directory (a Windows path).
+// The platform's notion of the current directory (a Windows path); it
+// starts as the directory a parent program handed over, else "C:\\".
 std::string CurrentDirectory();
 bool SetCurrentDirectoryPath(const char* path);
 

@@ -189,5 +189,13 @@ typedef union _LARGE_INTEGER {
   LONGLONG QuadPart;
 } LARGE_INTEGER, *PLARGE_INTEGER;
 
+// Accepted by the Create* functions; only lives in memory. Security
+// descriptors and handle inheritance have no meaning here.
+typedef struct _SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES;
+
 static_assert(sizeof(POINT) == 8 && sizeof(RECT) == 16 && sizeof(POINTS) == 4 && sizeof(RECTS) == 8);
 static_assert(sizeof(SYSTEMTIME) == 16 && sizeof(LARGE_INTEGER) == 8);
