@@ -140,14 +140,7 @@ HANDLE EventHandle(const std::string& name, bool create, bool manualReset, bool 
       name,
       [&](bool& elsewhere) { return OpenSharedEvent(name, create, manualReset, initialState, elsewhere); },
       existed);
-  if (!object) return nullptr;
-  if (!std::dynamic_pointer_cast<EventObject>(object)) {
-    SetLastError(ERROR_INVALID_HANDLE);  // the name belongs to another kind of object
-    return nullptr;
-  }
-  HANDLE handle = NewHandle(std::move(object));
-  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return HandleForNamed<EventObject>(std::move(object), existed, create);
 }
 
 template <class Change>

@@ -172,14 +172,7 @@ extern "C" HANDLE CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES, DWORD 
         },
         existed);
   }
-  if (!object) return nullptr;
-  if (!std::dynamic_pointer_cast<MappingObject>(object)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  HANDLE handle = NewHandle(std::move(object));
-  SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return HandleForNamed<MappingObject>(std::move(object), existed, true);
 }
 
 extern "C" HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR lpName) {
@@ -192,14 +185,7 @@ extern "C" HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR lpName) {
   bool existed = false;
   std::shared_ptr<KernelObject> object = FindOrCreateNamed(
       name, [&](bool& elsewhere) { return MapSharedMemory(name, false, PAGE_READWRITE, 0, elsewhere); }, existed);
-  if (!object) return nullptr;
-  if (!std::dynamic_pointer_cast<MappingObject>(object)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  HANDLE handle = NewHandle(std::move(object));
-  SetLastError(ERROR_SUCCESS);
-  return handle;
+  return HandleForNamed<MappingObject>(std::move(object), existed, false);
 }
 
 extern "C" LPVOID MapViewOfFileEx(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,

@@ -126,14 +126,7 @@ HANDLE NamedHandle(const char* lpName, bool create, const std::function<std::sha
         return make();
       },
       existed);
-  if (!object) return nullptr;
-  if (!std::dynamic_pointer_cast<T>(object)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  HANDLE handle = NewHandle(std::move(object));
-  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return HandleForNamed<T>(std::move(object), existed, create);
 }
 
 }  // namespace

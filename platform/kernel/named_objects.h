@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "win/errors.h"
 #include "win/kobject.h"
 
 namespace mfp {
@@ -21,6 +22,23 @@ std::string ObjectName(const char* name);
 std::shared_ptr<KernelObject> FindOrCreateNamed(
     const std::string& name, const std::function<std::shared_ptr<KernelObject>(bool& existed)>& make,
     bool& existed);
+
+// A handle for an object found or made by name, as the Create* and Open*
+// calls answer: NULL when `object` is null (its error already set) or of
+// another kind than T (ERROR_INVALID_HANDLE); else the last error is
+// ERROR_ALREADY_EXISTS when `reportExisting` and the name existed, or
+// ERROR_SUCCESS.
+template <class T>
+HANDLE HandleForNamed(std::shared_ptr<KernelObject> object, bool existed, bool reportExisting) {
+  if (!object) return nullptr;
+  if (!std::dynamic_pointer_cast<T>(object)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  HANDLE handle = NewHandle(std::move(object));
+  SetLastError(existed && reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
 
 // A file that every process of the user using one name opens. Each open
 // holds a shared lock on it; the last one to close removes the file, and a

@@ -203,6 +203,26 @@ TEST_F(SyncTest, WaitAllWaitsForTheLastObject) {
   CloseHandle(b);
 }
 
+TEST_F(SyncTest, OtherFamiliesWaitForMoreThanObjects) {
+  // As a message queue would: a condition made true under WaitMutex() and
+  // announced with NotifyWaiters() ends the wait with WAIT_OBJECT_0 + count.
+  HANDLE e = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  bool posted = false;
+  std::function<bool()> ready = [&] { return posted; };
+  EXPECT_EQ(mfp::WaitForHandles(1, &e, false, 0, &ready), static_cast<DWORD>(WAIT_TIMEOUT));
+  HANDLE poster = Spawn([&]() -> DWORD {
+    std::lock_guard<std::mutex> lock(mfp::WaitMutex());
+    posted = true;
+    mfp::NotifyWaiters();
+    return 0;
+  });
+  EXPECT_EQ(mfp::WaitForHandles(1, &e, false, kLong, &ready), static_cast<DWORD>(WAIT_OBJECT_0 + 1));
+  Join(poster);
+  SetEvent(e);
+  EXPECT_EQ(mfp::WaitForHandles(1, &e, false, 0, &ready), static_cast<DWORD>(WAIT_OBJECT_0));  // objects first
+  CloseHandle(e);
+}
+
 TEST_F(SyncTest, BadWaitsFail) {
   HANDLE e = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   HANDLE twice[] = {e, e};
