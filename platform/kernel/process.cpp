@@ -178,7 +178,11 @@ struct StartRequest {
 
 // Starts a program; answers 0 or a Windows error code.
 DWORD Start(const StartRequest& r, std::shared_ptr<ChildState>& started) {
-  std::string line = r.commandLine && *r.commandLine ? r.commandLine : (r.application ? r.application : "");
+  // Without a command line the program's name is one (quoted, so that a
+  // name with blanks stays one word).
+  std::string line = r.commandLine && *r.commandLine ? std::string(r.commandLine)
+                     : r.application && *r.application ? BuildCommandLine({r.application})
+                                                         : std::string();
   std::vector<std::string> argv = SplitCommandLine(line.c_str());
   if (argv.empty()) return ERROR_FILE_NOT_FOUND;
   std::string program = r.application && *r.application ? r.application : argv[0];

@@ -194,6 +194,17 @@ TEST_F(ProcessTest, ApplicationNameNamesTheProgramAndTheCommandLineTheArguments)
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   EXPECT_EQ(Args(ReadDump()), (std::vector<std::string>{"shown-name", "first"}));
+
+  // Without a command line the program's name is the only word, blanks and all.
+  CopyProgram("proc_argv_dump", root_ + "/c/my tools/dumper.exe");
+  ASSERT_TRUE(CreateProcessA("C:\\my tools\\dumper.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  auto dump = ReadDump();
+  EXPECT_EQ(Args(dump), (std::vector<std::string>{"C:\\my tools\\dumper.exe"}));
+  EXPECT_EQ(dump.find("cmdline")->second, "\"C:\\my tools\\dumper.exe\"");
 }
 
 TEST_F(ProcessTest, ProgramsAreFoundAlongTheSearchPath) {
