@@ -385,8 +385,6 @@ extern "C" HANDLE OpenProcess(DWORD, BOOL, DWORD dwProcessId) {
 
 extern "C" HANDLE GetCurrentProcess(void) { return reinterpret_cast<HANDLE>(mfp::kCurrentProcessPseudoHandle); }
 
-extern "C" DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
-
 extern "C" DWORD GetProcessId(HANDLE hProcess) {
   std::shared_ptr<mfp::ChildState> state = mfp::StateOf(hProcess);
   return state ? static_cast<DWORD>(state->pid) : 0;

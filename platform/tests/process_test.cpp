@@ -13,6 +13,7 @@
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/process.h"
+#include "win/system.h"
 #include "win/thread.h"
 
 namespace fs = std::filesystem;

@@ -156,8 +156,7 @@ HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId
 
 // The pseudo handle (HANDLE)-1 for this process; GetExitCodeProcess and
 // TerminateProcess accept it, the waits do not.
-HANDLE GetCurrentProcess(void);
-DWORD GetCurrentProcessId(void);
+HANDLE GetCurrentProcess(void);  // GetCurrentProcessId is in win/system.h
 DWORD GetProcessId(HANDLE hProcess);
 
 // The command line this program was started with: exactly as the parent

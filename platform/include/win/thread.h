@@ -22,7 +22,9 @@
 
 #include "win/types.h"
 
+#ifndef INFINITE
 #define INFINITE 0xFFFFFFFF
+#endif
 #define WAIT_OBJECT_0 0x00000000L
 #define WAIT_ABANDONED 0x00000080L
 #define WAIT_ABANDONED_0 0x00000080L
