@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -62,22 +65,39 @@ bool Fold(const std::vector<std::string>& in, size_t fixed, std::vector<std::str
   return true;
 }
 
-// Finds `name` in `dir` without regard to case; the exact name wins.
+// Characters of a valid 8.3 name besides letters, digits and bytes >= 0x80.
+bool IsShortNameChar(unsigned char c) {
+  if (c >= 0x80 || isalnum(c)) return true;
+  return c != 0 && strchr("!#$%&'()-@^_`{}~", c) != nullptr;
+}
+
+// Finds `name` in `dir` without regard to case; the exact name wins. A
+// generated 8.3 name finds the one entry that has it.
 std::string MatchComponent(const std::string& dir, const std::string& name) {
   std::string exact = dir + "/" + name;
   struct stat st;
   if (lstat(exact.c_str(), &st) == 0) return name;
   DIR* d = opendir(dir.c_str());
   if (!d) return name;
-  std::string found = name;
+  std::string found;
+  std::string byShortName;
+  int shortMatches = 0;
+  const bool maybeShort = name.find('~') != std::string::npos && IsShortName(name);
   while (struct dirent* e = readdir(d)) {
     if (strcasecmp(e->d_name, name.c_str()) == 0) {
       found = e->d_name;
       break;
     }
+    std::string shortName;
+    if (maybeShort && ShortNameFor(e->d_name, shortName) && strcasecmp(shortName.c_str(), name.c_str()) == 0) {
+      byShortName = e->d_name;
+      ++shortMatches;
+    }
   }
   closedir(d);
-  return found;
+  if (!found.empty()) return found;
+  if (shortMatches == 1) return byShortName;
+  return name;
 }
 
 }  // namespace
@@ -132,7 +152,8 @@ void ResetRootForTests() {
 std::string DriveDir(char letter) {
   char lower = static_cast<char>(letter | 0x20);
   std::string dir = RootDir() + "/" + lower;
-  MakeDirs(dir);
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) MakeDirs(dir);
   return dir;
 }
 
@@ -218,6 +239,68 @@ bool MapPath(const char* path, std::string& linuxPath) {
   std::string cur = base;
   for (const std::string& p : parts) cur += "/" + MatchComponent(cur, p);
   linuxPath = cur;
+  return true;
+}
+
+bool MapFilePath(const char* path, std::string& windowsPath, std::string& linuxPath) {
+  std::string norm;
+  if (!NormalizeWindowsPath(path, norm)) return false;
+  if (norm.size() >= MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+  }
+  for (unsigned char c : norm) {
+    if (c < 0x20 || strchr("<>\"|*?", c) != nullptr) {
+      SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+  }
+  if (!MapPath(norm.c_str(), linuxPath)) return false;
+  windowsPath = norm;
+  return true;
+}
+
+bool IsShortName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;
+  for (unsigned char c : base)
+    if (!IsShortNameChar(c)) return false;
+  for (unsigned char c : ext)
+    if (!IsShortNameChar(c)) return false;
+  return true;
+}
+
+bool ShortNameFor(const std::string& name, std::string& shortName) {
+  if (IsShortName(name) || name.empty() || name == "." || name == "..") return false;
+  // FNV-1a over the upper-case name, folded to 16 bits.
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : name) {
+    hash ^= static_cast<unsigned char>(toupper(c));
+    hash *= 16777619u;
+  }
+  hash = (hash >> 16) ^ (hash & 0xFFFF);
+  size_t lastDot = name.rfind('.');
+  if (lastDot == 0) lastDot = std::string::npos;  // ".profile" has no extension
+  std::string lead;
+  for (size_t i = 0; i < name.size() && i != lastDot && lead.size() < 2; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c != '~' && IsShortNameChar(c)) lead += static_cast<char>(toupper(c));
+  }
+  std::string ext;
+  if (lastDot != std::string::npos) {
+    for (size_t i = lastDot + 1; i < name.size() && ext.size() < 3; ++i) {
+      unsigned char c = static_cast<unsigned char>(name[i]);
+      if (IsShortNameChar(c)) ext += static_cast<char>(toupper(c));
+    }
+  }
+  char digits[8];
+  snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(hash));
+  shortName = lead + digits + "~1";
+  if (!ext.empty()) shortName += "." + ext;
   return true;
 }
 

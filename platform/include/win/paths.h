@@ -31,6 +31,23 @@ bool NormalizeWindowsPath(const char* path, std::string& out);
 // given. Answers false, with the last error set, as NormalizeWindowsPath.
 bool MapPath(const char* path, std::string& linuxPath);
 
+// As MapPath, for the name of a file or folder that is to be opened,
+// created or removed: also answers the normalised Windows path, and refuses
+// a path of MAX_PATH characters or more (ERROR_FILENAME_EXCED_RANGE) and
+// characters no Windows name holds, wildcards among them (ERROR_INVALID_NAME).
+bool MapFilePath(const char* path, std::string& windowsPath, std::string& linuxPath);
+
+// The 8.3 name under which a long name is also found ("Program Files" ->
+// "PR23B8~1"): answers false when `name` is a valid 8.3 name itself and so
+// needs none. The short name is made from the long name alone (two letters
+// of it, a hash and "~1", the first three letters of its extension), so it
+// stays the same whatever else the folder holds; MapPath resolves a short
+// name only when exactly one entry of the folder has it.
+bool ShortNameFor(const std::string& name, std::string& shortName);
+
+// True when `name` is a valid 8.3 name (without regard to case).
+bool IsShortName(const std::string& name);
+
 // The Linux folder of a drive letter ('C' -> <root>/c), created on demand.
 std::string DriveDir(char letter);
 
