@@ -47,6 +47,16 @@ std::shared_ptr<IoObject> LookupHfile(HFILE file) {
   return io;
 }
 
+// The object a read or write of `count` bytes at `buffer` goes to.
+std::shared_ptr<IoObject> LookupTransfer(HFILE file, const void* buffer, LONG count) {
+  std::shared_ptr<IoObject> io = LookupHfile(file);
+  if (io && (count < 0 || (!buffer && count))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return io;
+}
+
 std::shared_ptr<FileObject> LookupHfileFile(HFILE file) {
   std::shared_ptr<IoObject> io = LookupHfile(file);
   auto f = std::dynamic_pointer_cast<FileObject>(io);
@@ -166,34 +176,23 @@ extern "C" HFILE _lopen(LPCSTR lpPathName, int iReadWrite) {
 }
 
 extern "C" LONG _hread(HFILE hFile, LPVOID lpBuffer, LONG lBytes) {
-  std::shared_ptr<IoObject> io = mfp::LookupHfile(hFile);
+  std::shared_ptr<IoObject> io = mfp::LookupTransfer(hFile, lpBuffer, lBytes);
   if (!io) return HFILE_ERROR;
-  if (lBytes < 0 || (!lpBuffer && lBytes)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return HFILE_ERROR;
-  }
   DWORD done = 0;
   if (!io->Read(lpBuffer, static_cast<DWORD>(lBytes), &done)) return HFILE_ERROR;
   return static_cast<LONG>(done);
 }
 
 extern "C" UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes) {
-  if (uBytes > 0x7FFFFFFFu) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return static_cast<UINT>(HFILE_ERROR);
-  }
+  // A count above 2 GB turns negative and is refused as such.
   return static_cast<UINT>(_hread(hFile, lpBuffer, static_cast<LONG>(uBytes)));
 }
 
 // A write of 0 bytes ends the file at the position, longer or shorter, as
 // the DOS write call does.
 extern "C" LONG _hwrite(HFILE hFile, LPCSTR lpBuffer, LONG lBytes) {
-  std::shared_ptr<IoObject> io = mfp::LookupHfile(hFile);
+  std::shared_ptr<IoObject> io = mfp::LookupTransfer(hFile, lpBuffer, lBytes);
   if (!io) return HFILE_ERROR;
-  if (lBytes < 0 || (!lpBuffer && lBytes)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return HFILE_ERROR;
-  }
   if (lBytes == 0) {
     auto file = std::dynamic_pointer_cast<FileObject>(io);
     if (file && !file->TruncateHere()) return HFILE_ERROR;
@@ -205,10 +204,7 @@ extern "C" LONG _hwrite(HFILE hFile, LPCSTR lpBuffer, LONG lBytes) {
 }
 
 extern "C" UINT _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes) {
-  if (uBytes > 0x7FFFFFFFu) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return static_cast<UINT>(HFILE_ERROR);
-  }
+  // A count above 2 GB turns negative and is refused as such.
   return static_cast<UINT>(_hwrite(hFile, lpBuffer, static_cast<LONG>(uBytes)));
 }
 

@@ -26,6 +26,25 @@ std::shared_ptr<FileObject> LookupFile(HANDLE h) {
 
 uint64_t OffsetOf(const OVERLAPPED* o) { return (static_cast<uint64_t>(o->OffsetHigh) << 32) | o->Offset; }
 
+// ReadFile and WriteFile: a position given with the call applies to files;
+// devices have none.
+template <class Buffer>
+BOOL Transfer(HANDLE h, Buffer buffer, DWORD count, LPDWORD doneOut, const OVERLAPPED* overlapped,
+              bool (FileObject::*at)(uint64_t, Buffer, DWORD, DWORD*), bool (IoObject::*here)(Buffer, DWORD, DWORD*)) {
+  DWORD done = 0;
+  if (doneOut) *doneOut = 0;
+  if (!buffer && count) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::shared_ptr<IoObject> io = LookupIo(h);
+  auto file = std::dynamic_pointer_cast<FileObject>(io);
+  bool ok = io && (overlapped && file ? ((*file).*at)(OffsetOf(overlapped), buffer, count, &done)
+                                      : ((*io).*here)(buffer, count, &done));
+  if (doneOut) *doneOut = done;
+  return ok ? TRUE : FALSE;
+}
+
 }  // namespace
 
 int FileDescriptorOf(HANDLE file, DWORD* access) {
@@ -62,42 +81,14 @@ extern "C" HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dw
 
 extern "C" BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                          LPOVERLAPPED lpOverlapped) {
-  DWORD done = 0;
-  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
-  if (!lpBuffer && nNumberOfBytesToRead) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  bool ok;
-  if (lpOverlapped) {
-    std::shared_ptr<FileObject> f = mfp::LookupFile(hFile);
-    ok = f && f->ReadAt(mfp::OffsetOf(lpOverlapped), lpBuffer, nNumberOfBytesToRead, &done);
-  } else {
-    std::shared_ptr<IoObject> io = mfp::LookupIo(hFile);
-    ok = io && io->Read(lpBuffer, nNumberOfBytesToRead, &done);
-  }
-  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = done;
-  return ok ? TRUE : FALSE;
+  return mfp::Transfer<void*>(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped,
+                              &FileObject::ReadAt, &IoObject::Read);
 }
 
 extern "C" BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                           LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped) {
-  DWORD done = 0;
-  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
-  if (!lpBuffer && nNumberOfBytesToWrite) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  bool ok;
-  if (lpOverlapped) {
-    std::shared_ptr<FileObject> f = mfp::LookupFile(hFile);
-    ok = f && f->WriteAt(mfp::OffsetOf(lpOverlapped), lpBuffer, nNumberOfBytesToWrite, &done);
-  } else {
-    std::shared_ptr<IoObject> io = mfp::LookupIo(hFile);
-    ok = io && io->Write(lpBuffer, nNumberOfBytesToWrite, &done);
-  }
-  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
-  return ok ? TRUE : FALSE;
+  return mfp::Transfer<const void*>(hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten, lpOverlapped,
+                                    &FileObject::WriteAt, &IoObject::Write);
 }
 
 extern "C" DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_test_support.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -14,16 +15,8 @@ namespace {
 
 class CreateFileTest : public RootFixture {
  protected:
-  std::string Slurp(const std::string& linuxPath) {
-    std::ifstream in(linuxPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void Put(const std::string& linuxPath, const std::string& content) {
-    std::filesystem::create_directories(std::filesystem::path(linuxPath).parent_path());
-    std::ofstream(linuxPath, std::ios::binary) << content;
-  }
+  static std::string Slurp(const std::string& linuxPath) { return ReadLinuxFile(linuxPath); }
+  static void Put(const std::string& linuxPath, const std::string& content) { WriteLinuxFile(linuxPath, content); }
   bool Write(HANDLE h, const std::string& s) {
     DWORD done = 0;
     return WriteFile(h, s.data(), static_cast<DWORD>(s.size()), &done, nullptr) && done == s.size();

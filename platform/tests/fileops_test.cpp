@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_test_support.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -19,15 +20,8 @@ class FileOpsTest : public RootFixture {
     Put("/c/Dir/a.txt", "alpha");
     Put("/c/Dir/b.txt", "beta");
   }
-  void Put(const std::string& below, const std::string& content) {
-    std::ofstream(root_ + below, std::ios::binary) << content;
-  }
-  std::string Slurp(const std::string& below) {
-    std::ifstream in(root_ + below, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void Put(const std::string& below, const std::string& content) { WriteLinuxFile(root_ + below, content); }
+  std::string Slurp(const std::string& below) { return ReadLinuxFile(root_ + below); }
   bool There(const std::string& below) { return std::filesystem::exists(root_ + below); }
 };
 

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "file_test_support.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -12,12 +13,7 @@ namespace {
 
 class Files16Test : public RootFixture {
  protected:
-  std::string Slurp(const std::string& linuxPath) {
-    std::ifstream in(linuxPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Slurp(const std::string& linuxPath) { return ReadLinuxFile(linuxPath); }
   static std::vector<char> Pattern(size_t n) {
     std::vector<char> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "file_test_support.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -14,10 +15,7 @@ namespace {
 
 class FindTest : public RootFixture {
  protected:
-  void Put(const std::string& below, const std::string& content = "x") {
-    std::filesystem::create_directories(std::filesystem::path(root_ + below).parent_path());
-    std::ofstream(root_ + below, std::ios::binary) << content;
-  }
+  void Put(const std::string& below, const std::string& content = "x") { WriteLinuxFile(root_ + below, content); }
   // Every name a search answers, in order.
   std::vector<std::string> Names(const char* spec) {
     std::vector<std::string> names;
