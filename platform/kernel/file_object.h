@@ -27,6 +27,8 @@ class FileObject : public IoObject {
              bool deleteOnClose);
   ~FileObject() override;
   const char* Kind() const override { return "File"; }
+  // For file mappings: the descriptor of a handle that may read the file.
+  int NativeFd() const override { return (rights_ & kRightRead) ? fd_ : -1; }
 
   bool Read(void* buffer, DWORD count, DWORD* done) override;
   bool Write(const void* buffer, DWORD count, DWORD* done) override;

@@ -47,20 +47,6 @@ BOOL Transfer(HANDLE h, Buffer buffer, DWORD count, LPDWORD doneOut, const OVERL
 
 }  // namespace
 
-int FileDescriptorOf(HANDLE file, DWORD* access) {
-  std::shared_ptr<FileObject> f = LookupHandleAs<FileObject>(file);
-  if (!f) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return -1;
-  }
-  if (access) {
-    *access = 0;
-    if (f->rights() & kRightRead) *access |= GENERIC_READ;
-    if (f->rights() & kRightWrite) *access |= GENERIC_WRITE;
-  }
-  return f->fd();
-}
-
 }  // namespace mfp
 
 using mfp::FileObject;

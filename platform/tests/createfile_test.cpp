@@ -161,9 +161,11 @@ TEST_F(CreateFileTest, AccessIsEnforcedByTheHandle) {
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(Write(h, "x"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_GE(FileDescriptorOfHandle(h), 0);  // a file mapping may read it
   CloseHandle(h);
   h = CreateFileA("C:\\ro.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FileDescriptorOfHandle(h), -1);  // nor map a file it may not read
   char c;
   DWORD got;
   EXPECT_FALSE(ReadFile(h, &c, 1, &got, nullptr));

@@ -270,12 +270,6 @@ using DeviceOpener =
 void RegisterDevice(const std::string& prefix, DeviceOpener opener);
 void UnregisterDevice(const std::string& prefix);
 
-// The Linux descriptor behind a file handle (for file mappings), with the
-// access it was opened for (GENERIC_READ / GENERIC_WRITE bits); -1 with
-// ERROR_INVALID_HANDLE when the handle is not a file. The descriptor stays
-// owned by the handle.
-int FileDescriptorOf(HANDLE file, DWORD* access);
-
 // The HANDLE behind a 16-bit file number (owned by the number), or null.
 HANDLE HandleOfHFILE(HFILE file);
 
