@@ -3,8 +3,9 @@
 // A search reads its folder once, when it starts, and answers the matching
 // names in order without regard to case; entries removed meanwhile are
 // skipped, so a caller may delete what it finds as it goes. "." and ".."
-// are never answered. Names no Windows path can hold (a '\\', a ':', control
-// characters, MAX_PATH bytes or more) are left out.
+// are never answered. Names on disk are UTF-8 and answered in Windows-1252;
+// names no Windows path can hold (not in Windows-1252, a '\\', a ':',
+// control characters, MAX_PATH bytes or more) are left out.
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -18,12 +19,14 @@
 
 #include "file_object.h"
 #include "win/errors.h"
+#include "win/strings.h"
 
 namespace mfp {
 namespace {
 
 struct Found {
-  std::string name;
+  std::string linuxName;  // UTF-8, on disk
+  std::string name;       // Windows-1252, as the system sees it
   std::string shortName;  // empty when the name is an 8.3 name or its short name is not unique
 };
 
@@ -38,10 +41,10 @@ class FindSearch : public KernelObject {
     while (next_ < found_.size()) {
       const Found& f = found_[next_++];
       struct stat st;
-      if (fstatat(dirfd_, f.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (fstatat(dirfd_, f.linuxName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       memset(data, 0, sizeof *data);
       data->dwFileAttributes = AttributesFromStat(st);
-      EntryTimes(dirfd_, f.name.c_str(), AT_SYMLINK_NOFOLLOW, &data->ftCreationTime, &data->ftLastAccessTime,
+      EntryTimes(dirfd_, f.linuxName.c_str(), AT_SYMLINK_NOFOLLOW, &data->ftCreationTime, &data->ftLastAccessTime,
                  &data->ftLastWriteTime);
       if (S_ISREG(st.st_mode)) {
         data->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
@@ -60,12 +63,29 @@ class FindSearch : public KernelObject {
   size_t next_ = 0;
 };
 
-bool Representable(const char* name) {
-  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
-  if (strlen(name) >= MAX_PATH) return false;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
-    if (*p < 0x20 || *p == '\\' || *p == ':') return false;
+// A Windows name for an entry, if it has one the system can use to reach it
+// again: Windows-1252 text without '\\', ':' or control characters, below
+// MAX_PATH bytes.
+bool WindowsNameOf(const char* linuxName, std::string& name) {
+  if (strcmp(linuxName, ".") == 0 || strcmp(linuxName, "..") == 0) return false;
+  name = Utf8ToCp1252(linuxName);
+  if (name.size() >= MAX_PATH || Cp1252ToUtf8(name) != linuxName) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == '\\' || c == ':') return false;
   return true;
+}
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    BYTE x = LowerCp1252(static_cast<BYTE>(a[i])), y = LowerCp1252(static_cast<BYTE>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(UpperCp1252(static_cast<BYTE>(c)));
+  return s;
 }
 
 bool Fail(DWORD error) {
@@ -93,11 +113,12 @@ bool SplitPattern(const std::string& s, std::string& folder, std::string& patter
 // Reads the folder; answers the matching entries in order, each with the
 // short name it can also be opened by.
 std::vector<Found> Collect(int dirfd, const std::string& pattern) {
-  std::vector<std::string> names;
+  std::vector<Found> entries;
   int fd = dup(dirfd);
   if (DIR* d = fd >= 0 ? fdopendir(fd) : nullptr) {
+    std::string name;
     while (struct dirent* e = readdir(d))
-      if (Representable(e->d_name)) names.push_back(e->d_name);
+      if (WindowsNameOf(e->d_name, name)) entries.push_back({e->d_name, name, ""});
     closedir(d);
   } else if (fd >= 0) {
     close(fd);
@@ -105,23 +126,18 @@ std::vector<Found> Collect(int dirfd, const std::string& pattern) {
   // A short name is given out only when no other entry has it, neither as
   // its own short name nor as its name.
   std::map<std::string, int> uses;
-  auto upper = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return s;
-  };
-  std::vector<std::string> shorts(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    ++uses[upper(names[i])];
-    if (ShortNameFor(names[i], shorts[i])) ++uses[upper(shorts[i])];
+  for (Found& f : entries) {
+    ++uses[Upper(f.name)];
+    if (ShortNameFor(f.name, f.shortName)) ++uses[Upper(f.shortName)];
   }
   std::vector<Found> found;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (!MatchDosPattern(pattern.c_str(), names[i].c_str())) continue;
-    std::string alt = !shorts[i].empty() && uses[upper(shorts[i])] == 1 ? shorts[i] : "";
-    found.push_back({names[i], alt});
+  for (Found& f : entries) {
+    if (!MatchDosPattern(pattern.c_str(), f.name.c_str())) continue;
+    if (!f.shortName.empty() && uses[Upper(f.shortName)] != 1) f.shortName.clear();
+    found.push_back(std::move(f));
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    int c = strcasecmp(a.name.c_str(), b.name.c_str());
+    int c = CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
   });
   return found;

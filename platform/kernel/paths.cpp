@@ -17,6 +17,7 @@
 
 #include "win/errors.h"
 #include "win/process.h"
+#include "win/strings.h"
 
 namespace mfp {
 namespace {
@@ -71,25 +72,36 @@ bool IsShortNameChar(unsigned char c) {
   return c != 0 && strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
-// Finds `name` in `dir` without regard to case; the exact name wins. A
-// generated 8.3 name finds the one entry that has it.
+// Two Windows-1252 names alike without regard to case.
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerCp1252(static_cast<BYTE>(a[i])) != LowerCp1252(static_cast<BYTE>(b[i]))) return false;
+  return true;
+}
+
+// Finds the Windows name `name` (Windows-1252) in `dir`, whose entries are
+// named in UTF-8: the exact name first, then without regard to case, then
+// as the generated 8.3 name that exactly one entry has. Answers the entry's
+// Linux name, or `name` in UTF-8 when nothing matches.
 std::string MatchComponent(const std::string& dir, const std::string& name) {
-  std::string exact = dir + "/" + name;
+  const std::string linuxName = Cp1252ToUtf8(name);
   struct stat st;
-  if (lstat(exact.c_str(), &st) == 0) return name;
+  if (lstat((dir + "/" + linuxName).c_str(), &st) == 0) return linuxName;
   DIR* d = opendir(dir.c_str());
-  if (!d) return name;
+  if (!d) return linuxName;
   std::string found;
   std::string byShortName;
   int shortMatches = 0;
   const bool maybeShort = name.find('~') != std::string::npos && IsShortName(name);
   while (struct dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+    const std::string windowsName = Utf8ToCp1252(e->d_name);
+    if (SameNameNoCase(windowsName, name)) {
       found = e->d_name;
       break;
     }
     std::string shortName;
-    if (maybeShort && ShortNameFor(e->d_name, shortName) && strcasecmp(shortName.c_str(), name.c_str()) == 0) {
+    if (maybeShort && ShortNameFor(windowsName, shortName) && SameNameNoCase(shortName, name)) {
       byShortName = e->d_name;
       ++shortMatches;
     }
@@ -97,7 +109,7 @@ std::string MatchComponent(const std::string& dir, const std::string& name) {
   closedir(d);
   if (!found.empty()) return found;
   if (shortMatches == 1) return byShortName;
-  return name;
+  return linuxName;
 }
 
 }  // namespace
@@ -279,7 +291,7 @@ bool ShortNameFor(const std::string& name, std::string& shortName) {
   // FNV-1a over the upper-case name, folded to 16 bits.
   uint32_t hash = 2166136261u;
   for (unsigned char c : name) {
-    hash ^= static_cast<unsigned char>(toupper(c));
+    hash ^= UpperCp1252(c);
     hash *= 16777619u;
   }
   hash = (hash >> 16) ^ (hash & 0xFFFF);
@@ -288,13 +300,13 @@ bool ShortNameFor(const std::string& name, std::string& shortName) {
   std::string lead;
   for (size_t i = 0; i < name.size() && i != lastDot && lead.size() < 2; ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c != '~' && IsShortNameChar(c)) lead += static_cast<char>(toupper(c));
+    if (c != '~' && IsShortNameChar(c)) lead += static_cast<char>(UpperCp1252(c));
   }
   std::string ext;
   if (lastDot != std::string::npos) {
     for (size_t i = lastDot + 1; i < name.size() && ext.size() < 3; ++i) {
       unsigned char c = static_cast<unsigned char>(name[i]);
-      if (IsShortNameChar(c)) ext += static_cast<char>(toupper(c));
+      if (IsShortNameChar(c)) ext += static_cast<char>(UpperCp1252(c));
     }
   }
   char digits[8];

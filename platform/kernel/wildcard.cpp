@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "win/files.h"
+#include "win/strings.h"
 
 namespace mfp {
 namespace {
@@ -28,20 +29,7 @@ struct Item {
   unsigned char c;
 };
 
-unsigned char Fold(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8A:  // S caron
-    case 0x8C:  // OE
-    case 0x8E:  // Z caron
-      return static_cast<unsigned char>(c + 16);
-    case 0x9F:  // Y diaeresis
-      return 0xFF;
-    default:
-      return c;
-  }
-}
+unsigned char Fold(unsigned char c) { return LowerCp1252(c); }
 
 std::vector<Item> Compile(const std::string& p) {
   std::vector<Item> items;

@@ -161,6 +161,17 @@ TEST_F(FindTest, ShortNamesAreStableAndNeverAmbiguous) {
   EXPECT_EQ(linuxPath, root_ + "/c/S/" + alt);
 }
 
+TEST_F(FindTest, NamesAreWindows1252InsideAndUtf8OnDisk) {
+  HANDLE h = CreateFileA("C:\\R\xE9sum\xE9.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/c/R\xC3\xA9sum\xC3\xA9.txt"));
+  EXPECT_NE(GetFileAttributesA("c:\\R\xC9SUM\xC9.TXT"), INVALID_FILE_ATTRIBUTES);  // accented capitals
+  Put("/c/\xE6\x97\xA5\xE6\x9C\xAC.txt");  // a name Windows-1252 cannot write: left out
+  Put("/c/bad\xE9.txt");                          // not UTF-8: left out
+  EXPECT_EQ(Names("C:\\*.TXT"), (std::vector<std::string>{"R\xE9sum\xE9.txt"}));
+}
+
 TEST_F(FindTest, OtherEntriesAreListedButNeverOpened) {
   Put("/c/L/file.txt");
   ASSERT_EQ(symlink("/etc/hostname", (root_ + "/c/L/link").c_str()), 0);

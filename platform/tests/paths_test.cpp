@@ -55,6 +55,30 @@ TEST_F(PathsTest, MapsBelowTheRootFindingComponentsWithoutCase) {
   EXPECT_EQ(out, root_ + "/unc/srv/share/f");
 }
 
+TEST_F(PathsTest, FileNamesAreCheckedBeforeTheyAreUsed) {
+  struct Case {
+    const char* path;
+    DWORD error;
+  } bad[] = {
+      {"C:\\a*b.txt", ERROR_INVALID_NAME},  {"C:\\dir?\\x", ERROR_INVALID_NAME},
+      {"C:\\a<b", ERROR_INVALID_NAME},      {"C:\\a|b", ERROR_INVALID_NAME},
+      {"C:\\tab\there", ERROR_INVALID_NAME}, {"C:\\..\\x", ERROR_BAD_PATHNAME},
+  };
+  std::string windowsPath, linuxPath;
+  for (const Case& c : bad) {
+    EXPECT_FALSE(MapFilePath(c.path, windowsPath, linuxPath)) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  }
+  std::string longest = "C:\\" + std::string(MAX_PATH - 4, 'n');  // 259 characters
+  EXPECT_TRUE(MapFilePath(longest.c_str(), windowsPath, linuxPath));
+  std::string tooLong = longest + "n";
+  EXPECT_FALSE(MapFilePath(tooLong.c_str(), windowsPath, linuxPath));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+  ASSERT_TRUE(MapFilePath("c:/Dir/../\xC9t\xE9.txt", windowsPath, linuxPath));
+  EXPECT_EQ(windowsPath, "C:\\\xC9t\xE9.txt");
+  EXPECT_EQ(linuxPath, root_ + "/c/\xC3\x89t\xC3\xA9.txt");  // UTF-8 on disk
+}
+
 TEST_F(PathsTest, RootIsPrivate) {
   struct stat st;
   ASSERT_EQ(stat(RootDir().c_str(), &st), 0);

@@ -95,18 +95,11 @@
 #define ATTR_HIDDEN 2
 #define ATTR_SYSTEM 4
 
-#ifndef MFP_SECURITY_ATTRIBUTES_DECLARED
-#define MFP_SECURITY_ATTRIBUTES_DECLARED
-// Accepted and ignored: handles are never inherited, files are private.
-typedef struct _SECURITY_ATTRIBUTES {
-  DWORD nLength;
-  LPVOID lpSecurityDescriptor;
-  BOOL bInheritHandle;
-} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
-#endif
+// Accepted and ignored (files are private, handles not inherited). The
+// record itself is declared with the process calls; here it is only passed.
+struct _SECURITY_ATTRIBUTES;
+typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-#ifndef MFP_OVERLAPPED_DECLARED
-#define MFP_OVERLAPPED_DECLARED
 // Only Offset/OffsetHigh are used: a read or write at that position, done
 // at once (every handle is synchronous).
 typedef struct _OVERLAPPED {
@@ -116,7 +109,6 @@ typedef struct _OVERLAPPED {
   DWORD OffsetHigh;
   HANDLE hEvent;
 } OVERLAPPED, *LPOVERLAPPED;
-#endif
 
 #pragma pack(push, 1)
 // The record OpenFile fills (136 bytes, as the 16-bit modules lay it out).

@@ -26,9 +26,10 @@ void ResetRootForTests();
 // unknown form or a path that climbs above its drive.
 bool NormalizeWindowsPath(const char* path, std::string& out);
 
-// Maps a Windows path to the Linux path beneath the root. Existing
-// components keep the case they have on disk; missing ones keep the case
-// given. Answers false, with the last error set, as NormalizeWindowsPath.
+// Maps a Windows path to the Linux path beneath the root. Names are
+// Windows-1252 inside the system and UTF-8 on disk. Existing components
+// keep the case they have on disk; missing ones keep the case given.
+// Answers false, with the last error set, as NormalizeWindowsPath.
 bool MapPath(const char* path, std::string& linuxPath);
 
 // As MapPath, for the name of a file or folder that is to be opened,
