@@ -9,6 +9,7 @@
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/thread.h"
 
 namespace mfp::test {
 namespace {
@@ -270,6 +271,29 @@ TEST_F(CreateFileTest, NothingIsReachedOutsideTheRoot) {
   EXPECT_EQ(stat((outside + "/target.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0200u);  // its mode was not touched
   std::filesystem::remove_all(outside);
+}
+
+TEST_F(CreateFileTest, FileHandlesBackFileMappings) {
+  // The scanner's raw file: created, grown to its size by the mapping,
+  // written through the view, read back from the disk.
+  HANDLE h = CreateFileA("C:\\raw.dat", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  HANDLE mapping = CreateFileMappingA(h, nullptr, PAGE_READWRITE, 0, 10000, nullptr);
+  ASSERT_NE(mapping, nullptr);
+  char* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  memcpy(view + 9990, "end", 3);
+  EXPECT_TRUE(FlushViewOfFile(view, 0));
+  EXPECT_TRUE(UnmapViewOfFile(view));
+  CloseHandle(mapping);
+  EXPECT_EQ(GetFileSize(h, nullptr), 10000u);
+  CloseHandle(h);
+  EXPECT_EQ(Slurp(root_ + "/c/raw.dat").substr(9990, 3), "end");
+  // A handle that may only write cannot back a mapping.
+  h = CreateFileA("C:\\raw.dat", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+  CloseHandle(h);
 }
 
 // A device registered by another family, reached by name.
