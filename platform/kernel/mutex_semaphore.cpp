@@ -17,7 +17,8 @@ struct OwnedMutexes {
   DWORD thread = 0;
   std::vector<std::weak_ptr<MutexObject>> mutexes;
   void Remember(std::weak_ptr<MutexObject> mutex);
-  ~OwnedMutexes();
+  void AbandonAll();
+  ~OwnedMutexes() { AbandonAll(); }
 };
 thread_local OwnedMutexes t_owned;
 
@@ -72,12 +73,13 @@ void OwnedMutexes::Remember(std::weak_ptr<MutexObject> mutex) {
   mutexes.push_back(std::move(mutex));
 }
 
-OwnedMutexes::~OwnedMutexes() {
+void OwnedMutexes::AbandonAll() {
   if (mutexes.empty()) return;
   std::lock_guard<std::mutex> lock(WaitMutex());
   for (const std::weak_ptr<MutexObject>& w : mutexes) {
     if (std::shared_ptr<MutexObject> m = w.lock()) m->Abandon(thread);
   }
+  mutexes.clear();
   NotifyWaiters();
 }
 
@@ -130,6 +132,8 @@ HANDLE NamedHandle(const char* lpName, bool create, const std::function<std::sha
 }
 
 }  // namespace
+
+void AbandonOwnedMutexes() { t_owned.AbandonAll(); }
 }  // namespace mfp
 
 extern "C" HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpName) {

@@ -31,6 +31,12 @@ class SyncObject : public KernelObject {
   virtual void GiveBack() {}
 };
 
+// Abandons the mutexes the calling thread still owns. A thread started by
+// CreateThread calls it before its handle is signalled, so a waiter that
+// joined the thread finds them abandoned (thread-local destructors run
+// too late for that).
+void AbandonOwnedMutexes();
+
 // The calling thread's id (gettid), cached per thread.
 DWORD CurrentThreadId();
 

@@ -56,6 +56,7 @@ void* ThreadMain(void* arg) {
   struct Finish {
     ThreadState* state;
     ~Finish() {
+      AbandonOwnedMutexes();
       std::lock_guard<std::mutex> lock(WaitMutex());
       state->ended = true;
       NotifyWaiters();
