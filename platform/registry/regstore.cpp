@@ -177,14 +177,27 @@ LONG ReportResult(Connection& c, const std::string& path, int rc, const char* de
   return code;
 }
 
-// Answers one integer from a statement such as a PRAGMA.
-int QueryInt(sqlite3* db, const char* sql, int& out) {
+// What the file holds, read in one statement so that the three answers
+// come from one moment even while another process creates the schema.
+struct FileState {
+  int version = 0;
+  int appId = 0;
+  int tables = 0;
+};
+
+int QueryState(sqlite3* db, FileState& out) {
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT (SELECT user_version FROM pragma_user_version), "
+                              "(SELECT application_id FROM pragma_application_id), "
+                              "(SELECT count(*) FROM sqlite_master)",
+                              -1, &st, nullptr);
   if (rc != SQLITE_OK) return rc;
   rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
-    out = sqlite3_column_int(st, 0);
+    out.version = sqlite3_column_int(st, 0);
+    out.appId = sqlite3_column_int(st, 1);
+    out.tables = sqlite3_column_int(st, 2);
     rc = SQLITE_OK;
   }
   sqlite3_finalize(st);
@@ -245,17 +258,13 @@ int CreateSchema(sqlite3* db) {
 // format answers ERROR_BADDB before anything is written to it.
 LONG PrepareFile(Connection& c, const std::string& path) {
   sqlite3* db = c.db;
-  int version = 0;
-  int appId = 0;
-  int tables = 0;
-  int rc = QueryInt(db, "PRAGMA user_version", version);
-  if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA application_id", appId);
-  if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", tables);
+  FileState state;
+  int rc = QueryState(db, state);
   if (rc != SQLITE_OK) return ReportResult(c, path, rc, sqlite3_errmsg(db));
-  bool fresh = version == 0 && tables == 0;
-  if (!fresh && (version != kSchemaVersion || appId != kApplicationId)) {
+  bool fresh = state.version == 0 && state.tables == 0;
+  if (!fresh && (state.version != kSchemaVersion || state.appId != kApplicationId)) {
     Report(c, path,
-           version > kSchemaVersion && appId == kApplicationId
+           state.version > kSchemaVersion && state.appId == kApplicationId
                ? "the registry database has a newer format"
                : "the file is not a registry database of this system");
     return ERROR_BADDB;
@@ -266,16 +275,16 @@ LONG PrepareFile(Connection& c, const std::string& path) {
     // Several processes may find the file new at once: the first to get
     // the write lock creates the schema, the others see it done.
     rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", version);
-    if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", tables);
-    if (rc == SQLITE_OK && version == 0 && tables == 0) rc = CreateSchema(db);
+    if (rc == SQLITE_OK) rc = QueryState(db, state);
+    bool stillFresh = state.version == 0 && state.tables == 0;
+    if (rc == SQLITE_OK && stillFresh) rc = CreateSchema(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       LONG code = ReportResult(c, path, rc, sqlite3_errmsg(db));
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return code;
     }
-    if (version != 0 || tables != 0) return PrepareFile(c, path);  // made by another process
+    if (!stillFresh) return PrepareFile(c, path);  // made by another process meanwhile
   }
   return rc == SQLITE_OK ? ERROR_SUCCESS : ReportResult(c, path, rc, sqlite3_errmsg(db));
 }
