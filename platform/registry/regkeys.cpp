@@ -6,6 +6,7 @@
 
 #include "win/errors.h"
 #include "win/registry.h"
+#include "win/strings.h"
 
 namespace mfp::reg {
 namespace {
@@ -308,18 +309,7 @@ LONG ReadKeyInfo(Session& s, const KeyRef& ref, KeyInfo& info) {
 
 std::string Fold(std::string_view name) {
   std::string out(name);
-  for (char& ch : out) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<unsigned char>(c + 0x20);
-    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)  // accented capitals
-      c = static_cast<unsigned char>(c + 0x20);
-    else if (c == 0x8A || c == 0x8C || c == 0x8E)  // S, OE, Z with caron / ligature
-      c = static_cast<unsigned char>(c + 0x10);
-    else if (c == 0x9F)  // Y with diaeresis
-      c = 0xFF;
-    ch = static_cast<char>(c);
-  }
+  for (char& ch : out) ch = static_cast<char>(LowerCp1252(static_cast<BYTE>(ch)));
   return out;
 }
 
