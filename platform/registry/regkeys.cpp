@@ -54,15 +54,13 @@ struct FoundKey {
 };
 
 LONG FindKey(Session& s, const std::string& folded, FoundKey& out) {
-  sqlite3_stmt* st = s.Prepare(Sql::kFindKey);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  BindBytes(st, 1, folded);
-  int rc = sqlite3_step(st);
+  Statement q(s, Sql::kFindKey);
+  q.Bytes(1, folded);
+  int rc = q.Step();
   if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (rc != SQLITE_ROW) return s.Error(rc);
-  out.id = sqlite3_column_int64(st, 0);
-  out.path = ColumnBytes(st, 1);
+  out.id = q.ColumnInt(0);
+  out.path = q.ColumnBytes(1);
   return ERROR_SUCCESS;
 }
 
@@ -73,23 +71,13 @@ std::string FoldedBelow(const KeyRef& base, const std::vector<std::string>& part
   return folded;
 }
 
-// A missing key below an opened key that was itself deleted is reported as
-// the deletion.
-LONG Missing(Session& s, const KeyRef& base) {
-  if (!base.predefined) {
-    LONG rc = CheckExists(s, base.id);
-    if (rc != ERROR_SUCCESS) return rc;
-  }
-  return ERROR_FILE_NOT_FOUND;
-}
-
 // A second handle to the key behind `base` (the predefined handle itself).
 LONG ReopenSame(Session& s, HKEY hKey, const KeyRef& base, PHKEY phkResult) {
   if (base.predefined) {
     *phkResult = hKey;
     return ERROR_SUCCESS;
   }
-  LONG rc = CheckExists(s, base.id);
+  LONG rc = StillThere(s, base);
   if (rc == ERROR_SUCCESS) *phkResult = NewKeyHandle(s, base.id, *base.path, *base.folded);
   return rc;
 }
@@ -99,15 +87,15 @@ LONG OpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   *phkResult = nullptr;
   std::vector<std::string> parts;
   if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef base;
-  if (LONG rc = Resolve(s, hKey, base); rc != ERROR_SUCCESS) return rc;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  Session& s = call.session;
+  const KeyRef& base = call.key;
   if (parts.empty()) return ReopenSame(s, hKey, base, phkResult);
   std::string folded = FoldedBelow(base, parts);
   FoundKey found;
   LONG rc = FindKey(s, folded, found);
-  if (rc == ERROR_FILE_NOT_FOUND) return Missing(s, base);
+  if (rc == ERROR_FILE_NOT_FOUND) return NotFound(s, base);
   if (rc != ERROR_SUCCESS) return rc;
   *phkResult = NewKeyHandle(s, found.id, std::move(found.path), std::move(folded));
   return ERROR_SUCCESS;
@@ -115,17 +103,13 @@ LONG OpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
 
 LONG InsertKey(Session& s, int64_t parent, const std::string& path, const std::string& folded,
                LPCSTR cls, int64_t& id) {
-  sqlite3_stmt* st = s.Prepare(Sql::kInsertKey);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, parent);
-  BindBytes(st, 2, path);
-  BindBytes(st, 3, folded);
+  Statement q(s, Sql::kInsertKey);
+  q.Int(1, parent).Bytes(2, path).Bytes(3, folded);
   if (cls && *cls)
-    BindBytes(st, 4, cls);
+    q.Bytes(4, cls);
   else
-    sqlite3_bind_null(st, 4);
-  int rc = sqlite3_step(st);
+    q.Null(4);
+  int rc = q.Step();
   if (rc != SQLITE_DONE) return s.Error(rc);
   id = sqlite3_last_insert_rowid(s.Db());
   return ERROR_SUCCESS;
@@ -136,10 +120,10 @@ LONG CreateKey(HKEY hKey, LPCSTR lpSubKey, LPCSTR lpClass, PHKEY phkResult, LPDW
   *phkResult = nullptr;
   std::vector<std::string> parts;
   if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef base;
-  if (LONG rc = Resolve(s, hKey, base); rc != ERROR_SUCCESS) return rc;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  Session& s = call.session;
+  const KeyRef& base = call.key;
   if (parts.empty()) {
     LONG rc = ReopenSame(s, hKey, base, phkResult);
     if (rc == ERROR_SUCCESS && lpdwDisposition) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
@@ -147,9 +131,7 @@ LONG CreateKey(HKEY hKey, LPCSTR lpSubKey, LPCSTR lpClass, PHKEY phkResult, LPDW
   }
   WriteTransaction tx(s);
   if (tx.Status() != ERROR_SUCCESS) return tx.Status();
-  if (!base.predefined) {
-    if (LONG rc = CheckExists(s, base.id); rc != ERROR_SUCCESS) return rc;
-  }
+  if (LONG rc = StillThere(s, base); rc != ERROR_SUCCESS) return rc;
   int64_t id = base.id;
   std::string path = *base.path;
   std::string folded = *base.folded;
@@ -190,32 +172,28 @@ bool Protected(Session& s, const std::string& folded) {
 }
 
 LONG DeleteTree(Session& s, Sql which, const std::string& folded) {
-  sqlite3_stmt* st = s.Prepare(which);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
   std::string below = folded + "\\";
   std::string after = folded + "]";  // ']' follows '\' in byte order
-  BindBytes(st, 1, folded);
-  BindBytes(st, 2, below);
-  BindBytes(st, 3, after);
-  int rc = sqlite3_step(st);
+  Statement q(s, which);
+  q.Bytes(1, folded).Bytes(2, below).Bytes(3, after);
+  int rc = q.Step();
   return rc == SQLITE_DONE ? ERROR_SUCCESS : s.Error(rc);
 }
 
 LONG DeleteKey(HKEY hKey, LPCSTR lpSubKey) {
   std::vector<std::string> parts;
   if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef base;
-  if (LONG rc = Resolve(s, hKey, base); rc != ERROR_SUCCESS) return rc;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  Session& s = call.session;
+  const KeyRef& base = call.key;
   std::string folded = FoldedBelow(base, parts);
   if (Protected(s, folded)) return ERROR_ACCESS_DENIED;
   WriteTransaction tx(s);
   if (tx.Status() != ERROR_SUCCESS) return tx.Status();
   FoundKey found;
   LONG rc = FindKey(s, folded, found);
-  if (rc == ERROR_FILE_NOT_FOUND) return parts.empty() ? ERROR_KEY_DELETED : Missing(s, base);
+  if (rc == ERROR_FILE_NOT_FOUND) return parts.empty() ? ERROR_KEY_DELETED : NotFound(s, base);
   if (rc != ERROR_SUCCESS) return rc;
   rc = DeleteTree(s, Sql::kDeleteTreeValues, folded);
   if (rc == ERROR_SUCCESS) rc = DeleteTree(s, Sql::kDeleteTree, folded);
@@ -225,35 +203,29 @@ LONG DeleteKey(HKEY hKey, LPCSTR lpSubKey) {
 
 // The subkey at `index`: its name (last path component) and class.
 LONG EnumKey(HKEY hKey, DWORD index, std::string& name, std::string& cls) {
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-  EnumCursor& cursor = *ref.subkeys;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  EnumCursor& cursor = *call.key.subkeys;
   bool next = cursor.index >= 0 && index == cursor.index + 1;
-  sqlite3_stmt* st = s.Prepare(next ? Sql::kChildAfter : Sql::kChildAt);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, ref.id);
+  Statement q(call.session, next ? Sql::kChildAfter : Sql::kChildAt);
+  q.Int(1, call.key.id);
   if (next)
-    BindBytes(st, 2, cursor.folded);
+    q.Bytes(2, cursor.folded);
   else
-    sqlite3_bind_int64(st, 2, index);
-  int rc = sqlite3_step(st);
+    q.Int(2, index);
+  int rc = q.Step();
   if (rc == SQLITE_DONE) {
     cursor = EnumCursor();
-    if (!ref.predefined) {
-      if (LONG e = CheckExists(s, ref.id); e != ERROR_SUCCESS) return e;
-    }
-    return ERROR_NO_MORE_ITEMS;
+    LONG missing = NotFound(call.session, call.key);
+    return missing == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : missing;
   }
-  if (rc != SQLITE_ROW) return s.Error(rc);
-  std::string path = ColumnBytes(st, 1);
+  if (rc != SQLITE_ROW) return call.session.Error(rc);
+  std::string path = q.ColumnBytes(1);
   size_t cut = path.rfind('\\');
   name = cut == std::string::npos ? path : path.substr(cut + 1);
-  cls = ColumnBytes(st, 3);
+  cls = q.ColumnBytes(3);
   cursor.index = index;
-  cursor.folded = ColumnBytes(st, 2);
+  cursor.folded = q.ColumnBytes(2);
   return ERROR_SUCCESS;
 }
 
@@ -273,28 +245,24 @@ struct KeyInfo {
 };
 
 LONG ReadCounts(Session& s, Sql which, int64_t id, DWORD& count, DWORD& max1, DWORD& max2) {
-  sqlite3_stmt* st = s.Prepare(which);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, id);
-  int rc = sqlite3_step(st);
+  Statement q(s, which);
+  q.Int(1, id);
+  int rc = q.Step();
   if (rc != SQLITE_ROW) return s.Error(rc);
-  count = static_cast<DWORD>(sqlite3_column_int64(st, 0));
-  max1 = static_cast<DWORD>(sqlite3_column_int64(st, 1));
-  max2 = static_cast<DWORD>(sqlite3_column_int64(st, 2));
+  count = static_cast<DWORD>(q.ColumnInt(0));
+  max1 = static_cast<DWORD>(q.ColumnInt(1));
+  max2 = static_cast<DWORD>(q.ColumnInt(2));
   return ERROR_SUCCESS;
 }
 
 LONG ReadKeyInfo(Session& s, const KeyRef& ref, KeyInfo& info) {
   {
-    sqlite3_stmt* st = s.Prepare(Sql::kKeyById);
-    if (!st) return s.Error(sqlite3_errcode(s.Db()));
-    StmtScope scope(st);
-    sqlite3_bind_int64(st, 1, ref.id);
-    int rc = sqlite3_step(st);
+    Statement q(s, Sql::kKeyById);
+    q.Int(1, ref.id);
+    int rc = q.Step();
     if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
     if (rc != SQLITE_ROW) return s.Error(rc);
-    info.cls = ColumnBytes(st, 1);
+    info.cls = q.ColumnBytes(1);
   }
   DWORD maxPath = 0;
   LONG rc = ReadCounts(s, Sql::kChildInfo, ref.id, info.subkeys, maxPath, info.maxClassLen);
@@ -353,15 +321,19 @@ LONG Resolve(Session& s, HKEY hKey, KeyRef& ref) {
   return ERROR_SUCCESS;
 }
 
-LONG CheckExists(Session& s, int64_t id) {
-  sqlite3_stmt* st = s.Prepare(Sql::kKeyById);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, id);
-  int rc = sqlite3_step(st);
+LONG StillThere(Session& s, const KeyRef& key) {
+  if (key.predefined) return ERROR_SUCCESS;
+  Statement q(s, Sql::kKeyById);
+  q.Int(1, key.id);
+  int rc = q.Step();
   if (rc == SQLITE_ROW) return ERROR_SUCCESS;
   if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
   return s.Error(rc);
+}
+
+LONG NotFound(Session& s, const KeyRef& key) {
+  LONG rc = StillThere(s, key);
+  return rc == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : rc;
 }
 
 }  // namespace mfp::reg
@@ -426,13 +398,11 @@ extern "C" LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LP
   if (lpClass && !lpcchClass) return ERROR_INVALID_PARAMETER;
   KeyInfo info;
   {
-    Session s;
-    if (s.Status() != ERROR_SUCCESS) return s.Status();
-    KeyRef ref;
-    if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-    if (LONG rc = s.Exec(Sql::kBeginRead); rc != ERROR_SUCCESS) return rc;
-    LONG rc = ReadKeyInfo(s, ref, info);
-    s.Exec(rc == ERROR_SUCCESS ? Sql::kCommit : Sql::kRollback);
+    KeyCall call(hKey);
+    if (call.status != ERROR_SUCCESS) return call.status;
+    if (LONG rc = call.session.Exec(Sql::kBeginRead); rc != ERROR_SUCCESS) return rc;
+    LONG rc = ReadKeyInfo(call.session, call.key, info);
+    call.session.Exec(rc == ERROR_SUCCESS ? Sql::kCommit : Sql::kRollback);
     if (rc != ERROR_SUCCESS) return rc;
   }
   if (lpClass && !CopyName(info.cls, lpClass, *lpcchClass)) return ERROR_MORE_DATA;
@@ -449,23 +419,17 @@ extern "C" LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LP
 }
 
 extern "C" LONG RegFlushKey(HKEY hKey) {
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
   // A checkpoint syncs the write-ahead log and copies it into the database.
-  int rc = sqlite3_wal_checkpoint_v2(s.Db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : s.Error(rc);
+  int rc = sqlite3_wal_checkpoint_v2(call.session.Db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : call.session.Error(rc);
 }
 
 LONG mfp::RegKeyPath(HKEY hKey, std::string& path) {
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-  if (!ref.predefined) {
-    if (LONG rc = CheckExists(s, ref.id); rc != ERROR_SUCCESS) return rc;
-  }
-  path = *ref.path;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  if (LONG rc = StillThere(call.session, call.key); rc != ERROR_SUCCESS) return rc;
+  path = *call.key.path;
   return ERROR_SUCCESS;
 }

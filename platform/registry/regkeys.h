@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "regstore.h"
+#include "win/errors.h"
 #include "win/kobject.h"
 
 namespace mfp::reg {
@@ -52,8 +53,21 @@ struct KeyRef {
 // Resolves a predefined or opened key; ERROR_INVALID_HANDLE otherwise.
 LONG Resolve(Session& s, HKEY hKey, KeyRef& ref);
 
-// ERROR_SUCCESS when the key still exists, ERROR_KEY_DELETED when another
-// call removed it, or the store's error.
-LONG CheckExists(Session& s, int64_t id);
+// One call on one key: the registry lock held and the key resolved.
+struct KeyCall {
+  explicit KeyCall(HKEY hKey) : status(session.Status()) {
+    if (status == ERROR_SUCCESS) status = Resolve(session, hKey, key);
+  }
+  Session session;
+  KeyRef key;
+  LONG status;  // ERROR_SUCCESS, or why the call cannot go on
+};
+
+// ERROR_SUCCESS while the key exists (a predefined key always does),
+// ERROR_KEY_DELETED when another call removed it, or the store's error.
+LONG StillThere(Session& s, const KeyRef& key);
+// The answer when a lookup in or below `key` found nothing:
+// ERROR_FILE_NOT_FOUND, unless the key itself is gone.
+LONG NotFound(Session& s, const KeyRef& key);
 
 }  // namespace mfp::reg

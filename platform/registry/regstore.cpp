@@ -368,10 +368,7 @@ sqlite3_stmt* Session::Prepare(Sql which) {
 }
 
 LONG Session::Exec(Sql which) {
-  sqlite3_stmt* st = Prepare(which);
-  if (!st) return Error(sqlite3_errcode(Db()));
-  StmtScope scope(st);
-  int rc = sqlite3_step(st);
+  int rc = Statement(*this, which).Step();
   return rc == SQLITE_DONE || rc == SQLITE_ROW ? ERROR_SUCCESS : Error(rc);
 }
 

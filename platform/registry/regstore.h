@@ -82,23 +82,48 @@ class Session {
   LONG status_;
 };
 
-// Resets a statement when it goes out of scope.
-class StmtScope {
+// One run of a prepared statement; reset when it goes out of scope. A
+// statement that could not be prepared answers its error from Step().
+class Statement {
  public:
-  explicit StmtScope(sqlite3_stmt* stmt) : stmt_(stmt) {}
-  ~StmtScope() {
-    if (stmt_) sqlite3_reset(stmt_);
+  Statement(Session& s, Sql which)
+      : st_(s.Prepare(which)), failed_(st_ ? SQLITE_OK : sqlite3_errcode(s.Db())) {
+    if (!st_ && failed_ == SQLITE_OK) failed_ = SQLITE_ERROR;
   }
-  StmtScope(const StmtScope&) = delete;
-  StmtScope& operator=(const StmtScope&) = delete;
+  ~Statement() {
+    if (st_) sqlite3_reset(st_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Int(int index, int64_t value) {
+    if (st_) sqlite3_bind_int64(st_, index, value);
+    return *this;
+  }
+  Statement& Bytes(int index, std::string_view bytes);
+  Statement& Null(int index) {
+    if (st_) sqlite3_bind_null(st_, index);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or the error.
+  int Step() { return st_ ? sqlite3_step(st_) : failed_; }
+  int64_t ColumnInt(int column) const { return sqlite3_column_int64(st_, column); }
+  std::string ColumnBytes(int column) const;
 
  private:
-  sqlite3_stmt* stmt_;
+  sqlite3_stmt* st_;
+  int failed_;
 };
 
 // Binds bytes as a BLOB (an empty one too, never NULL).
 void BindBytes(sqlite3_stmt* stmt, int index, std::string_view bytes);
 std::string ColumnBytes(sqlite3_stmt* stmt, int column);
+
+inline Statement& Statement::Bytes(int index, std::string_view bytes) {
+  if (st_) BindBytes(st_, index, bytes);
+  return *this;
+}
+inline std::string Statement::ColumnBytes(int column) const { return mfp::reg::ColumnBytes(st_, column); }
 
 // A write transaction; rolled back unless committed.
 class WriteTransaction {

@@ -43,99 +43,66 @@ LONG Answer(const std::string& data, DWORD type, LPDWORD lpType, LPBYTE lpData, 
   return ERROR_SUCCESS;
 }
 
-// After a statement found no value: the key may have been deleted.
-LONG NoValue(Session& s, const KeyRef& ref) {
-  if (!ref.predefined) {
-    if (LONG rc = CheckExists(s, ref.id); rc != ERROR_SUCCESS) return rc;
-  }
-  return ERROR_FILE_NOT_FOUND;
-}
-
 LONG SetValue(HKEY hKey, LPCSTR name, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
   if (LONG rc = CheckValueName(name); rc != ERROR_SUCCESS) return rc;
   std::string valueName = name ? name : "";
   std::string folded = Fold(valueName);
   std::string stored = StoredForm(type, data, size);
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-  sqlite3_stmt* st = s.Prepare(Sql::kUpsertValue);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, ref.id);
-  BindBytes(st, 2, valueName);
-  BindBytes(st, 3, folded);
-  sqlite3_bind_int64(st, 4, type);
-  BindBytes(st, 5, stored);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) return s.Error(rc);
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  Statement q(call.session, Sql::kUpsertValue);
+  q.Int(1, call.key.id).Bytes(2, valueName).Bytes(3, folded).Int(4, type).Bytes(5, stored);
+  int rc = q.Step();
+  if (rc != SQLITE_DONE) return call.session.Error(rc);
   // The insert is conditional on the key: nothing written means it is gone.
-  return sqlite3_changes(s.Db()) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+  return sqlite3_changes(call.session.Db()) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
+// Reads (kGetValue) or deletes (kDeleteValue) one value.
+LONG OnValue(HKEY hKey, LPCSTR name, Sql which, DWORD* type, std::string* data) {
+  if (LONG rc = CheckValueName(name); rc != ERROR_SUCCESS) return rc;
+  std::string folded = Fold(name ? name : "");
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  Statement q(call.session, which);
+  q.Int(1, call.key.id).Bytes(2, folded);
+  int rc = q.Step();
+  if (rc == SQLITE_ROW && type && data) {
+    *type = static_cast<DWORD>(q.ColumnInt(0));
+    *data = q.ColumnBytes(1);
+    return ERROR_SUCCESS;
+  }
+  if (rc != SQLITE_DONE) return call.session.Error(rc);
+  bool found = which == Sql::kDeleteValue && sqlite3_changes(call.session.Db()) > 0;
+  return found ? ERROR_SUCCESS : NotFound(call.session, call.key);
 }
 
 LONG GetValue(HKEY hKey, LPCSTR name, DWORD& type, std::string& data) {
-  if (LONG rc = CheckValueName(name); rc != ERROR_SUCCESS) return rc;
-  std::string folded = Fold(name ? name : "");
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-  sqlite3_stmt* st = s.Prepare(Sql::kGetValue);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, ref.id);
-  BindBytes(st, 2, folded);
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) return NoValue(s, ref);
-  if (rc != SQLITE_ROW) return s.Error(rc);
-  type = static_cast<DWORD>(sqlite3_column_int64(st, 0));
-  data = ColumnBytes(st, 1);
-  return ERROR_SUCCESS;
+  return OnValue(hKey, name, Sql::kGetValue, &type, &data);
 }
 
-LONG DeleteValue(HKEY hKey, LPCSTR name) {
-  if (LONG rc = CheckValueName(name); rc != ERROR_SUCCESS) return rc;
-  std::string folded = Fold(name ? name : "");
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-  sqlite3_stmt* st = s.Prepare(Sql::kDeleteValue);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, ref.id);
-  BindBytes(st, 2, folded);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_DONE) return s.Error(rc);
-  return sqlite3_changes(s.Db()) ? ERROR_SUCCESS : NoValue(s, ref);
-}
+LONG DeleteValue(HKEY hKey, LPCSTR name) { return OnValue(hKey, name, Sql::kDeleteValue, nullptr, nullptr); }
 
 LONG EnumValue(HKEY hKey, DWORD index, std::string& name, DWORD& type, std::string& data) {
-  Session s;
-  if (s.Status() != ERROR_SUCCESS) return s.Status();
-  KeyRef ref;
-  if (LONG rc = Resolve(s, hKey, ref); rc != ERROR_SUCCESS) return rc;
-  EnumCursor& cursor = *ref.values;
+  KeyCall call(hKey);
+  if (call.status != ERROR_SUCCESS) return call.status;
+  EnumCursor& cursor = *call.key.values;
   bool next = cursor.index >= 0 && index == cursor.index + 1;
-  sqlite3_stmt* st = s.Prepare(next ? Sql::kValueAfter : Sql::kValueAt);
-  if (!st) return s.Error(sqlite3_errcode(s.Db()));
-  StmtScope scope(st);
-  sqlite3_bind_int64(st, 1, ref.id);
-  sqlite3_bind_int64(st, 2, next ? cursor.id : static_cast<int64_t>(index));
-  int rc = sqlite3_step(st);
+  Statement q(call.session, next ? Sql::kValueAfter : Sql::kValueAt);
+  q.Int(1, call.key.id).Int(2, next ? cursor.id : static_cast<int64_t>(index));
+  int rc = q.Step();
   if (rc == SQLITE_DONE) {
     cursor = EnumCursor();
-    LONG missing = NoValue(s, ref);
+    LONG missing = NotFound(call.session, call.key);
     return missing == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : missing;
   }
-  if (rc != SQLITE_ROW) return s.Error(rc);
+  if (rc != SQLITE_ROW) return call.session.Error(rc);
   cursor.index = index;
-  cursor.id = sqlite3_column_int64(st, 0);
-  name = ColumnBytes(st, 1);
-  type = static_cast<DWORD>(sqlite3_column_int64(st, 2));
-  data = ColumnBytes(st, 3);
+  cursor.id = q.ColumnInt(0);
+  name = q.ColumnBytes(1);
+  type = static_cast<DWORD>(q.ColumnInt(2));
+  data = q.ColumnBytes(3);
   return ERROR_SUCCESS;
 }
 
