@@ -85,12 +85,11 @@ LONG ReopenSame(Session& s, HKEY hKey, const KeyRef& base, PHKEY phkResult) {
 LONG OpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
-  std::vector<std::string> parts;
-  if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-  KeyCall call(hKey);
+  PathCall call(hKey, lpSubKey);
   if (call.status != ERROR_SUCCESS) return call.status;
   Session& s = call.session;
   const KeyRef& base = call.key;
+  const std::vector<std::string>& parts = call.parts;
   if (parts.empty()) return ReopenSame(s, hKey, base, phkResult);
   std::string folded = FoldedBelow(base, parts);
   FoundKey found;
@@ -118,12 +117,11 @@ LONG InsertKey(Session& s, int64_t parent, const std::string& path, const std::s
 LONG CreateKey(HKEY hKey, LPCSTR lpSubKey, LPCSTR lpClass, PHKEY phkResult, LPDWORD lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
-  std::vector<std::string> parts;
-  if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-  KeyCall call(hKey);
+  PathCall call(hKey, lpSubKey);
   if (call.status != ERROR_SUCCESS) return call.status;
   Session& s = call.session;
   const KeyRef& base = call.key;
+  const std::vector<std::string>& parts = call.parts;
   if (parts.empty()) {
     LONG rc = ReopenSame(s, hKey, base, phkResult);
     if (rc == ERROR_SUCCESS && lpdwDisposition) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
@@ -181,12 +179,11 @@ LONG DeleteTree(Session& s, Sql which, const std::string& folded) {
 }
 
 LONG DeleteKey(HKEY hKey, LPCSTR lpSubKey) {
-  std::vector<std::string> parts;
-  if (LONG rc = SplitSubKey(lpSubKey, parts); rc != ERROR_SUCCESS) return rc;
-  KeyCall call(hKey);
+  PathCall call(hKey, lpSubKey);
   if (call.status != ERROR_SUCCESS) return call.status;
   Session& s = call.session;
   const KeyRef& base = call.key;
+  const std::vector<std::string>& parts = call.parts;
   std::string folded = FoldedBelow(base, parts);
   if (Protected(s, folded)) return ERROR_ACCESS_DENIED;
   WriteTransaction tx(s);
@@ -214,11 +211,7 @@ LONG EnumKey(HKEY hKey, DWORD index, std::string& name, std::string& cls) {
   else
     q.Int(2, index);
   int rc = q.Step();
-  if (rc == SQLITE_DONE) {
-    cursor = EnumCursor();
-    LONG missing = NotFound(call.session, call.key);
-    return missing == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : missing;
-  }
+  if (rc == SQLITE_DONE) return EndOfList(call.session, call.key, cursor);
   if (rc != SQLITE_ROW) return call.session.Error(rc);
   std::string path = q.ColumnBytes(1);
   size_t cut = path.rfind('\\');
@@ -334,6 +327,12 @@ LONG StillThere(Session& s, const KeyRef& key) {
 LONG NotFound(Session& s, const KeyRef& key) {
   LONG rc = StillThere(s, key);
   return rc == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : rc;
+}
+
+LONG EndOfList(Session& s, const KeyRef& key, EnumCursor& cursor) {
+  cursor = EnumCursor();
+  LONG rc = StillThere(s, key);
+  return rc == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : rc;
 }
 
 }  // namespace mfp::reg

@@ -63,11 +63,22 @@ struct KeyCall {
   LONG status;  // ERROR_SUCCESS, or why the call cannot go on
 };
 
+// A call on a subkey path below a key: the key resolved, the path split.
+struct PathCall : KeyCall {
+  PathCall(HKEY hKey, LPCSTR subKey) : KeyCall(hKey) {
+    if (status == ERROR_SUCCESS) status = SplitSubKey(subKey, parts);
+  }
+  std::vector<std::string> parts;
+};
+
 // ERROR_SUCCESS while the key exists (a predefined key always does),
 // ERROR_KEY_DELETED when another call removed it, or the store's error.
 LONG StillThere(Session& s, const KeyRef& key);
 // The answer when a lookup in or below `key` found nothing:
 // ERROR_FILE_NOT_FOUND, unless the key itself is gone.
 LONG NotFound(Session& s, const KeyRef& key);
+// The answer when an enumeration found nothing at its index: the cursor
+// starts over, ERROR_NO_MORE_ITEMS unless the key itself is gone.
+LONG EndOfList(Session& s, const KeyRef& key, EnumCursor& cursor);
 
 }  // namespace mfp::reg

@@ -92,11 +92,7 @@ LONG EnumValue(HKEY hKey, DWORD index, std::string& name, DWORD& type, std::stri
   Statement q(call.session, next ? Sql::kValueAfter : Sql::kValueAt);
   q.Int(1, call.key.id).Int(2, next ? cursor.id : static_cast<int64_t>(index));
   int rc = q.Step();
-  if (rc == SQLITE_DONE) {
-    cursor = EnumCursor();
-    LONG missing = NotFound(call.session, call.key);
-    return missing == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : missing;
-  }
+  if (rc == SQLITE_DONE) return EndOfList(call.session, call.key, cursor);
   if (rc != SQLITE_ROW) return call.session.Error(rc);
   cursor.index = index;
   cursor.id = q.ColumnInt(0);
