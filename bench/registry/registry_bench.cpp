@@ -56,8 +56,7 @@ bool RegistryWriter(int writer, long writes, long names, int64_t start) {
   for (long i = 0; i < writes; ++i) {
     Name(name, sizeof name, writer, i, names);
     DWORD v = static_cast<DWORD>(i);
-    if (RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), sizeof v) != ERROR_SUCCESS)
-      return false;
+    if (RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), sizeof v) != ERROR_SUCCESS) return false;
   }
   RegCloseKey(key);
   return true;
@@ -133,8 +132,13 @@ double Measure(bool raw, int procs, long writes, long names, const std::string& 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {self, "--worker", raw ? "raw" : "registry", root + "/registry.db",
-                                     std::to_string(w), std::to_string(writes), std::to_string(names),
+    std::vector<std::string> args = {self,
+                                     "--worker",
+                                     raw ? "raw" : "registry",
+                                     root + "/registry.db",
+                                     std::to_string(w),
+                                     std::to_string(writes),
+                                     std::to_string(names),
                                      std::to_string(start)};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -202,9 +206,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string base = tmpl;
-  printf("registry writes per second: RegSetValueEx of REG_DWORD values, %ld writes per process\n"
-         "upserting %ld names per writer, against plain SQLite doing the same upserts\n\n",
-         writes, names);
+  printf(
+      "registry writes per second: RegSetValueEx of REG_DWORD values, %ld writes per process\n"
+      "upserting %ld names per writer, against plain SQLite doing the same upserts\n\n",
+      writes, names);
   printf("%-12s %14s %14s %14s\n", "", "plain SQLite", "registry", "SQLite/reg.");
   bool failed = false;
   double worst = 0;
@@ -223,7 +228,6 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::remove_all(base, ec);
   if (failed) return 1;
-  printf("\ngoal: registry within 1.5x of plain SQLite: %s (worst %.2fx)\n", worst <= 1.5 ? "met" : "missed",
-         worst);
+  printf("\ngoal: registry within 1.5x of plain SQLite: %s (worst %.2fx)\n", worst <= 1.5 ? "met" : "missed", worst);
   return 0;
 }

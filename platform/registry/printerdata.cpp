@@ -51,8 +51,8 @@ LONG OpenPrinterKey(const char* printer, HKEY& key) {
 
 }  // namespace
 
-DWORD GetPrinterDataByName(const char* printer, const char* valueName, DWORD* type, BYTE* data,
-                           DWORD size, DWORD* needed) {
+DWORD GetPrinterDataByName(const char* printer, const char* valueName, DWORD* type, BYTE* data, DWORD size,
+                           DWORD* needed) {
   if (needed) *needed = 0;
   Slot slot;
   if (LONG rc = Locate(valueName, slot); rc != ERROR_SUCCESS) return rc;
@@ -75,8 +75,7 @@ DWORD GetPrinterDataByName(const char* printer, const char* valueName, DWORD* ty
   return static_cast<DWORD>(rc);
 }
 
-DWORD SetPrinterDataByName(const char* printer, const char* valueName, DWORD type, const BYTE* data,
-                           DWORD size) {
+DWORD SetPrinterDataByName(const char* printer, const char* valueName, DWORD type, const BYTE* data, DWORD size) {
   if (!data && size) return ERROR_INVALID_PARAMETER;
   Slot slot;
   if (LONG rc = Locate(valueName, slot); rc != ERROR_SUCCESS) return rc;
@@ -86,8 +85,8 @@ DWORD SetPrinterDataByName(const char* printer, const char* valueName, DWORD typ
   HKEY key = printerKey;
   LONG rc = ERROR_SUCCESS;
   if (!slot.inPrinterKey)
-    rc = RegCreateKeyEx(printerKey, MFP_PRINTER_DRIVER_DATA, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    rc = RegCreateKeyEx(printerKey, MFP_PRINTER_DRIVER_DATA, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr);
   if (rc == ERROR_SUCCESS) {
     rc = RegSetValueEx(key, slot.value, 0, type, data, size);
     if (key != printerKey) RegCloseKey(key);
@@ -98,17 +97,15 @@ DWORD SetPrinterDataByName(const char* printer, const char* valueName, DWORD typ
 
 }  // namespace mfp
 
-extern "C" DWORD DrvGetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, LPDWORD lpType, LPBYTE lpData,
-                                   int nSize, LPDWORD lpNeeded) {
+extern "C" DWORD DrvGetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, LPDWORD lpType, LPBYTE lpData, int nSize,
+                                   LPDWORD lpNeeded) {
   if (nSize < 0) {
     if (lpNeeded) *lpNeeded = 0;
     return ERROR_INVALID_PARAMETER;
   }
-  return mfp::GetPrinterDataByName(lpPrinter, lpProfile, lpType, lpData, static_cast<DWORD>(nSize),
-                                   lpNeeded);
+  return mfp::GetPrinterDataByName(lpPrinter, lpProfile, lpType, lpData, static_cast<DWORD>(nSize), lpNeeded);
 }
 
-extern "C" DWORD DrvSetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, DWORD dwType, LPBYTE lpData,
-                                   DWORD dwSize) {
+extern "C" DWORD DrvSetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, DWORD dwType, LPBYTE lpData, DWORD dwSize) {
   return mfp::SetPrinterDataByName(lpPrinter, lpProfile, dwType, lpData, dwSize);
 }

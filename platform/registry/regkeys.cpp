@@ -100,8 +100,8 @@ LONG OpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   return ERROR_SUCCESS;
 }
 
-LONG InsertKey(Session& s, int64_t parent, const std::string& path, const std::string& folded,
-               LPCSTR cls, int64_t& id) {
+LONG InsertKey(Session& s, int64_t parent, const std::string& path, const std::string& folded, LPCSTR cls,
+               int64_t& id) {
   Statement q(s, Sql::kInsertKey);
   q.Int(1, parent).Bytes(2, path).Bytes(3, folded);
   if (cls && *cls)
@@ -162,8 +162,7 @@ bool Protected(Session& s, const std::string& folded) {
   PredefinedState& pre = Predefined(s);
   for (const std::string& root : pre.folded) {
     if (root == folded) return true;
-    if (root.size() > folded.size() && root.compare(0, folded.size(), folded) == 0 &&
-        root[folded.size()] == '\\')
+    if (root.size() > folded.size() && root.compare(0, folded.size(), folded) == 0 && root[folded.size()] == '\\')
       return true;
   }
   return false;
@@ -259,8 +258,7 @@ LONG ReadKeyInfo(Session& s, const KeyRef& ref, KeyInfo& info) {
   }
   DWORD maxPath = 0;
   LONG rc = ReadCounts(s, Sql::kChildInfo, ref.id, info.subkeys, maxPath, info.maxClassLen);
-  if (rc == ERROR_SUCCESS && info.subkeys > 0)
-    info.maxSubkeyLen = maxPath - static_cast<DWORD>(ref.path->size()) - 1;
+  if (rc == ERROR_SUCCESS && info.subkeys > 0) info.maxSubkeyLen = maxPath - static_cast<DWORD>(ref.path->size()) - 1;
   if (rc == ERROR_SUCCESS)
     rc = ReadCounts(s, Sql::kValueInfo, ref.id, info.values, info.maxValueNameLen, info.maxValueLen);
   return rc;
@@ -343,18 +341,15 @@ extern "C" LONG RegCreateKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
   return CreateKey(hKey, lpSubKey, nullptr, phkResult, nullptr);
 }
 
-extern "C" LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
-                               DWORD dwOptions, REGSAM samDesired, void* lpSecurityAttributes,
-                               PHKEY phkResult, LPDWORD lpdwDisposition) {
+extern "C" LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                               REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                               LPDWORD lpdwDisposition) {
   return CreateKey(hKey, lpSubKey, lpClass, phkResult, lpdwDisposition);
 }
 
-extern "C" LONG RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-  return OpenKey(hKey, lpSubKey, phkResult);
-}
+extern "C" LONG RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) { return OpenKey(hKey, lpSubKey, phkResult); }
 
-extern "C" LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
-                             PHKEY phkResult) {
+extern "C" LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
   return OpenKey(hKey, lpSubKey, phkResult);
 }
 
@@ -374,9 +369,8 @@ extern "C" LONG RegEnumKey(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName
   return CopyName(name, lpName, cchName) ? ERROR_SUCCESS : ERROR_MORE_DATA;
 }
 
-extern "C" LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                             LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                             LPFILETIME lpftLastWriteTime) {
+extern "C" LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                             LPSTR lpClass, LPDWORD lpcchClass, LPFILETIME lpftLastWriteTime) {
   if (!lpName || !lpcchName || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
   std::string name, cls;
   LONG rc = EnumKey(hKey, dwIndex, name, cls);
@@ -389,11 +383,10 @@ extern "C" LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpc
   return ERROR_SUCCESS;
 }
 
-extern "C" LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
-                                LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen,
-                                LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
-                                LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
-                                LPDWORD lpcbSecurityDescriptor, LPFILETIME lpftLastWriteTime) {
+extern "C" LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                                LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                                LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                                LPFILETIME lpftLastWriteTime) {
   if (lpClass && !lpcchClass) return ERROR_INVALID_PARAMETER;
   KeyInfo info;
   {

@@ -84,8 +84,7 @@ const InitialKey kInitialKeys[] = {
     {nullptr, "HKEY_LOCAL_MACHINE", "hkey_local_machine"},
     {nullptr, "HKEY_USERS", "hkey_users"},
     {"hkey_local_machine", "HKEY_LOCAL_MACHINE\\SOFTWARE", "hkey_local_machine\\software"},
-    {"hkey_local_machine\\software", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes",
-     "hkey_local_machine\\software\\classes"},
+    {"hkey_local_machine\\software", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes", "hkey_local_machine\\software\\classes"},
     {"hkey_users", "HKEY_USERS\\.DEFAULT", "hkey_users\\.default"},
 };
 
@@ -169,9 +168,9 @@ void Report(Connection& c, const std::string& path, const char* what) {
 LONG ReportResult(Connection& c, const std::string& path, int rc, const char* detail) {
   LONG code = MapResult(rc);
   if (code == ERROR_REGISTRY_CORRUPT || code == ERROR_REGISTRY_IO_FAILED) {
-    std::string what = std::string(code == ERROR_REGISTRY_CORRUPT ? "the database is damaged"
-                                                                  : "the database cannot be used") +
-                       " (" + (detail ? detail : sqlite3_errstr(rc)) + ")";
+    std::string what =
+        std::string(code == ERROR_REGISTRY_CORRUPT ? "the database is damaged" : "the database cannot be used") + " (" +
+        (detail ? detail : sqlite3_errstr(rc)) + ")";
     Report(c, path, what.c_str());
   }
   return code;
@@ -214,9 +213,7 @@ int SetWal(sqlite3* db) {
       rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) {
         const unsigned char* mode = sqlite3_column_text(st, 0);
-        rc = (mode && std::string_view(reinterpret_cast<const char*>(mode)) == "wal")
-                 ? SQLITE_OK
-                 : SQLITE_CANTOPEN;
+        rc = (mode && std::string_view(reinterpret_cast<const char*>(mode)) == "wal") ? SQLITE_OK : SQLITE_CANTOPEN;
       }
       sqlite3_finalize(st);
     }
@@ -292,8 +289,7 @@ LONG PrepareFile(Connection& c, const std::string& path) {
 LONG LoadRoots(Connection& c, const std::string& path) {
   for (int r = 0; r < kRootCount; ++r) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, "SELECT id, path FROM keys WHERE folded = ?1", -1, &st,
-                                nullptr);
+    int rc = sqlite3_prepare_v2(c.db, "SELECT id, path FROM keys WHERE folded = ?1", -1, &st, nullptr);
     if (rc != SQLITE_OK) return ReportResult(c, path, rc, sqlite3_errmsg(c.db));
     BindBytes(st, 1, kRootFolded[r]);
     rc = sqlite3_step(st);
@@ -316,9 +312,8 @@ LONG LoadRoots(Connection& c, const std::string& path) {
 LONG OpenLocked(Connection& c, const std::string& root) {
   std::string path = root + "/registry.db";
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     LONG code = ReportResult(c, path, rc, db ? sqlite3_errmsg(db) : nullptr);
     if (db) sqlite3_close_v2(db);
@@ -355,8 +350,8 @@ sqlite3_stmt* Session::Prepare(Sql which) {
   Connection& c = Conn();
   sqlite3_stmt*& st = c.stmts[static_cast<size_t>(which)];
   if (!st) {
-    if (sqlite3_prepare_v3(c.db, kStatements[static_cast<size_t>(which)], -1,
-                           SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(c.db, kStatements[static_cast<size_t>(which)], -1, SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr) != SQLITE_OK) {
       st = nullptr;
       return nullptr;
     }

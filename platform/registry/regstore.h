@@ -25,20 +25,20 @@ namespace mfp::reg {
 
 // Every statement the registry runs; all take bound parameters only.
 enum class Sql {
-  kFindKey,          // ?1 folded -> id, path
-  kKeyById,          // ?1 id -> path, class
-  kInsertKey,        // ?1 parent, ?2 path, ?3 folded, ?4 class
-  kChildAt,          // ?1 parent, ?2 offset -> id, path, folded, class
-  kChildAfter,       // ?1 parent, ?2 folded -> id, path, folded, class
-  kDeleteTreeValues, // ?1 folded, ?2 folded"\", ?3 folded"]"
-  kDeleteTree,       // same
-  kChildInfo,        // ?1 parent -> count, max(length(path)), max(length(class))
-  kValueInfo,        // ?1 key -> count, max(length(name)), max(length(data))
-  kUpsertValue,      // ?1 key, ?2 name, ?3 folded, ?4 type, ?5 data
-  kGetValue,         // ?1 key, ?2 folded -> type, data
-  kDeleteValue,      // ?1 key, ?2 folded
-  kValueAt,          // ?1 key, ?2 offset -> id, name, type, data
-  kValueAfter,       // ?1 key, ?2 id -> id, name, type, data
+  kFindKey,           // ?1 folded -> id, path
+  kKeyById,           // ?1 id -> path, class
+  kInsertKey,         // ?1 parent, ?2 path, ?3 folded, ?4 class
+  kChildAt,           // ?1 parent, ?2 offset -> id, path, folded, class
+  kChildAfter,        // ?1 parent, ?2 folded -> id, path, folded, class
+  kDeleteTreeValues,  // ?1 folded, ?2 folded"\", ?3 folded"]"
+  kDeleteTree,        // same
+  kChildInfo,         // ?1 parent -> count, max(length(path)), max(length(class))
+  kValueInfo,         // ?1 key -> count, max(length(name)), max(length(data))
+  kUpsertValue,       // ?1 key, ?2 name, ?3 folded, ?4 type, ?5 data
+  kGetValue,          // ?1 key, ?2 folded -> type, data
+  kDeleteValue,       // ?1 key, ?2 folded
+  kValueAt,           // ?1 key, ?2 offset -> id, name, type, data
+  kValueAfter,        // ?1 key, ?2 id -> id, name, type, data
   kBeginRead,
   kBeginWrite,
   kCommit,
@@ -86,8 +86,7 @@ class Session {
 // statement that could not be prepared answers its error from Step().
 class Statement {
  public:
-  Statement(Session& s, Sql which)
-      : st_(s.Prepare(which)), failed_(st_ ? SQLITE_OK : sqlite3_errcode(s.Db())) {
+  Statement(Session& s, Sql which) : st_(s.Prepare(which)), failed_(st_ ? SQLITE_OK : sqlite3_errcode(s.Db())) {
     if (!st_ && failed_ == SQLITE_OK) failed_ = SQLITE_ERROR;
   }
   ~Statement() {

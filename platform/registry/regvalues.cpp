@@ -16,8 +16,7 @@ std::string StoredForm(DWORD type, const BYTE* data, DWORD size) {
   std::string bytes = size ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
   if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
     if (bytes.empty() || bytes.back() != '\0') bytes.push_back('\0');
-    if (type == REG_MULTI_SZ && bytes.size() >= 2 && bytes[bytes.size() - 2] != '\0')
-      bytes.push_back('\0');
+    if (type == REG_MULTI_SZ && bytes.size() >= 2 && bytes[bytes.size() - 2] != '\0') bytes.push_back('\0');
   }
   return bytes;
 }
@@ -107,13 +106,13 @@ LONG EnumValue(HKEY hKey, DWORD index, std::string& name, DWORD& type, std::stri
 
 using namespace mfp::reg;
 
-extern "C" LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                              const BYTE* lpData, DWORD cbData) {
+extern "C" LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                              DWORD cbData) {
   return SetValue(hKey, lpValueName, dwType, lpData, cbData);
 }
 
-extern "C" LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
-                                LPBYTE lpData, LPDWORD lpcbData) {
+extern "C" LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                                LPDWORD lpcbData) {
   if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
   DWORD type = REG_NONE;
   std::string data;
@@ -122,12 +121,10 @@ extern "C" LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserve
   return Answer(data, type, lpType, lpData, lpcbData);
 }
 
-extern "C" LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
-  return DeleteValue(hKey, lpValueName);
-}
+extern "C" LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) { return DeleteValue(hKey, lpValueName); }
 
-extern "C" LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
-                             LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+extern "C" LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                             LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   if (!lpValueName || !lpcchValueName || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   std::string name, data;
   DWORD type = REG_NONE;
@@ -147,8 +144,8 @@ extern "C" LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpD
   if (opened) {
     if (LONG rc = RegCreateKey(hKey, lpSubKey, &key); rc != ERROR_SUCCESS) return rc;
   }
-  LONG rc = SetValue(key, nullptr, REG_SZ, reinterpret_cast<const BYTE*>(lpData),
-                     static_cast<DWORD>(strlen(lpData) + 1));
+  LONG rc =
+      SetValue(key, nullptr, REG_SZ, reinterpret_cast<const BYTE*>(lpData), static_cast<DWORD>(strlen(lpData) + 1));
   if (opened) RegCloseKey(key);
   return rc;
 }

@@ -1,11 +1,12 @@
 // Printer data as the 16-bit driver and its user-interface module use it.
+#include "win/printerdata.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
 #include "win/errors.h"
-#include "win/printerdata.h"
 #include "win/registry.h"
 
 namespace mfp::test {
@@ -18,8 +19,7 @@ class PrinterDataTest : public RootFixture {
     // What installing the printer leaves in the registry.
     HKEY printer = nullptr;
     ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, MFP_PRINTERS_KEY "\\QL Fax", &printer), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueEx(printer, "Printer Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(kModel),
-                            sizeof kModel),
+    ASSERT_EQ(RegSetValueEx(printer, "Printer Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(kModel), sizeof kModel),
               ERROR_SUCCESS);
     RegCloseKey(printer);
   }
@@ -68,13 +68,12 @@ TEST_F(PrinterDataTest, ModelNameIsThePrintersDriver) {
   EXPECT_EQ(DrvGetPrinterData(Printer(), INT_PD_PRINTER_MODEL, &type, nullptr, 0, &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(needed, sizeof kModel);
-  EXPECT_EQ(DrvGetPrinterData(Printer(), MAKEINTPRINTERDATA(2), &type, reinterpret_cast<LPBYTE>(model),
-                              sizeof model, &needed),
+  EXPECT_EQ(DrvGetPrinterData(Printer(), MAKEINTPRINTERDATA(2), &type, reinterpret_cast<LPBYTE>(model), sizeof model,
+                              &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_STREQ(model, kModel);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-  EXPECT_EQ(DrvGetPrinterData(Printer(), MAKEINTPRINTERDATA(2), &type, reinterpret_cast<LPBYTE>(model), 8,
-                              &needed),
+  EXPECT_EQ(DrvGetPrinterData(Printer(), MAKEINTPRINTERDATA(2), &type, reinterpret_cast<LPBYTE>(model), 8, &needed),
             static_cast<DWORD>(ERROR_MORE_DATA));
   EXPECT_EQ(needed, sizeof kModel);
   EXPECT_EQ(DrvSetPrinterData(Printer(), INT_PD_PRINTER_MODEL, REG_SZ, reinterpret_cast<LPBYTE>(model), 4),
@@ -87,9 +86,9 @@ TEST_F(PrinterDataTest, ModelNameIsThePrintersDriver) {
   ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, (std::string(MFP_DRIVERS_KEY "\\") + kModel).c_str(), &driver),
             ERROR_SUCCESS);
   const char files[] = "QLFAX.XPI\0QLFAXML.DLL\0";
-  ASSERT_EQ(RegSetValueEx(driver, "Dependent Files", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(files),
-                          sizeof files),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetValueEx(driver, "Dependent Files", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(files), sizeof files),
+      ERROR_SUCCESS);
   RegCloseKey(driver);
   std::string path = std::string(MFP_DRIVERS_KEY "\\") + model;
   ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, path.c_str(), &driver), ERROR_SUCCESS);
@@ -102,14 +101,12 @@ TEST_F(PrinterDataTest, ModelNameIsThePrintersDriver) {
 
 TEST_F(PrinterDataTest, NamedValuesLiveInPrinterDriverData) {
   DWORD margins = 1;
-  ASSERT_EQ(DrvSetPrinterData(Printer(), Name("ArbitraryMargins"), REG_DWORD, reinterpret_cast<LPBYTE>(&margins),
-                              4),
+  ASSERT_EQ(DrvSetPrinterData(Printer(), Name("ArbitraryMargins"), REG_DWORD, reinterpret_cast<LPBYTE>(&margins), 4),
             static_cast<DWORD>(ERROR_SUCCESS));
   HKEY data = nullptr;
   ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, MFP_PRINTERS_KEY "\\QL Fax\\PrinterDriverData", &data), ERROR_SUCCESS);
   DWORD v = 0, cb = 4, type = 0;
-  ASSERT_EQ(RegQueryValueEx(data, "arbitrarymargins", nullptr, &type, reinterpret_cast<BYTE*>(&v), &cb),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueEx(data, "arbitrarymargins", nullptr, &type, reinterpret_cast<BYTE*>(&v), &cb), ERROR_SUCCESS);
   EXPECT_EQ(v, 1u);
   RegCloseKey(data);
 

@@ -66,8 +66,8 @@ TEST_F(RegistryStoreTest, FourWritersAtOnceLoseNothing) {
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Concurrent", &key), ERROR_SUCCESS);
   DWORD values = 0, subkeys = 0;
-  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                            nullptr, nullptr, nullptr),
+  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr),
             ERROR_SUCCESS);
   EXPECT_EQ(values, kWriters * kCount + 1);
   EXPECT_EQ(subkeys, static_cast<DWORD>(kWriters));
@@ -76,8 +76,7 @@ TEST_F(RegistryStoreTest, FourWritersAtOnceLoseNothing) {
     for (DWORD n = 0; n < kCount; ++n) {
       std::string name = "w" + std::to_string(w) + "-" + std::to_string(n);
       DWORD v = 0, cb = sizeof v;
-      if (RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb) !=
-              ERROR_SUCCESS ||
+      if (RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb) != ERROR_SUCCESS ||
           v != w * 1000000u + n)
         ++wrong;
     }
@@ -90,8 +89,9 @@ TEST_F(RegistryStoreTest, FourWritersAtOnceLoseNothing) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM vals WHERE type = 4), "
-                                   "(SELECT integrity_check FROM pragma_integrity_check)",
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT (SELECT count(*) FROM vals WHERE type = 4), "
+                               "(SELECT integrity_check FROM pragma_integrity_check)",
                                -1, &st, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
@@ -168,9 +168,9 @@ TEST_F(RegistryStoreTest, DamagedPagesAnswerCorruptWithoutCrashing) {
 TEST_F(RegistryStoreTest, AnotherProgramsDatabaseIsNotTaken) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('keep me');", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES('keep me');", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   const std::string before = ReadFile(DbPath());
   testing::internal::CaptureStderr();

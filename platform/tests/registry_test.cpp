@@ -1,11 +1,12 @@
 // The registry calls as Windows 9x code uses them.
+#include "win/registry.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
 #include "win/errors.h"
-#include "win/registry.h"
 
 namespace mfp::test {
 namespace {
@@ -28,8 +29,7 @@ class RegistryTest : public RootFixture {
     std::vector<std::string> names;
     char name[256];
     DWORD cch = sizeof name;
-    for (DWORD i = 0; RegEnumValue(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) ==
-                      ERROR_SUCCESS;
+    for (DWORD i = 0; RegEnumValue(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
          ++i, cch = sizeof name)
       names.push_back(name);
     return names;
@@ -64,8 +64,7 @@ TEST_F(RegistryTest, QueryAnswersSizesAndMoreDataPerType) {
   HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velloran Imaging\\Sizes");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type,
-                            reinterpret_cast<const BYTE*>(c.written.data()),
+    ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.written.data()),
                             static_cast<DWORD>(c.written.size())),
               ERROR_SUCCESS);
     const DWORD size = static_cast<DWORD>(c.stored.size());
@@ -106,26 +105,23 @@ TEST_F(RegistryTest, QueryAnswersSizesAndMoreDataPerType) {
 TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstCase) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "SoftWare\\Zenvik\\FAX", 0, nullptr, 0, KEY_ALL_ACCESS,
-                           nullptr, &key, &disposition),
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "SoftWare\\Zenvik\\FAX", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                           &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
   DWORD count = 3;
-  ASSERT_EQ(RegSetValueEx(key, "CountPout", 0, REG_BINARY, reinterpret_cast<BYTE*>(&count), 4),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key, "CountPout", 0, REG_BINARY, reinterpret_cast<BYTE*>(&count), 4), ERROR_SUCCESS);
 
   HKEY again = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\zenvik\\fax", 0, nullptr, 0, KEY_ALL_ACCESS,
-                           nullptr, &again, &disposition),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\zenvik\\fax", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again,
+                            &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
   DWORD read = 0, cb = 4;
-  ASSERT_EQ(RegQueryValueEx(again, "COUNTPOUT", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &cb),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueExA(again, "COUNTPOUT", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &cb), ERROR_SUCCESS);
   EXPECT_EQ(read, 3u);
   count = 4;
-  ASSERT_EQ(RegSetValueEx(again, "countpout", 0, REG_BINARY, reinterpret_cast<BYTE*>(&count), 4),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(again, "countpout", 0, REG_BINARY, reinterpret_cast<BYTE*>(&count), 4), ERROR_SUCCESS);
   EXPECT_EQ(ValueNames(key), std::vector<std::string>{"CountPout"});
 
   std::string path;
@@ -147,8 +143,7 @@ TEST_F(RegistryTest, KeyAndValueNamesIgnoreCaseAndKeepTheirFirstCase) {
 
 TEST_F(RegistryTest, PredefinedAliasesShareKeys) {
   HKEY cls = Create(HKEY_CLASSES_ROOT, "http\\shell\\open\\command");
-  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", REG_SZ, "xdg-open %1", 0),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", REG_SZ, "xdg-open %1", 0), ERROR_SUCCESS);
   char text[64];
   LONG cb = sizeof text;
   ASSERT_EQ(RegQueryValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\http\\shell\\open\\command", text, &cb),
@@ -166,9 +161,9 @@ TEST_F(RegistryTest, PredefinedAliasesShareKeys) {
 }
 
 TEST_F(RegistryTest, DefaultValueThroughTheSixteenBitForms) {
-  ASSERT_EQ(RegSetValue(HKEY_CURRENT_USER, "SOFTWARE\\Classes\\http\\shell\\open\\command", REG_SZ,
-                        "browser \"%1\"", 3),
-            ERROR_SUCCESS);  // the length comes from the string
+  ASSERT_EQ(
+      RegSetValue(HKEY_CURRENT_USER, "SOFTWARE\\Classes\\http\\shell\\open\\command", REG_SZ, "browser \"%1\"", 3),
+      ERROR_SUCCESS);  // the length comes from the string
   char text[32];
   LONG cb = 0;
   ASSERT_EQ(RegQueryValue(HKEY_CURRENT_USER, "software\\classes\\http\\shell\\open\\command", nullptr, &cb),
@@ -204,8 +199,7 @@ TEST_F(RegistryTest, EnumerationOrderIsStable) {
   DWORD v = 1;
   for (const char* name : {"Port", "Attributes", "Printer Driver"})
     ASSERT_EQ(RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueEx(key, "ATTRIBUTES", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key, "ATTRIBUTES", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
   const std::vector<std::string> written{"Port", "Attributes", "Printer Driver"};
   EXPECT_EQ(ValueNames(key), written) << "values keep the order they were first written in";
 
@@ -219,16 +213,14 @@ TEST_F(RegistryTest, EnumerationOrderIsStable) {
   EXPECT_EQ(RegEnumKey(key, 0, name, 4), ERROR_MORE_DATA);
 
   DWORD cch = sizeof name, type = 0, data = 0, cb = sizeof data;
-  ASSERT_EQ(RegEnumValue(key, 1, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(&data), &cb),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegEnumValue(key, 1, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(&data), &cb), ERROR_SUCCESS);
   EXPECT_STREQ(name, "Attributes");
   EXPECT_EQ(cch, 10u);
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(cb, 4u);
   cch = sizeof name;
   cb = 2;
-  EXPECT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(&data), &cb),
-            ERROR_MORE_DATA);
+  EXPECT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, &type, reinterpret_cast<BYTE*>(&data), &cb), ERROR_MORE_DATA);
   EXPECT_EQ(cb, 4u);
   cch = 4;
   EXPECT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
@@ -236,8 +228,7 @@ TEST_F(RegistryTest, EnumerationOrderIsStable) {
   EXPECT_EQ(RegEnumValue(key, 3, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 
   // Deleting while walking from index 0, the usual way to empty a key.
-  while (RegEnumValue(key, 0, name, &(cch = sizeof name), nullptr, nullptr, nullptr, nullptr) ==
-         ERROR_SUCCESS)
+  while (RegEnumValue(key, 0, name, &(cch = sizeof name), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
     ASSERT_EQ(RegDeleteValue(key, name), ERROR_SUCCESS);
   EXPECT_TRUE(ValueNames(key).empty());
   EXPECT_EQ(RegDeleteValue(key, "Port"), ERROR_FILE_NOT_FOUND);
@@ -247,13 +238,12 @@ TEST_F(RegistryTest, EnumerationOrderIsStable) {
 TEST_F(RegistryTest, DeleteKeyRemovesTheWholeTreeOnly) {
   HKEY printers = Create(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Print\\Printers");
   // Siblings whose names sort right beside "QL Fax" and its subkeys.
-  for (const char* name : {"QL Fax\\PrinterDriverData\\Deep", "QL Fax2", "QL Fax]", "QL Fax[", "QL Fa",
-                           "QL Fax_", "QL Fax%"})
+  for (const char* name :
+       {"QL Fax\\PrinterDriverData\\Deep", "QL Fax2", "QL Fax]", "QL Fax[", "QL Fa", "QL Fax_", "QL Fax%"})
     RegCloseKey(Create(printers, name));
   HKEY data = Create(printers, "QL Fax\\PrinterDriverData");
   DWORD v = 7;
-  ASSERT_EQ(RegSetValueEx(data, "ArbitraryMargins", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
-            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(data, "ArbitraryMargins", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
 
   ASSERT_EQ(RegDeleteKey(printers, "ql fax"), ERROR_SUCCESS);
   EXPECT_EQ(SubkeyNames(printers),
@@ -265,14 +255,12 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheWholeTreeOnly) {
   DWORD cb = 4;
   EXPECT_EQ(RegQueryValueEx(data, "ArbitraryMargins", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &cb),
             ERROR_KEY_DELETED);
-  EXPECT_EQ(RegSetValueEx(data, "ArbitraryMargins", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
-            ERROR_KEY_DELETED);
+  EXPECT_EQ(RegSetValueEx(data, "ArbitraryMargins", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_KEY_DELETED);
   HKEY sub = nullptr;
   EXPECT_EQ(RegCreateKey(data, "Deep", &sub), ERROR_KEY_DELETED);
   // Recreated under the same name, it is a new key: its values are gone.
   HKEY fresh = Create(printers, "QL Fax\\PrinterDriverData");
-  EXPECT_EQ(RegQueryValueEx(fresh, "ArbitraryMargins", nullptr, nullptr, nullptr, &cb),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueEx(fresh, "ArbitraryMargins", nullptr, nullptr, nullptr, &cb), ERROR_FILE_NOT_FOUND);
 
   EXPECT_EQ(RegDeleteKey(printers, "QL Fax\\Nothing"), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, nullptr), ERROR_ACCESS_DENIED);
@@ -284,8 +272,7 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheWholeTreeOnly) {
 TEST_F(RegistryTest, QueryInfoKeyCountsAndLongestNames) {
   HKEY key = nullptr;
   char cls[] = "DriverClass";
-  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Info", 0, cls, 0, KEY_ALL_ACCESS, nullptr, &key,
-                           nullptr),
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Info", 0, cls, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(Create(key, "ab"));
   RegCloseKey(Create(key, "abcdef\\deeper-and-longer"));
@@ -296,8 +283,8 @@ TEST_F(RegistryTest, QueryInfoKeyCountsAndLongestNames) {
   char clsOut[32];
   DWORD cchClass = sizeof clsOut, subkeys = 0, maxSub = 0, maxClass = 9, values = 0, maxName = 0, maxData = 0;
   FILETIME ft{1, 1};
-  ASSERT_EQ(RegQueryInfoKey(key, clsOut, &cchClass, nullptr, &subkeys, &maxSub, &maxClass, &values, &maxName,
-                            &maxData, nullptr, &ft),
+  ASSERT_EQ(RegQueryInfoKey(key, clsOut, &cchClass, nullptr, &subkeys, &maxSub, &maxClass, &values, &maxName, &maxData,
+                            nullptr, &ft),
             ERROR_SUCCESS);
   EXPECT_STREQ(clsOut, "DriverClass");
   EXPECT_EQ(cchClass, 11u);
@@ -322,8 +309,7 @@ TEST_F(RegistryTest, HandlesAreCheckedAndSmall) {
   EXPECT_EQ(RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &cb), ERROR_INVALID_HANDLE);
   HKEY out = nullptr;
   EXPECT_EQ(RegOpenKey(nullptr, "SOFTWARE", &out), ERROR_INVALID_HANDLE);
-  EXPECT_EQ(RegOpenKey(reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000009u)), "x", &out),
-            ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegOpenKey(reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000009u)), "x", &out), ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE", nullptr), ERROR_INVALID_PARAMETER);
   std::string tooLong(MFP_MAX_KEY_NAME + 1, 'k');
   EXPECT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, tooLong.c_str(), &out), ERROR_INVALID_PARAMETER);
@@ -335,9 +321,9 @@ TEST_F(RegistryTest, NamesNeverChangeWhatTheStoreDoes) {
   const char* names[] = {"x'); DROP TABLE keys; --", "100%", "a_b", "\"quoted\"", "semi;colon"};
   for (const char* name : names) {
     HKEY key = Create(HKEY_LOCAL_MACHINE, (std::string("SOFTWARE\\Odd\\") + name).c_str());
-    ASSERT_EQ(RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(name),
-                            static_cast<DWORD>(strlen(name) + 1)),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(name), static_cast<DWORD>(strlen(name) + 1)),
+        ERROR_SUCCESS);
     RegCloseKey(key);
   }
   HKEY odd = nullptr;

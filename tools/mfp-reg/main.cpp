@@ -124,8 +124,8 @@ int Set(const KeyPath& key, const std::string& name, const char* typeWord, const
   std::string data, error;
   if (!DataFromArgument(type, dataArg, separator, data, error)) return Bad(error);
   HKEY h = nullptr;
-  LONG rc = RegCreateKeyEx(key.root, key.sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, &h, nullptr);
+  LONG rc = RegCreateKeyEx(key.root, key.sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
+                           nullptr);
   if (rc == ERROR_SUCCESS) {
     rc = RegSetValueEx(h, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
                        static_cast<DWORD>(data.size()));

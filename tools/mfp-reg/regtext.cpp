@@ -38,7 +38,8 @@ bool TextForm(std::string_view data) {
 }
 
 bool ListForm(std::string_view data) {
-  return data == std::string_view("\0", 1) || (data.size() >= 2 && data.substr(data.size() - 2) == std::string_view("\0\0", 2));
+  return data == std::string_view("\0", 1) ||
+         (data.size() >= 2 && data.substr(data.size() - 2) == std::string_view("\0\0", 2));
 }
 
 // The strings of a string list in ListForm.
@@ -89,8 +90,7 @@ bool ParseHex(std::string_view text, std::string& out, std::string& error) {
               "\" (two hex digits per byte)";
       return false;
     }
-    for (size_t k = start; k < i; k += 2)
-      out += static_cast<char>(HexDigit(text[k]) * 16 + HexDigit(text[k + 1]));
+    for (size_t k = start; k < i; k += 2) out += static_cast<char>(HexDigit(text[k]) * 16 + HexDigit(text[k + 1]));
   }
   return true;
 }
@@ -123,11 +123,21 @@ bool ParseQuoted(std::string_view s, size_t& pos, std::string& out, std::string&
     if (pos >= s.size()) break;
     char e = s[pos++];
     switch (e) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         int hi = pos < s.size() ? HexDigit(s[pos]) : -1;
         int lo = pos + 1 < s.size() ? HexDigit(s[pos + 1]) : -1;
@@ -272,9 +282,7 @@ bool ParseData(std::string_view word, std::string_view text, DWORD& type, std::s
   return false;
 }
 
-bool HexLike(std::string_view word) {
-  return word == "binary" || word == "none" || word.substr(0, 4) == "hex(";
-}
+bool HexLike(std::string_view word) { return word == "binary" || word == "none" || word.substr(0, 4) == "hex("; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
@@ -307,7 +315,12 @@ std::string Quote(std::string_view bytes) {
   std::string run;
   for (char ch : bytes) {
     unsigned char b = static_cast<unsigned char>(ch);
-    const char* escape = b == '\\' ? "\\\\" : b == '"' ? "\\\"" : b == '\n' ? "\\n" : b == '\r' ? "\\r" : b == '\t' ? "\\t" : nullptr;
+    const char* escape = b == '\\'   ? "\\\\"
+                         : b == '"'  ? "\\\""
+                         : b == '\n' ? "\\n"
+                         : b == '\r' ? "\\r"
+                         : b == '\t' ? "\\t"
+                                     : nullptr;
     if (!escape && !(b < 0x20 || b == 0x7F || Undefined1252(b))) {
       run += ch;
       continue;
@@ -321,15 +334,24 @@ std::string Quote(std::string_view bytes) {
 
 std::string TypeName(DWORD type) {
   switch (type) {
-    case REG_NONE: return "REG_NONE";
-    case REG_SZ: return "REG_SZ";
-    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
-    case REG_BINARY: return "REG_BINARY";
-    case REG_DWORD: return "REG_DWORD";
-    case REG_DWORD_BIG_ENDIAN: return "REG_DWORD_BIG_ENDIAN";
-    case REG_LINK: return "REG_LINK";
-    case REG_MULTI_SZ: return "REG_MULTI_SZ";
-    default: return "type " + std::to_string(type);
+    case REG_NONE:
+      return "REG_NONE";
+    case REG_SZ:
+      return "REG_SZ";
+    case REG_EXPAND_SZ:
+      return "REG_EXPAND_SZ";
+    case REG_BINARY:
+      return "REG_BINARY";
+    case REG_DWORD:
+      return "REG_DWORD";
+    case REG_DWORD_BIG_ENDIAN:
+      return "REG_DWORD_BIG_ENDIAN";
+    case REG_LINK:
+      return "REG_LINK";
+    case REG_MULTI_SZ:
+      return "REG_MULTI_SZ";
+    default:
+      return "type " + std::to_string(type);
   }
 }
 
@@ -507,8 +529,8 @@ bool ParseTypeWord(std::string_view word, DWORD& type) {
   struct Name {
     const char* word;
     DWORD type;
-  } names[] = {{"sz", REG_SZ},         {"expand_sz", REG_EXPAND_SZ}, {"multi_sz", REG_MULTI_SZ},
-               {"dword", REG_DWORD},   {"binary", REG_BINARY},       {"none", REG_NONE}};
+  } names[] = {{"sz", REG_SZ},       {"expand_sz", REG_EXPAND_SZ}, {"multi_sz", REG_MULTI_SZ},
+               {"dword", REG_DWORD}, {"binary", REG_BINARY},       {"none", REG_NONE}};
   for (const Name& n : names) {
     if (strcasecmp(w.c_str(), n.word) == 0) {
       type = n.type;

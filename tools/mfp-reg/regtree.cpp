@@ -34,8 +34,8 @@ class KeyHandle {
 LONG ReadSubkeys(HKEY key, std::vector<std::string>& names) {
   names.clear();
   DWORD maxName = 0;
-  LONG rc = RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, &maxName, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr);
+  LONG rc = RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, &maxName, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr);
   if (rc != ERROR_SUCCESS) return rc;
   std::string buf(maxName + 1, '\0');
   for (DWORD i = 0;; ++i) {
@@ -114,7 +114,8 @@ bool ParseKeyPath(std::string_view path, KeyPath& out, std::string& error) {
       return true;
     }
   }
-  error = "\"" + first + "\" is not a registry root (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT, "
+  error = "\"" + first +
+          "\" is not a registry root (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT, "
           "HKEY_USERS or HKLM, HKCU, HKCR, HKU)";
   return false;
 }
@@ -122,17 +123,39 @@ bool ParseKeyPath(std::string_view path, KeyPath& out, std::string& error) {
 std::string ErrorText(LONG code) {
   const char* text;
   switch (code) {
-    case ERROR_FILE_NOT_FOUND: text = "no such key or value"; break;
-    case ERROR_ACCESS_DENIED: text = "access denied (roots and the keys behind them cannot be deleted)"; break;
-    case ERROR_INVALID_HANDLE: text = "invalid key handle"; break;
-    case ERROR_INVALID_PARAMETER: text = "invalid parameter (a key name is longer than 255 bytes?)"; break;
-    case ERROR_OUTOFMEMORY: text = "out of memory"; break;
-    case ERROR_BUSY: text = "the registry database stayed locked by another process"; break;
-    case ERROR_BADDB: text = "the file is not a registry database of this system"; break;
-    case ERROR_REGISTRY_CORRUPT: text = "the registry database is damaged"; break;
-    case ERROR_REGISTRY_IO_FAILED: text = "the registry database cannot be read or written"; break;
-    case ERROR_KEY_DELETED: text = "the key was deleted meanwhile"; break;
-    default: text = "registry error"; break;
+    case ERROR_FILE_NOT_FOUND:
+      text = "no such key or value";
+      break;
+    case ERROR_ACCESS_DENIED:
+      text = "access denied (roots and the keys behind them cannot be deleted)";
+      break;
+    case ERROR_INVALID_HANDLE:
+      text = "invalid key handle";
+      break;
+    case ERROR_INVALID_PARAMETER:
+      text = "invalid parameter (a key name is longer than 255 bytes?)";
+      break;
+    case ERROR_OUTOFMEMORY:
+      text = "out of memory";
+      break;
+    case ERROR_BUSY:
+      text = "the registry database stayed locked by another process";
+      break;
+    case ERROR_BADDB:
+      text = "the file is not a registry database of this system";
+      break;
+    case ERROR_REGISTRY_CORRUPT:
+      text = "the registry database is damaged";
+      break;
+    case ERROR_REGISTRY_IO_FAILED:
+      text = "the registry database cannot be read or written";
+      break;
+    case ERROR_KEY_DELETED:
+      text = "the key was deleted meanwhile";
+      break;
+    default:
+      text = "registry error";
+      break;
   }
   return std::string(text) + " (error " + std::to_string(code) + ")";
 }
@@ -140,8 +163,8 @@ std::string ErrorText(LONG code) {
 LONG ReadValues(HKEY key, std::vector<Value>& values) {
   values.clear();
   DWORD maxName = 0, maxData = 0;
-  LONG rc = RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName,
-                            &maxData, nullptr, nullptr);
+  LONG rc = RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                            nullptr, nullptr);
   if (rc != ERROR_SUCCESS) return rc;
   std::string name(maxName + 1, '\0');
   std::string data(maxData, '\0');
@@ -149,8 +172,7 @@ LONG ReadValues(HKEY key, std::vector<Value>& values) {
     DWORD cchName = static_cast<DWORD>(name.size());
     DWORD cbData = static_cast<DWORD>(data.size());
     DWORD type = 0;
-    rc = RegEnumValue(key, i, name.data(), &cchName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                      &cbData);
+    rc = RegEnumValue(key, i, name.data(), &cchName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &cbData);
     if (rc == ERROR_MORE_DATA) {  // a longer name or value arrived meanwhile
       name.resize(name.size() * 2 + 256);
       data.resize(std::max<size_t>(data.size() * 2, cbData));
@@ -210,8 +232,8 @@ bool ApplyImport(const std::vector<ImportStep>& steps, const std::vector<KeyPath
     switch (step.kind) {
       case ImportStep::kCreateKey:
         current.Reset();
-        rc = RegCreateKeyEx(paths[i].root, paths[i].sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, current.Out(), nullptr);
+        rc = RegCreateKeyEx(paths[i].root, paths[i].sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, current.Out(), nullptr);
         break;
       case ImportStep::kDeleteKey:
         current.Reset();

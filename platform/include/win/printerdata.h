@@ -41,8 +41,7 @@
 #define PD_PRINTER_DRIVER "Printer Driver"
 
 extern "C" {
-DWORD DrvGetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, LPDWORD lpType, LPBYTE lpData, int nSize,
-                        LPDWORD lpNeeded);
+DWORD DrvGetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, LPDWORD lpType, LPBYTE lpData, int nSize, LPDWORD lpNeeded);
 DWORD DrvSetPrinterData(LPSTR lpPrinter, LPSTR lpProfile, DWORD dwType, LPBYTE lpData, DWORD dwSize);
 }
 
@@ -50,9 +49,8 @@ namespace mfp {
 
 // The same store by printer name, for the 32-bit GetPrinterData and
 // SetPrinterData once the spooler opens printers by handle. Same answers.
-DWORD GetPrinterDataByName(const char* printer, const char* valueName, DWORD* type, BYTE* data,
-                           DWORD size, DWORD* needed);
-DWORD SetPrinterDataByName(const char* printer, const char* valueName, DWORD type, const BYTE* data,
-                           DWORD size);
+DWORD GetPrinterDataByName(const char* printer, const char* valueName, DWORD* type, BYTE* data, DWORD size,
+                           DWORD* needed);
+DWORD SetPrinterDataByName(const char* printer, const char* valueName, DWORD type, const BYTE* data, DWORD size);
 
 }  // namespace mfp

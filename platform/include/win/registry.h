@@ -78,9 +78,8 @@ typedef LONG* PLONG;
 
 extern "C" {
 LONG RegCreateKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
-LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
-                    REGSAM samDesired, void* lpSecurityAttributes, PHKEY phkResult,
-                    LPDWORD lpdwDisposition);
+LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions, REGSAM samDesired,
+                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
 LONG RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 LONG RegCloseKey(HKEY hKey);
@@ -92,8 +91,7 @@ LONG RegCloseKey(HKEY hKey);
 LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData);
 LONG RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpValue, PLONG lpcbValue);
 
-LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-                   DWORD cbData);
+LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData);
 
@@ -102,25 +100,40 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD 
 // RegEnumValue take the name buffer's size in characters including the
 // terminator and answer the length without it.
 LONG RegEnumKey(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName);
-LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
-                  LPSTR lpClass, LPDWORD lpcchClass, LPFILETIME lpftLastWriteTime);
-LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
-                  LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
+                  LPDWORD lpcchClass, LPFILETIME lpftLastWriteTime);
+LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                  LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 
 LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey);
 LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName);
 
 // Lengths are in bytes without terminators. Last-write times are not kept
 // (answered as zero), as on Windows 9x.
-LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
-                     LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
-                     LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
-                     LPDWORD lpcbSecurityDescriptor, LPFILETIME lpftLastWriteTime);
+LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                     LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen,
+                     LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor, LPFILETIME lpftLastWriteTime);
 
-// Every write is committed when its call returns; this also makes the
-// writes durable against a power failure.
+// Every write is committed when its call returns (other processes see it);
+// RegFlushKey also makes the writes so far durable against a power failure.
 LONG RegFlushKey(HKEY hKey);
 }
+
+// The 32-bit code calls the same functions by their ANSI names.
+#define RegCreateKeyA RegCreateKey
+#define RegCreateKeyExA RegCreateKeyEx
+#define RegOpenKeyA RegOpenKey
+#define RegOpenKeyExA RegOpenKeyEx
+#define RegSetValueA RegSetValue
+#define RegQueryValueA RegQueryValue
+#define RegSetValueExA RegSetValueEx
+#define RegQueryValueExA RegQueryValueEx
+#define RegEnumKeyA RegEnumKey
+#define RegEnumKeyExA RegEnumKeyEx
+#define RegEnumValueA RegEnumValue
+#define RegDeleteKeyA RegDeleteKey
+#define RegDeleteValueA RegDeleteValue
+#define RegQueryInfoKeyA RegQueryInfoKey
 
 namespace mfp {
 

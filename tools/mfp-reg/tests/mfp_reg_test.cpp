@@ -148,8 +148,8 @@ TEST_F(MfpRegTest, SampleFileInstallsThePrinterAndItsDriver) {
   ASSERT_EQ(r.code, 0) << r.err;
   char model[64];
   DWORD type = 0, needed = 0;
-  ASSERT_EQ(DrvGetPrinterData(const_cast<LPSTR>("QL Fax"), INT_PD_PRINTER_MODEL, &type,
-                              reinterpret_cast<LPBYTE>(model), sizeof model, &needed),
+  ASSERT_EQ(DrvGetPrinterData(const_cast<LPSTR>("QL Fax"), INT_PD_PRINTER_MODEL, &type, reinterpret_cast<LPBYTE>(model),
+                              sizeof model, &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_STREQ(model, "Velloran QL Fax");
   DWORD margins = 9;
