@@ -29,5 +29,9 @@ function(mfp_add_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MFP_BUILD_DIR=${CMAKE_BINARY_DIR};MFP_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "MFP_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # The source folder reaches tests as a compile definition (a second
+  # ENVIRONMENT entry does not survive test discovery).
+  target_compile_definitions(${name} PRIVATE
+    MFP_BUILD_DIR_PATH="${CMAKE_BINARY_DIR}" MFP_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}")
 endfunction()
