@@ -2,6 +2,7 @@
 // 256 ternary raster operations.
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "paint.h"
 
@@ -38,30 +39,34 @@ const Surface* DetachSource(const Surface& dst, const Surface* src, const RECT& 
   return &(*holder)->surface();
 }
 
+// Coordinates beyond any device (GDI's own limit is 27 bits) fail the call
+// before start + extent could overflow.
+constexpr int kMaxCoordinate = 1 << 30;
+bool Sane(std::initializer_list<int> values) {
+  for (int v : values)
+    if (v > kMaxCoordinate || v < -kMaxCoordinate) return false;
+  return true;
+}
+
 // Ordered range of a signed extent.
 void Order(int start, int extent, int* low, int* size) {
   *low = extent < 0 ? start + extent : start;
   *size = std::abs(extent);
 }
 
-// For each destination index i of n, the source range [first, last) among
-// m source pixels (mirrored when flip), as GDI's scaling steps it.
-struct AxisMap {
-  std::vector<int> first, last;
-  AxisMap(int n, int m, bool flip) : first(size_t(n)), last(size_t(n)) {
-    for (int i = 0; i < n; ++i) {
-      long long a = (long long)i * m / n, b = (long long)(i + 1) * m / n;
-      if (b <= a) b = a + 1;
-      if (flip) {
-        long long fa = m - b, fb = m - a;
-        a = fa;
-        b = fb;
-      }
-      first[size_t(i)] = int(a);
-      last[size_t(i)] = int(b);
-    }
+// The source range [first, last) among m source pixels that destination
+// index i of n takes (mirrored when flip), as GDI's scaling steps it.
+void SourceRange(long long i, long long n, long long m, bool flip, int* first, int* last) {
+  long long a = i * m / n, b = (i + 1) * m / n;
+  if (b <= a) b = a + 1;
+  if (flip) {
+    long long fa = m - b, fb = m - a;
+    a = fa;
+    b = fb;
   }
-};
+  *first = int(a);
+  *last = int(b);
+}
 
 }  // namespace
 
@@ -126,7 +131,7 @@ void FillRect(Surface& dst, const RECT& rect, const Brush& brush, const DrawStat
   PatternSource pattern(&brush, dst, state);
   if (pattern.hollow()) return;
   uint8_t index = Rop2ToRop3(state.rop2);
-  for (int row = rect.top; row < rect.bottom; ++row)
+  for (int row = std::max<int>(rect.top, 0); row < std::min<int>(rect.bottom, dst.height); ++row)
     VisibleSpans(dst, clip, row, rect.left, rect.right,
                  [&](int a, int b) { PaintSpan(dst, row, a, b, index, &pattern, nullptr); });
 }
@@ -136,9 +141,10 @@ bool StretchBlt(Surface& dst, int x, int y, int width, int height, const Surface
   if (!dst.Valid()) return false;
   uint8_t index = ROP3_INDEX(rop);
   bool usesSource = Rop3UsesSource(index);
+  if (!Sane({x, y, width, height})) return false;
   if (!usesSource) return PatBlt(dst, std::min(x, x + width), std::min(y, y + height), std::abs(width),
                                  std::abs(height), brush, rop, state, clip);
-  if (!src || !src->Valid()) return false;
+  if (!src || !src->Valid() || !Sane({x, y, width, height, srcX, srcY, srcW, srcH})) return false;
   if (width == srcW && height == srcH && width > 0 && height > 0)
     return BitBlt(dst, x, y, width, height, src, srcX, srcY, rop, brush, state, clip);
 
@@ -150,18 +156,6 @@ bool StretchBlt(Surface& dst, int x, int y, int width, int height, const Surface
   if (!dw || !dh || !sw || !sh) return true;
   bool flipX = (width < 0) != (srcW < 0), flipY = (height < 0) != (srcH < 0);
 
-  AxisMap cols(dw, sw, flipX), rows(dh, sh, flipY);
-  // Keep the destination pixels whose source lies (at least partly) inside
-  // the source bitmap, and clamp their ranges to it.
-  auto clampAxis = [](AxisMap& m, int base, int limit) {
-    for (size_t i = 0; i < m.first.size(); ++i) {
-      m.first[i] = std::max(m.first[i] + base, 0);
-      m.last[i] = std::min(m.last[i] + base, limit);
-    }
-  };
-  clampAxis(cols, sl, src->width);
-  clampAxis(rows, st, src->height);
-
   std::shared_ptr<Bitmap> copy;
   RECT read{std::max(sl, 0), std::max(st, 0), std::min(sl + sw, src->width), std::min(st + sh, src->height)};
   if (read.left >= read.right || read.top >= read.bottom) return true;
@@ -170,42 +164,59 @@ bool StretchBlt(Surface& dst, int x, int y, int width, int height, const Surface
   if (!source) return false;
   // shiftX/Y are now -read.left/-read.top when a copy was made, else 0.
 
+  // Only the destination columns and rows on the bitmap are worked out.
+  int i0 = std::max(0, -dl), i1 = std::min(dw, dst.width - dl);
+  int j0 = std::max(0, -dt), j1 = std::min(dh, dst.height - dt);
+  if (i0 >= i1 || j0 >= j1) return true;
+  // Each column's source range, cut to the source bitmap.
+  std::vector<int> c0(static_cast<size_t>(i1 - i0)), c1(c0.size());
+  for (int i = i0; i < i1; ++i) {
+    int a, b;
+    SourceRange(i, dw, sw, flipX, &a, &b);
+    c0[size_t(i - i0)] = std::max(a + sl, int(read.left));
+    c1[size_t(i - i0)] = std::min(b + sl, int(read.right));
+  }
+
   bool combine = state.stretchMode == BLACKONWHITE || state.stretchMode == WHITEONBLACK;
   bool useAnd = state.stretchMode == BLACKONWHITE;
-  PatternSource pattern(Rop3UsesPattern(index) ? brush : nullptr, dst, state);
-  if (Rop3UsesPattern(index) && pattern.hollow()) return true;
+  bool usesPattern = Rop3UsesPattern(index);
+  PatternSource pattern(usesPattern ? brush : nullptr, dst, state);
+  if (usesPattern && pattern.hollow()) return true;
   SourceConverter convert(*source, dst, state);
 
   int readW = read.right - read.left;
-  std::vector<uint32_t> line(static_cast<size_t>(readW)), acc(static_cast<size_t>(readW)), scaled(static_cast<size_t>(dw)), converted(static_cast<size_t>(dw));
-  for (int j = 0; j < dh; ++j) {
-    int row = dt + j;
-    if (row < 0 || row >= dst.height) continue;
-    int r0 = rows.first[size_t(j)], r1 = rows.last[size_t(j)];
+  std::vector<uint32_t> line(static_cast<size_t>(readW)), acc(static_cast<size_t>(readW));
+  std::vector<uint32_t> scaled(c0.size()), converted(c0.size());
+  for (int j = j0; j < j1; ++j) {
+    int row = dt + j, r0, r1;
+    SourceRange(j, dh, sh, flipY, &r0, &r1);
+    r0 = std::max(r0 + st, int(read.top));
+    r1 = std::min(r1 + st, int(read.bottom));
     if (r0 >= r1) continue;
     if (!combine) r1 = r0 + 1;
     // Combine the source rows of this destination row.
     for (int r = r0; r < r1; ++r) {
       ReadRow(*source, read.left + shiftX, r + shiftY, readW, r == r0 ? acc.data() : line.data());
       if (r == r0) continue;
-      for (int i = 0; i < readW; ++i) acc[size_t(i)] = useAnd ? acc[size_t(i)] & line[size_t(i)] : acc[size_t(i)] | line[size_t(i)];
+      for (size_t i = 0; i < acc.size(); ++i) acc[i] = useAnd ? acc[i] & line[i] : acc[i] | line[i];
     }
     // Then the source columns of each destination column.
     int firstCol = -1, lastCol = -1;
-    for (int i = 0; i < dw; ++i) {
-      int c0 = cols.first[size_t(i)], c1 = cols.last[size_t(i)];
-      if (c0 >= c1) continue;
-      if (firstCol < 0) firstCol = i;
-      lastCol = i;
-      if (!combine) c1 = c0 + 1;
-      uint32_t v = acc[size_t(c0 - read.left)];
-      for (int c = c0 + 1; c < c1; ++c) v = useAnd ? v & acc[size_t(c - read.left)] : v | acc[size_t(c - read.left)];
-      scaled[size_t(i)] = v;
+    for (size_t i = 0; i < c0.size(); ++i) {
+      int a = c0[i], b = c1[i];
+      if (a >= b) continue;
+      if (firstCol < 0) firstCol = int(i);
+      lastCol = int(i);
+      if (!combine) b = a + 1;
+      uint32_t v = acc[size_t(a - read.left)];
+      for (int c = a + 1; c < b; ++c) v = useAnd ? v & acc[size_t(c - read.left)] : v | acc[size_t(c - read.left)];
+      scaled[i] = v;
     }
     if (firstCol < 0) continue;
-    convert.Convert(scaled.data(), converted.data(), dw);
-    VisibleSpans(dst, clip, row, dl + firstCol, dl + lastCol + 1, [&](int a, int b) {
-      PaintSpan(dst, row, a, b, index, Rop3UsesPattern(index) ? &pattern : nullptr, &converted[size_t(a - dl)]);
+    convert.Convert(scaled.data(), converted.data(), int(scaled.size()));
+    int base = dl + i0;
+    VisibleSpans(dst, clip, row, base + firstCol, base + lastCol + 1, [&](int a, int b) {
+      PaintSpan(dst, row, a, b, index, usesPattern ? &pattern : nullptr, &converted[size_t(a - base)]);
     });
   }
   return true;

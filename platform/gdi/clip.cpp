@@ -35,13 +35,19 @@ Clip Clip::FromRects(const std::vector<RECT>& input) {
   }
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+  std::vector<RECT> active;
+  size_t next = 0;
   std::vector<std::pair<LONG, LONG>> previous;
   size_t previousStart = 0;
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     LONG top = edges[e], bottom = edges[e + 1];
+    while (next < rects.size() && rects[next].top <= top) active.push_back(rects[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [&](const RECT& r) { return r.bottom <= top; }),
+                 active.end());
+    // Every active rectangle spans the whole band: its bottom is an edge below top.
     std::vector<std::pair<LONG, LONG>> spans;
-    for (const RECT& r : rects)
-      if (r.top <= top && r.bottom >= bottom) spans.emplace_back(r.left, r.right);
+    for (const RECT& r : active) spans.emplace_back(r.left, r.right);
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<LONG, LONG>> merged;
     for (auto& s : spans) {

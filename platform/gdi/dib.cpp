@@ -9,11 +9,14 @@ namespace mfp::gdi {
 namespace {
 
 constexpr LONG kMaxSide = 1 << 20;
+// The most a run-length image may decode to.
+constexpr size_t kMaxDecoded = size_t(1) << 28;
 
 // Decodes 8- or 4-bit run-length data into bottom-up 8-bit rows; pixels the
 // data skips stay 0.
 bool DecodeRle(const uint8_t* data, size_t size, int width, int height, bool four, std::vector<uint8_t>* out) {
   size_t row = DibRowBytes(width, 8);
+  if (row * size_t(height) > kMaxDecoded) return false;
   out->assign(row * size_t(height), 0);
   int x = 0, y = 0;
   size_t i = 0;

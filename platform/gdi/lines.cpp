@@ -14,18 +14,30 @@ namespace {
 using detail::PaintSpan;
 using detail::PatternSource;
 using detail::SpanRows;
+using detail::Window;
 
 // Dash patterns of the one-pixel styles, in pixels: on, off, on, off ...
 struct Style {
   int count;
   int runs[6];
+  int period;
+  // Whether pixel p of a line (counted over the whole polyline) is on.
+  bool On(long long p) const {
+    if (!count) return true;
+    long long at = p % period;
+    for (int i = 0; i < count; ++i) {
+      if (at < runs[i]) return i % 2 == 0;
+      at -= runs[i];
+    }
+    return true;
+  }
 };
 const Style kStyles[5] = {
-    {0, {}},                     // solid
-    {2, {18, 6}},                // PS_DASH
-    {2, {3, 3}},                 // PS_DOT
-    {4, {9, 6, 3, 6}},           // PS_DASHDOT
-    {6, {9, 3, 3, 3, 3, 3}},     // PS_DASHDOTDOT
+    {0, {}, 1},                          // solid
+    {2, {18, 6}, 24},                    // PS_DASH
+    {2, {3, 3}, 6},                      // PS_DOT
+    {4, {9, 6, 3, 6}, 24},               // PS_DASHDOT
+    {6, {9, 3, 3, 3, 3, 3}, 24},         // PS_DASHDOTDOT
 };
 
 // The interval of x on row y (pixel centres) within distance r of the
@@ -73,23 +85,39 @@ bool CapsuleSpan(double px, double py, double qx, double qy, double r, double y,
   return any;
 }
 
+// The steps k of [0, n) whose major coordinate start + step * k lies in [lo, hi].
+void MajorRange(long long start, int step, long long n, long long lo, long long hi, long long* first,
+                long long* last) {
+  long long a = step > 0 ? lo - start : start - hi, b = step > 0 ? hi - start : start - lo;
+  *first = std::max(a, 0LL);
+  *last = std::min(b, n - 1);
+}
+
 }  // namespace
 
 namespace detail {
 
-void StepLine(int x0, int y0, int x1, int y1, const std::function<void(int, int)>& pixel) {
+long long LineSteps(int x0, int y0, int x1, int y1) {
+  return std::max(std::llabs((long long)x1 - x0), std::llabs((long long)y1 - y0));
+}
+
+void StepLine(int x0, int y0, int x1, int y1, const Window& window,
+              const std::function<void(int, int, long long)>& pixel) {
   long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
   long long adx = std::llabs(dx), ady = std::llabs(dy);
   int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  long long first, last;
   if (adx >= ady) {
-    for (long long k = 0; k < adx; ++k) {
+    MajorRange(x0, sx, adx, window.left, window.right, &first, &last);
+    for (long long k = first; k <= last; ++k) {
       long long minor = (2 * k * ady + adx) / (2 * adx);
-      pixel(int(x0 + sx * k), int(y0 + sy * minor));
+      pixel(int(x0 + sx * k), int(y0 + sy * minor), k);
     }
   } else {
-    for (long long k = 0; k < ady; ++k) {
+    MajorRange(y0, sy, ady, window.top, window.bottom, &first, &last);
+    for (long long k = first; k <= last; ++k) {
       long long minor = (2 * k * adx + ady) / (2 * ady);
-      pixel(int(x0 + sx * minor), int(y0 + sy * k));
+      pixel(int(x0 + sx * minor), int(y0 + sy * k), k);
     }
   }
 }
@@ -101,12 +129,13 @@ void WideStroke(SpanRows& spans, const POINT* points, int count, bool closed, in
     const POINT& p = points[i];
     const POINT& q = points[(i + 1) % count];
     double px = p.x + shift, py = p.y + shift, qx = q.x + shift, qy = q.y + shift;
-    int y0 = int(std::floor(std::min(py, qy) - r)) - 1, y1 = int(std::ceil(std::max(py, qy) + r)) + 1;
-    for (int y = y0; y <= y1; ++y) {
+    long y0 = std::max<long>(long(std::floor(std::min(py, qy) - r)) - 1, spans.top);
+    long y1 = std::min<long>(long(std::ceil(std::max(py, qy) + r)) + 1, spans.bottom());
+    for (long y = y0; y <= y1; ++y) {
       double lo, hi;
-      if (!CapsuleSpan(px, py, qx, qy, r, y, &lo, &hi)) continue;
-      int a = int(std::ceil(lo - 1e-9)), b = int(std::floor(hi + 1e-9));
-      spans.Add(y, a, b + 1);
+      if (!CapsuleSpan(px, py, qx, qy, r, double(y), &lo, &hi)) continue;
+      int a = ToInt(std::ceil(lo - 1e-9)), b = ToInt(std::floor(hi + 1e-9));
+      spans.Add(int(y), a, b + 1);
     }
   }
   if (count == 1) {
@@ -121,24 +150,18 @@ void CosmeticStroke(Surface& dst, const POINT* points, int count, bool closed, c
   uint8_t rop = Rop2ToRop3(state.rop2);
   PatternSource ink(ColorToPixel(dst, pen.color)), gap(ColorToPixel(dst, state.bkColor));
   const Style& style = kStyles[(pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT) ? pen.style : 0];
-  int run = 0, left = style.count ? style.runs[0] : 0;
-  auto plot = [&](int x, int y) {
-    bool on = true;
-    if (style.count) {
-      on = (run % 2) == 0;
-      if (--left == 0) {
-        run = (run + 1) % style.count;
-        left = style.runs[run];
-      }
-      if (!on && state.bkMode != OPAQUE) return;
-    }
-    if (detail::Visible(dst, clip, x, y)) PaintSpan(dst, y, x, x + 1, rop, on ? &ink : &gap, nullptr);
-  };
+  // The style runs on over the joints of the polyline.
+  long long along = 0;
   int segments = closed ? count : count - 1;
   for (int i = 0; i < segments; ++i) {
     const POINT& p = points[i];
     const POINT& q = points[(i + 1) % count];
-    StepLine(p.x, p.y, q.x, q.y, plot);
+    StepLine(p.x, p.y, q.x, q.y, WindowOf(dst), [&](int x, int y, long long k) {
+      bool on = style.On(along + k);
+      if (!on && state.bkMode != OPAQUE) return;
+      if (detail::Visible(dst, clip, x, y)) PaintSpan(dst, y, x, x + 1, rop, on ? &ink : &gap, nullptr);
+    });
+    along += LineSteps(p.x, p.y, q.x, q.y);
   }
 }
 
@@ -149,12 +172,13 @@ void Stroke(Surface& dst, const POINT* points, int count, bool closed, const Pen
     CosmeticStroke(dst, points, count, closed, pen, state, clip);
     return;
   }
-  SpanRows spans = SpansFor(points, count, pen.width + 2);
+  SpanRows spans = SpansFor(WindowOf(dst), points, count, pen.width + 2);
   WideStroke(spans, points, count, closed, pen.width);
   PaintRows(dst, spans, Rop2ToRop3(state.rop2), PatternSource(ColorToPixel(dst, pen.color)), clip);
 }
 
-void OutlinePixels(SpanRows& spans, const POINT* points, int count, bool closed, const Pen& pen) {
+void OutlinePixels(SpanRows& spans, const Window& window, const POINT* points, int count, bool closed,
+                   const Pen& pen) {
   if (count < 1 || pen.style == PS_NULL) return;
   if (pen.width > 1) {
     WideStroke(spans, points, count, closed, pen.width);
@@ -164,16 +188,16 @@ void OutlinePixels(SpanRows& spans, const POINT* points, int count, bool closed,
   for (int i = 0; i < segments; ++i) {
     const POINT& p = points[i];
     const POINT& q = points[(i + 1) % count];
-    StepLine(p.x, p.y, q.x, q.y, [&](int x, int y) { spans.Add(y, x, x + 1); });
+    StepLine(p.x, p.y, q.x, q.y, window, [&](int x, int y, long long) { spans.Add(y, x, x + 1); });
   }
 }
 
-SpanRows SpansFor(const POINT* points, int count, int margin) {
+SpanRows SpansFor(const Window& window, const POINT* points, int count, int margin) {
   SpanRows spans;
   if (count < 1) return spans;
   long minY = points[0].y, maxY = points[0].y;
   for (int i = 1; i < count; ++i) minY = std::min<long>(minY, points[i].y), maxY = std::max<long>(maxY, points[i].y);
-  spans.Reset(int(minY) - margin, int(maxY - minY) + 2 * margin + 1);
+  spans.Reset(window, minY - margin, maxY + margin);
   return spans;
 }
 
@@ -193,13 +217,13 @@ std::vector<POINT> FlattenBezier(const POINT* points, int count) {
     const POINT &p0 = points[i], &p1 = points[i + 1], &p2 = points[i + 2], &p3 = points[i + 3];
     double hull = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                   std::hypot(p3.x - p2.x, p3.y - p2.y);
-    int steps = std::clamp(int(hull / 4), 4, 512);
+    int steps = std::clamp(int(std::min(hull / 4, 512.0)), 4, 512);
     for (int k = 1; k <= steps; ++k) {
       double t = double(k) / steps, u = 1 - t;
       double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
       double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
       POINT p{LONG(std::lround(x)), LONG(std::lround(y))};
-      if (p.x != out.back().x || p.y != out.back().y || k == steps) out.push_back(p);
+      if (p.x != out.back().x || p.y != out.back().y) out.push_back(p);
     }
   }
   return out;

@@ -7,10 +7,14 @@
 
 namespace mfp::gdi::detail {
 
-// Calls pixel(x, y) for every pixel of the line from (x0, y0) to (x1, y1)
-// except the last; a zero-length line has none. At an exact half step the
-// minor coordinate moves on.
-void StepLine(int x0, int y0, int x1, int y1, const std::function<void(int, int)>& pixel);
+// Calls pixel(x, y, k) for the pixels of the line from (x0, y0) to
+// (x1, y1) except the last, k counting steps from the first; a zero-length
+// line has none. At an exact half step the minor coordinate moves on. Only
+// steps whose major coordinate lies in the window are taken.
+void StepLine(int x0, int y0, int x1, int y1, const Window& window,
+              const std::function<void(int, int, long long)>& pixel);
+// The number of pixels of that line.
+long long LineSteps(int x0, int y0, int x1, int y1);
 
 // Adds the pixels within width / 2 of the segments (round caps and joins).
 void WideStroke(SpanRows& spans, const POINT* points, int count, bool closed, int width);
@@ -25,9 +29,10 @@ namespace mfp::gdi::detail {
 
 // Adds the pixels the pen's outline of the points covers (one-pixel pens:
 // the line steps; wide pens: the stroke), for taking them out of a fill.
-void OutlinePixels(SpanRows& spans, const POINT* points, int count, bool closed, const Pen& pen);
+void OutlinePixels(SpanRows& spans, const Window& window, const POINT* points, int count, bool closed,
+                   const Pen& pen);
 
-// Spans sized for the points with a margin of `margin` rows.
-SpanRows SpansFor(const POINT* points, int count, int margin);
+// Spans for the rows of the points with a margin, limited to the window.
+SpanRows SpansFor(const Window& window, const POINT* points, int count, int margin);
 
 }  // namespace mfp::gdi::detail

@@ -89,6 +89,20 @@ class SourceConverter {
 void PaintSpan(Surface& dst, int y, int x0, int x1, uint8_t rop, const PatternSource* pattern,
                const uint32_t* source);
 
+// The rows and columns worth computing for a surface: the surface and one
+// pixel around it (shape outlines look at their neighbours).
+struct Window {
+  int left, top, right, bottom;  // inclusive
+};
+inline Window WindowOf(const Surface& s) { return Window{-1, -1, s.width, s.height}; }
+
+// A coordinate computed in floating point, brought into a range every
+// later integer step can take.
+inline int ToInt(double v) {
+  if (v != v) return 0;
+  return int(std::max(-1e9, std::min(1e9, v)));
+}
+
 // Spans of an area, one list per row, each sorted and disjoint.
 struct SpanRows {
   int top = 0;
@@ -98,6 +112,12 @@ struct SpanRows {
     top = topRow;
     rows.assign(size_t(std::max(count, 0)), {});
   }
+  // Rows top..bottom (inclusive), limited to the window.
+  void Reset(const Window& w, long topRow, long bottomRow) {
+    long t = std::max<long>(topRow, w.top), b = std::min<long>(bottomRow, w.bottom);
+    Reset(int(t), int(b >= t ? b - t + 1 : 0));
+  }
+  int bottom() const { return top + int(rows.size()) - 1; }
   void Add(int y, int x0, int x1);  // merges into the row
   const std::vector<std::pair<int, int>>* Row(int y) const {
     if (y < top || y >= top + int(rows.size())) return nullptr;

@@ -20,7 +20,8 @@ struct Crossing {
   int direction;
 };
 
-SpanRows FillSpans(const POINT* points, const int* counts, int polygons, int fillMode) {
+SpanRows FillSpans(const detail::Window& window, const POINT* points, const int* counts, int polygons,
+                   int fillMode) {
   SpanRows spans;
   long minY = 0, maxY = -1;
   bool any = false;
@@ -32,9 +33,9 @@ SpanRows FillSpans(const POINT* points, const int* counts, int polygons, int fil
     any = true;
   }
   if (!any) return spans;
-  spans.Reset(int(minY), int(maxY - minY) + 1);
+  spans.Reset(window, minY, maxY);
   std::vector<Crossing> crossings;
-  for (long y = minY; y < maxY; ++y) {
+  for (long y = spans.top; y < std::min<long>(maxY, spans.bottom() + 1); ++y) {
     crossings.clear();
     int base = 0;
     for (int p = 0; p < polygons; ++p) {
@@ -52,7 +53,7 @@ SpanRows FillSpans(const POINT* points, const int* counts, int polygons, int fil
     }
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
     auto add = [&](double from, double to) {
-      int a = int(std::ceil(from - 1e-9)), b = int(std::ceil(to - 1e-9));
+      int a = detail::ToInt(std::ceil(from - 1e-9)), b = detail::ToInt(std::ceil(to - 1e-9));
       spans.Add(int(y), a, b);
     };
     if (fillMode == WINDING) {
@@ -74,16 +75,17 @@ void PolyPolygon(Surface& dst, const POINT* points, const int* counts, int polyg
                  const Brush* brush, const DrawState& state, const Clip* clip) {
   if (!dst.Valid() || !points || !counts || polygons <= 0) return;
   bool framed = pen && pen->style != PS_NULL;
-  SpanRows fill = brush ? FillSpans(points, counts, polygons, state.polyFillMode) : SpanRows{};
+  detail::Window win = detail::WindowOf(dst);
+  SpanRows fill = brush ? FillSpans(win, points, counts, polygons, state.polyFillMode) : SpanRows{};
   if (brush) {
     if (framed) {
       int total = 0;
       for (int p = 0; p < polygons; ++p) total += std::max(counts[p], 0);
-      SpanRows frame = detail::SpansFor(points, total, pen->width + 2);
+      SpanRows frame = detail::SpansFor(win, points, total, pen->width + 2);
       int base = 0;
       for (int p = 0; p < polygons; ++p) {
         int n = std::max(counts[p], 0);
-        if (n >= 2) detail::OutlinePixels(frame, points + base, n, true, *pen);
+        if (n >= 2) detail::OutlinePixels(frame, win, points + base, n, true, *pen);
         base += n;
       }
       fill = detail::Subtract(fill, frame);

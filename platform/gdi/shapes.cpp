@@ -59,13 +59,14 @@ bool InRoundRect(const Box& b, double cw, double ch, double x, double y) {
   return InEllipse(corner, x, y);
 }
 
-SpanRows Region(const Box& b, const Inside& inside) {
+// The pixels of the box inside a shape, within the window.
+SpanRows Region(const Box& b, const Inside& inside, const detail::Window& w) {
   SpanRows spans;
-  int top = int(std::floor(b.top)), bottom = int(std::ceil(b.bottom));
-  int left = int(std::floor(b.left)), right = int(std::ceil(b.right));
-  spans.Reset(top, bottom - top + 1);
   if (b.Empty()) return spans;
-  for (int y = top; y <= bottom; ++y) {
+  spans.Reset(w, long(std::floor(b.top)), long(std::ceil(b.bottom)));
+  int left = std::max(detail::ToInt(std::floor(b.left)), w.left);
+  int right = std::min(detail::ToInt(std::ceil(b.right)), w.right);
+  for (int y = spans.top; y <= spans.bottom(); ++y) {
     int run = -1;
     for (int x = left; x <= right + 1; ++x) {
       bool in = x <= right && inside(x, y);
@@ -130,8 +131,8 @@ bool Draws(const Pen* pen) { return pen && pen->style != PS_NULL; }
 
 using ShapeTest = std::function<bool(const Box&, double, double)>;
 
-SpanRows RegionOf(const Box& b, const ShapeTest& shape, const Inside& keep) {
-  return Region(b, [&](double x, double y) { return shape(b, x, y) && (!keep || keep(x, y)); });
+SpanRows RegionOf(const Box& b, const ShapeTest& shape, const Inside& keep, const detail::Window& w) {
+  return Region(b, [&](double x, double y) { return shape(b, x, y) && (!keep || keep(x, y)); }, w);
 }
 
 // Builds a shape from its inside test and paints fill and outline. fillKeep
@@ -141,19 +142,20 @@ void DrawShape(Surface& dst, const Box& outline, const ShapeTest& shape, const P
                const DrawState& state, const Clip* clip, const Inside& fillKeep = nullptr,
                const Inside& frameKeep = nullptr, const SpanRows* extraLines = nullptr) {
   SpanRows fill, frame;
+  detail::Window win = detail::WindowOf(dst);
   if (!Draws(pen)) {
-    fill = RegionOf(outline.Shrunk(), shape, fillKeep);
+    fill = RegionOf(outline.Shrunk(), shape, fillKeep, win);
   } else if (pen->width <= 1) {
-    fill = RegionOf(outline, shape, fillKeep);
-    frame = Boundary(RegionOf(outline, shape, nullptr));
+    fill = RegionOf(outline, shape, fillKeep, win);
+    frame = Boundary(RegionOf(outline, shape, nullptr, win));
     if (frameKeep) frame = Intersect(frame, frameKeep);
   } else {
     int w = pen->width;
     Box outer = pen->style == PS_INSIDEFRAME ? outline : outline.Grown(double(w / 2));
     Box inner = outer.Grown(-double(w));
-    frame = detail::Subtract(RegionOf(outer, shape, nullptr), RegionOf(inner, shape, nullptr));
+    frame = detail::Subtract(RegionOf(outer, shape, nullptr, win), RegionOf(inner, shape, nullptr, win));
     if (frameKeep) frame = Intersect(frame, frameKeep);
-    fill = RegionOf(inner, shape, fillKeep);
+    fill = RegionOf(inner, shape, fillKeep, win);
   }
   if (extraLines) {
     if (frame.rows.empty()) frame.Reset(extraLines->top, int(extraLines->rows.size()));
@@ -211,10 +213,11 @@ Inside SectorTest(const Box& b, const Sweep& s) {
   };
 }
 
-SpanRows LinesOf(const POINT* points, int count, bool closed, const Pen* pen) {
-  SpanRows lines = detail::SpansFor(points, count, pen ? pen->width + 2 : 2);
+SpanRows LinesOf(const Surface& dst, const POINT* points, int count, bool closed, const Pen* pen) {
+  detail::Window win = detail::WindowOf(dst);
+  SpanRows lines = detail::SpansFor(win, points, count, pen ? pen->width + 2 : 2);
   if (Draws(pen)) {
-    detail::OutlinePixels(lines, points, count, closed, *pen);
+    detail::OutlinePixels(lines, win, points, count, closed, *pen);
     // The line steps leave out their last pixel; the end of an open edge
     // belongs to the outline.
     if (!closed && pen->width <= 1) lines.Add(points[count - 1].y, points[count - 1].x, points[count - 1].x + 1);
@@ -257,7 +260,7 @@ void RoundRect(Surface& dst, int left, int top, int right, int bottom, int corne
                const Brush* brush, const DrawState& state, const Clip* clip) {
   Box b;
   if (!dst.Valid() || !ShapeBox(left, top, right, bottom, &b)) return;
-  double cw = std::abs(cornerW), ch = std::abs(cornerH);
+  double cw = std::fabs(double(cornerW)), ch = std::fabs(double(cornerH));
   DrawShape(dst, b, [cw, ch](const Box& box, double x, double y) { return InRoundRect(box, cw, ch, x, y); }, pen,
             brush, state, clip);
 }
@@ -289,7 +292,7 @@ void Chord(Surface& dst, int left, int top, int right, int bottom, int xs, int y
     return side >= 0 ? c >= -1e-9 : c <= 1e-9;
   };
   POINT chord[2] = {s.last, s.first};
-  SpanRows lines = LinesOf(chord, 2, false, pen);
+  SpanRows lines = LinesOf(dst, chord, 2, false, pen);
   DrawShape(dst, b, InEllipse, pen, brush, state, clip, keep, SectorTest(b, s), &lines);
 }
 
@@ -304,7 +307,7 @@ void Pie(Surface& dst, int left, int top, int right, int bottom, int xs, int ys,
   }
   POINT centre{LONG(std::lround(b.cx())), LONG(std::lround(b.cy()))};
   POINT radii[3] = {s.first, centre, s.last};
-  SpanRows lines = LinesOf(radii, 3, false, pen);
+  SpanRows lines = LinesOf(dst, radii, 3, false, pen);
   Inside sector = SectorTest(b, s);
   DrawShape(dst, b, InEllipse, pen, brush, state, clip, sector, sector, &lines);
 }

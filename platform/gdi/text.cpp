@@ -63,7 +63,7 @@ void FillTurned(Surface& dst, const Frame& f, double a0, double a1, double d0, d
   if (f.s == 0 && f.c == 1) {
     RECT r{LONG(std::lround(f.x + a0)), LONG(std::lround(f.y + d0)), LONG(std::lround(f.x + a1)),
            LONG(std::lround(f.y + d1))};
-    for (int y = r.top; y < r.bottom; ++y)
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, dst.height); ++y)
       VisibleSpans(dst, clip, y, r.left, r.right, [&](int a, int b) { PaintSpan(dst, y, a, b, rop, &ink, nullptr); });
     return;
   }
@@ -122,7 +122,7 @@ bool DrawText(Surface& dst, int x, int y, const EngineFont& font, const TextRun&
   }
   PatternSource background(ColorToPixel(dst, state.bkColor)), ink(ColorToPixel(dst, state.textColor));
   if ((options & ETO_OPAQUE) && opaque)
-    for (int row = opaque->top; row < opaque->bottom; ++row)
+    for (int row = std::max<int>(opaque->top, 0); row < std::min<int>(opaque->bottom, dst.height); ++row)
       VisibleSpans(dst, clip, row, opaque->left, opaque->right,
                    [&](int a, int b) { PaintSpan(dst, row, a, b, kPatCopy, &background, nullptr); });
   if (run.count <= 0) return true;

@@ -225,3 +225,45 @@ TEST(Clips, OverlappingRectanglesCoverEachPixelOnce) {
 
 }  // namespace
 }  // namespace mfp::test
+
+namespace mfp::test {
+namespace {
+
+using namespace mfp::gdi;
+
+// Coordinates far outside the bitmap cost no more than the bitmap itself
+// and still draw what falls on it.
+TEST(Bounds, HugeCoordinatesStayOnTheBitmap) {
+  auto b = Canvas24(16, 8);
+  Brush black = Brush::Solid(0);
+  Pen pen{PS_SOLID, 1, 0};
+  Ellipse(b->surface(), -1000000000, -1000000000, 1000000000, 1000000000, nullptr, &black, DrawState{});
+  EXPECT_EQ(Count(b->surface(), kBlack24), 16 * 8);
+
+  auto line = Canvas24(16, 8);
+  POINT across[2] = {{-2000000000, 3}, {2000000000, 3}};
+  Polyline(line->surface(), across, 2, pen, DrawState{});
+  EXPECT_EQ(Count(line->surface(), kBlack24), 16);
+  Polyline(line->surface(), across, 2, Pen{PS_SOLID, 3, 0}, DrawState{});
+  EXPECT_EQ(Count(line->surface(), kBlack24), 16 * 3);
+
+  auto poly = Canvas24(16, 8);
+  POINT tri[3] = {{-1000000000, -1000000000}, {1000000000, -1000000000}, {0, 1000000000}};
+  Polygon(poly->surface(), tri, 3, &pen, &black, DrawState{});
+  EXPECT_EQ(Count(poly->surface(), kBlack24), 16 * 8);
+
+  auto rect = Canvas24(16, 8);
+  FillRect(rect->surface(), RECT{-2000000000, -2000000000, 2000000000, 2000000000}, black, DrawState{});
+  EXPECT_EQ(Count(rect->surface(), kBlack24), 16 * 8);
+
+  auto src = Mono(2, 2, 0);
+  auto stretched = Canvas24(16, 8);
+  EXPECT_TRUE(StretchBlt(stretched->surface(), 0, 0, 1 << 29, 1 << 29, &src->surface(), 0, 0, 2, 2, SRCCOPY, nullptr,
+                         DrawState{}));
+  EXPECT_EQ(Count(stretched->surface(), kBlack24), 16 * 8);
+  EXPECT_FALSE(StretchBlt(stretched->surface(), 0, 0, 2000000000, 2000000000, &src->surface(), 0, 0, 2, 2, SRCCOPY,
+                          nullptr, DrawState{}));
+}
+
+}  // namespace
+}  // namespace mfp::test
