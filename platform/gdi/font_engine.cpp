@@ -24,9 +24,11 @@ namespace {
 constexpr int kMaxPpem = 16384;
 constexpr double kPi = 3.14159265358979323846;
 
+// Kept for the life of the process: fonts still registered at exit are
+// released after every ordinary static is gone.
 std::mutex& LibraryMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 FT_Library Library() {

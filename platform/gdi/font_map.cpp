@@ -53,8 +53,8 @@ constexpr Alias kWindowsNames[] = {
 };
 
 std::mutex& FcMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 // fontconfig's configuration for the process, released when it exits.
