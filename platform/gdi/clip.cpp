@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "win/dibengine.h"
+#include "paint.h"
 
 namespace mfp::gdi {
 namespace {
@@ -11,6 +11,27 @@ namespace {
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
+
+namespace detail {
+
+void ForEachScanRect(const BYTE* scan, DWORD count, const std::function<void(const RECT&)>& f) {
+  for (DWORD i = 0; i < count; ++i) {
+    WORD walls;
+    SHORT top, bottom;
+    std::memcpy(&walls, scan, 2);
+    std::memcpy(&top, scan + 2, 2);
+    std::memcpy(&bottom, scan + 4, 2);
+    for (WORD w = 0; w + 1 < walls; w += 2) {
+      SHORT left, right;
+      std::memcpy(&left, scan + 6 + 2 * w, 2);
+      std::memcpy(&right, scan + 8 + 2 * w, 2);
+      f(RECT{left, top, right, bottom});
+    }
+    scan += 2 * size_t(walls) + 8;
+  }
+}
+
+}  // namespace detail
 
 Clip::Clip(const RECT& r) {
   if (!Empty(r)) rects_.push_back(r);
@@ -88,21 +109,7 @@ bool Clip::FromDdi(const void* clip, Clip* out) {
     *out = Clip(RECT{region.rcBound.left, region.rcBound.top, region.rcBound.right, region.rcBound.bottom});
     return true;
   }
-  const BYTE* scan = region.lpScans;
-  for (DWORD i = 0; i < region.nScans; ++i) {
-    WORD walls;
-    SHORT top, bottom;
-    std::memcpy(&walls, scan, 2);
-    std::memcpy(&top, scan + 2, 2);
-    std::memcpy(&bottom, scan + 4, 2);
-    for (WORD w = 0; w + 1 < walls; w += 2) {
-      SHORT left, right;
-      std::memcpy(&left, scan + 6 + 2 * w, 2);
-      std::memcpy(&right, scan + 8 + 2 * w, 2);
-      rects.push_back(RECT{left, top, right, bottom});
-    }
-    scan += 2 * size_t(walls) + 8;
-  }
+  detail::ForEachScanRect(region.lpScans, region.nScans, [&](const RECT& r) { rects.push_back(r); });
   *out = FromRects(rects);
   return true;
 }

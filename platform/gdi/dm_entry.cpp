@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dm_objects.h"
+#include "paint.h"
 
 using namespace mfp::gdi;
 
@@ -37,21 +38,8 @@ void FillScanlines(Surface& s, const std::vector<POINT>& p, const Brush& brush, 
 }
 
 // OS_POLYSCANLINE: `count` scans in the region scan form.
-void FillScanList(Surface& s, const BYTE* scan, int count, const Brush& brush, const DrawState& st, const Clip* clip) {
-  for (int i = 0; i < count; ++i) {
-    WORD walls;
-    SHORT top, bottom;
-    std::memcpy(&walls, scan, 2);
-    std::memcpy(&top, scan + 2, 2);
-    std::memcpy(&bottom, scan + 4, 2);
-    for (WORD w = 0; w + 1 < walls; w += 2) {
-      SHORT l, r;
-      std::memcpy(&l, scan + 6 + 2 * w, 2);
-      std::memcpy(&r, scan + 8 + 2 * w, 2);
-      FillRect(s, RECT{l, top, r, bottom}, brush, st, clip);
-    }
-    scan += 2 * size_t(walls) + 8;
-  }
+void FillScanList(Surface& s, const BYTE* scans, int count, const Brush& brush, const DrawState& st, const Clip* clip) {
+  detail::ForEachScanRect(scans, DWORD(count), [&](const RECT& r) { FillRect(s, r, brush, st, clip); });
 }
 
 INT OutputPolyPolygon(Surface& s, const POLYPOLYARGS* args, int polygons, const Pen* pen, const Brush* brush,

@@ -128,6 +128,8 @@ std::optional<Brush> BrushOf(const DIBBRUSH* brush, DrawState* state) {
     case BS_SOLID: return Brush::Solid(b.dbColor);
     case BS_HATCHED: return Brush::Hatched(b.dbHatch, b.dbColor);
     case BS_PATTERN: {
+      // No realisation makes more cells than this; more means a foreign record.
+      if (size_t(b.dbWidth) * b.dbHeight > DIBBRUSH_MAXCELLS) return std::nullopt;
       bool mono = b.dbFlags & DIBBRUSH_MONO;
       auto bitmap = Bitmap::Create(b.dbWidth, b.dbHeight, mono ? 1 : 32);
       if (!bitmap) return std::nullopt;

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "win/dibengine.h"
 
 namespace mfp::gdi::detail {
+
+// Calls f(rect) for each wall pair of `count` scans in the region scan form
+// (WORD c, SHORT top, SHORT bottom, c SHORT walls, WORD c).
+void ForEachScanRect(const BYTE* scans, DWORD count, const std::function<void(const RECT&)>& f);
 
 // Calls f(a, b) for every visible piece [a, b) of row y from x0 to x1.
 template <class F>

@@ -273,15 +273,23 @@ void Arc(Surface& dst, int left, int top, int right, int bottom, int xs, int ys,
   DrawShape(dst, b, InEllipse, &pen, nullptr, state, clip, nullptr, SectorTest(b, s));
 }
 
+// The box and sweep of a chord or a pie; false when there is nothing more to
+// do (nothing to draw, or equal rays, which draw the whole ellipse).
+static bool PartOfEllipse(Surface& dst, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye,
+                          const Pen* pen, const Brush* brush, const DrawState& state, const Clip* clip, Box* box,
+                          Sweep* sweep) {
+  if (!dst.Valid() || !ShapeBox(left, top, right, bottom, box)) return false;
+  *sweep = MakeSweep(*box, xs, ys, xe, ye, state.arcDirection);
+  if (!sweep->full) return true;
+  Ellipse(dst, left, top, right, bottom, pen, brush, state, clip);
+  return false;
+}
+
 void Chord(Surface& dst, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, const Pen* pen,
            const Brush* brush, const DrawState& state, const Clip* clip) {
   Box b;
-  if (!dst.Valid() || !ShapeBox(left, top, right, bottom, &b)) return;
-  Sweep s = MakeSweep(b, xs, ys, xe, ye, state.arcDirection);
-  if (s.full) {
-    Ellipse(dst, left, top, right, bottom, pen, brush, state, clip);
-    return;
-  }
+  Sweep s;
+  if (!PartOfEllipse(dst, left, top, right, bottom, xs, ys, xe, ye, pen, brush, state, clip, &b, &s)) return;
   // The fill is the ellipse on the side of the chord that holds the middle
   // of the arc; the outline is the arc and the chord.
   POINT middle = OnEllipse(b, s.start + s.extent / 2);
@@ -299,12 +307,8 @@ void Chord(Surface& dst, int left, int top, int right, int bottom, int xs, int y
 void Pie(Surface& dst, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye, const Pen* pen,
          const Brush* brush, const DrawState& state, const Clip* clip) {
   Box b;
-  if (!dst.Valid() || !ShapeBox(left, top, right, bottom, &b)) return;
-  Sweep s = MakeSweep(b, xs, ys, xe, ye, state.arcDirection);
-  if (s.full) {
-    Ellipse(dst, left, top, right, bottom, pen, brush, state, clip);
-    return;
-  }
+  Sweep s;
+  if (!PartOfEllipse(dst, left, top, right, bottom, xs, ys, xe, ye, pen, brush, state, clip, &b, &s)) return;
   POINT centre{LONG(std::lround(b.cx())), LONG(std::lround(b.cy()))};
   POINT radii[3] = {s.first, centre, s.last};
   SpanRows lines = LinesOf(dst, radii, 3, false, pen);

@@ -207,17 +207,23 @@ TEST(Brushes, HatchesOpaqueAndTransparent) {
   }
 }
 
+// An 8-bit DIB header with room for a full colour table.
+struct Info8 {
+  BITMAPINFOHEADER h;
+  RGBQUAD colours[256];
+  Info8(int width, int height, DWORD compression = BI_RGB) : h{}, colours{} {
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = compression;
+  }
+};
+
 TEST(Dib, BottomUpRowsReadUpright) {
   // A 2x2 8-bit bottom-up DIB: memory row 0 is the bottom row.
-  struct {
-    BITMAPINFOHEADER h;
-    RGBQUAD colours[256];
-  } info{};
-  info.h.biSize = sizeof(BITMAPINFOHEADER);
-  info.h.biWidth = 2;
-  info.h.biHeight = 2;
-  info.h.biPlanes = 1;
-  info.h.biBitCount = 8;
+  Info8 info(2, 2);
   uint8_t bits[8] = {1, 2, 0, 0, 3, 4, 0, 0};
   DibImage dib;
   ASSERT_TRUE(dib.Open(reinterpret_cast<BITMAPINFO*>(&info), bits, sizeof bits, false));
@@ -230,16 +236,7 @@ TEST(Dib, BottomUpRowsReadUpright) {
 }
 
 TEST(Dib, RunLengthDataIsDecodedWithinBounds) {
-  struct {
-    BITMAPINFOHEADER h;
-    RGBQUAD colours[256];
-  } info{};
-  info.h.biSize = sizeof(BITMAPINFOHEADER);
-  info.h.biWidth = 4;
-  info.h.biHeight = 2;
-  info.h.biPlanes = 1;
-  info.h.biBitCount = 8;
-  info.h.biCompression = BI_RLE8;
+  Info8 info(4, 2, BI_RLE8);
   // Bottom row: four 7s; top row: absolute run 1 2 3; end of bitmap.
   uint8_t data[] = {4, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1};
   info.h.biSizeImage = sizeof data;

@@ -55,8 +55,8 @@ typedef struct tagDRAWMODE {
   SHORT BreakRem;        // remainder of the spread
   SHORT BreakCount;      // breaks in the line
   SHORT CharacterExtra;  // extra pixels per character
-  DWORD LbkColor;        // logical (RGB) background colour
-  DWORD LTextColor;      // logical (RGB) text colour
+  DWORD LbkColor;        // logical (RGB) background colour: the DIB engine draws with
+  DWORD LTextColor;      // logical (RGB) text colour    these two, matched to each bitmap
   DWORD ICMCXform;
   SHORT StretchBltMode;  // BLACKONWHITE ... HALFTONE
   DWORD eMiterLimit;
