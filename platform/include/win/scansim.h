@@ -1,0 +1,127 @@
+// The simulated scanner: a still-image device that answers the scanner's
+// whole command protocol with generated test images and can inject faults.
+// docs/scanner-simulator.md records what it decides where the protocol
+// leaves the device's behaviour open.
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "win/usbscan.h"
+
+namespace mfp::usb {
+
+struct SimulatedParameters {
+  WORD rawPixels = 0, rawLines = 0, pixels = 0, lines = 0;
+};
+
+struct SimulatorOptions {
+  WORD vendorId = 0x0000;
+  WORD productId = 0x0423;
+  WORD release = 0x0100;
+  WORD language = 0x0409;
+  bool descriptorFails = false;
+
+  // Status byte answered while no window is set (the probe), after a
+  // window (preparing a scan), and from the start of a scan once
+  // `scanStatusAfterReads` data reads were made. 0 ready, 1 jam, 2 machine
+  // error, 3 busy.
+  BYTE statusIdle = 0;
+  BYTE statusArmed = 0;
+  BYTE statusScanning = 0;
+  unsigned scanStatusAfterReads = 0;
+
+  // Device-state bits.
+  bool documentInFeeder = false;
+  bool paperJam = false;
+
+  // Replies of command `shortReplyCode` carry only `shortReplyBytes` bytes;
+  // replies of `longReplyCode` carry `longReplyExtra` bytes more.
+  int shortReplyCode = -1;
+  unsigned shortReplyBytes = 0;
+  int longReplyCode = -1;
+  unsigned longReplyExtra = 0;
+
+  // After `stallAfter` answered commands of code `stallCode` the device
+  // answers nothing any more (reads time out).
+  int stallCode = -1;
+  unsigned stallAfter = 0;
+
+  // Parameters answered instead of the ones the window gives.
+  bool overrideParameters = false;
+  SimulatedParameters parameters;
+
+  // Raw pixels per line are image pixels rounded up to this multiple;
+  // raw lines are image lines plus `extraLines`.
+  unsigned pixelAlign = 16;
+  unsigned extraLines = 0;
+
+  // A transfer size that differs from the window's image size is refused
+  // with machine error (status 2) unless this is false.
+  bool strictTransferSize = true;
+};
+
+// Parses options such as "pid=0x0999,status-probe=3,stall=14@2"; false on
+// an unknown or malformed option.
+bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out);
+
+// The generated test image, in image pixel coordinates of the window.
+// Colour: red x, green y, blue 3x + 5y (each modulo 256). Gray: x + y
+// modulo 256, 0 black. B/W: 8x8 checkerboard, black where (x/8 + y/8) is
+// odd. Photo: the gray ramp through a 4x4 ordered dither.
+BYTE SimulatedColorSample(int channel, unsigned x, unsigned y);
+BYTE SimulatedGraySample(unsigned x, unsigned y);
+bool SimulatedBlack(BYTE modeCode, unsigned x, unsigned y);
+
+// Filler of raw pixels and lines outside the image (colour and gray).
+constexpr BYTE kSimulatedFiller = 0x55;
+
+// The parameters a window gives: image pixels = width x dpi / 600, image
+// lines = height x dpi / 600 (dpi 150, 300, 600, or 75 for the prescan code
+// 255); false for a window the device refuses.
+bool SimulatedParametersFor(const BYTE window[13], const SimulatorOptions& options, SimulatedParameters& out);
+
+class ScannerSimulator : public StillImageDevice {
+ public:
+  explicit ScannerSimulator(SimulatorOptions options = {});
+
+  bool Descriptor(DEVICE_DESCRIPTOR& out) override;
+  long Write(int pipe, const BYTE* data, size_t size) override;
+  long Read(int pipe, BYTE* buffer, size_t size, DWORD timeoutMs) override;
+
+  // What the host sent, for tests: every command block in order.
+  std::vector<std::array<BYTE, 64>> Commands() const;
+  size_t CommandCount(BYTE code) const;
+  void SetOptions(const SimulatorOptions& options);
+  SimulatorOptions Options() const;
+
+ private:
+  enum class Phase { kIdle, kArmed, kScanning };
+
+  void Process(const std::array<BYTE, 64>& block);
+  void Reply(BYTE code, std::vector<BYTE> bytes);
+  void DeliverData(DWORD bytes);
+  void GenerateLine(DWORD line);
+  DWORD LineBytes() const;
+
+  mutable std::mutex mutex_;
+  SimulatorOptions options_;
+  std::vector<std::array<BYTE, 64>> commands_;
+  std::vector<std::vector<BYTE>> replies_;  // pending transfers of the data pipe
+  size_t answered_[256] = {};
+  bool stalled_ = false;
+
+  Phase phase_ = Phase::kIdle;
+  bool error_ = false;  // machine error until the next good window
+  BYTE window_[13] = {};
+  SimulatedParameters params_;
+  unsigned long long position_ = 0;  // bytes of the scan delivered
+  unsigned long long total_ = 0;
+  unsigned dataReads_ = 0;
+  long long cachedLine_ = -1;
+  std::vector<BYTE> line_;
+};
+
+}  // namespace mfp::usb

@@ -1,0 +1,79 @@
+// Still-image USB devices, as the Windows still-image driver names them:
+// "\\\\.\\Usbscan<n>" with numbered pipes below it ("\\\\.\\Usbscan0\\0").
+//
+// A device is reached only when configuration names it under its number
+// (the simulator by name, a real device later by its USB identity); the
+// platform never probes every USB device of the machine. Configuration
+// comes from AttachDevice()/ConfigureDevices() or, when neither was called,
+// from $MFP_USBSCAN, e.g. "0=simulator" or "1=simulator:pid=0x0999,jam".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "win/types.h"
+
+#define IOCTL_GET_DEVICE_DESCRIPTOR 0x80002018UL
+
+#pragma pack(push, 1)
+typedef struct _DEVICE_DESCRIPTOR {
+  USHORT usVendorId;
+  USHORT usProductId;
+  USHORT usBcdDevice;
+  USHORT usLanguageId;
+} DEVICE_DESCRIPTOR, *PDEVICE_DESCRIPTOR;
+#pragma pack(pop)
+static_assert(sizeof(DEVICE_DESCRIPTOR) == 8);
+
+namespace mfp::usb {
+
+// One still-image device with its pipes. Implementations: the scanner
+// simulator (win/scansim.h); a libusb backend may follow.
+class StillImageDevice {
+ public:
+  virtual ~StillImageDevice() = default;
+
+  // The device descriptor; false (last error set) when it cannot be read.
+  virtual bool Descriptor(DEVICE_DESCRIPTOR& out) = 0;
+
+  // Writes one transfer to an output pipe. Answers the bytes written, or -1
+  // with the last error set.
+  virtual long Write(int pipe, const BYTE* data, size_t size) = 0;
+
+  // Reads one transfer from an input pipe into `buffer`. Answers its length
+  // (less than `size` for a short transfer), or -1 with the last error:
+  // ERROR_SEM_TIMEOUT when nothing arrived within timeoutMs, ERROR_MORE_DATA
+  // when the transfer was longer than `size` (it is then dropped).
+  virtual long Read(int pipe, BYTE* buffer, size_t size, DWORD timeoutMs) = 0;
+
+  // Called when the first pipe of the device opens and after the last one
+  // closed (a real device claims and releases its interface here).
+  virtual bool Open() { return true; }
+  virtual void Close() {}
+};
+
+// The configured devices by number (replacing what the number held).
+void AttachDevice(int number, std::shared_ptr<StillImageDevice> device);
+void DetachDevice(int number);
+void DetachAllDevices();
+std::shared_ptr<StillImageDevice> FindDevice(int number);
+
+// Replaces the configuration with `spec`: entries "<number>=<kind>[:options]"
+// separated by ';'. The only kind so far is "simulator" (options in
+// win/scansim.h). Answers false, configuring nothing, on a malformed spec.
+bool ConfigureDevices(const std::string& spec);
+
+// The time a pipe read waits for its transfer.
+constexpr DWORD kPipeTimeoutMs = 30000;
+
+// Pipe handles. The name is "\\\\.\\Usbscan<n>" for the device itself
+// (descriptor requests only) or "\\\\.\\Usbscan<n>\\<pipe>". Answers
+// INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND for an unconfigured number.
+// CloseHandle releases the handle.
+HANDLE OpenStillImagePipe(const char* name);
+BOOL ReadStillImagePipe(HANDLE pipe, void* buffer, DWORD size, DWORD* read);
+BOOL WriteStillImagePipe(HANDLE pipe, const void* data, DWORD size, DWORD* written);
+BOOL StillImageIoControl(HANDLE pipe, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
+                         DWORD* returned);
+
+}  // namespace mfp::usb

@@ -1,0 +1,246 @@
+// The simulated scanner's protocol engine. Command blocks arrive whole on
+// pipe 0; every answer is queued as one transfer for pipe 2, in command
+// order. A scan starts with the transfer-size command after a good window.
+#include <algorithm>
+#include <cstring>
+
+#include "win/errors.h"
+#include "win/scansim.h"
+
+namespace mfp::usb {
+namespace {
+
+constexpr int kCommandPipe = 0;
+constexpr int kDataPipe = 2;
+constexpr size_t kBlockSize = 64;
+
+enum : BYTE {
+  kSetTransferSize = 8,
+  kGetScanStatus = 9,
+  kEndScan = 10,
+  kReadScanParameters = 11,
+  kSendScanWindow = 12,
+  kGetDeviceState = 13,
+  kReadScanData = 14,
+};
+
+DWORD Get32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }
+
+void Put16(std::vector<BYTE>& out, WORD value) {
+  out.push_back(static_cast<BYTE>(value));
+  out.push_back(static_cast<BYTE>(value >> 8));
+}
+
+}  // namespace
+
+ScannerSimulator::ScannerSimulator(SimulatorOptions options) : options_(options) {}
+
+bool ScannerSimulator::Descriptor(DEVICE_DESCRIPTOR& out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (options_.descriptorFails) {
+    SetLastError(ERROR_GEN_FAILURE);
+    return false;
+  }
+  out.usVendorId = options_.vendorId;
+  out.usProductId = options_.productId;
+  out.usBcdDevice = options_.release;
+  out.usLanguageId = options_.language;
+  return true;
+}
+
+long ScannerSimulator::Write(int pipe, const BYTE* data, size_t size) {
+  if (pipe != kCommandPipe || size != kBlockSize) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  std::array<BYTE, 64> block;
+  std::memcpy(block.data(), data, kBlockSize);
+  std::lock_guard<std::mutex> lock(mutex_);
+  commands_.push_back(block);
+  Process(block);
+  return static_cast<long>(size);
+}
+
+long ScannerSimulator::Read(int pipe, BYTE* buffer, size_t size, DWORD) {
+  if (pipe != kDataPipe) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Every answer is queued while its command is written, so an empty queue
+  // means nothing will come: the time-out is reported at once.
+  if (replies_.empty()) {
+    SetLastError(ERROR_SEM_TIMEOUT);
+    return -1;
+  }
+  std::vector<BYTE> transfer = std::move(replies_.front());
+  replies_.erase(replies_.begin());
+  if (transfer.size() > size) {
+    SetLastError(ERROR_MORE_DATA);
+    return -1;
+  }
+  if (!transfer.empty()) std::memcpy(buffer, transfer.data(), transfer.size());
+  return static_cast<long>(transfer.size());
+}
+
+std::vector<std::array<BYTE, 64>> ScannerSimulator::Commands() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_;
+}
+
+size_t ScannerSimulator::CommandCount(BYTE code) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::count_if(commands_.begin(), commands_.end(), [code](const auto& b) { return b[1] == code; });
+}
+
+void ScannerSimulator::SetOptions(const SimulatorOptions& options) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  options_ = options;
+}
+
+SimulatorOptions ScannerSimulator::Options() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return options_;
+}
+
+void ScannerSimulator::Process(const std::array<BYTE, 64>& block) {
+  const BYTE code = block[1];
+  if (block[0] != 3) {
+    error_ = true;
+    return;
+  }
+  if (stalled_) return;
+  if (static_cast<int>(code) == options_.stallCode && answered_[code] >= options_.stallAfter) {
+    stalled_ = true;
+    return;
+  }
+  ++answered_[code];
+  const BYTE* params = block.data() + 6;
+  switch (code) {
+    case kGetScanStatus: {
+      BYTE status = 0;
+      if (error_)
+        status = 2;
+      else if (phase_ == Phase::kIdle)
+        status = options_.statusIdle;
+      else if (phase_ == Phase::kArmed)
+        status = options_.statusArmed;
+      else if (dataReads_ >= options_.scanStatusAfterReads)
+        status = options_.statusScanning;
+      Reply(code, {status});
+      break;
+    }
+    case kEndScan:
+      if (phase_ == Phase::kScanning) phase_ = Phase::kArmed;
+      replies_.clear();  // unread data is discarded
+      break;
+    case kReadScanParameters: {
+      std::vector<BYTE> reply;
+      const bool known = phase_ != Phase::kIdle && !error_;
+      Put16(reply, known ? params_.rawPixels : 0);
+      Put16(reply, known ? params_.rawLines : 0);
+      Put16(reply, known ? params_.pixels : 0);
+      Put16(reply, known ? params_.lines : 0);
+      Reply(code, std::move(reply));
+      break;
+    }
+    case kSendScanWindow: {
+      std::memcpy(window_, params, sizeof window_);
+      SimulatedParameters computed;
+      const bool good = SimulatedParametersFor(window_, options_, computed);
+      params_ = options_.overrideParameters ? options_.parameters : computed;
+      error_ = !good;
+      phase_ = good ? Phase::kArmed : Phase::kIdle;
+      cachedLine_ = -1;
+      break;
+    }
+    case kGetDeviceState: {
+      std::vector<BYTE> reply(10, 0);
+      reply[1] = static_cast<BYTE>((options_.documentInFeeder ? 0x01 : 0) | (options_.paperJam ? 0x02 : 0));
+      Reply(code, std::move(reply));
+      break;
+    }
+    case kSetTransferSize: {
+      const unsigned long long own = static_cast<unsigned long long>(LineBytes()) * params_.rawLines;
+      if (phase_ == Phase::kIdle || error_ || (options_.strictTransferSize && Get32(params) != own)) {
+        error_ = true;
+        break;
+      }
+      phase_ = Phase::kScanning;
+      position_ = 0;
+      total_ = own;
+      dataReads_ = 0;
+      cachedLine_ = -1;
+      break;
+    }
+    case kReadScanData:
+      // Outside a scan, or past its end, the device sends nothing.
+      if (phase_ == Phase::kScanning && position_ < total_) {
+        ++dataReads_;
+        DeliverData(Get32(params));
+      }
+      break;
+    default:
+      error_ = true;
+      break;
+  }
+}
+
+void ScannerSimulator::Reply(BYTE code, std::vector<BYTE> bytes) {
+  if (static_cast<int>(code) == options_.shortReplyCode && bytes.size() > options_.shortReplyBytes)
+    bytes.resize(options_.shortReplyBytes);
+  if (static_cast<int>(code) == options_.longReplyCode) bytes.insert(bytes.end(), options_.longReplyExtra, 0xEE);
+  replies_.push_back(std::move(bytes));
+}
+
+DWORD ScannerSimulator::LineBytes() const {
+  switch (window_[1]) {
+    case 3: return params_.rawPixels * 3u;
+    case 2: return params_.rawPixels;
+    default: return (params_.rawPixels + 7u) / 8u;
+  }
+}
+
+void ScannerSimulator::GenerateLine(DWORD y) {
+  const BYTE mode = window_[1];
+  const unsigned raw = params_.rawPixels;
+  line_.assign(LineBytes(), 0);
+  const bool inImage = y < params_.lines;
+  if (mode == 3 || mode == 2) {
+    const int planes = mode == 3 ? 3 : 1;
+    for (int c = 0; c < planes; ++c) {
+      BYTE* plane = line_.data() + static_cast<size_t>(c) * raw;
+      for (unsigned x = 0; x < raw; ++x) {
+        if (!inImage || x >= params_.pixels)
+          plane[x] = kSimulatedFiller;
+        else
+          plane[x] = mode == 3 ? SimulatedColorSample(c, x, y) : SimulatedGraySample(x, y);
+      }
+    }
+    return;
+  }
+  if (!inImage) return;
+  for (unsigned x = 0; x < params_.pixels && x < raw; ++x)
+    if (SimulatedBlack(mode, x, y)) line_[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+}
+
+void ScannerSimulator::DeliverData(DWORD bytes) {
+  const DWORD lineBytes = LineBytes();
+  const unsigned long long count = std::min<unsigned long long>(bytes, total_ - position_);
+  std::vector<BYTE> out(count);
+  for (size_t filled = 0; filled < count;) {
+    const unsigned long long line = position_ / lineBytes;
+    const size_t offset = position_ % lineBytes;
+    if (cachedLine_ != static_cast<long long>(line)) {
+      GenerateLine(static_cast<DWORD>(line));
+      cachedLine_ = static_cast<long long>(line);
+    }
+    const size_t chunk = std::min<size_t>(lineBytes - offset, count - filled);
+    std::memcpy(out.data() + filled, line_.data() + offset, chunk);
+    filled += chunk;
+    position_ += chunk;
+  }
+  Reply(kReadScanData, std::move(out));
+}
+
+}  // namespace mfp::usb

@@ -1,0 +1,239 @@
+// The source-manager harness.
+#include "twain_harness.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace mfp::twain {
+namespace {
+
+// Every harness is an application of its own with a source of its own, as
+// a source manager numbers them.
+TW_UINT32 g_nextId = 1;
+
+// The harnesses alive in the process, so that DSM_Entry finds the one the
+// callback belongs to.
+std::mutex g_mutex;
+std::vector<SourceManagerHarness*> g_harnesses;
+std::vector<RecordedBox> g_boxes;
+
+void SetText(char* field, const char* text) {
+  std::memset(field, 0, 34);
+  std::strncpy(field, text, 33);
+}
+
+}  // namespace
+
+SourceManagerHarness::SourceManagerHarness(std::string sourcePath)
+    : path_(sourcePath.empty() ? BuiltSourcePath() : std::move(sourcePath)) {
+  std::memset(&application_, 0, sizeof application_);
+  std::memset(&source_, 0, sizeof source_);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_harnesses.push_back(this);
+  application_.Id = g_nextId++;
+  sourceId_ = g_nextId++;
+  application_.Version.MajorNum = 1;
+  application_.Version.Language = TWLG_USA;
+  application_.Version.Country = TWCY_USA;
+  SetText(application_.Version.Info, "harness");
+  application_.ProtocolMajor = 1;
+  application_.ProtocolMinor = 9;
+  application_.SupportedGroups = DG_CONTROL | DG_IMAGE;
+  SetText(application_.Manufacturer, "mfphost");
+  SetText(application_.ProductFamily, "tests");
+  SetText(application_.ProductName, "twainharness");
+}
+
+SourceManagerHarness::~SourceManagerHarness() {
+  if (Loaded() && state_ >= 4) {
+    if (state_ >= 5) DisableSource();
+    CloseSource();
+  }
+  Unload();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::erase(g_harnesses, this);
+}
+
+std::string SourceManagerHarness::BuiltSourcePath() {
+  if (const char* build = getenv("MFP_BUILD_DIR")) return std::string(build) + "/lib/scansrc.so";
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&TakeMessageBoxes), &info) && info.dli_fname) {
+    std::string self = info.dli_fname;
+    return self.substr(0, self.rfind('/') + 1) + "scansrc.so";
+  }
+  return "scansrc.so";
+}
+
+bool SourceManagerHarness::Load() {
+  if (library_) return true;
+  library_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library_) {
+    loadError_ = dlerror();
+    return false;
+  }
+  entry_ = reinterpret_cast<DSENTRYPROC>(dlsym(library_, "DS_Entry"));
+  if (!entry_) {
+    loadError_ = "no DS_Entry in " + path_;
+    Unload();
+    return false;
+  }
+  return true;
+}
+
+void SourceManagerHarness::Unload() {
+  if (library_) dlclose(library_);
+  library_ = nullptr;
+  entry_ = nullptr;
+}
+
+TW_UINT16 SourceManagerHarness::Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
+  return CallFrom(&application_, dg, dat, msg, data);
+}
+
+TW_UINT16 SourceManagerHarness::CallFrom(pTW_IDENTITY origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg,
+                                         TW_MEMREF data) {
+  if (!entry_ && !Load()) return TWRC_FAILURE;
+  return entry_(origin, dg, dat, msg, data);
+}
+
+TW_UINT16 SourceManagerHarness::QueryIdentity(TW_IDENTITY& out) {
+  const bool wasLoaded = Loaded();
+  if (!Load()) return TWRC_FAILURE;
+  std::memset(&out, 0, sizeof out);
+  out.Id = sourceId_;
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_IDENTITY, MSG_GET, &out);
+  if (rc == TWRC_SUCCESS) {
+    // What the Linux manager requires to keep a source in its list.
+    if ((out.SupportedGroups & (DG_CONTROL | DG_IMAGE)) != (DG_CONTROL | DG_IMAGE))
+      Violation("identity without DG_CONTROL and DG_IMAGE");
+    if (out.ProtocolMajor < 1 || out.ProtocolMajor > 2) Violation("identity with an unknown protocol");
+    if (!std::memchr(out.ProductName, 0, sizeof out.ProductName)) Violation("unterminated ProductName");
+    source_ = out;
+    source_.Id = sourceId_;
+    identityKnown_ = true;
+  }
+  if (!wasLoaded) Unload();
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::OpenSource() {
+  if (!identityKnown_) {
+    TW_IDENTITY id;
+    TW_UINT16 rc = QueryIdentity(id);
+    if (rc != TWRC_SUCCESS) return rc;
+  }
+  if (!Load()) return TWRC_FAILURE;
+  TW_IDENTITY assigned = source_;
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &assigned);
+  if (rc == TWRC_SUCCESS) {
+    if (state_ != 3) Violation("MSG_OPENDS succeeded in state " + std::to_string(state_));
+    source_ = assigned;
+    state_ = 4;
+  }
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::EnableSource(bool showUI, TW_HANDLE parent) {
+  TW_USERINTERFACE ui = {static_cast<TW_BOOL>(showUI), 0, parent};
+  const int before = state_;
+  enabling_ = true;
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui);
+  enabling_ = false;
+  if (rc == TWRC_SUCCESS) {
+    if (before != 4) Violation("MSG_ENABLEDS succeeded in state " + std::to_string(before));
+    if (state_ < 5) state_ = 5;
+  } else if (state_ != before) {
+    Violation("a failed MSG_ENABLEDS announced a transfer");
+  }
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::DisableSource() {
+  TW_USERINTERFACE ui = {0, 0, nullptr};
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
+  if (rc == TWRC_SUCCESS) {
+    if (state_ < 5) Violation("MSG_DISABLEDS succeeded in state " + std::to_string(state_));
+    state_ = 4;
+  }
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::CloseSource() {
+  TW_IDENTITY id = source_;
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &id);
+  if (rc == TWRC_SUCCESS) {
+    if (state_ != 4) Violation("MSG_CLOSEDS succeeded in state " + std::to_string(state_));
+    state_ = 3;
+    Unload();
+  }
+  return rc;
+}
+
+TW_STATUS SourceManagerHarness::Status() {
+  TW_STATUS status = {0xFFFF, 0xFFFF};
+  if (Call(DG_CONTROL, DAT_STATUS, MSG_GET, &status) != TWRC_SUCCESS) Violation("DAT_STATUS MSG_GET failed");
+  return status;
+}
+
+TW_UINT16 SourceManagerHarness::ProcessEvent(void* event, TW_UINT16* message) {
+  TW_EVENT ev = {event, message ? *message : static_cast<TW_UINT16>(MSG_NULL)};
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &ev);
+  if (message) *message = ev.TWMessage;
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::Receive(pTW_IDENTITY origin, pTW_IDENTITY dest, TW_UINT32 dg, TW_UINT16 dat,
+                                        TW_UINT16 msg) {
+  if (!origin || origin->Id != source_.Id) Violation("callback with another source's identity");
+  if (!dest || dest->Id != application_.Id) Violation("callback to another application");
+  if (dg != DG_CONTROL || dat != DAT_NULL || (msg != MSG_XFERREADY && msg != MSG_CLOSEDSREQ)) {
+    Violation("unexpected callback triplet");
+    return TWRC_FAILURE;
+  }
+  notifications_.push_back({msg, state_});
+  if (msg == MSG_XFERREADY) {
+    if (state_ != 5 && !(enabling_ && state_ == 4)) Violation("MSG_XFERREADY in state " + std::to_string(state_));
+    state_ = 6;
+  } else if (state_ < 5) {
+    Violation("MSG_CLOSEDSREQ in state " + std::to_string(state_));
+  }
+  return TWRC_SUCCESS;
+}
+
+void SourceManagerHarness::Violation(const std::string& what) { violations_.push_back(what); }
+
+std::vector<RecordedBox> TakeMessageBoxes() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::vector<RecordedBox> boxes;
+  boxes.swap(g_boxes);
+  return boxes;
+}
+
+}  // namespace mfp::twain
+
+using mfp::twain::g_harnesses;
+using mfp::twain::g_mutex;
+
+// The source manager's entry, as the source finds it in the process.
+extern "C" __attribute__((visibility("default"))) TW_UINT16 DSM_Entry(pTW_IDENTITY origin, pTW_IDENTITY dest,
+                                                                      TW_UINT32 dg, TW_UINT16 dat,
+                                                                      TW_UINT16 msg, TW_MEMREF) {
+  mfp::twain::SourceManagerHarness* target = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto* h : g_harnesses)
+      if (origin && h->SourceId() == origin->Id) target = h;
+  }
+  return target ? target->Receive(origin, dest, dg, dat, msg) : TWRC_FAILURE;
+}
+
+// The window system's message box, recorded; every box answers OK.
+extern "C" __attribute__((visibility("default"))) int MessageBoxA(HWND, LPCSTR text, LPCSTR caption,
+                                                                  UINT style) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  mfp::twain::g_boxes.push_back({text ? text : "", caption ? caption : "", style});
+  return 1;
+}

@@ -1,0 +1,96 @@
+// A TWAIN source manager for tests and the twainharness tool: it loads a
+// data source by file name, calls its DS_Entry as the Linux source manager
+// does, receives the source's callbacks through its own DSM_Entry and checks
+// them against the TWAIN state rules. It also stands in for the window
+// system's message box, recording what the source shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "twain_types.h"
+#include "win/types.h"
+
+namespace mfp::twain {
+
+struct Notification {
+  TW_UINT16 msg;  // MSG_XFERREADY or MSG_CLOSEDSREQ
+  int stateBefore;
+};
+
+struct RecordedBox {
+  std::string text;
+  std::string caption;
+  UINT style;
+};
+
+class SourceManagerHarness {
+ public:
+  // `sourcePath` is the data source's file; empty: the built scansrc.so.
+  explicit SourceManagerHarness(std::string sourcePath = std::string());
+  ~SourceManagerHarness();
+  SourceManagerHarness(const SourceManagerHarness&) = delete;
+  SourceManagerHarness& operator=(const SourceManagerHarness&) = delete;
+
+  // The scansrc.so of the build ($MFP_BUILD_DIR/lib), else beside this
+  // library.
+  static std::string BuiltSourcePath();
+
+  bool Load();  // dlopen by file name and find DS_Entry
+  void Unload();
+  bool Loaded() const { return library_ != nullptr; }
+  const std::string& LoadError() const { return loadError_; }
+
+  // One call of DS_Entry with the application's identity as origin (or
+  // the one given).
+  TW_UINT16 Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+  TW_UINT16 CallFrom(pTW_IDENTITY origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+
+  // The steps of a session as a source manager makes them. QueryIdentity
+  // loads the source, asks, checks the answer and unloads it again (as the
+  // Linux manager does while it lists sources); OpenSource loads it again.
+  TW_UINT16 QueryIdentity(TW_IDENTITY& out);
+  TW_UINT16 OpenSource();
+  TW_UINT16 EnableSource(bool showUI, TW_HANDLE parent = nullptr);
+  TW_UINT16 DisableSource();
+  TW_UINT16 CloseSource();  // unloads the source after a successful close
+  TW_STATUS Status();
+  TW_UINT16 ProcessEvent(void* event, TW_UINT16* message);
+
+  // TWAIN state as the manager sees it: 3 closed, 4 open, 5 enabled, 6
+  // transfer ready.
+  int State() const { return state_; }
+  const std::vector<Notification>& Notifications() const { return notifications_; }
+  // Breaches of the state rules (callbacks out of place, wrong
+  // identities, answers that contradict the state); empty when none.
+  const std::vector<std::string>& Violations() const { return violations_; }
+
+  TW_IDENTITY& Application() { return application_; }
+  const TW_IDENTITY& SourceIdentity() const { return source_; }
+  TW_UINT32 SourceId() const { return sourceId_; }
+
+  // Called by the harness's DSM_Entry.
+  TW_UINT16 Receive(pTW_IDENTITY origin, pTW_IDENTITY dest, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg);
+
+ private:
+  void Violation(const std::string& what);
+
+  std::string path_;
+  void* library_ = nullptr;
+  DSENTRYPROC entry_ = nullptr;
+  std::string loadError_;
+  TW_IDENTITY application_;
+  TW_IDENTITY source_;
+  TW_UINT32 sourceId_ = 0;
+  bool identityKnown_ = false;
+  int state_ = 3;
+  bool enabling_ = false;
+  std::vector<Notification> notifications_;
+  std::vector<std::string> violations_;
+};
+
+// The message boxes shown in this process since the last call, oldest
+// first; the recording is then cleared.
+std::vector<RecordedBox> TakeMessageBoxes();
+
+}  // namespace mfp::twain

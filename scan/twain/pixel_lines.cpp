@@ -1,0 +1,196 @@
+// The pixel line routines.
+#include "pixel_lines.h"
+
+#include <cstring>
+
+void SwapRedBlue(BYTE* pixels, WORD count) {
+  for (unsigned i = 0; i < count; ++i, pixels += 3) {
+    BYTE red = pixels[0];
+    pixels[0] = pixels[2];
+    pixels[2] = red;
+  }
+}
+
+void ApplyLut(BYTE* first, const BYTE* table, WORD count, WORD stride) {
+  unsigned n = count;
+  BYTE* p = first;
+  if (stride == 1) {
+    // Four independent lookups per step keep the loads in flight.
+    for (; n >= 4; n -= 4, p += 4) {
+      BYTE a = table[p[0]], b = table[p[1]], c = table[p[2]], d = table[p[3]];
+      p[0] = a;
+      p[1] = b;
+      p[2] = c;
+      p[3] = d;
+    }
+  }
+  for (; n > 0; --n, p += stride) *p = table[*p];
+}
+
+void CountHistogram(const BYTE* first, DWORD* histogram, WORD count, WORD stride) {
+  const BYTE* p = first;
+  for (unsigned n = count; n > 0; --n, p += stride) histogram[*p] += 1;
+}
+
+namespace {
+
+// One pixel of the hue/saturation/lightness adjustment, channels as read.
+void AdjustPixel(int& r, int& g, int& b, int hueShift, int saturation, int lightness) {
+  int maxv, minv, midv, base, x;
+  if (r >= g) {
+    if (g >= b) {
+      maxv = r, minv = b, midv = g, base = 0, x = g - b;  // sector A
+    } else if (r >= b) {
+      maxv = r, minv = g, midv = b, base = 299, x = r - b;  // sector F
+    } else {
+      maxv = b, minv = g, midv = r, base = 239, x = r - g;  // sector E
+    }
+  } else {
+    if (g < b) {
+      maxv = b, minv = r, midv = g, base = 179, x = b - g;  // sector D
+    } else if (r < b) {
+      maxv = g, minv = r, midv = b, base = 119, x = b - r;  // sector C
+    } else {
+      maxv = g, minv = b, midv = r, base = 59, x = g - r;  // sector B
+    }
+  }
+  if (maxv != minv) {
+    int hue = base + 60 * x / (maxv - minv) + hueShift;
+    if (hue >= 360) hue -= 360;
+
+    int newMax, newMin;
+    if (saturation >= 100) {
+      int t = saturation - 100;
+      int headroom = 255 - maxv < minv ? 255 - maxv : minv;
+      int d = (maxv - minv) * t / 150;
+      if (d > headroom) d = headroom;
+      newMax = maxv + d;
+      newMin = minv - d;
+    } else {
+      int t = 100 - saturation;
+      int average = (maxv + midv + minv) / 3;
+      newMax = maxv - (maxv - average) * t / 100;
+      newMin = minv + (average - minv) * t / 100;
+    }
+
+    // Sector k covers (60k, 60(k + 1)], with 0 in the first sector.
+    int k = hue == 0 ? 0 : (hue - 1) / 60;
+    int v = (newMax - newMin) * (hue - 60 * k) / 60;
+    switch (k) {
+      case 0: r = newMax, g = newMin + v, b = newMin; break;
+      case 1: r = newMax - v, g = newMax, b = newMin; break;
+      case 2: r = newMin, g = newMax, b = newMin + v; break;
+      case 3: r = newMin, g = newMax - v, b = newMax; break;
+      case 4: r = newMin + v, g = newMin, b = newMax; break;
+      default: r = newMax, g = newMin, b = newMax - v; break;
+    }
+  }
+  if (lightness < 100) {
+    int t = 100 - lightness;
+    r -= r * t / 100;
+    g -= g * t / 100;
+    b -= b * t / 100;
+  } else if (lightness > 100) {
+    int t = lightness - 100;
+    r += (255 - r) * t / 100;
+    g += (255 - g) * t / 100;
+    b += (255 - b) * t / 100;
+  }
+}
+
+}  // namespace
+
+void AdjustHueSatLight(BYTE* pixels, WORD bytesPerLine, WORD lines, WORD hueShift, BYTE saturation,
+                       BYTE lightness, WORD order) {
+  const unsigned perLine = bytesPerLine / 3u;
+  const int first = order == 0 ? 0 : 2;  // byte of red
+  const int last = 2 - first;            // byte of blue
+  for (unsigned line = 0; line < lines; ++line) {
+    BYTE* p = pixels + static_cast<size_t>(line) * perLine * 3;
+    for (unsigned i = 0; i < perLine; ++i, p += 3) {
+      int r = p[first], g = p[1], b = p[last];
+      AdjustPixel(r, g, b, hueShift, saturation, lightness);
+      p[first] = static_cast<BYTE>(r);
+      p[1] = static_cast<BYTE>(g);
+      p[last] = static_cast<BYTE>(b);
+    }
+  }
+}
+
+void PadRows(BYTE* buffer, WORD rowBytes, WORD padBytes, WORD rows) {
+  const size_t padded = static_cast<size_t>(rowBytes) + padBytes;
+  for (size_t row = rows; row-- > 0;) {
+    BYTE* to = buffer + row * padded;
+    std::memmove(to, buffer + row * rowBytes, rowBytes);
+    std::memset(to + rowBytes, 0, padBytes);
+  }
+}
+
+void SpreadPlane(BYTE* destination, const BYTE* source, WORD count) {
+  for (unsigned i = 0; i < count; ++i) destination[3 * static_cast<size_t>(i)] = source[i];
+}
+
+namespace {
+
+// The five filter steps. Each answers the new sample from the centre C, the
+// four-neighbour sum S4 and the 3x3 sum S9.
+struct SharpenLow {
+  static constexpr bool kNeedsS9 = false;
+  static int Apply(int c, int s4, int) { return c + c / 2 - s4 / 8; }
+};
+struct SharpenMid {
+  static constexpr bool kNeedsS9 = false;
+  static int Apply(int c, int s4, int) { return 2 * c - s4 / 4; }
+};
+struct SharpenHigh {
+  static constexpr bool kNeedsS9 = false;
+  static int Apply(int c, int s4, int) { return 2 * c + c / 2 - 3 * s4 / 8; }
+};
+struct SmoothLow {
+  static constexpr bool kNeedsS9 = false;
+  static int Apply(int c, int s4, int) { return (c + s4 / 4) / 2; }
+};
+struct SmoothHigh {
+  static constexpr bool kNeedsS9 = true;
+  static int Apply(int, int, int s9) { return s9 / 9; }
+};
+
+// Runs one filter over the window: `step` bytes between neighbouring pixels,
+// `stride` bytes between rows. Out-of-range results are not written (only
+// the sharpening steps can produce them).
+template <class Filter>
+void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned width, size_t step,
+               size_t stride) {
+  if (lines < 3 || width < 3) return;
+  for (unsigned row = 0; row + 2 < lines; ++row) {
+    const BYTE* up = source + row * stride;
+    const BYTE* mid = up + stride;
+    const BYTE* down = mid + stride;
+    BYTE* out = destination + row * stride;
+    for (unsigned col = 1; col + 1 < width; ++col) {
+      const size_t at = col * step;
+      const int c = mid[at];
+      const int s4 = up[at] + down[at] + mid[at - step] + mid[at + step];
+      int s9 = 0;
+      if constexpr (Filter::kNeedsS9) {
+        s9 = s4 + c + up[at - step] + up[at + step] + down[at - step] + down[at + step];
+      }
+      const int value = Filter::Apply(c, s4, s9);
+      if (value >= 0 && value <= 255) out[at] = static_cast<BYTE>(value);
+    }
+  }
+}
+
+}  // namespace
+
+void SharpenLowGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenLow>(d, s, lines, width, 1, width); }
+void SharpenMidGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenMid>(d, s, lines, width, 1, width); }
+void SharpenHighGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenHigh>(d, s, lines, width, 1, width); }
+void SmoothLowGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SmoothLow>(d, s, lines, width, 1, width); }
+void SmoothHighGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SmoothHigh>(d, s, lines, width, 1, width); }
+
+void SharpenLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenLow>(d, s, lines, width, 3, stride); }
+void SharpenMidRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenMid>(d, s, lines, width, 3, stride); }
+void SharpenHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenHigh>(d, s, lines, width, 3, stride); }
+void SmoothLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothLow>(d, s, lines, width, 3, stride); }
+void SmoothHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothHigh>(d, s, lines, width, 3, stride); }

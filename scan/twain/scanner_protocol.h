@@ -1,0 +1,107 @@
+// The scanner's USB command protocol: fixed 64-byte command blocks written
+// to the command pipe, and the replies read back from the data pipe. This
+// file only builds and parses bytes; scanner_device.cpp moves them.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+
+#include "win/types.h"
+
+static_assert(std::endian::native == std::endian::little, "device records are little-endian");
+
+enum ScanCommandCode : BYTE {
+  kSetTransferSize = 8,
+  kGetScanStatus = 9,
+  kEndScan = 10,
+  kReadScanParameters = 11,
+  kSendScanWindow = 12,
+  kGetDeviceState = 13,
+  kReadScanData = 14,
+};
+
+// Scanner status byte answered to kGetScanStatus.
+enum ScannerStatus : BYTE { kStatusReady = 0, kStatusJam = 1, kStatusMachineError = 2, kStatusBusy = 3 };
+
+// Reply sizes of the commands that answer.
+constexpr size_t kStatusReplySize = 1;
+constexpr size_t kParametersReplySize = 8;
+constexpr size_t kDeviceStateReplySize = 10;
+constexpr size_t kDescriptorSize = 8;
+
+// The largest data read one command may ask for.
+constexpr DWORD kMaxDataRead = 65535;
+
+#pragma pack(push, 1)
+struct ScanCommandBlock {
+  BYTE marker;      // always 3
+  BYTE code;        // ScanCommandCode
+  BYTE length;      // parameter (or reply) length
+  BYTE reserved[3];
+  BYTE parameters[58];
+};
+
+// The parameter block that tells the device what to scan.
+struct ScanWindow {
+  BYTE resolutionCode;  // 0 150 dpi, 1 300 dpi, 2 600 dpi, 255 prescan
+  BYTE modeCode;        // 3 True Color, 2 Gray, 1 Photo, 0 B/W
+  BYTE brightnessStep;  // 1..9
+  BYTE sizeCode;        // device size code, 255 custom
+  WORD left;            // 1/600 inch
+  WORD top;
+  WORD width;
+  WORD height;
+  BYTE reserved;
+};
+
+// The reply to kReadScanParameters.
+struct ScanParameters {
+  WORD rawPixels;  // length of the lines the device sends
+  WORD rawLines;   // number of lines it sends
+  WORD pixels;     // image pixels per line
+  WORD lines;      // image lines
+};
+
+// The reply to kGetDeviceState; only byte 1 is interpreted.
+struct DeviceState {
+  BYTE bytes[10];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(ScanCommandBlock) == 64 && offsetof(ScanCommandBlock, parameters) == 6);
+static_assert(sizeof(ScanWindow) == 13 && offsetof(ScanWindow, left) == 4 && offsetof(ScanWindow, top) == 6 &&
+              offsetof(ScanWindow, width) == 8 && offsetof(ScanWindow, height) == 10 &&
+              offsetof(ScanWindow, reserved) == 12);
+static_assert(sizeof(ScanParameters) == 8 && sizeof(DeviceState) == 10);
+
+// Device-state bits (byte 1).
+constexpr BYTE kStateDocumentInFeeder = 0x01;
+constexpr BYTE kStatePaperJam = 0x02;
+inline bool DocumentInFeeder(const DeviceState& s) { return (s.bytes[1] & kStateDocumentInFeeder) != 0; }
+inline bool PaperJammed(const DeviceState& s) { return (s.bytes[1] & kStatePaperJam) != 0; }
+
+// Command blocks.
+ScanCommandBlock MakeSetTransferSize(DWORD totalBytes);
+ScanCommandBlock MakeGetScanStatus();
+ScanCommandBlock MakeEndScan();
+ScanCommandBlock MakeReadScanParameters();
+ScanCommandBlock MakeSendScanWindow(const ScanWindow& window);
+ScanCommandBlock MakeGetDeviceState();
+ScanCommandBlock MakeReadScanData(DWORD bytes);
+
+// Replies: each answers false unless exactly the reply's size arrived.
+bool ParseScanStatus(const BYTE* reply, size_t size, BYTE& status);
+bool ParseScanParameters(const BYTE* reply, size_t size, ScanParameters& out);
+bool ParseDeviceState(const BYTE* reply, size_t size, DeviceState& out);
+
+// Bytes of one raw line the device sends for a window mode code: three
+// planes for True Color, one bit per pixel for Photo and B/W, else a byte.
+DWORD RawLineBytes(const ScanParameters& p, BYTE modeCode);
+
+// The total announced with kSetTransferSize: raw line bytes x raw lines.
+DWORD RawTransferSize(const ScanParameters& p, BYTE modeCode);
+
+// Whether the device's parameters can be read safely: raw pixels >= image
+// pixels > 0, raw lines >= image lines > 0, and one raw line fits a single
+// data read (at most 65535 bytes).
+bool ScanParametersUsable(const ScanParameters& p, BYTE modeCode);

@@ -1,0 +1,231 @@
+// Encoding and checking of the state file's two blocks.
+#include "state_file_format.h"
+
+#include <cstring>
+
+namespace {
+
+// Offsets inside block B.
+constexpr size_t kBalanceAt = 12;       // + 32 r
+constexpr size_t kLevelsAt = 108;       // + 24 c
+constexpr size_t kMasterAt = 204;
+constexpr size_t kColorRectAt = 244;
+constexpr size_t kGrayRectAt = 260;
+constexpr size_t kGrayPercentAt = 276;
+constexpr size_t kKindAt = 280;
+constexpr size_t kGrayKindAt = 284;
+constexpr size_t kColorKindAt = 288;
+constexpr size_t kSlotsAt = 292;        // + 136 k
+constexpr size_t kGrayHandlesAt = 836;  // + 8 j
+constexpr size_t kChannelAt = 900;
+
+int Get(const BYTE* b, size_t at) {
+  return static_cast<int>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<DWORD>(b[at + 3]) << 24);
+}
+void Put(BYTE* b, size_t at, int v) {
+  const DWORD u = static_cast<DWORD>(v);
+  b[at] = static_cast<BYTE>(u);
+  b[at + 1] = static_cast<BYTE>(u >> 8);
+  b[at + 2] = static_cast<BYTE>(u >> 16);
+  b[at + 3] = static_cast<BYTE>(u >> 24);
+}
+
+bool In(int v, int low, int high) { return v >= low && v <= high; }
+
+// Balance gamma: the real x 100, cut to 16 bits and sign-extended.
+int EncodeGamma(float gamma) { return static_cast<SHORT>(static_cast<int>(gamma * 100.0f)); }
+float DecodeGamma(int stored) { return static_cast<float>(stored) * 0.01f; }
+
+bool ValidLevels(const LevelsValues& l) {
+  return In(l.inBlack, 0, 247) && In(l.inWhite, l.inBlack + 8, 255) && In(l.gammaPercent, 10, 999) &&
+         In(l.outBlack, 0, 247) && In(l.outWhite, l.outBlack + 8, 255);
+}
+
+bool ValidBalance(const BalanceLevels& b, int stored) {
+  return In(b.inBlack, 0, 254) && In(b.inWhite, b.inBlack + 1, 255) && In(b.outBlack, 0, 254) &&
+         In(b.outWhite, b.outBlack + 1, 255) && In(stored, 1, 1000);
+}
+
+bool ValidRect(const CurveRect& r) {
+  return In(r.left, 0, 32765) && In(r.right, r.left + 2, 32767) && In(r.top, 0, 32765) &&
+         In(r.bottom, r.top + 2, 32767);
+}
+
+bool ValidKind(int kind) { return kind == 0 || kind == 1 || kind == 3; }
+
+// The five handles must run left to right; saved ones stay in their rectangle.
+bool ValidHandles(const CurveHandles& h, const CurveRect* within) {
+  for (int j = 2; j <= 6; ++j) {
+    if (!In(h.x[j], 0, 32767) || !In(h.y[j], 0, 32767)) return false;
+    if (j > 2 && h.x[j] <= h.x[j - 1]) return false;
+    if (within && (!In(h.x[j], within->left, within->right) || !In(h.y[j], within->top, within->bottom)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeTablesBlock(const BYTE* data, size_t size, AdjustTables& out) {
+  if (!data || size < kTablesBlockSize) return false;
+  AdjustTables t;
+  std::memcpy(&t, data, kTablesBlockSize);
+  for (int r = 0; r < kHueRecordCount; ++r) {
+    const BYTE* rec = t.hueRecords + 6 * r;
+    const int limits[3] = {180, 100, 100};
+    for (int f = 0; f < 3; ++f) {
+      const WORD word = static_cast<WORD>(rec[2 * f] | rec[2 * f + 1] << 8);
+      if (!In(DecodeHueWord(word, limits[f]), -limits[f], limits[f])) return false;
+    }
+  }
+  out = t;
+  return true;
+}
+
+void EncodeTablesBlock(const AdjustTables& tables, BYTE* out) { std::memcpy(out, &tables, kTablesBlockSize); }
+
+bool DecodeValuesBlock(const BYTE* b, size_t size, AdjustSettings& out) {
+  if (!b || size < kValuesBlockSize) return false;
+  AdjustSettings a = out;
+  int gammaStored[3];
+  a.brightness = Get(b, 0);
+  a.contrast = Get(b, 4);
+  a.balanceTone = Get(b, 8);
+  for (int r = 0; r < 3; ++r) {
+    const size_t at = kBalanceAt + 32 * r;
+    a.balanceCyanRed[r] = Get(b, at);
+    a.balanceMagentaGreen[r] = Get(b, at + 4);
+    a.balanceYellowBlue[r] = Get(b, at + 8);
+    a.balance[r].inWhite = Get(b, at + 12);
+    a.balance[r].inBlack = Get(b, at + 16);
+    a.balance[r].outWhite = Get(b, at + 20);
+    a.balance[r].outBlack = Get(b, at + 24);
+    gammaStored[r] = static_cast<SHORT>(Get(b, at + 28));
+    a.balance[r].gamma = DecodeGamma(gammaStored[r]);
+  }
+  for (int c = 0; c < 4; ++c) {
+    const size_t at = kLevelsAt + 24 * c;
+    a.levels[c].inBlack = Get(b, at);
+    a.levels[c].inWhite = Get(b, at + 4);
+    a.levels[c].outBlack = Get(b, at + 8);
+    a.levels[c].outWhite = Get(b, at + 12);
+    a.levels[c].gammaPercent = Get(b, at + 16);
+    a.levelsMarker[c] = Get(b, at + 20);
+  }
+  a.masterGray.inBlack = Get(b, kMasterAt);
+  a.masterGray.gammaPercent = Get(b, kMasterAt + 4);
+  a.masterGray.inWhite = Get(b, kMasterAt + 8);
+  a.masterColor.inBlack = Get(b, kMasterAt + 12);
+  a.masterColor.gammaPercent = Get(b, kMasterAt + 16);
+  a.masterColor.inWhite = Get(b, kMasterAt + 20);
+  a.masterGray.outBlack = Get(b, kMasterAt + 24);
+  a.masterGray.outWhite = Get(b, kMasterAt + 28);
+  a.masterColor.outBlack = Get(b, kMasterAt + 32);
+  a.masterColor.outWhite = Get(b, kMasterAt + 36);
+  for (auto [rect, at] : {std::pair{&a.savedColorRect, kColorRectAt}, std::pair{&a.savedGrayRect, kGrayRectAt}}) {
+    rect->left = Get(b, at);
+    rect->right = Get(b, at + 4);
+    rect->top = Get(b, at + 8);
+    rect->bottom = Get(b, at + 12);
+  }
+  a.savedGrayPercent = Get(b, kGrayPercentAt);
+  a.curveKind = Get(b, kKindAt);
+  a.savedGrayKind = Get(b, kGrayKindAt);
+  a.savedColorKind = Get(b, kColorKindAt);
+  for (int k = 0; k < 4; ++k) {
+    const size_t at = kSlotsAt + 136 * k;
+    for (int j = 0; j < 8; ++j) {
+      a.live[k].x[j] = Get(b, at + 16 * j);
+      a.live[k].y[j] = Get(b, at + 16 * j + 4);
+      a.savedColor[k].x[j] = Get(b, at + 16 * j + 8);
+      a.savedColor[k].y[j] = Get(b, at + 16 * j + 12);
+    }
+    a.livePercent[k] = Get(b, at + 128);
+    a.savedColorPercent[k] = Get(b, at + 132);
+  }
+  for (int j = 0; j < 8; ++j) {
+    a.savedGray.x[j] = Get(b, kGrayHandlesAt + 8 * j);
+    a.savedGray.y[j] = Get(b, kGrayHandlesAt + 8 * j + 4);
+  }
+  const int channel = Get(b, kChannelAt) & 0xFFFF;
+
+  bool ok = In(a.brightness, -100, 100) && In(a.contrast, -100, 100) && In(a.balanceTone, 0, 2) &&
+            In(channel, 0, 3) && ValidRect(a.savedColorRect) && ValidRect(a.savedGrayRect) &&
+            ValidKind(a.curveKind) && ValidKind(a.savedGrayKind) && ValidKind(a.savedColorKind) &&
+            In(a.savedGrayPercent, -100, 100) && ValidLevels(a.masterColor) && ValidLevels(a.masterGray) &&
+            ValidHandles(a.savedGray, &a.savedGrayRect);
+  for (int r = 0; ok && r < 3; ++r)
+    ok = In(a.balanceCyanRed[r], -100, 100) && In(a.balanceMagentaGreen[r], -100, 100) &&
+         In(a.balanceYellowBlue[r], -100, 100) && ValidBalance(a.balance[r], gammaStored[r]);
+  for (int c = 0; ok && c < 4; ++c) ok = ValidLevels(a.levels[c]) && In(a.levelsMarker[c], 0, 255);
+  for (int k = 0; ok && k < 4; ++k)
+    ok = ValidHandles(a.live[k], nullptr) && ValidHandles(a.savedColor[k], &a.savedColorRect) &&
+         In(a.livePercent[k], -100, 100) && In(a.savedColorPercent[k], -100, 100);
+  if (!ok) return false;
+  a.curveChannel = static_cast<WORD>(channel);
+  out = a;
+  return true;
+}
+
+void EncodeValuesBlock(const AdjustSettings& a, BYTE* b) {
+  std::memset(b, 0, kValuesBlockSize);
+  Put(b, 0, a.brightness);
+  Put(b, 4, a.contrast);
+  Put(b, 8, a.balanceTone);
+  for (int r = 0; r < 3; ++r) {
+    const size_t at = kBalanceAt + 32 * r;
+    Put(b, at, a.balanceCyanRed[r]);
+    Put(b, at + 4, a.balanceMagentaGreen[r]);
+    Put(b, at + 8, a.balanceYellowBlue[r]);
+    Put(b, at + 12, a.balance[r].inWhite);
+    Put(b, at + 16, a.balance[r].inBlack);
+    Put(b, at + 20, a.balance[r].outWhite);
+    Put(b, at + 24, a.balance[r].outBlack);
+    Put(b, at + 28, EncodeGamma(a.balance[r].gamma));
+  }
+  for (int c = 0; c < 4; ++c) {
+    const size_t at = kLevelsAt + 24 * c;
+    Put(b, at, a.levels[c].inBlack);
+    Put(b, at + 4, a.levels[c].inWhite);
+    Put(b, at + 8, a.levels[c].outBlack);
+    Put(b, at + 12, a.levels[c].outWhite);
+    Put(b, at + 16, a.levels[c].gammaPercent);
+    Put(b, at + 20, a.levelsMarker[c]);
+  }
+  Put(b, kMasterAt, a.masterGray.inBlack);
+  Put(b, kMasterAt + 4, a.masterGray.gammaPercent);
+  Put(b, kMasterAt + 8, a.masterGray.inWhite);
+  Put(b, kMasterAt + 12, a.masterColor.inBlack);
+  Put(b, kMasterAt + 16, a.masterColor.gammaPercent);
+  Put(b, kMasterAt + 20, a.masterColor.inWhite);
+  Put(b, kMasterAt + 24, a.masterGray.outBlack);
+  Put(b, kMasterAt + 28, a.masterGray.outWhite);
+  Put(b, kMasterAt + 32, a.masterColor.outBlack);
+  Put(b, kMasterAt + 36, a.masterColor.outWhite);
+  for (auto [rect, at] : {std::pair{&a.savedColorRect, kColorRectAt}, std::pair{&a.savedGrayRect, kGrayRectAt}}) {
+    Put(b, at, rect->left);
+    Put(b, at + 4, rect->right);
+    Put(b, at + 8, rect->top);
+    Put(b, at + 12, rect->bottom);
+  }
+  Put(b, kGrayPercentAt, a.savedGrayPercent);
+  Put(b, kKindAt, a.curveKind);
+  Put(b, kGrayKindAt, a.savedGrayKind);
+  Put(b, kColorKindAt, a.savedColorKind);
+  for (int k = 0; k < 4; ++k) {
+    const size_t at = kSlotsAt + 136 * k;
+    for (int j = 0; j < 8; ++j) {
+      Put(b, at + 16 * j, a.live[k].x[j]);
+      Put(b, at + 16 * j + 4, a.live[k].y[j]);
+      Put(b, at + 16 * j + 8, a.savedColor[k].x[j]);
+      Put(b, at + 16 * j + 12, a.savedColor[k].y[j]);
+    }
+    Put(b, at + 128, a.livePercent[k]);
+    Put(b, at + 132, a.savedColorPercent[k]);
+  }
+  for (int j = 0; j < 8; ++j) {
+    Put(b, kGrayHandlesAt + 8 * j, a.savedGray.x[j]);
+    Put(b, kGrayHandlesAt + 8 * j + 4, a.savedGray.y[j]);
+  }
+  Put(b, kChannelAt, a.curveChannel);
+}
