@@ -6,6 +6,7 @@
 #include "error_boxes.h"
 #include "scan_settings.h"
 #include "source_strings.h"
+#include "win/kobject.h"
 #include "win/usbscan.h"
 
 namespace {

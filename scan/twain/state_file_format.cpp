@@ -30,6 +30,22 @@ void Put(BYTE* b, size_t at, int v) {
   b[at + 3] = static_cast<BYTE>(u >> 24);
 }
 
+// Curve rectangles are stored left, right, top, bottom.
+CurveRect GetRect(const BYTE* b, size_t at) {
+  CurveRect r;
+  r.left = Get(b, at);
+  r.right = Get(b, at + 4);
+  r.top = Get(b, at + 8);
+  r.bottom = Get(b, at + 12);
+  return r;
+}
+void PutRect(BYTE* b, size_t at, const CurveRect& r) {
+  Put(b, at, r.left);
+  Put(b, at + 4, r.right);
+  Put(b, at + 8, r.top);
+  Put(b, at + 12, r.bottom);
+}
+
 bool In(int v, int low, int high) { return v >= low && v <= high; }
 
 // Balance gamma: the real x 100, cut to 16 bits and sign-extended.
@@ -122,12 +138,8 @@ bool DecodeValuesBlock(const BYTE* b, size_t size, AdjustSettings& out) {
   a.masterGray.outWhite = Get(b, kMasterAt + 28);
   a.masterColor.outBlack = Get(b, kMasterAt + 32);
   a.masterColor.outWhite = Get(b, kMasterAt + 36);
-  for (auto [rect, at] : {std::pair{&a.savedColorRect, kColorRectAt}, std::pair{&a.savedGrayRect, kGrayRectAt}}) {
-    rect->left = Get(b, at);
-    rect->right = Get(b, at + 4);
-    rect->top = Get(b, at + 8);
-    rect->bottom = Get(b, at + 12);
-  }
+  a.savedColorRect = GetRect(b, kColorRectAt);
+  a.savedGrayRect = GetRect(b, kGrayRectAt);
   a.savedGrayPercent = Get(b, kGrayPercentAt);
   a.curveKind = Get(b, kKindAt);
   a.savedGrayKind = Get(b, kGrayKindAt);
@@ -202,12 +214,8 @@ void EncodeValuesBlock(const AdjustSettings& a, BYTE* b) {
   Put(b, kMasterAt + 28, a.masterGray.outWhite);
   Put(b, kMasterAt + 32, a.masterColor.outBlack);
   Put(b, kMasterAt + 36, a.masterColor.outWhite);
-  for (auto [rect, at] : {std::pair{&a.savedColorRect, kColorRectAt}, std::pair{&a.savedGrayRect, kGrayRectAt}}) {
-    Put(b, at, rect->left);
-    Put(b, at + 4, rect->right);
-    Put(b, at + 8, rect->top);
-    Put(b, at + 12, rect->bottom);
-  }
+  PutRect(b, kColorRectAt, a.savedColorRect);
+  PutRect(b, kGrayRectAt, a.savedGrayRect);
   Put(b, kGrayPercentAt, a.savedGrayPercent);
   Put(b, kKindAt, a.curveKind);
   Put(b, kGrayKindAt, a.savedGrayKind);
