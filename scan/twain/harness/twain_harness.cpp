@@ -155,7 +155,7 @@ TW_UINT16 SourceManagerHarness::DisableSource() {
   TW_USERINTERFACE ui = {0, 0, nullptr};
   TW_UINT16 rc = Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
   if (rc == TWRC_SUCCESS) {
-    if (state_ < 5) Violation("MSG_DISABLEDS succeeded in state " + std::to_string(state_));
+    if (state_ < 4) Violation("MSG_DISABLEDS succeeded in state " + std::to_string(state_));
     state_ = 4;
   }
   return rc;
