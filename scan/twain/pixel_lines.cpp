@@ -14,17 +14,16 @@ void SwapRedBlue(BYTE* pixels, WORD count) {
 void ApplyLut(BYTE* first, const BYTE* table, WORD count, WORD stride) {
   unsigned n = count;
   BYTE* p = first;
-  if (stride == 1) {
-    // Four independent lookups per step keep the loads in flight.
-    for (; n >= 4; n -= 4, p += 4) {
-      BYTE a = table[p[0]], b = table[p[1]], c = table[p[2]], d = table[p[3]];
-      p[0] = a;
-      p[1] = b;
-      p[2] = c;
-      p[3] = d;
-    }
+  // Four independent lookups per step keep the loads in flight.
+  const size_t s = stride;
+  for (; n >= 4; n -= 4, p += 4 * s) {
+    const BYTE a = table[p[0]], b = table[p[s]], c = table[p[2 * s]], d = table[p[3 * s]];
+    p[0] = a;
+    p[s] = b;
+    p[2 * s] = c;
+    p[3 * s] = d;
   }
-  for (; n > 0; --n, p += stride) *p = table[*p];
+  for (; n > 0; --n, p += s) *p = table[*p];
 }
 
 void CountHistogram(const BYTE* first, DWORD* histogram, WORD count, WORD stride) {
@@ -133,64 +132,67 @@ void SpreadPlane(BYTE* destination, const BYTE* source, WORD count) {
 namespace {
 
 // The five filter steps. Each answers the new sample from the centre C, the
-// four-neighbour sum S4 and the 3x3 sum S9.
+// four-neighbour sum S4 and the 3x3 sum S9 (all of them non-negative, so
+// the divisions are shifts).
 struct SharpenLow {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(int c, int s4, int) { return c + c / 2 - s4 / 8; }
+  static int Apply(unsigned c, unsigned s4, unsigned) { return static_cast<int>(c + c / 2) - static_cast<int>(s4 / 8); }
 };
 struct SharpenMid {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(int c, int s4, int) { return 2 * c - s4 / 4; }
+  static int Apply(unsigned c, unsigned s4, unsigned) { return static_cast<int>(2 * c) - static_cast<int>(s4 / 4); }
 };
 struct SharpenHigh {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(int c, int s4, int) { return 2 * c + c / 2 - 3 * s4 / 8; }
+  static int Apply(unsigned c, unsigned s4, unsigned) {
+    return static_cast<int>(2 * c + c / 2) - static_cast<int>(3 * s4 / 8);
+  }
 };
 struct SmoothLow {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(int c, int s4, int) { return (c + s4 / 4) / 2; }
+  static int Apply(unsigned c, unsigned s4, unsigned) { return static_cast<int>((c + s4 / 4) / 2); }
 };
 struct SmoothHigh {
   static constexpr bool kNeedsS9 = true;
-  static int Apply(int, int, int s9) { return s9 / 9; }
+  static int Apply(unsigned, unsigned, unsigned s9) { return static_cast<int>(s9 / 9); }
 };
 
-// Runs one filter over the window: `step` bytes between neighbouring pixels,
-// `stride` bytes between rows. Out-of-range results are not written (only
-// the sharpening steps can produce them).
-template <class Filter>
-void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned width, size_t step,
-               size_t stride) {
+// Runs one filter over the window: kStep bytes between neighbouring
+// pixels, `stride` bytes between rows. Out-of-range results are not
+// written (only the sharpening steps can produce them).
+template <class Filter, size_t kStep>
+void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned width, size_t stride) {
   if (lines < 3 || width < 3) return;
   for (unsigned row = 0; row + 2 < lines; ++row) {
     const BYTE* up = source + row * stride;
     const BYTE* mid = up + stride;
     const BYTE* down = mid + stride;
     BYTE* out = destination + row * stride;
-    for (unsigned col = 1; col + 1 < width; ++col) {
-      const size_t at = col * step;
-      const int c = mid[at];
-      const int s4 = up[at] + down[at] + mid[at - step] + mid[at + step];
-      int s9 = 0;
+    for (size_t at = kStep, end = (width - 1) * kStep; at < end; at += kStep) {
+      const unsigned c = mid[at];
+      const unsigned s4 = up[at] + down[at] + mid[at - kStep] + mid[at + kStep];
+      unsigned s9 = 0;
       if constexpr (Filter::kNeedsS9) {
-        s9 = s4 + c + up[at - step] + up[at + step] + down[at - step] + down[at + step];
+        s9 = s4 + c + up[at - kStep] + up[at + kStep] + down[at - kStep] + down[at + kStep];
       }
+      // Without a branch: on a busy image the range test is unpredictable.
       const int value = Filter::Apply(c, s4, s9);
-      if (value >= 0 && value <= 255) out[at] = static_cast<BYTE>(value);
+      const BYTE kept = out[at];
+      out[at] = static_cast<unsigned>(value) <= 255 ? static_cast<BYTE>(value) : kept;
     }
   }
 }
 
 }  // namespace
 
-void SharpenLowGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenLow>(d, s, lines, width, 1, width); }
-void SharpenMidGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenMid>(d, s, lines, width, 1, width); }
-void SharpenHighGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenHigh>(d, s, lines, width, 1, width); }
-void SmoothLowGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SmoothLow>(d, s, lines, width, 1, width); }
-void SmoothHighGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SmoothHigh>(d, s, lines, width, 1, width); }
+void SharpenLowGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenLow, 1>(d, s, lines, width, width); }
+void SharpenMidGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenMid, 1>(d, s, lines, width, width); }
+void SharpenHighGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SharpenHigh, 1>(d, s, lines, width, width); }
+void SmoothLowGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SmoothLow, 1>(d, s, lines, width, width); }
+void SmoothHighGray(BYTE* d, const BYTE* s, WORD lines, WORD width) { RunFilter<SmoothHigh, 1>(d, s, lines, width, width); }
 
-void SharpenLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenLow>(d, s, lines, width, 3, stride); }
-void SharpenMidRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenMid>(d, s, lines, width, 3, stride); }
-void SharpenHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenHigh>(d, s, lines, width, 3, stride); }
-void SmoothLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothLow>(d, s, lines, width, 3, stride); }
-void SmoothHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothHigh>(d, s, lines, width, 3, stride); }
+void SharpenLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenLow, 3>(d, s, lines, width, stride); }
+void SharpenMidRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenMid, 3>(d, s, lines, width, stride); }
+void SharpenHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenHigh, 3>(d, s, lines, width, stride); }
+void SmoothLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothLow, 3>(d, s, lines, width, stride); }
+void SmoothHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothHigh, 3>(d, s, lines, width, stride); }
