@@ -47,7 +47,7 @@ TEST_F(Session, IdentityAsTheSourceManagerListsIt) {
   EXPECT_STREQ(id.Version.Info, "Version 1.00 Jan. 24, 2007\n");
   EXPECT_EQ(id.ProtocolMajor, 1);
   EXPECT_EQ(id.ProtocolMinor, 9);
-  EXPECT_EQ(id.SupportedGroups, DG_CONTROL | DG_IMAGE);
+  EXPECT_EQ(+id.SupportedGroups, DG_CONTROL | DG_IMAGE);
   EXPECT_STREQ(id.Manufacturer, " ");
   EXPECT_STREQ(id.ProductFamily, " ");
   EXPECT_STREQ(id.ProductName, "VERANTO 7140");
@@ -59,7 +59,7 @@ TEST_F(Session, OpensAndClosesWithAScanner) {
   SourceManagerHarness dsm;
   ASSERT_EQ(dsm.OpenSource(), TWRC_SUCCESS);
   EXPECT_EQ(dsm.State(), 4);
-  EXPECT_EQ(dsm.SourceIdentity().Id, dsm.SourceId());
+  EXPECT_EQ(+dsm.SourceIdentity().Id, dsm.SourceId());
   EXPECT_GE(sim->CommandCount(9), 2u);  // open and probe each ask the status
   ASSERT_EQ(dsm.CloseSource(), TWRC_SUCCESS);
   EXPECT_FALSE(dsm.Loaded());
@@ -151,7 +151,7 @@ TEST_F(Session, OtherApplicationsAndTheManagerItself) {
   EXPECT_EQ(dsm.CallFrom(&stranger, DG_CONTROL, DAT_STATUS, MSG_GET, &status), TWRC_NOTDSEVENT);
   TW_IDENTITY id;
   EXPECT_EQ(dsm.CallFrom(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GET, &id), TWRC_SUCCESS);
-  EXPECT_EQ(id.Id, dsm.SourceId());
+  EXPECT_EQ(+id.Id, dsm.SourceId());
   EXPECT_EQ(dsm.CloseSource(), TWRC_SUCCESS);
 }
 

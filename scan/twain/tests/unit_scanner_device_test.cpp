@@ -141,10 +141,10 @@ TEST_F(ScannerDevice, WindowParametersAndTheWholeImage) {
     ASSERT_EQ(OpenScanner(), 0);
     ScanParameters p;
     ASSERT_EQ(SetScanWindowAndSize(&p, StripWindow(mode)), 1);
-    EXPECT_EQ(p.pixels, 150);
-    EXPECT_EQ(p.rawPixels, 160);
-    EXPECT_EQ(p.lines, 10);
-    EXPECT_EQ(p.rawLines, 10);
+    EXPECT_EQ(+p.pixels, 150);
+    EXPECT_EQ(+p.rawPixels, 160);
+    EXPECT_EQ(+p.lines, 10);
+    EXPECT_EQ(+p.rawLines, 10);
     const long lineBytes = static_cast<long>(RawLineBytes(p, mode));
     std::vector<BYTE> image(lineBytes * p.rawLines);
     ASSERT_EQ(ReadScanData(image.data(), static_cast<long>(image.size())), static_cast<long>(image.size()));

@@ -57,10 +57,10 @@ TEST(Replies, OnlyTheExactSizeParses) {
   EXPECT_FALSE(ParseScanParameters(reply, 7, p));
   EXPECT_FALSE(ParseScanParameters(reply, 9, p));
   ASSERT_TRUE(ParseScanParameters(reply, 8, p));
-  EXPECT_EQ(p.rawPixels, 0x0210);
-  EXPECT_EQ(p.rawLines, 0x0320);
-  EXPECT_EQ(p.pixels, 0x020F);
-  EXPECT_EQ(p.lines, 0x031F);
+  EXPECT_EQ(+p.rawPixels, 0x0210);
+  EXPECT_EQ(+p.rawLines, 0x0320);
+  EXPECT_EQ(+p.pixels, 0x020F);
+  EXPECT_EQ(+p.lines, 0x031F);
 
   BYTE status = 9;
   EXPECT_FALSE(ParseScanStatus(reply, 0, status));
@@ -131,12 +131,12 @@ TEST(ScanWindowFromSettings, CustomFrameAndStandardSizes) {
   s.resolution = 150;
   DeriveSettings(s);
   w = MakeScanWindow(s, a);
-  EXPECT_EQ(w.resolutionCode, 0);
-  EXPECT_EQ(w.modeCode, 0);
-  EXPECT_EQ(w.sizeCode, 11);
+  EXPECT_EQ(+w.resolutionCode, 0);
+  EXPECT_EQ(+w.modeCode, 0);
+  EXPECT_EQ(+w.sizeCode, 11);
   EXPECT_EQ(w.left + w.top, 0);
-  EXPECT_EQ(w.width, 5102);
-  EXPECT_EQ(w.height, 8409);
+  EXPECT_EQ(+w.width, 5102);
+  EXPECT_EQ(+w.height, 8409);
 }
 
 TEST(ScanWindowFromSettings, BrightnessStepInManualMode) {
