@@ -185,6 +185,42 @@ TW_UINT16 SourceManagerHarness::ProcessEvent(void* event, TW_UINT16* message) {
   return rc;
 }
 
+TW_UINT16 SourceManagerHarness::ImageInfo(TW_IMAGEINFO& info) {
+  return Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info);
+}
+
+TW_UINT16 SourceManagerHarness::Transfer(TW_UINT16 dat, TW_MEMREF data) {
+  const int before = state_;
+  TW_UINT16 rc = Call(DG_IMAGE, dat, MSG_GET, data);
+  if (rc == TWRC_XFERDONE || rc == TWRC_CANCEL) {
+    if (before != 6 && before != 7) Violation("a transfer in state " + std::to_string(before));
+    state_ = 7;
+  }
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::NativeTransfer(TW_HANDLE& image) {
+  image = nullptr;
+  return Transfer(DAT_IMAGENATIVEXFER, &image);
+}
+
+TW_UINT16 SourceManagerHarness::MemoryTransfer(TW_IMAGEMEMXFER& strip) {
+  const int before = state_;
+  TW_UINT16 rc = Call(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip);
+  // Strips keep the session in state 7 until the last one.
+  if (rc == TWRC_SUCCESS && before == 6) state_ = 7;
+  if (rc == TWRC_XFERDONE || rc == TWRC_CANCEL) state_ = 7;
+  return rc;
+}
+
+TW_UINT16 SourceManagerHarness::FileTransfer() { return Transfer(DAT_IMAGEFILEXFER, nullptr); }
+
+TW_UINT16 SourceManagerHarness::EndTransfer(TW_PENDINGXFERS& pending) {
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
+  if (rc == TWRC_SUCCESS && state_ >= 6) state_ = pending.Count != 0 ? 6 : 5;
+  return rc;
+}
+
 TW_UINT16 SourceManagerHarness::Receive(pTW_IDENTITY origin, pTW_IDENTITY dest, TW_UINT32 dg, TW_UINT16 dat,
                                         TW_UINT16 msg) {
   if (!origin || origin->Id != source_.Id) Violation("callback with another source's identity");

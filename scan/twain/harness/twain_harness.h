@@ -57,6 +57,15 @@ class SourceManagerHarness {
   TW_STATUS Status();
   TW_UINT16 ProcessEvent(void* event, TW_UINT16* message);
 
+  // Transfers in state 6: each successful or cancelled transfer moves to
+  // state 7, MSG_ENDXFER back to 6 (more pending) or 5. A native image is
+  // plain heap memory the caller releases with free().
+  TW_UINT16 ImageInfo(TW_IMAGEINFO& info);
+  TW_UINT16 NativeTransfer(TW_HANDLE& image);
+  TW_UINT16 MemoryTransfer(TW_IMAGEMEMXFER& strip);
+  TW_UINT16 FileTransfer();
+  TW_UINT16 EndTransfer(TW_PENDINGXFERS& pending);
+
   // TWAIN state as the manager sees it: 3 closed, 4 open, 5 enabled, 6
   // transfer ready.
   int State() const { return state_; }
@@ -74,6 +83,7 @@ class SourceManagerHarness {
 
  private:
   void Violation(const std::string& what);
+  TW_UINT16 Transfer(TW_UINT16 dat, TW_MEMREF data);
 
   std::string path_;
   void* library_ = nullptr;

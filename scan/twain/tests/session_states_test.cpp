@@ -126,6 +126,16 @@ TEST_F(OpenSession, SecondOpenOfTheSameLoadingIsRefusedQuietly) {
   EXPECT_EQ(dsm_.CloseSource(), TWRC_SUCCESS);
 }
 
+TEST_F(OpenSession, TransfersNotServedYetLeaveTheStateAlone) {
+  ASSERT_EQ(dsm_.EnableSource(false), TWRC_SUCCESS);
+  TW_HANDLE image;
+  EXPECT_EQ(dsm_.NativeTransfer(image), TWRC_FAILURE);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_BADPROTOCOL);
+  EXPECT_EQ(dsm_.State(), 6);
+  ASSERT_EQ(dsm_.DisableSource(), TWRC_SUCCESS);
+}
+
 TEST(SessionBoxes, EnableBeforeOpenShowsTheSequenceBox) {
   SourceManagerHarness dsm;
   TakeMessageBoxes();
