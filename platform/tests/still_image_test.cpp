@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win/errors.h"
+#include "win/files.h"
 #include "win/kobject.h"
 #include "win/scansim.h"
 #include "win/usbscan.h"
@@ -21,6 +22,11 @@ class StillImage : public ::testing::Test {
   void SetUp() override { DetachAllDevices(); }
   void TearDown() override { DetachAllDevices(); }
 };
+
+HANDLE OpenPipe(const char* name) {
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_SYSTEM, nullptr);
+}
 
 // A device that counts how it is opened and closed.
 class CountingDevice : public StillImageDevice {
@@ -49,13 +55,13 @@ TEST_F(StillImage, PipeNames) {
   } cases[] = {
       {"\\\\.\\Usbscan7\\0", 0},   {"\\\\.\\USBSCAN7\\2", 0},     {"//./usbscan7/2", 0},
       {"\\\\.\\Usbscan7", 0},      {"\\\\.\\Usbscan123\\5", 0},   {"\\\\.\\Usbscan8\\0", ERROR_FILE_NOT_FOUND},
-      {"\\\\.\\Usbscan1234", ERROR_INVALID_NAME}, {"\\\\.\\Usbscan\\0", ERROR_INVALID_NAME},
-      {"\\\\.\\Usbscan7\\", ERROR_INVALID_NAME},  {"\\\\.\\Usbscan7x", ERROR_INVALID_NAME},
-      {"C:\\Usbscan7", ERROR_INVALID_NAME},       {"\\\\.\\Lpt1", ERROR_INVALID_NAME},
+      {"\\\\.\\Usbscan1234", ERROR_FILE_NOT_FOUND}, {"\\\\.\\Usbscan\\0", ERROR_FILE_NOT_FOUND},
+      {"\\\\.\\Usbscan7\\", ERROR_FILE_NOT_FOUND},  {"\\\\.\\Usbscan7x", ERROR_FILE_NOT_FOUND},
+      {"\\\\.\\Usbscan7\\0\\1", ERROR_FILE_NOT_FOUND},
   };
   for (const auto& c : cases) {
     SetLastError(0);
-    HANDLE h = OpenStillImagePipe(c.name);
+    HANDLE h = OpenPipe(c.name);
     if (c.error == 0) {
       EXPECT_NE(h, INVALID_HANDLE_VALUE) << c.name;
       CloseHandle(h);
@@ -70,8 +76,8 @@ TEST_F(StillImage, DeviceOpensWithItsFirstPipeAndClosesAfterItsLast) {
   auto device = std::make_shared<CountingDevice>();
   AttachDevice(0, device);
   const size_t handles = mfp::OpenHandleCount();
-  HANDLE a = OpenStillImagePipe("\\\\.\\Usbscan0\\0");
-  HANDLE b = OpenStillImagePipe("\\\\.\\Usbscan0\\2");
+  HANDLE a = OpenPipe("\\\\.\\Usbscan0\\0");
+  HANDLE b = OpenPipe("\\\\.\\Usbscan0\\2");
   EXPECT_EQ(device->opens, 1);
   CloseHandle(a);
   EXPECT_EQ(device->closes, 0);
@@ -82,23 +88,23 @@ TEST_F(StillImage, DeviceOpensWithItsFirstPipeAndClosesAfterItsLast) {
 
 TEST_F(StillImage, DescriptorRequestAndItsRefusals) {
   AttachDevice(0, std::make_shared<CountingDevice>());
-  HANDLE device = OpenStillImagePipe("\\\\.\\Usbscan0");
+  HANDLE device = OpenPipe("\\\\.\\Usbscan0");
   DEVICE_DESCRIPTOR d = {};
   DWORD returned = 0;
-  ASSERT_TRUE(StillImageIoControl(device, IOCTL_GET_DEVICE_DESCRIPTOR, nullptr, 0, &d, sizeof d, &returned));
+  ASSERT_TRUE(DeviceIoControl(device, IOCTL_GET_DEVICE_DESCRIPTOR, nullptr, 0, &d, sizeof d, &returned, nullptr));
   EXPECT_EQ(returned, 8u);
   EXPECT_EQ(d.usProductId, 2);
-  EXPECT_FALSE(StillImageIoControl(device, IOCTL_GET_DEVICE_DESCRIPTOR, nullptr, 0, &d, 7, &returned));
+  EXPECT_FALSE(DeviceIoControl(device, IOCTL_GET_DEVICE_DESCRIPTOR, nullptr, 0, &d, 7, &returned, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_FALSE(StillImageIoControl(device, 0x12345, nullptr, 0, &d, sizeof d, &returned));
+  EXPECT_FALSE(DeviceIoControl(device, 0x12345, nullptr, 0, &d, sizeof d, &returned, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
   // The device itself has no pipe to read or write.
   BYTE byte = 0;
   DWORD done;
-  EXPECT_FALSE(WriteStillImagePipe(device, &byte, 1, &done));
-  EXPECT_FALSE(ReadStillImagePipe(device, &byte, 1, &done));
+  EXPECT_FALSE(WriteFile(device, &byte, 1, &done, nullptr));
+  EXPECT_FALSE(ReadFile(device, &byte, 1, &done, nullptr));
   CloseHandle(device);
-  EXPECT_FALSE(ReadStillImagePipe(device, &byte, 1, &done));
+  EXPECT_FALSE(ReadFile(device, &byte, 1, &done, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 

@@ -1,10 +1,13 @@
-// Handles on the pipes of still-image devices: "\\\\.\\Usbscan<n>[\\<pipe>]".
+// The pipes of still-image devices as files: CreateFile on
+// "\\\\.\\Usbscan<n>" (the device, for descriptor requests) or
+// "\\\\.\\Usbscan<n>\\<pipe>" opens them, ReadFile and WriteFile move one
+// transfer, DeviceIoControl answers the device descriptor.
 #include <cctype>
 #include <map>
 #include <mutex>
 
 #include "win/errors.h"
-#include "win/kobject.h"
+#include "win/files.h"
 #include "win/usbscan.h"
 
 namespace mfp::usb {
@@ -22,7 +25,7 @@ OpenCounts& Counts() {
   return *counts;
 }
 
-class PipeObject : public KernelObject {
+class PipeObject : public IoObject {
  public:
   PipeObject(std::shared_ptr<StillImageDevice> device, int pipe) : device_(std::move(device)), pipe_(pipe) {}
   ~PipeObject() override {
@@ -35,24 +38,56 @@ class PipeObject : public KernelObject {
   }
   const char* Kind() const override { return "StillImagePipe"; }
 
-  StillImageDevice& Device() { return *device_; }
-  int Pipe() const { return pipe_; }
+  bool Read(void* buffer, DWORD count, DWORD* done) override {
+    return Transfer(done, [&] { return device_->Read(pipe_, static_cast<BYTE*>(buffer), count, kPipeTimeoutMs); });
+  }
+  bool Write(const void* buffer, DWORD count, DWORD* done) override {
+    return Transfer(done, [&] { return device_->Write(pipe_, static_cast<const BYTE*>(buffer), count); });
+  }
+
+  bool IoControl(DWORD code, const void*, DWORD, void* out, DWORD outSize, DWORD* returned) override {
+    if (returned) *returned = 0;
+    if (code != IOCTL_GET_DEVICE_DESCRIPTOR) {
+      SetLastError(ERROR_INVALID_FUNCTION);
+      return false;
+    }
+    if (!out || outSize < sizeof(DEVICE_DESCRIPTOR)) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return false;
+    }
+    DEVICE_DESCRIPTOR descriptor;
+    if (!device_->Descriptor(descriptor)) return false;
+    *static_cast<DEVICE_DESCRIPTOR*>(out) = descriptor;
+    if (returned) *returned = sizeof descriptor;
+    return true;
+  }
 
  private:
+  // A pipe moves data; the device itself (pipe -1) only answers requests.
+  template <class Move>
+  bool Transfer(DWORD* done, Move move) {
+    if (done) *done = 0;
+    if (pipe_ < 0) {
+      SetLastError(ERROR_INVALID_FUNCTION);
+      return false;
+    }
+    const long n = move();
+    if (n < 0) return false;
+    if (done) *done = static_cast<DWORD>(n);
+    return true;
+  }
+
   std::shared_ptr<StillImageDevice> device_;
-  int pipe_;  // -1: the device itself
+  int pipe_;
 };
 
-// Reads "\\\\.\\Usbscan<n>" and an optional "\\<pipe>" (either separator).
-bool ParseName(const char* name, int& number, int& pipe) {
-  auto sep = [](char c) { return c == '\\' || c == '/'; };
-  const char* p = name;
-  if (!sep(p[0]) || !sep(p[1]) || p[2] != '.' || !sep(p[3])) return false;
-  p += 4;
+// Reads "Usbscan<n>" and an optional "\\<pipe>", numbers of one to three
+// digits.
+bool ParseName(const std::string& name, int& number, int& pipe) {
   static const char kPrefix[] = "usbscan";
+  const char* p = name.c_str();
   for (const char* k = kPrefix; *k; ++k, ++p)
     if (std::tolower(static_cast<unsigned char>(*p)) != *k) return false;
-  // One to three decimal digits.
   auto readNumber = [&](int& out) {
     int digits = 0;
     out = 0;
@@ -65,90 +100,36 @@ bool ParseName(const char* name, int& number, int& pipe) {
   if (!readNumber(number)) return false;
   pipe = -1;
   if (*p == 0) return true;
-  if (!sep(*p)) return false;
+  if (*p != '\\' && *p != '/') return false;
   ++p;
   return readNumber(pipe) && *p == 0;
 }
 
-std::shared_ptr<PipeObject> LookupPipe(HANDLE handle) {
-  auto pipe = LookupHandleAs<PipeObject>(handle);
-  if (!pipe) SetLastError(ERROR_INVALID_HANDLE);
-  return pipe;
-}
-
-}  // namespace
-
-HANDLE OpenStillImagePipe(const char* name) {
+std::shared_ptr<IoObject> OpenPipe(const std::string& name, DWORD, DWORD) {
   int number, pipe;
-  if (!name || !ParseName(name, number, pipe)) {
-    SetLastError(ERROR_INVALID_NAME);
-    return INVALID_HANDLE_VALUE;
+  if (!ParseName(name, number, pipe)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
   }
   std::shared_ptr<StillImageDevice> device = FindDevice(number);
   if (!device) {
     SetLastError(ERROR_FILE_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
+    return nullptr;
   }
-  {
-    OpenCounts& c = Counts();
-    std::lock_guard<std::mutex> lock(c.mutex);
-    int& count = c.counts[device.get()];
-    if (count == 0 && !device->Open()) {
-      c.counts.erase(device.get());
-      SetLastError(ERROR_OPEN_FAILED);
-      return INVALID_HANDLE_VALUE;
-    }
-    ++count;
+  OpenCounts& c = Counts();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  int& count = c.counts[device.get()];
+  if (count == 0 && !device->Open()) {
+    c.counts.erase(device.get());
+    SetLastError(ERROR_OPEN_FAILED);
+    return nullptr;
   }
-  return NewHandle(std::make_shared<PipeObject>(std::move(device), pipe));
+  ++count;
+  return std::make_shared<PipeObject>(std::move(device), pipe);
 }
 
-BOOL ReadStillImagePipe(HANDLE handle, void* buffer, DWORD size, DWORD* read) {
-  if (read) *read = 0;
-  auto pipe = LookupPipe(handle);
-  if (!pipe) return FALSE;
-  if (pipe->Pipe() < 0 || (!buffer && size)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  long n = pipe->Device().Read(pipe->Pipe(), static_cast<BYTE*>(buffer), size, kPipeTimeoutMs);
-  if (n < 0) return FALSE;
-  if (read) *read = static_cast<DWORD>(n);
-  return TRUE;
-}
+// The device names are there as soon as the library is.
+const bool kRegistered = (RegisterDevice("Usbscan", OpenPipe), true);
 
-BOOL WriteStillImagePipe(HANDLE handle, const void* data, DWORD size, DWORD* written) {
-  if (written) *written = 0;
-  auto pipe = LookupPipe(handle);
-  if (!pipe) return FALSE;
-  if (pipe->Pipe() < 0 || (!data && size)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  long n = pipe->Device().Write(pipe->Pipe(), static_cast<const BYTE*>(data), size);
-  if (n < 0) return FALSE;
-  if (written) *written = static_cast<DWORD>(n);
-  return TRUE;
-}
-
-BOOL StillImageIoControl(HANDLE handle, DWORD code, const void*, DWORD, void* out, DWORD outSize,
-                         DWORD* returned) {
-  if (returned) *returned = 0;
-  auto pipe = LookupPipe(handle);
-  if (!pipe) return FALSE;
-  if (code != IOCTL_GET_DEVICE_DESCRIPTOR) {
-    SetLastError(ERROR_INVALID_FUNCTION);
-    return FALSE;
-  }
-  if (!out || outSize < sizeof(DEVICE_DESCRIPTOR)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  DEVICE_DESCRIPTOR descriptor;
-  if (!pipe->Device().Descriptor(descriptor)) return FALSE;
-  *static_cast<DEVICE_DESCRIPTOR*>(out) = descriptor;
-  if (returned) *returned = sizeof descriptor;
-  return TRUE;
-}
-
+}  // namespace
 }  // namespace mfp::usb

@@ -6,7 +6,7 @@
 #include "error_boxes.h"
 #include "scan_settings.h"
 #include "source_strings.h"
-#include "win/kobject.h"
+#include "win/files.h"
 #include "win/usbscan.h"
 
 namespace {
@@ -24,12 +24,15 @@ constexpr int kDeviceNumbers = 15;
 bool g_enabled = true;
 BYTE g_status = 0;
 
-HANDLE OpenPipe(const char* name) { return mfp::usb::OpenStillImagePipe(name); }
+HANDLE OpenPipe(const char* name) {
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_SYSTEM, nullptr);
+}
 
 bool ReadDescriptor(HANDLE pipe, DEVICE_DESCRIPTOR& descriptor) {
   DWORD returned = 0;
-  return mfp::usb::StillImageIoControl(pipe, IOCTL_GET_DEVICE_DESCRIPTOR, nullptr, 0, &descriptor,
-                                       sizeof descriptor, &returned) &&
+  return DeviceIoControl(pipe, IOCTL_GET_DEVICE_DESCRIPTOR, nullptr, 0, &descriptor, sizeof descriptor, &returned,
+                         nullptr) &&
          returned == sizeof descriptor;
 }
 
@@ -50,13 +53,13 @@ DeviceLimits& Limits() {
 int ReadPipe(HANDLE pipe, DWORD size, void* buffer) {
   DWORD got = 0;
   if (pipe == INVALID_HANDLE_VALUE || !buffer) return 0;
-  return mfp::usb::ReadStillImagePipe(pipe, buffer, size, &got) && got == size;
+  return ReadFile(pipe, buffer, size, &got, nullptr) && got == size;
 }
 
 int WritePipe(HANDLE pipe, DWORD size, const void* buffer) {
   DWORD written = 0;
   if (pipe == INVALID_HANDLE_VALUE || !buffer) return 0;
-  return mfp::usb::WriteStillImagePipe(pipe, buffer, size, &written) && written > 0;
+  return WriteFile(pipe, buffer, size, &written, nullptr) && written > 0;
 }
 
 bool ScannerOpen() { return CommandPipe() != INVALID_HANDLE_VALUE; }

@@ -66,14 +66,9 @@ bool ConfigureDevices(const std::string& spec);
 // The time a pipe read waits for its transfer.
 constexpr DWORD kPipeTimeoutMs = 30000;
 
-// Pipe handles. The name is "\\\\.\\Usbscan<n>" for the device itself
-// (descriptor requests only) or "\\\\.\\Usbscan<n>\\<pipe>". Answers
-// INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND for an unconfigured number.
-// CloseHandle releases the handle.
-HANDLE OpenStillImagePipe(const char* name);
-BOOL ReadStillImagePipe(HANDLE pipe, void* buffer, DWORD size, DWORD* read);
-BOOL WriteStillImagePipe(HANDLE pipe, const void* data, DWORD size, DWORD* written);
-BOOL StillImageIoControl(HANDLE pipe, DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
-                         DWORD* returned);
+// The pipes are files: CreateFile on "\\\\.\\Usbscan<n>" opens the device
+// (descriptor requests with DeviceIoControl only), "\\\\.\\Usbscan<n>\\<pipe>"
+// one of its pipes; ReadFile and WriteFile move one transfer each; an
+// unconfigured number answers ERROR_FILE_NOT_FOUND.
 
 }  // namespace mfp::usb

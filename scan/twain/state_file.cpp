@@ -1,0 +1,72 @@
+// Reading and writing "KM2250.MAP".
+#include "state_file.h"
+
+#include <string>
+
+#include "adjust_settings.h"
+#include "scan_settings.h"
+#include "state_file_format.h"
+#include "temp_path.h"
+#include "win/files.h"
+
+namespace {
+
+constexpr const char* kStateFileName = "KM2250.MAP";
+
+std::string StatePath() { return MakeTempPath() + kStateFileName; }
+
+// Reads up to `size` bytes; answers the bytes read (0 on failure).
+DWORD ReadBlock(HANDLE file, BYTE* buffer, DWORD size) {
+  DWORD got = 0;
+  return ReadFile(file, buffer, size, &got, nullptr) ? got : 0;
+}
+
+}  // namespace
+
+void LoadStateFile() {
+  AdjustSettings& a = Adjustments();
+  AdjustTables& t = AdjustmentTables();
+  HANDLE file = CreateFileA(StatePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    IdentityTables(t);
+    ClearHueRecords(t);
+    ResetAdjustments(a);
+    return;
+  }
+  // A short or damaged table block gives neutral tables, never a mixture.
+  BYTE tables[kTablesBlockSize];
+  if (!DecodeTablesBlock(tables, ReadBlock(file, tables, sizeof tables), t)) {
+    IdentityTables(t);
+    ClearHueRecords(t);
+  }
+  BYTE values[kValuesBlockSize];
+  if (!DecodeValuesBlock(values, ReadBlock(file, values, sizeof values), a)) ResetAdjustments(a);
+  CloseHandle(file);
+  // The saved curve rectangle of the current class is the one the Curves
+  // dialog starts from.
+  a.graphRect = Settings().mode % 3 == kClassColor ? a.savedColorRect : a.savedGrayRect;
+}
+
+bool SaveStateFile() {
+  BYTE data[kStateFileSize];
+  EncodeTablesBlock(AdjustmentTables(), data);
+  EncodeValuesBlock(Adjustments(), data + kTablesBlockSize);
+
+  // Written whole under a new name, then renamed over the old file.
+  const std::string dir = MakeTempPath();
+  char temporary[MAX_PATH];
+  if (!GetTempFileNameA(dir.c_str(), "KM2", 0, temporary)) return false;
+  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = file != INVALID_HANDLE_VALUE;
+  if (ok) {
+    DWORD written = 0;
+    ok = WriteFile(file, data, sizeof data, &written, nullptr) && written == sizeof data && FlushFileBuffers(file);
+    ok = CloseHandle(file) && ok;
+  }
+  ok = ok && MoveFileExA(temporary, (dir + kStateFileName).c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!ok) DeleteFileA(temporary);
+  return ok;
+}
+
+void DeleteStateFile() { DeleteFileA(StatePath().c_str()); }
