@@ -126,11 +126,15 @@ TEST_F(StateFile, AFailedSaveLeavesNoPartialFile) {
 namespace {
 
 TEST_F(StateFile, TemporaryDirectoryKeepsItsCase) {
-  char expected[MAX_PATH];
-  ASSERT_GT(GetTempPathA(sizeof expected, expected), 0u);
+  ASSERT_TRUE(SetEnvironmentVariableA("TMP", "C:\\Scan\\Temp"));
   double kilobytes = -1;
-  EXPECT_EQ(MakeTempPath(&kilobytes), expected);
+  EXPECT_EQ(MakeTempPath(&kilobytes), "C:\\Scan\\Temp\\");
   EXPECT_GT(kilobytes, 0);
+  SaveChanged();
+  EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/c/Scan/Temp/KM2250.MAP"));
+  LoadStateFile();
+  EXPECT_EQ(Adjustments().brightness, 33);
+  SetEnvironmentVariableA("TMP", nullptr);
 }
 
 }  // namespace
