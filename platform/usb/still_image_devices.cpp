@@ -41,12 +41,12 @@ bool ParseEntry(const std::string& entry, int& number, std::shared_ptr<StillImag
   return true;
 }
 
-bool ParseSpec(const std::string& spec, std::map<int, std::shared_ptr<StillImageDevice>>& out) {
+bool ParseConfiguration(const std::string& text, std::map<int, std::shared_ptr<StillImageDevice>>& out) {
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t end = spec.find(';', start);
-    if (end == std::string::npos) end = spec.size();
-    std::string entry = spec.substr(start, end - start);
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string entry = text.substr(start, end - start);
     if (!entry.empty()) {
       int number;
       std::shared_ptr<StillImageDevice> device;
@@ -79,9 +79,9 @@ void DetachAllDevices() {
   t.devices.clear();
 }
 
-bool ConfigureDevices(const std::string& spec) {
+bool ConfigureDevices(const std::string& text) {
   std::map<int, std::shared_ptr<StillImageDevice>> parsed;
-  if (!ParseSpec(spec, parsed)) return false;
+  if (!ParseConfiguration(text, parsed)) return false;
   DeviceTable& t = Table();
   std::lock_guard<std::mutex> lock(t.mutex);
   t.configured = true;
@@ -94,8 +94,8 @@ std::shared_ptr<StillImageDevice> FindDevice(int number) {
   std::lock_guard<std::mutex> lock(t.mutex);
   if (!t.configured) {
     t.configured = true;
-    const char* spec = getenv("MFP_USBSCAN");
-    if (spec && *spec) ParseSpec(spec, t.devices);
+    const char* text = getenv("MFP_USBSCAN");
+    if (text && *text) ParseConfiguration(text, t.devices);
   }
   auto it = t.devices.find(number);
   return it == t.devices.end() ? nullptr : it->second;

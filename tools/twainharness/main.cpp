@@ -2,7 +2,7 @@
 // on it as a source manager does, printing every step, what the source
 // sent back and the message boxes it showed.
 //
-//   twainharness [--source FILE] [--device SPEC] [--ui] [STEP...]
+//   twainharness [--source FILE] [--device CONFIG] [--ui] [STEP...]
 //
 // STEP is identity, open, enable, disable, close or status; without steps
 // the whole session runs: identity open enable disable close. --device
@@ -35,7 +35,7 @@ const char* ReturnCodeName(TW_UINT16 rc) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: twainharness [--source FILE] [--device SPEC] [--ui] "
+               "usage: twainharness [--source FILE] [--device CONFIG] [--ui] "
                "[identity|open|enable|disable|close|status]...\n");
   return 2;
 }

@@ -58,10 +58,10 @@ void DetachDevice(int number);
 void DetachAllDevices();
 std::shared_ptr<StillImageDevice> FindDevice(int number);
 
-// Replaces the configuration with `spec`: entries "<number>=<kind>[:options]"
+// Replaces the configuration with `text`: entries "<number>=<kind>[:options]"
 // separated by ';'. The only kind so far is "simulator" (options in
-// win/scansim.h). Answers false, configuring nothing, on a malformed spec.
-bool ConfigureDevices(const std::string& spec);
+// win/scansim.h). Answers false, configuring nothing, on malformed text.
+bool ConfigureDevices(const std::string& text);
 
 // The time a pipe read waits for its transfer.
 constexpr DWORD kPipeTimeoutMs = 30000;
