@@ -1,0 +1,87 @@
+// The built-in template settings record and the rules every record obeys.
+#include "ui16/devmode.h"
+
+#include <cstring>
+
+namespace {
+
+QLDEVMODE MakeTemplate() {
+  QLDEVMODE r;
+  std::memset(&r, 0, sizeof r);
+
+  DEVMODE& dm = r.dm;
+  dm.dmSpecVersion = DM_SPECVERSION;
+  dm.dmDriverVersion = QL_DRIVERVERSION;
+  dm.dmSize = QL_PUBLIC_SIZE;
+  dm.dmDriverExtra = QL_DRIVEREXTRA;
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |
+                DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE;
+  dm.dmOrientation = DMORIENT_PORTRAIT;
+  dm.dmPaperSize = DMPAPER_LETTER;
+  dm.dmScale = 100;
+  dm.dmCopies = 1;
+  dm.dmDefaultSource = DMBIN_AUTO_SELECT;
+  dm.dmPrintQuality = 600;
+  dm.dmYResolution = 600;
+  dm.dmTTOption = DMTT_SUBDEV;
+
+  DDIGUIINFO& g = r.gui;
+  g.ulVersion = QL_PRIVATE_VERSION;
+  std::strcpy(g.wcDefaultFont, "Courier");
+  std::strcpy(g.wcDefaultPropFont, "Arial");
+  g.ulDefaultFontSize = 10;
+  g.ulResolution = 600;
+  g.lPagesPerSheet = 1;
+  g.sFrontBin = DMBIN_AUTO_SELECT;
+  g.sFrontPaperSize = -1;
+  g.sFrontPPS = 1;
+  g.sFrontDuplex = 1;
+  g.sBackBin = DMBIN_AUTO_SELECT;
+  g.sBackPaperSize = -1;
+  g.sSeparatorBin = DMBIN_AUTO_SELECT;
+  g.sSeparatorPaper = -1;
+  g.sBackDuplex = 1;
+  g.sDoNotReportFonts = 1;
+  g.sInsertPageBin = DMBIN_AUTO_SELECT;
+  g.sInsertPaper = -1;
+
+  GUI_INFO& gi = g.gui_info;
+  gi.OEMData.ulOEMVersion = QL_OEM_VERSION;
+  gi.OEMData.ulOEMOffset = QL_OEM_OFFSET;
+  gi.OEMData.ulOEMSize = QL_OEM_SIZE;
+  return r;
+}
+
+}  // namespace
+
+const QLDEVMODE DefaultDevMode = MakeTemplate();
+
+bool IsValidDevMode(const QLDEVMODE* r, const char** why) {
+  const char* failed = nullptr;
+  if (r == nullptr)
+    failed = "no record";
+  else if (DWORD(r->dm.dmSize) + r->dm.dmDriverExtra < QLDEVMODE_SIZE)
+    failed = "dmSize + dmDriverExtra below 2469";
+  else if (r->gui.ulVersion != QL_PRIVATE_VERSION)
+    failed = "ulVersion is not 0xCACA0001";
+  else if (r->gui.gui_info.OEMData.ulOEMOffset != QL_OEM_OFFSET)
+    failed = "ulOEMOffset is not 848";
+  else if (r->gui.gui_info.OEMData.ulOEMSize != QL_OEM_SIZE)
+    failed = "ulOEMSize is not 860";
+  if (why != nullptr) *why = failed;
+  return failed == nullptr;
+}
+
+void ClearRunTimeSlots(QLDEVMODE* r) {
+  GUI_INFO* gi = GuiInfo(r);
+  gi->State.lpPrint = 0;
+  gi->State.lpPrompt = 0;
+  gi->FaxCoverPageInfo = 0;
+  gi->SenderUserInfo = 0;
+}
+
+void CopyDeviceName(const DEVMODE* dm, char out[CCHDEVICENAME + 1]) {
+  size_t n = strnlen(dm->dmDeviceName, CCHDEVICENAME);
+  std::memcpy(out, dm->dmDeviceName, n);
+  out[n] = '\0';
+}

@@ -1,0 +1,82 @@
+// Appending trace texts to the trace file under the root.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ui16/trace.h"
+#include "win/paths.h"
+
+namespace {
+
+const char kTracePath[] = "C:\\TEMP\\trace.out";
+const off_t kDefaultMax = 4 * 1024 * 1024;
+
+bool TracingOn() {
+  const char* v = getenv("MFP_TRACE");
+  return v == nullptr || std::strcmp(v, "0") != 0;
+}
+
+off_t MaxSize() {
+  const char* v = getenv("MFP_TRACE_MAX");
+  if (v == nullptr || *v == '\0') return kDefaultMax;
+  long long n = atoll(v);
+  return n > 0 ? off_t(n) : kDefaultMax;
+}
+
+int OpenTrace(const std::string& path) {
+  // Never through a link: the file is opened, not whatever a link names.
+  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+}  // namespace
+
+int TracefArgs(int n, const char* format, const TraceArg* args) {
+  if (n < 0 || n > 4 || format == nullptr) return -1;
+  if (!TracingOn()) return -1;
+
+  char text[TRACE_BUFFER_SIZE];
+  int len;
+  if (n == 0) {
+    // No values: the format is the text, as it stands.
+    const size_t full = std::strlen(format);
+    len = int(full < sizeof text - 1 ? full : sizeof text - 1);
+    std::memcpy(text, format, len);
+    text[len] = '\0';
+    if (size_t(len) < full && format[full - 1] == '\n') text[len - 1] = '\n';
+  } else {
+    len = TraceFormat(text, sizeof text, format, args, n);
+  }
+
+  std::string path;
+  if (!mfp::MapPath(kTracePath, path)) return -1;
+  int fd = OpenTrace(path);
+  if (fd < 0) return -1;
+
+  // One lock for the size check, the rotation and the write, so processes
+  // that trace at once neither rotate twice nor split a line.
+  flock(fd, LOCK_EX);
+  struct stat st;
+  if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  if (st.st_size + len > MaxSize() && st.st_size > 0) {
+    const std::string old = path + ".1";
+    rename(path.c_str(), old.c_str());
+    int fresh = OpenTrace(path);
+    if (fresh >= 0) {
+      flock(fresh, LOCK_EX);
+      close(fd);  // releases the lock on the renamed file
+      fd = fresh;
+    }
+  }
+  ssize_t done = write(fd, text, size_t(len));
+  const int closed = close(fd);
+  return (done == len && closed == 0) ? 0 : -1;
+}

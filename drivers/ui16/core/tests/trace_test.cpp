@@ -1,0 +1,130 @@
+// Trace lines exactly as the formatter and the trace file produce them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_support.h"
+#include "ui16/trace.h"
+
+namespace {
+
+std::string Format(const char* fmt, std::initializer_list<TraceArg> args) {
+  char buf[TRACE_BUFFER_SIZE];
+  TraceFormat(buf, sizeof buf, fmt, args.begin(), int(args.size()));
+  return buf;
+}
+
+TEST(TraceFormatTest, ConversionsTakeOneValueEach) {
+  struct Case {
+    const char* fmt;
+    std::initializer_list<TraceArg> args;
+    const char* expected;
+  } cases[] = {
+      {"-> GetXPIFontMetric  font_id=%ld\n", {TraceArg(3)}, "-> GetXPIFontMetric  font_id=3\n"},
+      {"<- GetDefaultPaper  paper=%d\n", {TraceArg(9)}, "<- GetDefaultPaper  paper=9\n"},
+      {"%d", {TraceArg(-1)}, "-1"},
+      {"%ld", {TraceArg(-1)}, "-1"},
+      {"%d %d", {TraceArg(148), TraceArg(2321)}, "148 2321"},
+      {"%d", {TraceArg(0x00050007)}, "7"},  // 16 bits without "l"
+      {"%u", {TraceArg(70000)}, "4464"},
+      {"%lu", {TraceArg(70000)}, "70000"},
+      {"%08lX", {TraceArg(0xE70F)}, "0000E70F"},
+      {"%x %X", {TraceArg(0xab), TraceArg(0xcd)}, "ab CD"},
+      {"%#x", {TraceArg(255)}, "0xff"},
+      {"[%5d|%-5d|%05d]", {TraceArg(42), TraceArg(42), TraceArg(42)}, "[   42|42   |00042]"},
+      {"%c%c", {TraceArg('o'), TraceArg('k')}, "ok"},
+      {"ERROR: CreateFile(%s) failed.  error=%d\n", {TraceArg("C:\\A.XPI"), TraceArg(2)},
+       "ERROR: CreateFile(C:\\A.XPI) failed.  error=2\n"},
+      {"%.3s|%-6s|", {TraceArg("abcdef"), TraceArg("ab")}, "abc|ab    |"},
+      {"%s", {TraceArg(nullptr)}, "(null)"},
+      {"%s", {TraceArg(5)}, "(null)"},  // a number is no string
+      {"%d", {TraceArg("text")}, "0"},  // nor a string a number
+      {"100%%", {TraceArg(1)}, "100%"},
+      {"%d %d", {}, "0 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format(c.fmt, c.args), c.expected) << c.fmt;
+}
+
+TEST(TraceFormatTest, LongTextIsCutAndKeepsItsLineFeed) {
+  const std::string path(300, 'P');
+  std::string text = Format("   INI: '%s'\n", {TraceArg(path.c_str())});
+  EXPECT_EQ(text.size(), 255u);
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.substr(0, 11), "   INI: 'PP");
+  // Without a final line feed the text is cut only.
+  text = Format("%s%s", {TraceArg(path.c_str()), TraceArg(path.c_str())});
+  EXPECT_EQ(text, std::string(255, 'P'));
+}
+
+class TraceFileTest : public mfp::test::RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    unsetenv("MFP_TRACE");
+    unsetenv("MFP_TRACE_MAX");
+    temp_ = root_ + "/c/TEMP";
+  }
+  void MakeTemp() {
+    mkdir((root_ + "/c").c_str(), 0700);
+    mkdir(temp_.c_str(), 0700);
+  }
+  std::string Read(const std::string& name = "trace.out") {
+    std::ifstream in(temp_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string temp_;
+};
+
+TEST_F(TraceFileTest, LinesAreAppended) {
+  MakeTemp();
+  EXPECT_EQ(TraceEnter("GetXPIinfo"), 0);
+  EXPECT_EQ(Tracef(1, "ERROR: XPI Version %d is not supported.\n", 3), 0);
+  EXPECT_EQ(Tracef(0, "   No resident fonts %d\n"), 0);
+  EXPECT_EQ(TraceLeave("GetXPIinfo"), 0);
+  EXPECT_EQ(Read(),
+            "-> GetXPIinfo\n"
+            "ERROR: XPI Version 3 is not supported.\n"
+            "   No resident fonts %d\n"
+            "<- GetXPIinfo\n");
+}
+
+TEST_F(TraceFileTest, NothingIsWrittenWithoutTheFolderOrWithABadCount) {
+  EXPECT_EQ(Tracef(0, "lost\n"), -1);
+  MakeTemp();
+  EXPECT_EQ(Tracef(5, "five %d\n", 1, 2, 3, 4), -1);
+  EXPECT_EQ(Tracef(-1, "minus\n"), -1);
+  setenv("MFP_TRACE", "0", 1);
+  EXPECT_EQ(Tracef(0, "off\n"), -1);
+  EXPECT_EQ(Read(), "");
+}
+
+TEST_F(TraceFileTest, ALinkIsNeverFollowed) {
+  MakeTemp();
+  const std::string target = root_ + "/elsewhere";
+  { std::ofstream(target) << "keep"; }
+  ASSERT_EQ(symlink(target.c_str(), (temp_ + "/trace.out").c_str()), 0);
+  EXPECT_EQ(Tracef(0, "line\n"), -1);
+  std::ifstream in(target);
+  std::string content;
+  in >> content;
+  EXPECT_EQ(content, "keep");
+}
+
+TEST_F(TraceFileTest, AFullFileIsRotated) {
+  MakeTemp();
+  setenv("MFP_TRACE_MAX", "40", 1);
+  for (int i = 0; i < 5; ++i) Tracef(1, "line number %d\n", i);  // 14 bytes each
+  EXPECT_EQ(Read(), "line number 4\n");
+  EXPECT_EQ(Read("trace.out.1"), "line number 2\nline number 3\n");
+  struct stat st;
+  ASSERT_EQ(stat((temp_ + "/trace.out").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace
