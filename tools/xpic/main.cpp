@@ -1,0 +1,89 @@
+// mfp-xpic: compiles a model description text into a model description
+// file, or shows what a model description file holds.
+//
+//   mfp-xpic MODEL.xpt -o MODEL.XPI
+//   mfp-xpic --dump MODEL.XPI
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "script_lexer.h"
+#include "ui16/blocks.h"
+#include "ui16/xpi_source.h"
+#include "xpi_model.h"
+
+namespace {
+
+int Usage() {
+  fprintf(stderr, "usage: mfp-xpic MODEL.xpt -o MODEL.XPI\n       mfp-xpic --dump MODEL.XPI\n");
+  return 2;
+}
+
+std::string Name(XpiSource& src, int id) {
+  char text[128];
+  XpiIdString(src, 9, id, text, sizeof text);
+  return text;
+}
+
+int Dump(const std::string& path) {
+  std::string bytes;
+  if (!mfptool::ReadTextFile(path, &bytes)) {
+    fprintf(stderr, "mfp-xpic: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  XpiBytes src(bytes.data(), DWORD(bytes.size()));
+  LPPRNINFO p = XpiLoadInfo(src);
+  if (p == nullptr) {
+    fprintf(stderr, "mfp-xpic: %s is not a usable model description file\n", path.c_str());
+    return 1;
+  }
+  const XPIHEADER* h = reinterpret_cast<const XPIHEADER*>(bytes.data());
+  printf("model        %s\n", bytes.c_str() + h->lPrinterName);
+  printf("page language %d level %d, colour mode %d\n", p->sPDL, p->sPDLlevel, p->sColorMode);
+  printf("papers      ");
+  for (int n = 0; n < 256; ++n)
+    if (PaperBit(p->bPaper, n)) printf(n == 0 ? " custom" : " %d", n);
+  printf("\n");
+  for (int i = 0; i < p->nPaperSource; ++i)
+    printf("source       bit 0x%X bin %d \"%s\"\n", p->lpPaperSource[i].dwBit,
+           p->lpPaperSource[i].sWinSource, Name(src, p->lpPaperSource[i].sidSource).c_str());
+  for (int i = 0; i < p->nOptions; ++i)
+    printf("option       bit 0x%X \"%s\"\n", p->lpOptions[i].dwBit, Name(src, p->lpOptions[i].sidOption).c_str());
+  for (int i = 0; i < p->nMediaType; ++i)
+    printf("media        \"%s\" pjl %.32s\n", Name(src, p->lpMediaType[i].sidMedia).c_str(),
+           p->lpMediaType[i].cMedia);
+  for (int i = 0; i < p->nResolutions; ++i)
+    printf("resolution   %d x %d \"%s\"\n", p->lpResolutions[i].sXResolution,
+           p->lpResolutions[i].sYResolution, Name(src, p->lpResolutions[i].sidResolution).c_str());
+  printf("fonts        %d in %d groups\n", p->sNumResidentFonts, p->nFontGroups);
+  printf("pjl options  %d, colour corrections %d, invalid combinations %d, margins %d\n",
+         p->nPJLOptions, p->nColorCorrections, p->nInvalidCombo, p->nPrinterMargin);
+  FreeBlock(p);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) return Dump(argv[2]);
+  if (argc != 4 || std::strcmp(argv[2], "-o") != 0) return Usage();
+
+  const std::string input = argv[1];
+  std::string text, error;
+  if (!mfptool::ReadTextFile(input, &text)) {
+    fprintf(stderr, "mfp-xpic: cannot read %s\n", input.c_str());
+    return 1;
+  }
+  const size_t slash = input.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : input.substr(0, slash);
+  std::vector<uint8_t> out;
+  if (!xpic::CompileXpi(text, dir, &out, &error)) {
+    fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
+    return 1;
+  }
+  if (!mfptool::WriteBinaryFile(argv[3], out)) {
+    fprintf(stderr, "mfp-xpic: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,130 @@
+// Checks of a model before it is written: what the readers of the file rely
+// on (names that exist, indexes in range, end markers that cannot occur in
+// a row).
+#include <set>
+
+#include "xpi_model.h"
+
+namespace xpic {
+
+namespace {
+
+class Checker {
+ public:
+  explicit Checker(const XpiModel& m) : m_(m) {
+    if (m.firstLanguage >= 0)
+      for (const auto& [id, text] : m.strings.at(m.firstLanguage)) strings_.insert(id);
+    for (const auto& [id, text] : m.pjlStrings) pjl_.insert(id);
+  }
+
+  void Name(int id, const char* what, bool required = true) {
+    if (id == 0 && !required) return;
+    if (id == 0) Fail(std::string(what) + ": name id 0 would end the list");
+    else if (!strings_.count(id)) Fail(std::string(what) + ": no string " + std::to_string(id));
+  }
+  void Pjl(int id, const char* what) {
+    if (id != 0 && !pjl_.count(id)) Fail(std::string(what) + ": no PJL string " + std::to_string(id));
+  }
+  void NonZero(uint64_t v, const char* what) {
+    if (v == 0) Fail(std::string(what) + " 0 would end the list");
+  }
+  void Index(int64_t i, size_t n, const char* what) {
+    if (i < 0 || uint64_t(i) >= n) Fail(std::string(what) + " " + std::to_string(i) + " out of range");
+  }
+  void Fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+  }
+  const std::string& Error() const { return error_; }
+
+ private:
+  const XpiModel& m_;
+  std::set<int> strings_;
+  std::set<int> pjl_;
+  std::string error_;
+};
+
+}  // namespace
+
+bool CheckXpiModel(const XpiModel& m, std::string* error) {
+  Checker c(m);
+  if (m.name.empty() || m.name.size() > 31) c.Fail("model name missing or longer than 31 characters");
+  if (m.defaultFont.size() > 31 || m.defaultPropFont.size() > 31) c.Fail("default font name too long");
+
+  for (const auto& [lang, table] : m.strings)
+    for (const auto& [id, text] : table)
+      if (text.size() > XPI_STRING_MAX) c.Fail("string " + std::to_string(id) + " longer than 127 characters");
+  for (const auto& [id, text] : m.pjlStrings)
+    if (text.size() > XPI_PJLSTRING_MAX) c.Fail("PJL string " + std::to_string(id) + " longer than 255 characters");
+
+  for (const PAPERSOURCE& r : m.sources) { c.NonZero(r.dwBit, "source bit"); c.Name(r.sidSource, "source"); }
+  for (const OUTPUTDEST& r : m.destinations) {
+    c.NonZero(r.dwBit, "destination bit");
+    c.Name(r.sidDest, "destination");
+    c.Pjl(r.sidPJLDest, "destination");
+  }
+  for (const OPTION& r : m.options) { c.NonZero(r.dwBit, "option bit"); c.Name(r.sidOption, "option"); }
+  for (const PAPER_SIZE& r : m.papers) c.Name(r.sidPaper, "paper");
+  for (const QLMEDIA_TYPE& r : m.media) { c.NonZero(r.dwBit, "media bit"); c.Name(r.sidMedia, "media"); }
+  for (const MEM_CFG& r : m.memory) c.NonZero(uint16_t(r.sTotal), "memory total");
+  for (SHORT id : m.copyright) c.Name(id, "copyright");
+  for (const auto& [sys, prt] : m.fontSubs)
+    if (sys.empty()) c.Fail("font-sub: an empty system face would end the list");
+  for (const INVALIDCOMBO& r : m.invalidCombos) c.Name(r.sidUser, "invalid", false);
+  for (const PRN_MARGIN& r : m.margins)
+    if (r.sResolution <= 0) c.Fail("margin: resolution must be above 0");
+  if (m.hasMargins && m.marginFallback.sResolution <= 0) c.Fail("margin-fallback: resolution must be above 0");
+  for (const QLRESOLUTION& r : m.resolutions) {
+    c.Name(r.sidResolution, "resolution");
+    if (r.sWinResolution <= 0 || r.sXResolution <= 0 || r.sYResolution <= 0)
+      c.Fail("resolution: dots per inch must be above 0");
+  }
+  for (size_t i = 0; i < m.pjlOptions.size(); ++i) {
+    const PJLOPTION& r = m.pjlOptions[i];
+    c.Name(r.sidOption, "pjl-option");
+    c.Pjl(r.sidPJL, "pjl-option");
+    const size_t end = i + 1 < m.pjlOptions.size() ? size_t(m.pjlOptions[i + 1].sValueIndex) : m.pjlValues.size();
+    if (size_t(r.sValueIndex) >= end) c.Fail("pjl-option without pjl-value rows");
+  }
+  for (const PJLVALUE& r : m.pjlValues) { c.Name(r.sidUser, "pjl-value"); c.Pjl(r.sidPJL, "pjl-value"); }
+  for (const COLOR_CORRECTION& r : m.corrections) {
+    c.NonZero(r.dwColorCorrection, "color-correction value");
+    c.Name(r.sidCorrection, "color-correction");
+  }
+  for (int k = 0; k < 4; ++k)
+    for (const COLOR_OPTION& r : m.colorOptions[k]) {
+      c.Name(r.sidOption, "color-option");
+      c.Index(r.sValueIndex, m.colorValues.size(), "color-option first value");
+    }
+  for (const COLOR_VALUE& r : m.colorValues) c.Name(r.sidValue, "color-value");
+  for (const COLOR_SELECTION& r : m.selections) {
+    if (r.sObjectType == 0) continue;
+    c.Index(r.sOptionIndex, m.colorOptions[r.sObjectType - 1].size(), "color-selection option");
+    c.Index(r.sValueIndex, m.colorValues.size(), "color-selection value");
+  }
+  for (const OCMVALUE& r : m.screening) c.Name(r.sidUser, "screening");
+  for (const SCALEDPAPER& r : m.scaledPapers) c.Name(r.sidPaper, "scaled-paper");
+
+  const XPIPRNINFO& p = m.info;
+  c.Name(p.sidResolution, "sid-resolution", false);
+  c.Name(p.sidDestination, "sid-destination", false);
+  c.Name(p.sidLogoURL, "sid-logo-url", false);
+  c.Pjl(p.sDefaultDstPJLsid, "default-destination");
+  c.Pjl(p.sidCollate, "sid-collate");
+  if (!m.resolutions.empty()) c.Index(p.sDefaultResolution, m.resolutions.size(), "default-resolution");
+  if (p.sDefaultMediaTypeIndex != 0) c.Index(p.sDefaultMediaTypeIndex - 1, m.media.size(), "default-media");
+  if (!m.screening.empty()) c.Index(p.sDefaultScreening, m.screening.size(), "default-screening");
+  if (!m.corrections.empty()) c.Index(p.sDefaultColorCorrection, m.corrections.size(), "default-color-correction");
+  for (SHORT pic : {p.sLogoBitmap, p.sMainBitmap})
+    if (pic != 0 && !m.pictures.count(pic)) c.Fail("no picture " + std::to_string(pic));
+  if (m.fonts.size() > 32767) c.Fail("too many fonts");
+  for (const auto& f : m.fonts)
+    if (f.size() > XPI_FONTGROUP_MAX) c.Fail("a font's metrics exceed 32767 bytes");
+
+  if (!c.Error().empty()) {
+    *error = c.Error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace xpic
