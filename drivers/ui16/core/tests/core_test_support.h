@@ -45,7 +45,7 @@ inline std::vector<uint8_t> SampleModel(const std::string& name) {
 
 inline std::string SourceDir() {
   const char* src = getenv("MFP_SOURCE_DIR");
-  return src ? src : ".";
+  return src ? src : MFP_TEST_SOURCE_DIR;
 }
 
 // Runs a program (argument vector, no shell) with its output into a file.

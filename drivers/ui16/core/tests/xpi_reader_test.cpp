@@ -11,6 +11,7 @@
 #include "script_lexer.h"
 #include "ui16/blocks.h"
 #include "ui16/xpi_source.h"
+#include "win/memory.h"
 #include "xpi_model.h"
 
 namespace {
@@ -431,6 +432,7 @@ TEST(XpiReaderTest, TruncatedCopiesNeverReadOutside) {
   // null, and every other operation stays inside (the sanitizer build
   // checks the "inside").
   const std::vector<uint8_t> good = SampleModel("VERANTOC5200");
+  const size_t blocks = mfp::LiveBlockCount();
   for (size_t n = 0; n < good.size(); n += (n < 1200 ? 1 : 97)) {
     std::vector<uint8_t> b(good.begin(), good.begin() + n);
     XpiBytes src(b);
@@ -442,6 +444,7 @@ TEST(XpiReaderTest, TruncatedCopiesNeverReadOutside) {
     XpiFontMetric(src, nullptr, 0, 1);
     XpiColorCommands(src, nullptr, 0);
   }
+  EXPECT_EQ(mfp::LiveBlockCount(), blocks);  // every answer block was freed
 }
 
 }  // namespace
