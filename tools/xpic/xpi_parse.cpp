@@ -25,6 +25,13 @@ using mfptool::ParseNumberList;
 using mfptool::ScriptLine;
 using mfptool::Token;
 
+// Stores a number through a pointer that may point into a packed row.
+template <class T>
+void Store(T* p, int64_t v) {
+  const T t = T(v);
+  std::memcpy(static_cast<void*>(p), &t, sizeof t);
+}
+
 class Parser {
  public:
   Parser(const std::string& baseDir, XpiModel* m) : base_(baseDir), m_(m) {}
@@ -47,7 +54,7 @@ class Parser {
   bool Num(size_t i, T* out) {
     int64_t v;
     if (!Num(i, &v)) return false;
-    *out = T(v);
+    Store(out, v);
     return true;
   }
   bool Text(size_t i, std::string* out) {
@@ -70,7 +77,7 @@ class Parser {
     if (t == nullptr) return !required || Fail(std::string("missing ") + key + "=");
     int64_t v;
     if (!ParseNumber(t->value, &v)) return Fail(std::string("not a number: ") + key + "=" + t->value);
-    *out = T(v);
+    Store(out, v);
     return true;
   }
   bool KeyText(const char* key, std::string* out) {
@@ -84,8 +91,8 @@ class Parser {
     if (t == nullptr) return true;
     std::vector<int64_t> v;
     if (!ParseNumberList(t->value, &v) || v.size() != 2) return Fail(std::string(key) + "= takes two numbers");
-    *a = SHORT(v[0]);
-    *b = SHORT(v[1]);
+    Store(a, v[0]);
+    Store(b, v[1]);
     return true;
   }
   // "papers=1,5,9,custom": a paper set.
@@ -375,8 +382,8 @@ bool Parser::Colour(const std::string& kw, bool* handled) {
         if (tok == nullptr) continue;
         auto it = m_->commandNames.find(tok->value);
         if (it == m_->commandNames.end()) return Fail("unknown color command " + tok->value);
-        *off = SHORT(it->second.first);
-        *len = SHORT(it->second.second);
+        Store(off, it->second.first);
+        Store(len, it->second.second);
       }
     } else if (!Key("ocm", &r.dwOCMValue)) {
       return false;
@@ -473,7 +480,8 @@ bool Parser::Font() {
   const bool variable = pitch == "variable";
   std::vector<WORD> widths;
   if (variable) {
-    widths.assign(size_t(last - first + 2), h.dfAvgWidth);
+    const WORD average = h.dfAvgWidth;
+    widths.assign(size_t(last - first + 2), average);
     if (const Token* t = Find("widths")) {
       std::vector<int64_t> w;
       if (!ParseNumberList(t->value, &w) || w.size() > widths.size()) return Fail("bad widths=");

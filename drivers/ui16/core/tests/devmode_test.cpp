@@ -122,12 +122,12 @@ TEST(DevModeTest, RunTimeSlotsAreClearedAndNothingElse) {
   gi->sCheckTemp = 5;
   gi->ulSource = 0x11;
   ClearRunTimeSlots(&r);
-  EXPECT_EQ(gi->State.lpPrint, 0u);
-  EXPECT_EQ(gi->State.lpPrompt, 0u);
-  EXPECT_EQ(gi->FaxCoverPageInfo, 0u);
-  EXPECT_EQ(gi->SenderUserInfo, 0u);
-  EXPECT_EQ(gi->sCheckTemp, 5);
-  EXPECT_EQ(gi->ulSource, 0x11u);
+  EXPECT_EQ(+gi->State.lpPrint, 0u);
+  EXPECT_EQ(+gi->State.lpPrompt, 0u);
+  EXPECT_EQ(+gi->FaxCoverPageInfo, 0u);
+  EXPECT_EQ(+gi->SenderUserInfo, 0u);
+  EXPECT_EQ(+gi->sCheckTemp, 5);
+  EXPECT_EQ(+gi->ulSource, 0x11u);
 }
 
 TEST(DevModeTest, DeviceNameOfAllThirtyTwoCharactersIsTerminated) {

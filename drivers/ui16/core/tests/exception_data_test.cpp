@@ -47,10 +47,10 @@ TEST(ExceptionDataTest, WrittenDataDecodesAgain) {
   DecodeExceptionData(data, &set);
   EXPECT_FALSE(set.truncated);
   ASSERT_EQ(set.nStyles, 3);
-  EXPECT_EQ(set.styles[0].sMediaTypeIndex, 3);
-  EXPECT_EQ(set.styles[1].sPaperWidth, 2100);
-  EXPECT_EQ(set.styles[1].bUsage, EXCEPTION_USAGE_ODD);
-  EXPECT_EQ(set.styles[2].bType, EXCEPTION_TYPE_WATERMARK);
+  EXPECT_EQ(+set.styles[0].sMediaTypeIndex, 3);
+  EXPECT_EQ(+set.styles[1].sPaperWidth, 2100);
+  EXPECT_EQ(+set.styles[1].bUsage, EXCEPTION_USAGE_ODD);
+  EXPECT_EQ(+set.styles[2].bType, EXCEPTION_TYPE_WATERMARK);
   ASSERT_EQ(set.nBlocks, 1);
   EXPECT_EQ(set.blocks[0].bStyleIndex, 1);
   ASSERT_EQ(set.blocks[0].bPageCount, 3);

@@ -94,10 +94,10 @@ TEST(XpiReaderTest, SampleModelsLoadWithTheirTables) {
     EXPECT_EQ(p->nFontSubs, c.subs) << c.file;
     // Every list ends with a zero row right behind its counted rows.
     if (p->lpResolutions) {
-      EXPECT_EQ(p->lpResolutions[p->nResolutions].sidResolution, 0);
+      EXPECT_EQ(+p->lpResolutions[p->nResolutions].sidResolution, 0);
     }
     if (p->lpPaperSource) {
-      EXPECT_EQ(p->lpPaperSource[p->nPaperSource].dwBit, 0u);
+      EXPECT_EQ(+p->lpPaperSource[p->nPaperSource].dwBit, 0u);
     }
     EXPECT_STREQ(p->lpDefaultFont, "Courier") << c.file;
   }
@@ -111,28 +111,28 @@ TEST(XpiReaderTest, ColourModelRowsReadBackAsWritten) {
   EXPECT_FALSE(PaperBit(p->bPaper, 8));
   EXPECT_EQ(p->bPaper[0], 0xC0 | 0x04 | 0x01);  // papers 0, 1, 5 and 7
   EXPECT_EQ(p->sCustomMaxLength, 3556);
-  EXPECT_EQ(p->lpPaperSource[3].sWinSource, 5);
+  EXPECT_EQ(+p->lpPaperSource[3].sWinSource, 5);
   EXPECT_EQ(p->dwAvailOpt, 0x13u);
   EXPECT_STREQ(p->lpMediaType[2].cMedia, "TRANSPARENCY");
-  EXPECT_EQ(p->lpMediaType[4].dwMediaType, 3u);
-  EXPECT_EQ(p->lpPaperSize[0].sPrnPaper, 300);
-  EXPECT_EQ(p->lpPaperSize[1].sPrnPaper, -1);
-  EXPECT_EQ(p->lpScaledPapers[0].sScaleTarget, 9);
-  EXPECT_EQ(p->lpPrinterMargin[1].sLeftOffset, 150);
-  EXPECT_EQ(p->lpPrinterMargin[p->nPrinterMargin].sResolution, 600);  // the fallback row
-  EXPECT_EQ(p->lpInvalidCombo[1].dwOpt, 0x1u);
-  EXPECT_EQ(p->lpPJLOptions[1].sValueIndex, 2);
-  EXPECT_EQ(p->lpPJLOptions[2].dwOption, 8u);
+  EXPECT_EQ(+p->lpMediaType[4].dwMediaType, 3u);
+  EXPECT_EQ(+p->lpPaperSize[0].sPrnPaper, 300);
+  EXPECT_EQ(+p->lpPaperSize[1].sPrnPaper, -1);
+  EXPECT_EQ(+p->lpScaledPapers[0].sScaleTarget, 9);
+  EXPECT_EQ(+p->lpPrinterMargin[1].sLeftOffset, 150);
+  EXPECT_EQ(+p->lpPrinterMargin[p->nPrinterMargin].sResolution, 600);  // the fallback row
+  EXPECT_EQ(+p->lpInvalidCombo[1].dwOpt, 0x1u);
+  EXPECT_EQ(+p->lpPJLOptions[1].sValueIndex, 2);
+  EXPECT_EQ(+p->lpPJLOptions[2].dwOption, 8u);
   ASSERT_GE(p->nPJLValues, 9);
-  EXPECT_EQ(p->lpPJLValues[4].sidPJL, 36);
-  EXPECT_EQ(p->lpColorCorrections[0].sSelectionIndex, 0);
-  EXPECT_EQ(p->lpColorCorrections[1].sSelectionIndex, 4);
-  EXPECT_EQ(p->lpColorCorrections[2].sSelectionIndex, -1);
-  EXPECT_EQ(p->lpColorSelections[3].sObjectType, 0);  // end of the first run
-  EXPECT_EQ(p->lpColorSelections[5].sValueIndex, 2);
-  EXPECT_EQ(p->lpImageColorOptions[0].sValueIndex, 2);
-  EXPECT_EQ(p->lpColorValues[6].dwOCMValue, 0x12u);
-  EXPECT_EQ(p->lpColorValues[0].sDataCommandLength, 5);
+  EXPECT_EQ(+p->lpPJLValues[4].sidPJL, 36);
+  EXPECT_EQ(+p->lpColorCorrections[0].sSelectionIndex, 0);
+  EXPECT_EQ(+p->lpColorCorrections[1].sSelectionIndex, 4);
+  EXPECT_EQ(+p->lpColorCorrections[2].sSelectionIndex, -1);
+  EXPECT_EQ(+p->lpColorSelections[3].sObjectType, 0);  // end of the first run
+  EXPECT_EQ(+p->lpColorSelections[5].sValueIndex, 2);
+  EXPECT_EQ(+p->lpImageColorOptions[0].sValueIndex, 2);
+  EXPECT_EQ(+p->lpColorValues[6].dwOCMValue, 0x12u);
+  EXPECT_EQ(+p->lpColorValues[0].sDataCommandLength, 5);
   EXPECT_EQ(p->sHalftoneWidth, 4);
   EXPECT_EQ(p->lpusHalftone[15], 5);
   EXPECT_EQ(p->lpsidCopyright[1], 11);
