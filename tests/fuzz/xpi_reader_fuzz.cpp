@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui16/blocks.h"
+#include "win/windowsx.h"
 #include "ui16/xpi_source.h"
 
 namespace {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i <= info->nFontGroups && info->lpsFontId; ++i) sum += info->lpsFontId[i];
     sum += GetXPIAvailMemory(info, 64);
     g_sink = sum;
-    FreeBlock(info);
+    GlobalFreePtr(info);
   }
   char text[300];
   for (int id : {0, 1, 2, 10, 101, 601}) {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     XpiIdString(src, 7, id, text, 16);
     XpiPjlString(src, id, text, sizeof text);
   }
-  for (int id = 0; id < 3; ++id) FreeBlock(XpiDib(src, id));
+  for (int id = 0; id < 3; ++id) GlobalFreePtr(XpiDib(src, id));
   LONG groups[16];
   const int count = XpiFontList(src, groups, 16);
   for (int g = 0; g < count && g < 16; ++g) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "script_lexer.h"
-#include "ui16/blocks.h"
+#include "win/windowsx.h"
 #include "ui16/xpi_source.h"
 #include "xpi_model.h"
 
@@ -58,7 +58,7 @@ int Dump(const std::string& path) {
   printf("fonts        %d in %d groups\n", p->sNumResidentFonts, p->nFontGroups);
   printf("pjl options  %d, colour corrections %d, invalid combinations %d, margins %d\n",
          p->nPJLOptions, p->nColorCorrections, p->nInvalidCombo, p->nPrinterMargin);
-  FreeBlock(p);
+  GlobalFreePtr(p);
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // Pictures of a model file: whole bitmap file images.
-#include "ui16/blocks.h"
+#include "win/windowsx.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "xpi_layout.h"
@@ -31,7 +31,7 @@ LPVOID XpiDib(XpiSource& src, int id) {
     return nullptr;
   }
 
-  LPVOID block = NewBlock(size);
+  LPVOID block = GlobalAllocPtr(GHND, size);
   if (block == nullptr) {
     Tracef(1, "ERROR: malloc(GetXPIdib) failed.  size=%ld\n", size);
     return nullptr;
@@ -39,7 +39,7 @@ LPVOID XpiDib(XpiSource& src, int id) {
   DWORD actual = 0;
   if (!src.ReadAt(DWORD(pos), block, size, &actual)) {
     Tracef(2, "ERROR: read of DIB failed.  count=%ld  actual=%ld\n", size, actual);
-    FreeBlock(block);
+    GlobalFreePtr(block);
     return nullptr;
   }
   return block;

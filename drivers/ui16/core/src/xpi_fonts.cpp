@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ui16/blocks.h"
+#include "win/windowsx.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "xpi_layout.h"
@@ -12,7 +12,7 @@ namespace {
 
 struct InfoHolder {
   explicit InfoHolder(LPPRNINFO p) : info(p) {}
-  ~InfoHolder() { FreeBlock(info); }
+  ~InfoHolder() { GlobalFreePtr(info); }
   LPPRNINFO info;
 };
 

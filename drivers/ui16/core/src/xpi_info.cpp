@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ui16/blocks.h"
+#include "win/windowsx.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "xpi_layout.h"
@@ -273,7 +273,7 @@ LPPRNINFO XpiLoadInfo(XpiSource& src) {
   }
   const DWORD size = DWORD(span);
 
-  BYTE* block = static_cast<BYTE*>(NewBlock(sizeof(PRNINFO) + size + kPadding));
+  BYTE* block = static_cast<BYTE*>(GlobalAllocPtr(GHND, sizeof(PRNINFO) + size + kPadding));
   if (block == nullptr) {
     Tracef(0, "ERROR: MALLOC(info) failed.\n");
     return nullptr;
@@ -283,7 +283,7 @@ LPPRNINFO XpiLoadInfo(XpiSource& src) {
   DWORD actual = 0;
   if (!src.ReadAt(DWORD(layout.h.lPrinterInfo), section, size, &actual)) {
     Tracef(1, "ERROR: ReadFile(info) failed.  error=%d\n", GetLastError());
-    FreeBlock(block);
+    GlobalFreePtr(block);
     return nullptr;
   }
 
@@ -295,13 +295,13 @@ LPPRNINFO XpiLoadInfo(XpiSource& src) {
 
   SectionTables tables(section, size, raw);
   if (!ResolveTables(tables, raw, info)) {
-    FreeBlock(block);
+    GlobalFreePtr(block);
     return nullptr;
   }
   if (info->lpsFontId != nullptr) {
     if (info->sNumResidentFonts < 0) {
       Tracef(1, "ERROR: XPI resident font count %d is not valid.\n", info->sNumResidentFonts);
-      FreeBlock(block);
+      GlobalFreePtr(block);
       return nullptr;
     }
     BuildFontGroups(src, layout, tables, raw, info);

@@ -39,14 +39,10 @@ inline void WriteFileBytes(const std::string& path, const void* data, size_t n) 
 
 // A compiled sample model ("VERANTOC5200") from the build.
 inline std::vector<uint8_t> SampleModel(const std::string& name) {
-  const char* build = getenv("MFP_BUILD_DIR");
-  return ReadFileBytes(std::string(build ? build : ".") + "/resources/models/" + name + ".XPI");
+  return ReadFileBytes(std::string(MFP_BUILD_DIR_PATH) + "/resources/models/" + name + ".XPI");
 }
 
-inline std::string SourceDir() {
-  const char* src = getenv("MFP_SOURCE_DIR");
-  return src ? src : MFP_TEST_SOURCE_DIR;
-}
+inline std::string SourceDir() { return MFP_SOURCE_DIR_PATH; }
 
 // Runs a program (argument vector, no shell) with its output into a file.
 // Answers its exit status, or -1 when it could not be run.

@@ -9,7 +9,7 @@
 #include "core_test_support.h"
 #include "pnm_bitmap.h"
 #include "script_lexer.h"
-#include "ui16/blocks.h"
+#include "win/windowsx.h"
 #include "ui16/xpi_source.h"
 #include "win/memory.h"
 #include "xpi_model.h"
@@ -19,7 +19,7 @@ namespace {
 using coretest::SampleModel;
 
 struct InfoDeleter {
-  void operator()(PRNINFO* p) const { FreeBlock(p); }
+  void operator()(PRNINFO* p) const { GlobalFreePtr(p); }
 };
 using Info = std::unique_ptr<PRNINFO, InfoDeleter>;
 
@@ -194,7 +194,7 @@ void ExpectPictureMatches(const std::vector<uint8_t>& model, int id, const std::
   std::memcpy(&size, static_cast<BYTE*>(dib) + 2, 4);
   const std::string bmp = dir + "/picture.bmp", pnm = dir + "/picture.pnm", plain = dir + "/plain.pnm";
   coretest::WriteFileBytes(bmp, dib, size);
-  FreeBlock(dib);
+  GlobalFreePtr(dib);
   ASSERT_EQ(coretest::RunToFile({"bmptopnm", bmp}, pnm), 0);
   ASSERT_EQ(coretest::RunToFile({"pnmtoplainpnm", pnm}, plain), 0);
 
@@ -244,7 +244,7 @@ TEST(XpiReaderTest, MissingOrBrokenPicturesAnswerNull) {
   EXPECT_EQ(XpiDib(cs, 2), nullptr);
   LPVOID ok = XpiDib(cs, 1);
   EXPECT_NE(ok, nullptr);
-  FreeBlock(ok);
+  GlobalFreePtr(ok);
 }
 
 std::string FontModel(const std::vector<int>& sizes) {
@@ -436,11 +436,11 @@ TEST(XpiReaderTest, TruncatedCopiesNeverReadOutside) {
   for (size_t n = 0; n < good.size(); n += (n < 1200 ? 1 : 97)) {
     std::vector<uint8_t> b(good.begin(), good.begin() + n);
     XpiBytes src(b);
-    FreeBlock(XpiLoadInfo(src));
+    GlobalFreePtr(XpiLoadInfo(src));
     char text[64];
     XpiIdString(src, 9, 601, text, sizeof text);
     XpiPjlString(src, 31, text, sizeof text);
-    FreeBlock(XpiDib(src, 2));
+    GlobalFreePtr(XpiDib(src, 2));
     XpiFontMetric(src, nullptr, 0, 1);
     XpiColorCommands(src, nullptr, 0);
   }

@@ -2,7 +2,7 @@
 //
 // Every operation takes the model file as an open read-only handle of the
 // file wrappers (ui16/filewrap.h), positions it itself and keeps no state
-// between calls. Answer blocks belong to the caller (FreeBlock). A corrupt or
+// between calls. Answer blocks belong to the caller (GlobalFreePtr). A corrupt or
 // hostile file is traced and answered with the operation's empty value; the
 // reader never reads or writes outside what the file and its blocks hold.
 #pragma once
@@ -131,7 +131,7 @@ typedef struct tagPRNINFO {
 HFILE OpenXPI(LPCSTR printerName);
 
 // Loads the printer description; null when the file cannot be read, is not
-// of version 2 or is inconsistent. The caller frees the block (FreeBlock).
+// of version 2 or is inconsistent. The caller frees the block (GlobalFreePtr).
 LPPRNINFO GetXPIinfo(HFILE file);
 
 // Localised string `id` of `language` (the primary language: the low 10
@@ -144,7 +144,7 @@ void GetXPIidString(HFILE file, int language, int id, LPSTR buffer, int size);
 // to fit (PJL strings hold at most 255 characters). Empty when absent.
 void GetXPIpjlString(HFILE file, int id, LPSTR buffer, int size);
 
-// Picture `id` as a whole bitmap file image in a new block (FreeBlock), or
+// Picture `id` as a whole bitmap file image in a new block (GlobalFreePtr), or
 // null.
 LPVOID GetXPIdib(HFILE file, int id);
 
