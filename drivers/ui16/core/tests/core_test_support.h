@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "test_support.h"
+#include "win/errors.h"
+#include "win/printerdata.h"
+#include "win/registry.h"
 
 extern char** environ;
 
@@ -60,6 +63,38 @@ inline int RunToFile(const std::vector<std::string>& argv, const std::string& ou
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Sets a REG_SZ or REG_MULTI_SZ value (texts joined by zeros) under a key
+// of HKEY_LOCAL_MACHINE, creating the key.
+inline void SetMachineValue(const std::string& key, const char* name, DWORD type,
+                            const std::vector<std::string>& texts) {
+  std::string data;
+  for (const std::string& t : texts) data += t + '\0';
+  if (type == REG_MULTI_SZ) data += '\0';
+  HKEY h = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, key.c_str(), &h), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(h, name, 0, type, reinterpret_cast<const BYTE*>(data.data()), DWORD(data.size())),
+            ERROR_SUCCESS);
+  RegCloseKey(h);
+}
+
+// Installs a printer of a model and the model's driver file lists. An
+// empty list leaves that value out.
+struct DriverFiles {
+  std::vector<std::string> dependent;
+  std::string data, help, driver;
+};
+inline void InstallPrinter(const std::string& printer, const std::string& model, const DriverFiles& files) {
+  if (!model.empty())
+    SetMachineValue(std::string(MFP_PRINTERS_KEY) + "\\" + printer, PD_PRINTER_DRIVER, REG_SZ, {model});
+  else
+    SetMachineValue(std::string(MFP_PRINTERS_KEY) + "\\" + printer, "Port", REG_SZ, {"FILE:"});
+  const std::string driver = std::string(MFP_DRIVERS_KEY) + "\\" + (model.empty() ? printer : model);
+  if (!files.dependent.empty()) SetMachineValue(driver, "Dependent Files", REG_MULTI_SZ, files.dependent);
+  if (!files.data.empty()) SetMachineValue(driver, "Data File", REG_SZ, {files.data});
+  if (!files.help.empty()) SetMachineValue(driver, "Help File", REG_SZ, {files.help});
+  if (!files.driver.empty()) SetMachineValue(driver, "Driver", REG_SZ, {files.driver});
 }
 
 // A private root whose C:\TEMP exists, so that traces are written.
