@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pnm_bitmap.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/printerdata.h"
@@ -63,6 +64,24 @@ inline int RunToFile(const std::vector<std::string>& argv, const std::string& ou
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Decodes a bitmap file image with netpbm's bmptopnm (an independent
+// reader) and compares its pixels with the plain netpbm picture it was made
+// from (a path below the source folder). `dir` holds the work files.
+inline void ExpectBitmapMatches(const void* image, size_t size, const std::string& source,
+                                const std::string& dir) {
+  const std::string bmp = dir + "/picture.bmp", pnm = dir + "/picture.pnm", plain = dir + "/plain.pnm";
+  WriteFileBytes(bmp, image, size);
+  ASSERT_EQ(RunToFile({"bmptopnm", bmp}, pnm), 0);
+  ASSERT_EQ(RunToFile({"pnmtoplainpnm", pnm}, plain), 0);
+  mfptool::Picture decoded, original;
+  std::string error;
+  ASSERT_TRUE(mfptool::ParsePlainPnm(ReadFileText(plain), &decoded, &error)) << error;
+  ASSERT_TRUE(mfptool::ParsePlainPnm(ReadFileText(SourceDir() + "/" + source), &original, &error)) << error;
+  ASSERT_EQ(decoded.width, original.width) << source;
+  ASSERT_EQ(decoded.height, original.height) << source;
+  EXPECT_EQ(decoded.pixels, original.pixels) << source;
 }
 
 // Sets a REG_SZ or REG_MULTI_SZ value (texts joined by zeros) under a key

@@ -154,18 +154,8 @@ TEST_F(LanguageModuleTest, PicturesDecodeWithAnIndependentReader) {
     for (DWORD v : {total, DWORD(0), bits})
       for (int i = 0; i < 4; ++i) file.push_back(BYTE(v >> (8 * i)));
     file.insert(file.end(), dib, dib + size);
-    const std::string bmp = root_ + "/r.bmp", pnm = root_ + "/r.pnm", plain = root_ + "/p.pnm";
-    coretest::WriteFileBytes(bmp, file.data(), file.size());
-    ASSERT_EQ(coretest::RunToFile({"bmptopnm", bmp}, pnm), 0);
-    ASSERT_EQ(coretest::RunToFile({"pnmtoplainpnm", pnm}, plain), 0);
-    mfptool::Picture decoded, original;
-    std::string error;
-    ASSERT_TRUE(mfptool::ParsePlainPnm(coretest::ReadFileText(plain), &decoded, &error)) << error;
-    ASSERT_TRUE(mfptool::ParsePlainPnm(
-        coretest::ReadFileText(coretest::SourceDir() + "/resources/nls/pictures/" + c.source), &original,
-        &error)) << error;
-    EXPECT_EQ(decoded.width, original.width) << c.id;
-    EXPECT_EQ(decoded.pixels, original.pixels) << c.id;
+    coretest::ExpectBitmapMatches(file.data(), file.size(), std::string("resources/nls/pictures/") + c.source,
+                                  root_);
   }
 }
 

@@ -192,21 +192,8 @@ void ExpectPictureMatches(const std::vector<uint8_t>& model, int id, const std::
   ASSERT_NE(dib, nullptr);
   DWORD size;
   std::memcpy(&size, static_cast<BYTE*>(dib) + 2, 4);
-  const std::string bmp = dir + "/picture.bmp", pnm = dir + "/picture.pnm", plain = dir + "/plain.pnm";
-  coretest::WriteFileBytes(bmp, dib, size);
+  coretest::ExpectBitmapMatches(dib, size, "resources/models/pictures/" + source, dir);
   GlobalFreePtr(dib);
-  ASSERT_EQ(coretest::RunToFile({"bmptopnm", bmp}, pnm), 0);
-  ASSERT_EQ(coretest::RunToFile({"pnmtoplainpnm", pnm}, plain), 0);
-
-  mfptool::Picture decoded, original;
-  std::string error;
-  ASSERT_TRUE(mfptool::ParsePlainPnm(coretest::ReadFileText(plain), &decoded, &error)) << error;
-  ASSERT_TRUE(mfptool::ParsePlainPnm(
-      coretest::ReadFileText(coretest::SourceDir() + "/resources/models/pictures/" + source),
-      &original, &error)) << error;
-  ASSERT_EQ(decoded.width, original.width);
-  ASSERT_EQ(decoded.height, original.height);
-  EXPECT_EQ(decoded.pixels, original.pixels) << source;
 }
 
 class XpiPictureTest : public mfp::test::RootFixture {};
