@@ -234,16 +234,10 @@ bool Parser::VersionLine(const std::string& kw) {
 
 bool ParseScript(const std::string& text, const std::string& baseDir, Script* script,
                  std::string* error) {
-  std::vector<ScriptLine> lines;
-  if (!mfptool::LexScript(text, &lines, error)) return false;
   Parser parser(baseDir, script);
-  for (const ScriptLine& line : lines) {
-    std::string why;
-    if (!parser.Line(line, &why)) {
-      *error = "line " + std::to_string(line.number) + ": " + why;
-      return false;
-    }
-  }
+  if (!mfptool::ForEachScriptLine(
+          text, [&](const ScriptLine& line, std::string* why) { return parser.Line(line, why); }, error))
+    return false;
   return parser.Finish(error);
 }
 

@@ -117,6 +117,21 @@ bool LexScript(const std::string& text, std::vector<ScriptLine>* lines, std::str
   return true;
 }
 
+bool ForEachScriptLine(const std::string& text,
+                       const std::function<bool(const ScriptLine& line, std::string* why)>& handle,
+                       std::string* error) {
+  std::vector<ScriptLine> lines;
+  if (!LexScript(text, &lines, error)) return false;
+  for (const ScriptLine& line : lines) {
+    std::string why;
+    if (!handle(line, &why)) {
+      *error = "line " + std::to_string(line.number) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ParseNumber(const std::string& s, int64_t* out) {
   if (s.empty()) return false;
   const char* p = s.c_str();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct ScriptLine {
 // Splits a script into lines of tokens, skipping empty lines. Answers false
 // with `error` ("line N: ...") on a bad escape or an unclosed quote.
 bool LexScript(const std::string& text, std::vector<ScriptLine>* lines, std::string* error);
+
+// Lexes a script and hands its lines in order to `handle`, which answers
+// false with the reason to stop; `error` then reads "line N: reason".
+bool ForEachScriptLine(const std::string& text,
+                       const std::function<bool(const ScriptLine& line, std::string* why)>& handle,
+                       std::string* error);
 
 // Numbers as scripts write them: decimal, negative, or 0x hexadecimal.
 bool ParseNumber(const std::string& s, int64_t* out);

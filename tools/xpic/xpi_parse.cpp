@@ -525,16 +525,10 @@ bool Parser::Font() {
 
 bool ParseXpiModel(const std::string& text, const std::string& baseDir, XpiModel* model,
                    std::string* error) {
-  std::vector<ScriptLine> lines;
-  if (!mfptool::LexScript(text, &lines, error)) return false;
   Parser parser(baseDir, model);
-  for (const ScriptLine& line : lines) {
-    std::string why;
-    if (!parser.Line(line, &why)) {
-      *error = "line " + std::to_string(line.number) + ": " + why;
-      return false;
-    }
-  }
+  if (!mfptool::ForEachScriptLine(
+          text, [&](const ScriptLine& line, std::string* why) { return parser.Line(line, why); }, error))
+    return false;
   if (!model->selections.empty() && model->selections.back().sObjectType != 0)
     model->selections.push_back(COLOR_SELECTION{});
   return true;
