@@ -11,7 +11,8 @@ namespace eng {
 // How a built-in world turns colour into ink.
 struct InkRecipe {
   double saturation;  // 1 keeps the colour, more pushes it away from gray
-  double blackShare;  // share of the common gray taken over by black ink (1: all)
+  double blackShare;  // share of the common gray taken over by black ink in the
+                      // light tones (1: all of it everywhere)
 };
 
 // The bytes of a device-link profile that follows the recipe.

@@ -19,7 +19,8 @@ void PutWord(std::vector<BYTE>& out, WORD value) {
   out.push_back(static_cast<BYTE>(value >> 8));
 }
 
-// Turns a ranking of the cells (0 = first to get ink) into thresholds.
+// Turns a ranking of the cells (0 = first to get ink) into thresholds at
+// the middle of each cell's share of the ink range.
 Screen FromRanks(WORD id, int width, int height, const std::vector<int>& order) {
   Screen screen;
   screen.id = id;
@@ -28,7 +29,7 @@ Screen FromRanks(WORD id, int width, int height, const std::vector<int>& order) 
   const size_t cells = order.size();
   screen.thresholds.assign(cells, 0);
   for (size_t rank = 0; rank < cells; ++rank)
-    screen.thresholds[order[rank]] = static_cast<BYTE>(rank * 255 / cells);
+    screen.thresholds[order[rank]] = static_cast<BYTE>((2 * rank + 1) * 255 / (2 * cells));
   return screen;
 }
 

@@ -17,7 +17,7 @@ struct ToneSet {
 void BuildToneSet(int contrast, int brightness, ToneSet& set);
 
 // The two sets of a job: the first for (contrast, brightness), the second,
-// lighter, for (contrast, brightness - 25, but not below -50).
+// darker, for (contrast, brightness - 25, but not below -50).
 void BuildToneSets(int contrast, int brightness, ToneSet& first, ToneSet& second);
 
 // The ink amount of a pixel: 255 for black, 0 for white.

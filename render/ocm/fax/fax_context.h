@@ -39,9 +39,8 @@ struct FaxContext {
 // characters a dial string may hold; numbers with none are left out.
 std::vector<std::string> JobDestinations(const void* jobData, DWORD jobDataSize);
 
-// The dialable characters of one 64-byte number slot (digits, + * # , - ( )
-// and the pause and wait letters p, P, w, W); blanks, line ends, quotes and
-// every other byte are dropped.
+// The dialable characters of one 64-byte number slot (digits and
+// + * # , - ( )); blanks, line ends, quotes and every other byte are dropped.
 std::string DialableNumber(const char* slot, size_t size);
 
 int FaxSheetBegin(void* context, const POINT* resolution, const POINT* paper, DWORD paperSource,

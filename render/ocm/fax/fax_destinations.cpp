@@ -10,7 +10,7 @@ std::string DialableNumber(const char* slot, size_t size) {
   std::string number;
   for (size_t i = 0; i < size && slot[i]; ++i) {
     const char ch = slot[i];
-    if ((ch >= '0' && ch <= '9') || std::strchr("+*#,-()pPwW", ch)) number += ch;
+    if ((ch >= '0' && ch <= '9') || std::strchr("+*#,-()", ch)) number += ch;
   }
   return number;
 }
