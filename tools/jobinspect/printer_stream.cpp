@@ -170,6 +170,7 @@ class PrinterParser {
     pending_ = Band{};
     band_ = &job_.bands.back();
     rasterStarted_ = true;
+    plane_ = PlaneState{};
   }
 
   bool SelectPlane(size_t start, long id) {
@@ -201,7 +202,7 @@ class PrinterParser {
       at_ = size_;
       return false;
     }
-    if (!plane_.open || !band_) {
+    if (!plane_.open || !band_ || band_->planes.empty()) {
       Fail(start, "data block outside a plane");
     } else {
       if (plane_.ended) Fail(start, "data block after the plane's last block");

@@ -14,14 +14,40 @@ namespace eng {
 
 namespace {
 
+// A world keeps its profiles; the transforms, whose preparation costs far
+// more than a page of text, are made when the first colour comes.
 struct ColourWorld {
+  cmsHPROFILE input = nullptr;   // null: `output` is a device link
+  cmsHPROFILE output = nullptr;
+  cmsUInt32Number intent = INTENT_PERCEPTUAL;
+  bool neutralsOnBlack = false;
+  std::once_flag prepared;
   cmsHTRANSFORM from24 = nullptr;  // 3-byte pixels
   cmsHTRANSFORM from32 = nullptr;  // 4-byte pixels
-  bool neutralsOnBlack = false;
 
   ~ColourWorld() {
     if (from24) cmsDeleteTransform(from24);
     if (from32) cmsDeleteTransform(from32);
+    if (input) cmsCloseProfile(input);
+    if (output) cmsCloseProfile(output);
+  }
+
+  cmsHPROFILE First() const { return input ? input : output; }
+  cmsHPROFILE Second() const { return input ? output : nullptr; }
+
+  // True when the profiles join: checked at once, without preparing.
+  bool Joins() const {
+    cmsHTRANSFORM trial = cmsCreateTransform(First(), TYPE_BGR_8, Second(), TYPE_CMYK_8, intent, cmsFLAGS_NOOPTIMIZE);
+    if (trial) cmsDeleteTransform(trial);
+    return trial != nullptr;
+  }
+
+  bool Ready() {
+    std::call_once(prepared, [this] {
+      from24 = cmsCreateTransform(First(), TYPE_BGR_8, Second(), TYPE_CMYK_8, intent, 0);
+      from32 = cmsCreateTransform(First(), TYPE_BGRA_8, Second(), TYPE_CMYK_8, intent, 0);
+    });
+    return from24 && from32;
   }
 };
 
@@ -52,11 +78,12 @@ bool IsRgbToCmykLink(cmsHPROFILE profile) {
          cmsGetPCS(profile) == cmsSigCmykData;
 }
 
-// Builds both transforms of a world; false when Little CMS refuses.
+// Takes the profiles into the world; false when they do not join.
 bool Connect(ColourWorld& world, cmsHPROFILE input, cmsHPROFILE output, cmsUInt32Number intent) {
-  world.from24 = cmsCreateTransform(input, TYPE_BGR_8, output, TYPE_CMYK_8, intent, 0);
-  world.from32 = cmsCreateTransform(input, TYPE_BGRA_8, output, TYPE_CMYK_8, intent, 0);
-  return world.from24 && world.from32;
+  world.input = input;
+  world.output = output;
+  world.intent = intent;
+  return world.Joins();
 }
 
 int Publish(ColourWorld* world, bool built, DWORD* out) {
@@ -98,9 +125,13 @@ int EngWorldPrepared(DWORD manager, const EngSource* source, const EngFormatDesc
   cmsHPROFILE link = OpenProfile(source, error);
   if (!link) return error;
   ColourWorld* world = new (std::nothrow) ColourWorld;
-  bool built = world && IsRgbToCmykLink(link) && Connect(*world, link, nullptr, INTENT_PERCEPTUAL);
-  cmsCloseProfile(link);
-  return world ? Publish(world, built, out) : ENG_ERROR_NO_MEMORY;
+  if (!world) {
+    cmsCloseProfile(link);
+    return ENG_ERROR_NO_MEMORY;
+  }
+  const bool built = IsRgbToCmykLink(link) ? Connect(*world, nullptr, link, INTENT_PERCEPTUAL)
+                                           : (cmsCloseProfile(link), false);
+  return Publish(world, built, out);
 }
 
 int EngWorldFromProfile(DWORD manager, const EngSource* source, DWORD intent, DWORD preserveBlack,
@@ -111,26 +142,30 @@ int EngWorldFromProfile(DWORD manager, const EngSource* source, DWORD intent, DW
   cmsHPROFILE profile = OpenProfile(source, error);
   if (!profile) return error;
   ColourWorld* world = new (std::nothrow) ColourWorld;
-  bool built = false;
-  if (world) {
-    world->neutralsOnBlack = preserveBlack == 2;
-    if (IsRgbToCmykLink(profile)) {
-      built = Connect(*world, profile, nullptr, intent);
-    } else if (cmsGetColorSpace(profile) == cmsSigCmykData && cmsGetDeviceClass(profile) == cmsSigOutputClass) {
-      cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-      built = srgb && Connect(*world, srgb, profile, intent);
-      if (srgb) cmsCloseProfile(srgb);
-    }
+  if (!world) {
+    cmsCloseProfile(profile);
+    return ENG_ERROR_NO_MEMORY;
   }
-  cmsCloseProfile(profile);
-  return world ? Publish(world, built, out) : ENG_ERROR_NO_MEMORY;
+  world->neutralsOnBlack = preserveBlack == 2;
+  bool built = false;
+  if (IsRgbToCmykLink(profile)) {
+    built = Connect(*world, nullptr, profile, intent);
+  } else if (cmsGetColorSpace(profile) == cmsSigCmykData && cmsGetDeviceClass(profile) == cmsSigOutputClass) {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    built = srgb && Connect(*world, srgb, profile, intent);
+    if (!srgb) cmsCloseProfile(profile);
+  } else {
+    cmsCloseProfile(profile);
+  }
+  return Publish(world, built, out);
 }
 
 int EngWorldFree(DWORD world) { return Drop<ColourWorld>(world) ? 0 : ENG_ERROR_ARGUMENT; }
 
 int EngColorOne(DWORD handle, const DWORD* source, DWORD* result) {
-  const ColourWorld* world = Resolve<ColourWorld>(handle);
+  ColourWorld* world = Resolve<ColourWorld>(handle);
   if (!world || !source || !result) return ENG_ERROR_ARGUMENT;
+  if (!world->Ready()) return ENG_ERROR_FORMAT;
   const BYTE bgr[3] = {static_cast<BYTE>(*source & 0xFF), static_cast<BYTE>((*source >> 8) & 0xFF),
                        static_cast<BYTE>((*source >> 16) & 0xFF)};
   BYTE cmyk[4] = {0, 0, 0, 0};
@@ -141,8 +176,9 @@ int EngColorOne(DWORD handle, const DWORD* source, DWORD* result) {
 }
 
 int EngColorImage(DWORD handle, const EngImage* source, EngImage* target) {
-  const ColourWorld* world = Resolve<ColourWorld>(handle);
+  ColourWorld* world = Resolve<ColourWorld>(handle);
   if (!world || !source || !target) return ENG_ERROR_ARGUMENT;
+  if (!world->Ready()) return ENG_ERROR_FORMAT;
   const DWORD bits = source->bitsPerPixel;
   if ((bits != 24 && bits != 32) || !ValidImage(source, bits) || !ValidImage(target, 32) ||
       target->width < source->width || target->height < source->height)

@@ -2,6 +2,7 @@
 // entity (its 20-byte header first), written into blocks that the owner
 // hands out through its block callback.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -29,7 +30,10 @@ struct Encoder {
   bool inBand = false;
   bool failed = false;
   DWORD width = 0, height = 0, stripeRows = 0, rowBytes = 0, rowsGiven = 0;
-  std::vector<BYTE> image;  // T.82: the whole band, coded at band end
+  // T.82: the whole band, coded at band end. Kept from band to band; every
+  // row is written before it is coded, so it needs no clearing.
+  std::unique_ptr<BYTE[]> image;
+  size_t imageSize = 0;
   std::vector<BYTE> lines;  // T.85: the last three rows
   jbg85_enc_state t85{};
 
@@ -76,7 +80,7 @@ struct Encoder {
   }
 
   void AddRow(const BYTE* row, DWORD stride) {
-    BYTE* target = coding == Coding::kT82 ? &image[static_cast<size_t>(rowsGiven) * rowBytes] : Line(rowsGiven);
+    BYTE* target = coding == Coding::kT82 ? image.get() + static_cast<size_t>(rowsGiven) * rowBytes : Line(rowsGiven);
     const DWORD take = row ? std::min(stride, rowBytes) : 0;
     if (take) std::memcpy(target, row, take);
     std::memset(target + take, 0, rowBytes - take);
@@ -89,8 +93,6 @@ struct Encoder {
   void Reset() {
     if (inBand && coding == Coding::kT85 && rowsGiven < height) jbg85_enc_abort(&t85);
     inBand = false;
-    image.clear();
-    image.shrink_to_fit();
     block = nullptr;
     room = filled = 0;
   }
@@ -136,7 +138,13 @@ int EngEncoderBegin(DWORD handle, const DWORD* size, DWORD stripeRows) {
   encoder->failed = false;
   try {
     if (encoder->coding == Coding::kT82) {
-      encoder->image.assign(static_cast<size_t>(encoder->rowBytes) * height, 0);
+      const size_t bytes = static_cast<size_t>(encoder->rowBytes) * height;
+      if (bytes > encoder->imageSize) {
+        encoder->image.reset();
+        encoder->imageSize = 0;
+        encoder->image.reset(new BYTE[bytes]);
+        encoder->imageSize = bytes;
+      }
     } else {
       encoder->lines.assign(static_cast<size_t>(encoder->rowBytes) * 3, 0);
       jbg85_enc_init(&encoder->t85, width, height, &Encoder::DataOut, encoder);
@@ -165,7 +173,7 @@ int EngEncoderEnd(DWORD handle) {
   // Rows never given are blank.
   while (encoder->rowsGiven < encoder->height && !encoder->failed) encoder->AddRow(nullptr, 0);
   if (encoder->coding == Coding::kT82 && !encoder->failed) {
-    unsigned char* plane = encoder->image.data();
+    unsigned char* plane = encoder->image.get();
     jbg_enc_state state;
     jbg_enc_init(&state, encoder->width, encoder->height, 1, &plane, &Encoder::DataOut, encoder);
     jbg_enc_layers(&state, 0);

@@ -89,7 +89,7 @@ int ModuleDriver::Band(const RECT& rect, const std::vector<const Raster*>& plane
   for (size_t p = 0; p < planes.size() && p < 4; ++p) {
     const Raster* raster = planes[p];
     if (!raster) continue;
-    record.planes[p].dataCount = static_cast<DWORD>(raster->InkBytes());
+    record.planes[p].dataCount = raster->HasInk() ? static_cast<DWORD>(raster->stride) * raster->height : 0;
     record.planes[p].stride = static_cast<DWORD>(raster->stride);
     record.planes[p].rows = static_cast<DWORD>(raster->height);
     record.planes[p].bits = raster->bits.data();

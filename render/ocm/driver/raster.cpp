@@ -26,6 +26,18 @@ size_t Raster::InkBytes() const {
   return n;
 }
 
+bool Raster::HasInk() const {
+  const int full = width / 8, rest = width % 8;
+  const uint8_t mask = static_cast<uint8_t>(0xFF00 >> rest);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = Row(y);
+    for (int i = 0; i < full; ++i)
+      if (row[i]) return true;
+    if (rest && (row[full] & mask)) return true;
+  }
+  return false;
+}
+
 bool Raster::SamePixels(const Raster& other) const {
   if (width != other.width || height != other.height) return false;
   const int full = width / 8, rest = width % 8;

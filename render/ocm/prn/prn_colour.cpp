@@ -18,13 +18,14 @@ namespace {
 const char* const kKindName[kObjectKinds] = {"image", "text", "graphics"};
 
 // Takes a job's intents (first word) and preserve-black flags (second word).
-void TakeOptions(PrnContext& c, ObjectKind kind, const uint32_t* options) {
-  if (options[0] > 3)
+// (The record is packed: its words are read as values, never through pointers.)
+void TakeOptions(PrnContext& c, ObjectKind kind, uint32_t intent, uint32_t preserveBlack) {
+  if (intent > 3)
     Log(ENG_LOG_NOTICE, "ImoDocBegin", "Invalid intent given for %s; sIntent: %d", kKindName[kind],
-        static_cast<int>(options[0]));
+        static_cast<int>(intent));
   else
-    c.intent[kind] = options[0];
-  c.preserveBlack[kind] = options[1];
+    c.intent[kind] = intent;
+  c.preserveBlack[kind] = preserveBlack;
 }
 
 void TakeJobData(PrnContext& c, const ui16::ocm_data& d, int& contrast, int& brightness) {
@@ -37,9 +38,9 @@ void TakeJobData(PrnContext& c, const ui16::ocm_data& d, int& contrast, int& bri
   // A resolution the device cannot have leaves the configured one.
   if (d.sXResolution > 0) c.resolution[0] = d.sXResolution;
   if (d.sYResolution > 0) c.resolution[1] = d.sYResolution;
-  TakeOptions(c, kImage, d.dwImageOption);
-  TakeOptions(c, kText, d.dwTextOption);
-  TakeOptions(c, kGraphics, d.dwGraphicsOption);
+  TakeOptions(c, kImage, d.dwImageOption[0], d.dwImageOption[1]);
+  TakeOptions(c, kText, d.dwTextOption[0], d.dwTextOption[1]);
+  TakeOptions(c, kGraphics, d.dwGraphicsOption[0], d.dwGraphicsOption[1]);
   contrast = d.sContrast;
   brightness = d.sBrightness;
 }

@@ -36,7 +36,7 @@
 // One plane of a band: GRAY1 rows (engines/engine_api.h). dataCount 0 says
 // the plane is blank (its rows are not read).
 struct ImoBandPlane {
-  DWORD dataCount;   // bytes holding ink; 0 = no data
+  DWORD dataCount;   // bytes of data in the rows; 0 = no data (blank)
   DWORD reserved;
   DWORD stride;      // bytes from one row to the next
   DWORD rows;        // rows given (the band's height)

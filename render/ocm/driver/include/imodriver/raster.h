@@ -22,6 +22,7 @@ struct Raster {
   const uint8_t* Row(int y) const { return &bits[static_cast<size_t>(y) * stride]; }
   uint8_t* Row(int y) { return &bits[static_cast<size_t>(y) * stride]; }
   size_t InkBytes() const;
+  bool HasInk() const;
 
   // The same pixels within `width` x `height` (rows may be laid out apart).
   bool SamePixels(const Raster& other) const;
