@@ -2,15 +2,37 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "config.h"
 #include "engines/engine_api.h"
+#include "ocm/imo.h"
 
 namespace ocm {
 
 // Reads the argument text and the configuration file into `config` (over
 // the defaults); IMO_OK, or IMO_ERROR_CONFIG with the message logged.
 int LoadConfiguration(ModuleKind kind, const char* argumentText, ImoConfig& config);
+
+// ImoInitialize of both modules: a zero-filled context that begins with
+// its configuration (read as the argument text says), the output handle
+// kept for the engine's write call, and the slot table filled.
+template <class Context>
+int InitializeModule(ModuleKind kind, const char* argumentText, DWORD output, ImoSlots* slots, void** context,
+                     void (*fillSlots)(ImoSlots&)) {
+  if (!slots || !context) return IMO_ERROR_NO_MEMORY;
+  *context = nullptr;
+  auto* c = new (std::nothrow) Context{};
+  if (!c) return IMO_ERROR_NO_MEMORY;
+  if (int error = LoadConfiguration(kind, argumentText, c->config)) {
+    delete c;
+    return error;
+  }
+  c->out.Attach(output);
+  fillSlots(*slots);
+  *context = c;
+  return IMO_OK;
+}
 
 // Copies a text field of a fixed-size record, stopping at its zero or at
 // the field's end, into `target` (always terminated).

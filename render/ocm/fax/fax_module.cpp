@@ -230,18 +230,7 @@ BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 int ImoInitialize(const char* argumentText, DWORD output, ImoSlots* slots, void** context) {
-  if (!slots || !context) return IMO_ERROR_NO_MEMORY;
-  *context = nullptr;
-  auto* c = new (std::nothrow) FaxContext{};
-  if (!c) return IMO_ERROR_NO_MEMORY;
-  if (int error = LoadConfiguration(ModuleKind::kFax, argumentText, c->config)) {
-    delete c;
-    return error;
-  }
-  c->out.Attach(output);
-  FillSlots(*slots);
-  *context = c;
-  return IMO_OK;
+  return InitializeModule<FaxContext>(ModuleKind::kFax, argumentText, output, slots, context, FillSlots);
 }
 
 int ImoDeinitialize(void* context) {

@@ -35,7 +35,7 @@ struct PrnContext {
   bool colour;  // four planes per band
   LONG sheetDpi[2];
   LONG paperWidth, paperHeight;  // thousandths of an inch
-  DWORD lastDuplex;              // 255 before the first sheet
+  DWORD lastDuplex = 255;        // 255 before the first sheet: always written
   int lastSourceCode;
   bool duplex;
   int mediaCode, paperCode, orientation;

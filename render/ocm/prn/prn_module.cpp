@@ -110,19 +110,7 @@ BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 int ImoInitialize(const char* argumentText, DWORD output, ImoSlots* slots, void** context) {
-  if (!slots || !context) return IMO_ERROR_NO_MEMORY;
-  *context = nullptr;
-  auto* c = new (std::nothrow) PrnContext{};
-  if (!c) return IMO_ERROR_NO_MEMORY;
-  if (int error = LoadConfiguration(ModuleKind::kPrinter, argumentText, c->config)) {
-    delete c;
-    return error;
-  }
-  c->out.Attach(output);
-  c->lastDuplex = 255;
-  FillSlots(*slots);
-  *context = c;
-  return IMO_OK;
+  return InitializeModule<PrnContext>(ModuleKind::kPrinter, argumentText, output, slots, context, FillSlots);
 }
 
 int ImoDeinitialize(void* context) {
