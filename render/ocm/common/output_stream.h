@@ -1,0 +1,40 @@
+// The module's buffered output: lines and data collect in a 2048-byte
+// buffer that goes to the engine's write call (ordinal 10) when it fills.
+// The first failed write sets a sticky error; nothing is written after it.
+#pragma once
+
+#include <cstddef>
+
+#include "engine_import.h"
+
+namespace ocm {
+
+class OutputStream {
+ public:
+  static constexpr size_t kBufferSize = 2048;
+  static constexpr size_t kLineSize = 512;
+
+  void Attach(DWORD output) { output_ = output; }
+  DWORD output() const { return output_; }
+
+  // A formatted text of at most 512 bytes (longer ones are cut).
+  void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Write(const void* data, size_t count);
+  void Flush();
+  // Unbuffered: whatever is buffered goes first, then the data.
+  void WriteDirect(const void* data, size_t count);
+
+  bool failed() const { return failed_; }
+  void SetFailed() { failed_ = true; }
+  size_t buffered() const { return fill_; }
+
+ private:
+  void Send(const void* data, size_t count);
+
+  DWORD output_ = 0;
+  BYTE buffer_[kBufferSize];
+  size_t fill_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace ocm

@@ -1,0 +1,201 @@
+// ocmprn's colour: job values, tone tables, halftone screens and colour
+// worlds with their fall-backs, and the conversions.
+#include <lcms2.h>
+
+#include "colour_links.h"
+#include "halftone_format.h"
+#include "ocm_test_support.h"
+#include "tone.h"
+
+namespace {
+
+class PrnColour : public ocmtest::ModuleTest {
+ protected:
+  void Start(const std::string& args = "x") {
+    ASSERT_TRUE(driver.Load("ocmprn.dll"));
+    ASSERT_EQ(driver.Initialize(args), IMO_OK);
+  }
+  DWORD Convert(DWORD rgb, BYTE flags = 0, DWORD target = OCM_COLOR_CMYK4) {
+    DWORD result = 0xDEADBEEF;
+    EXPECT_EQ(driver.slots().ColorConvert(driver.context(), target, &flags, 0, &rgb, &result), IMO_OK);
+    lastFlags = flags;
+    return result;
+  }
+  DWORD Resolution() {
+    BYTE input[56] = {};
+    ImoDeviceInfo info;
+    DWORD size = sizeof info;
+    EXPECT_EQ(driver.slots().GetInfo(driver.context(), IMO_INFO_DEVICE, 56, input, &size, &info), IMO_OK);
+    return info.xdpi;
+  }
+  imo::ModuleDriver driver;
+  BYTE lastFlags = 0;
+};
+
+TEST(ToneTables, IdentityAndLighterSecondSet) {
+  ocm::ToneSet first, second, floor;
+  ocm::BuildToneSets(0, 0, first, second);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(first.red[i], 74 * i);
+    EXPECT_EQ(first.green[i], 155 * i);
+    EXPECT_EQ(first.blue[i], 27 * i);
+  }
+  EXPECT_EQ(ocm::GrayInk(first, 0, 0, 0), 255);
+  EXPECT_EQ(ocm::GrayInk(first, 255, 255, 255), 0);
+  ocm::BuildToneSets(0, -40, first, second);
+  ocm::BuildToneSet(0, -50, floor);  // -65 is not taken: -50 is the floor
+  EXPECT_EQ(0, std::memcmp(&second, &floor, sizeof floor));
+}
+
+TEST_F(PrnColour, BuiltinConversionWithoutColourManagement) {
+  PutFile("C:\\OCM\\prn.ini", "[default]\r\ncmm=0\r\n");
+  Start("x,C:\\OCM\\prn.ini");
+  ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
+  EXPECT_EQ(Convert(0x000000), 0xFF000000u);
+  EXPECT_EQ(Convert(0xFFFFFF), 0u);
+  EXPECT_EQ(Convert(0xFF0000), 0x00FFFF00u);  // red: magenta and yellow
+  EXPECT_EQ(Convert(0x808080), 0x7F000000u);  // gray on black alone
+  EXPECT_EQ(Convert(0x102030, 2), 0xCF001020u);  // full black generation
+  EXPECT_EQ(lastFlags, 6);  // graphics flags take both bits
+  // Gray target: one ink byte; flag bit 4 picks the darker tone set (text).
+  BYTE flags = 0x10;
+  DWORD rgb = 0x808080;
+  BYTE gray = 0;
+  ASSERT_EQ(driver.slots().ColorConvert(driver.context(), OCM_COLOR_GRAY1, &flags, 0, &rgb, &gray), IMO_OK);
+  EXPECT_EQ(flags, 0x1F);
+  EXPECT_GT(gray, 128);
+}
+
+TEST_F(PrnColour, BuiltinWorldsConvertColoursButNeverBlackAndWhite) {
+  Start();
+  ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
+  EXPECT_EQ(Convert(0x000000, 1), 0xFF000000u);
+  EXPECT_EQ(Convert(0xFFFFFF, 1), 0u);
+  const DWORD red = Convert(0xFF0000, 0);
+  EXPECT_LT(red & 0xFF, 0x20u);            // little cyan
+  EXPECT_GT((red >> 8) & 0xFF, 0xE0u);     // much magenta
+  EXPECT_GT((red >> 16) & 0xFF, 0xE0u);    // much yellow
+  const DWORD gray = Convert(0x808080, 1);  // text keeps black (world 120)
+  EXPECT_EQ(gray & 0xFFFFFF, 0u);
+  EXPECT_FALSE(driver.HasMessage("colorworld"));
+}
+
+TEST_F(PrnColour, ImagesToCmykAndGray) {
+  Start();
+  ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
+  std::vector<BYTE> bgr = {0, 0, 0, 255, 255, 255, 0, 0, 255, 128, 128, 128};  // black, white, red, gray
+  std::vector<BYTE> out(16, 0xAA);
+  EngImage source{OCM_COLOR_BGR24, 4, 1, 24, 12, bgr.data()};
+  EngImage target{OCM_COLOR_CMYK32, 4, 1, 32, 16, out.data()};
+  ASSERT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &target), IMO_OK);
+  EXPECT_GT(out[3], 0xF0);  // black: black ink
+  EXPECT_LT(out[4] + out[5] + out[6] + out[7], 8);
+  std::vector<BYTE> gray(4);
+  EngImage grayTarget{OCM_COLOR_GRAY8, 4, 1, 8, 4, gray.data()};
+  ASSERT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &grayTarget), IMO_OK);
+  EXPECT_EQ(gray[0], 255);
+  EXPECT_EQ(gray[1], 0);
+  EngImage tooSmall{OCM_COLOR_CMYK32, 4, 1, 32, 15, out.data()};
+  EXPECT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &tooSmall), IMO_ERROR_COLOR);
+}
+
+TEST_F(PrnColour, JobDataOf918BytesOrMore) {
+  Start();
+  ui16::ocm_data data = ocmtest::JobData();
+  data.sXResolution = 300;  // the 300-dpi screen is carried
+  data.dwImageOption[0] = 7;  // an intent the device does not have
+  ASSERT_EQ(driver.DocBegin(false, 1, &data, sizeof data), IMO_OK);  // the whole 4122 bytes
+  EXPECT_EQ(Resolution(), 300u);
+  EXPECT_TRUE(driver.HasMessage("Invalid intent given for image; sIntent: 7"));
+  EXPECT_FALSE(driver.HasMessage("Could not load halftone"));
+
+  imo::ModuleDriver second;
+  ASSERT_TRUE(second.Load("ocmprn"));
+  ASSERT_EQ(second.Initialize("x"), IMO_OK);
+  ASSERT_EQ(second.DocBegin(false, 1, &data, 917), IMO_OK);  // too short: ignored
+  EXPECT_TRUE(second.HasMessage("OEM data ignored, missing or invalid size; uSize: 917 (vs. 918)"));
+}
+
+TEST_F(PrnColour, HalftoneFileAndFallBack) {
+  Start();
+  ui16::ocm_data data = ocmtest::JobData();
+  data.sScreen = 1;
+  std::strcpy(data.screen_name, "C:\\HT\\broken.hts");
+  PutFile("C:\\HT\\broken.hts", "tHlQ\x01");
+  ASSERT_EQ(driver.DocBegin(true, 1, &data, sizeof data), IMO_OK);
+  EXPECT_TRUE(driver.HasMessage("Could not load given halftone file, defaulting; pName: C:\\HT\\broken.hts"));
+
+  // A file of the engine's format with all five screens loads.
+  std::vector<eng::Screen> screens;
+  for (WORD id = 0; id <= 4; ++id) screens.push_back(eng::BayerScreen(id, 2));
+  const std::vector<BYTE> bytes = eng::SerializeHalftones(screens);
+  PutFile("C:\\HT\\good.hts", std::string(bytes.begin(), bytes.end()));
+  std::strcpy(data.screen_name, "C:\\HT\\good.hts");
+  imo::ModuleDriver second;
+  ASSERT_TRUE(second.Load("ocmprn"));
+  ASSERT_EQ(second.Initialize("x"), IMO_OK);
+  ASSERT_EQ(second.DocBegin(true, 1, &data, sizeof data), IMO_OK);
+  EXPECT_FALSE(second.HasMessage("halftone"));
+  // A flat half ink on the 4x4 screen: exactly half the pixels.
+  std::vector<imo::Raster> planes;
+  ASSERT_EQ(second.Halftone(std::vector<BYTE>(64, 128), 8, 8, false, planes), IMO_OK);
+  int ink = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ink += planes[0].Get(x, y);
+  EXPECT_EQ(ink, 32);
+}
+
+TEST_F(PrnColour, ColourWorldFilesAndFallBack) {
+  const std::vector<BYTE> link = eng::MakeDeviceLink({1.0, 1.0}, "test world");
+  ASSERT_FALSE(link.empty());
+  PutFile("C:\\CW\\good.cw", std::string(link.begin(), link.end()));
+  PutFile("C:\\CW\\good.icc", std::string(link.begin(), link.end()));
+  PutFile("C:\\CW\\bad.CW", "not a colour world");
+  PutFile("C:\\CW\\bad.icc", "not a profile");
+  struct Case {
+    const char* profile;
+    const char* notice;  // null: none
+  } cases[] = {
+      {"C:\\CW\\good.cw", nullptr},
+      {"C:\\CW\\good.icc", nullptr},
+      {"C:\\CW\\bad.CW", "Could not load color world - defaulting to internal profile; pWorld: C:\\CW\\bad.CW"},
+      {"C:\\CW\\bad.icc", "Could not build color world for image from profile - defaulting to internal"},
+  };
+  for (const Case& c : cases) {
+    imo::ModuleDriver d;
+    ASSERT_TRUE(d.Load("ocmprn"));
+    ASSERT_EQ(d.Initialize("x"), IMO_OK);
+    ui16::ocm_data data = ocmtest::JobData();
+    data.sProfile = 2;
+    std::strcpy(data.profile_name, c.profile);
+    data.dwImageOption[0] = 2;
+    data.dwTextOption[0] = 1;
+    data.dwGraphicsOption[0] = 3;
+    EXPECT_EQ(d.DocBegin(true, 1, &data, sizeof data), IMO_OK) << c.profile;
+    if (c.notice) EXPECT_TRUE(d.HasMessage(c.notice)) << c.profile;
+    else EXPECT_TRUE(d.messages.empty()) << c.profile << ": " << d.messages[0].text;
+    DWORD rgb = 0x00FF00, result = 0;
+    BYTE flags = 0;
+    EXPECT_EQ(d.slots().ColorConvert(d.context(), OCM_COLOR_CMYK4, &flags, 0, &rgb, &result), IMO_OK);
+    EXPECT_GT(result & 0xFF, 0xC0u) << c.profile;  // green: cyan and yellow
+  }
+}
+
+TEST_F(PrnColour, GrayRampThroughTheScreensDarkensSteadily) {
+  Start();
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);  // 1200 dpi: resource 116
+  const int width = 256, height = 64;
+  std::vector<imo::Raster> planes;
+  ASSERT_EQ(driver.Halftone(imo::GrayRamp(width, height), width, height, false, planes), IMO_OK);
+  int previous = -1;
+  for (int column = 0; column < width; column += 32) {
+    int ink = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = column; x < column + 32; ++x) ink += planes[0].Get(x, y);
+    EXPECT_GE(ink, previous) << column;
+    previous = ink;
+  }
+  EXPECT_GT(previous, 32 * height * 3 / 4);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// ocmprn's framing: header, sheet settings, band escapes, plane order and
+// the code tables, checked byte for byte and through the inspector.
+#include "jobstream.h"
+#include "ocm_test_support.h"
+
+using imo::Raster;
+
+namespace {
+
+class PrnFraming : public ocmtest::ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    ASSERT_TRUE(driver.Load("ocmprn.dll"));
+    ASSERT_EQ(driver.Initialize("x"), IMO_OK);
+  }
+  std::string Out() const { return ocmtest::Bytes(driver.written); }
+  jobstream::PrinterJob Parse(std::vector<jobstream::Problem>& problems) {
+    jobstream::PrinterJob job;
+    jobstream::ParsePrinterJob(driver.written.data(), driver.written.size(), job, problems);
+    return job;
+  }
+  imo::ModuleDriver driver;
+};
+
+Raster Box(int w, int h) {
+  Raster r(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3 || x == y) r.Set(x, y);
+  return r;
+}
+
+TEST_F(PrnFraming, GoldenJob) {
+  const Raster box = Box(200, 100);
+  ASSERT_EQ(driver.DocBegin(false, 2, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.Page(box, 600, 600, 8500, 11000, 96, 120), IMO_OK);
+  ASSERT_EQ(driver.Page(box, 600, 600, 8500, 11000, 96, 120), IMO_OK);  // nothing repeated
+  ASSERT_EQ(driver.SheetBlank(600, 600, 8268, 11693, 258, "Thick", true), IMO_OK);
+  ASSERT_EQ(driver.DocEnd(), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  ocmtest::ExpectGolden("prn_job.txt", ocmtest::Transcript(driver.written));
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 4u);  // two pages, then a duplex blank sheet of two sides
+  EXPECT_TRUE(job.bands[0].planes[0].image.Crop(0, 0, 200, 100).SamePixels(box));
+}
+
+TEST_F(PrnFraming, JobHeaderOnceAndTrailer) {
+  ASSERT_EQ(driver.DocBegin(false, 3, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.DocEnd(), IMO_OK);
+  ASSERT_EQ(driver.DocBegin(false, 3, nullptr, 0), IMO_OK);  // a second document: no second header
+  ASSERT_EQ(driver.DocEnd(), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  EXPECT_EQ(Out(),
+            "\x1B%-12345X@PJL JOB NAME=\"TEST\"\r\n\x1B%-12345X@PJL ENTER LANGUAGE=GDI\r\n\x1B" "E\x1B&l3X"
+            "\x0C\x1B" "E\x1B%-12345X@PJL EOJ\r\n\x1B%-12345X");
+}
+
+TEST_F(PrnFraming, SheetSettingsWrittenOnChange) {
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  const struct {
+    DWORD source;
+    bool duplex;
+  } sheets[] = {{257, false}, {1, false}, {258, false}, {258, true}, {9999, true}};
+  for (const auto& sheet : sheets) {
+    ASSERT_EQ(driver.SheetBegin(600, 600, 8500, 11000, sheet.source, "Plain", sheet.duplex), IMO_OK);
+    ASSERT_EQ(driver.SheetEnd(), IMO_OK);
+  }
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  EXPECT_EQ(job.resolution, 600);
+  EXPECT_EQ(job.sourceSettings, (std::vector<long>{1, 2, 7}));  // 257 and 1 are both code 1
+  EXPECT_EQ(job.duplexSettings, (std::vector<long>{0, 1}));
+  EXPECT_EQ(job.bands.size(), 2u);  // a duplex sheet without bands gets one blank band
+  EXPECT_NE(Out().find("\x1B*t600R\x1B&l0S\x1B&l1H"), std::string::npos);
+}
+
+TEST_F(PrnFraming, PaperMediaAndSourceTables) {
+  struct Case {
+    int width, height;
+    const char* media;
+    long code, orientation, mediaCode, customWidth, customHeight;
+  } cases[] = {
+      {8500, 11000, "Plain", 2, 0, 0, -1, -1},
+      {11000, 8500, "transparency", 2, 1, 4, -1, -1},  // landscape Letter
+      {8450, 10950, "THICK", 2, 0, 10, -1, -1},        // within 100 on both sides
+      {8268, 11693, "Envelope", 26, 0, 11, -1, -1},
+      {5120, 7280, "Glossy", 315, 0, 0, -1, -1},       // last row of the right column
+      {5000, 5000, "Plain", 101, 0, 0, 3600, 3600},    // custom, in 1/720 inch
+  };
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  const Raster mark = Box(64, 8);
+  for (const Case& c : cases) {
+    ASSERT_EQ(driver.SheetBegin(300, 300, c.width, c.height, 257, c.media), IMO_OK);
+    ASSERT_EQ(driver.Band(RECT{32, 32, 96, 40}, {&mark}), IMO_OK);
+    ASSERT_EQ(driver.SheetEnd(), IMO_OK);
+  }
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const jobstream::Band& band = job.bands[i];
+    EXPECT_EQ(band.paperCode, c.code) << c.width << "x" << c.height;
+    EXPECT_EQ(band.orientation, c.orientation) << c.width << "x" << c.height;
+    EXPECT_EQ(band.media, c.mediaCode) << c.media;
+    EXPECT_EQ(band.customWidth, c.customWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(band.customHeight, c.customHeight) << c.width << "x" << c.height;
+  }
+  EXPECT_NE(Out().find("\x1B&l101A\x1B&l0O\x1B&l0M\x1B&f3600I\x1B&f3600J\x1B*r1U"), std::string::npos);
+}
+
+TEST_F(PrnFraming, ColourPlanesInOrderAndBlackOnlyBandCollapses) {
+  ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_OK);
+  const Raster ink = Box(64, 16), none(64, 16);
+  ASSERT_EQ(driver.Band(RECT{64, 64, 128, 80}, {&ink, &none, &none, &ink}), IMO_OK);
+  ASSERT_EQ(driver.Band(RECT{64, 80, 128, 96}, {&none, &none, &none, &ink}), IMO_OK);
+  ASSERT_EQ(driver.SheetEnd(), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 2u);
+  ASSERT_EQ(job.bands[0].planeMode, 4);
+  ASSERT_EQ(job.bands[0].planes.size(), 4u);
+  EXPECT_EQ(job.bands[0].planes[0].id, 1);  // yellow, magenta, cyan, black
+  EXPECT_EQ(job.bands[0].planes[3].id, 0);
+  EXPECT_TRUE(job.bands[0].planes[2].image.SamePixels(ink));  // cyan
+  EXPECT_TRUE(job.bands[0].planes[1].image.SamePixels(none));
+  EXPECT_EQ(job.bands[1].planeMode, 1);  // no colour ink: one plane, "*i0P"
+  ASSERT_EQ(job.bands[1].planes.size(), 1u);
+  EXPECT_TRUE(job.bands[1].planes[0].image.SamePixels(ink));
+  EXPECT_NE(Out().find("\x1B*r1U"), std::string::npos);
+}
+
+TEST_F(PrnFraming, BandWidenedToWholeWordsAndEdgeBandsKeepTheirData) {
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_OK);
+  const Raster page = Box(1001, 40);
+  // A band at the page's top left corner is real data, not the default area.
+  ASSERT_EQ(driver.Band(RECT{0, 0, 1001, 40}, {&page}), IMO_OK);
+  ASSERT_EQ(driver.SheetEnd(), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 1u);
+  EXPECT_EQ(job.bands[0].width, 1024);
+  EXPECT_EQ(job.bands[0].height, 40);
+  EXPECT_TRUE(job.bands[0].planes[0].image.Crop(0, 0, 1001, 40).SamePixels(page));
+}
+
+TEST_F(PrnFraming, BlankBandsCoverTheDefaultAreaAndDuplexSheetsGetTwoSides) {
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.SheetBegin(300, 300, 8500, 11000, 257, "Plain", true), IMO_OK);
+  ASSERT_EQ(driver.slots().BandBlank(driver.context(), 0, 0), IMO_OK);
+  ASSERT_EQ(driver.SheetEnd(), IMO_OK);  // one side sent: a blank back is added
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 2u);
+  // 300 dpi Letter: left 48, right 2550 - 60, widened to 2464; top 60, bottom 3300 - 40.
+  EXPECT_EQ(job.bands[0].width, 2464);
+  EXPECT_EQ(job.bands[0].height, 3200);
+  EXPECT_EQ(job.bands[0].planes[0].image.InkBytes(), 0u);
+}
+
+TEST_F(PrnFraming, WiderSheetsAndBandsGetWiderEncoders) {
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.SheetBegin(300, 300, 4000, 4000), IMO_OK);
+  ASSERT_EQ(driver.SheetEnd(), IMO_OK);
+  // Same paper, twice the pixels per row; then a band wider than its sheet.
+  ASSERT_EQ(driver.SheetBegin(600, 600, 4000, 4000), IMO_OK);
+  const Raster wide = Box(2400, 16), wider = Box(3000, 16);
+  EXPECT_EQ(driver.Band(RECT{0, 0, 2400, 16}, {&wide}), IMO_OK);
+  EXPECT_EQ(driver.Band(RECT{0, 16, 3000, 32}, {&wider}), IMO_OK);
+  ASSERT_EQ(driver.SheetEnd(), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 2u);
+  EXPECT_TRUE(job.bands[1].planes[0].image.Crop(0, 0, 3000, 16).SamePixels(wider));
+}
+
+TEST_F(PrnFraming, BandFormatsMustFitTheBand) {
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_OK);
+  const RECT rect{64, 64, 128, 80};
+  ImoBandRecord record{};
+  // A colour band in a gray document has one plane, so four-plane data does not fit.
+  ASSERT_EQ(driver.slots().BandBegin(driver.context(), 1, &rect, 0, 0, 0), IMO_OK);
+  record.format = IMO_BAND_FOUR_PLANES;
+  EXPECT_EQ(driver.slots().BandData(driver.context(), &record), IMO_ERROR_BAND_FORMAT);
+  record.format = 0x1000;
+  EXPECT_EQ(driver.slots().BandData(driver.context(), &record), IMO_ERROR_BAND_FORMAT);
+  record.format = IMO_BAND_ONE_PLANE;
+  EXPECT_EQ(driver.slots().BandData(driver.context(), &record), IMO_OK);
+  EXPECT_EQ(driver.slots().BandEnd(driver.context()), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  EXPECT_NE(Out().find("\x1B*r1U"), std::string::npos);
+}
+
+TEST_F(PrnFraming, FailedWriteIsSticky) {
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  driver.refuseWritesAfter = 0;
+  const Raster page = imo::TextLikePage(1200, 600);
+  EXPECT_EQ(driver.Page(page, 600, 600, 8500, 11000, 96, 120), IMO_ERROR_OUTPUT);
+  EXPECT_EQ(driver.slots().Status(driver.context()), IMO_ERROR_OUTPUT);
+  driver.refuseWritesAfter = static_cast<size_t>(-1);
+  EXPECT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_ERROR_OUTPUT);
+  EXPECT_EQ(driver.JobEnd(), IMO_ERROR_OUTPUT);
+  EXPECT_TRUE(driver.written.empty());
+}
+
+}  // namespace
