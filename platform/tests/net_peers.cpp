@@ -37,8 +37,14 @@ bool PeerProcess::Start(const std::vector<std::string>& argv, const std::string&
     posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!stderrFile.empty())
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // A group of its own, so that Kill also reaches what the peer forks.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid;
-  int r = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int r = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (r != 0) return false;
   pid_ = pid;
@@ -63,11 +69,13 @@ bool PeerProcess::Wait(int timeoutMs, int* status) {
 
 void PeerProcess::Kill() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  pid_t group = pid_;
+  kill(-group, SIGTERM);
   if (!Wait(2000)) {
-    kill(pid_, SIGKILL);
+    kill(-group, SIGKILL);
     Wait(5000);
   }
+  kill(-group, SIGKILL);  // whatever the peer left behind
   pid_ = -1;
 }
 

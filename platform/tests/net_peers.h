@@ -22,13 +22,15 @@ class PeerProcess {
   PeerProcess& operator=(const PeerProcess&) = delete;
   ~PeerProcess() { Kill(); }
 
-  // Starts argv[0] (found on PATH) with its output sent to the given files
-  // ("" keeps the test's own). False when it could not be started.
+  // Starts argv[0] (found on PATH) in a process group of its own, its
+  // output sent to the given files ("" keeps the test's own). False when it
+  // could not be started.
   bool Start(const std::vector<std::string>& argv, const std::string& stdoutFile = "",
              const std::string& stderrFile = "");
   // Waits for the end; true once ended, with its wait status.
   bool Wait(int timeoutMs, int* status = nullptr);
-  // Ends it (SIGTERM, then SIGKILL) and reaps it.
+  // Ends it and what it started (SIGTERM, then SIGKILL to its process
+  // group) and reaps it.
   void Kill();
   bool running() const { return pid_ > 0; }
 

@@ -1,0 +1,45 @@
+// The TCP/IP port monitors (tcpmonx, and tcpmon, which writes no
+// "IPAddress" registry value) beyond their MONITOR table: the port form
+// that the Add Port and Configure Port dialogs fill, and the exports that
+// take it without a dialog (command-line tools, scripts).
+#pragma once
+
+#include "win/types.h"
+
+// The monitor's name, as EnumPorts level 2 answers it.
+#define TCPMON_MONITOR_NAME "TCP/IP Port"
+// The description of its ports.
+#define TCPMON_PORT_TEXT "TCP/IP Printing Port"
+
+#define TCPMON_RAW_PORT 9100
+#define TCPMON_LPR_PORT 515
+
+// The port form: what the dialog shows and what [TCPIPPorts] of WIN.INI
+// keeps (key = port name, value "address,lpr,port number,byte counting,
+// queue,"). In memory only.
+typedef struct _TCPMON_PORT_DATA {
+  CHAR szPortName[MAX_PATH];
+  CHAR szAddress[MAX_PATH];  // dotted IPv4 address or host name
+  DWORD dwLpr;               // 0 RAW, 1 LPR
+  DWORD dwPortNumber;        // RAW: 1..65535 (LPR always uses 515)
+  CHAR szQueue[MAX_PATH];    // LPR queue
+  DWORD dwByteCounting;      // LPR: 1 spools the job first and sends its exact length
+} TCPMON_PORT_DATA, *LPTCPMON_PORT_DATA;
+
+// Add Port without the dialog. Fails with ERROR_INVALID_NAME (empty, too
+// long, a device name such as COM1 or LPT1, or a character a port name
+// cannot hold: \ / : * ? " < > | = [ ] , control characters, blanks at
+// either end), ERROR_INVALID_PARAMETER (empty address, a comma, blank or
+// control character in the address or queue, a port number out of range),
+// ERROR_ALREADY_EXISTS, or the error of writing WIN.INI.
+typedef BOOL(WINAPI* PFN_TCPMON_ADD_PORT)(const TCPMON_PORT_DATA* pData);
+// Configure Port without the dialog: the port must exist (ERROR_UNKNOWN_PORT);
+// the name is taken from pData, the rest is checked as for adding.
+typedef BOOL(WINAPI* PFN_TCPMON_CONFIGURE_PORT)(const TCPMON_PORT_DATA* pData);
+// The stored form of a port (empty fields when it has no entry, as a
+// discovered network printer); ERROR_UNKNOWN_PORT when not a port.
+typedef BOOL(WINAPI* PFN_TCPMON_GET_PORT)(LPCSTR pPortName, TCPMON_PORT_DATA* pData);
+
+#define TCPMON_ADD_PORT_EXPORT "TcpMonAddPort"
+#define TCPMON_CONFIGURE_PORT_EXPORT "TcpMonConfigurePort"
+#define TCPMON_GET_PORT_EXPORT "TcpMonGetPort"

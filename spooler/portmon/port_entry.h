@@ -1,0 +1,40 @@
+// A port's entry in [TCPIPPorts] of WIN.INI and the checks on the port form.
+#pragma once
+
+#include <string>
+
+#include "tcpmon_ports.h"
+
+namespace tcpmon {
+
+struct PortEntry {
+  std::string address;
+  bool lpr = false;
+  DWORD portNumber = 0;
+  bool byteCounting = false;
+  std::string queue;
+};
+
+// Splits "address,lpr,port number,byte counting,queue," at its commas
+// (missing fields are empty or 0; a number that is not all decimal digits
+// reads as 0).
+PortEntry ParseEntry(const std::string& value);
+// The stored text, ending with the comma after the queue.
+std::string FormatEntry(const PortEntry& entry);
+
+// COM1..COM9 and LPT1..LPT9, with or without a trailing ':', in any case.
+bool IsDeviceName(const std::string& name);
+
+// 0, or the error for a port name a new port cannot have (ERROR_INVALID_NAME).
+DWORD CheckPortName(const std::string& name);
+// 0, or ERROR_INVALID_PARAMETER for an unusable address, port number or queue.
+DWORD CheckPortSettings(const PortEntry& entry);
+
+// The form's fields as an entry, and back.
+PortEntry EntryOfData(const TCPMON_PORT_DATA& data);
+void FillData(const std::string& name, const PortEntry& entry, TCPMON_PORT_DATA& data);
+
+// A port's WIN.INI key: the name without a trailing ':'.
+std::string EntryKey(const std::string& portName);
+
+}  // namespace tcpmon

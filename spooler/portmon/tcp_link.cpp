@@ -1,0 +1,180 @@
+// The job's TCP connection. The socket is non-blocking once connected, so
+// every wait for the device (to accept, to take data, to acknowledge) is
+// a select with the configured time limit and a silent device cannot hold
+// the spooler's thread for ever.
+#include "tcp_link.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "trace.h"
+#include "win/errors.h"
+#include "win/system.h"
+
+namespace tcpmon {
+MFP_WINSOCK_NAMES
+
+namespace {
+
+// The caption of the original message boxes, kept in the trace lines.
+const char kCaption[] = "TCP/IP Printing Port";
+
+timeval Milliseconds(DWORD ms) {
+  timeval t;
+  t.tv_sec = static_cast<long>(ms / 1000);
+  t.tv_usec = static_cast<long>(ms % 1000) * 1000;
+  return t;
+}
+
+// The IPv4 address of a dotted address or host name (network order).
+bool Resolve(const std::string& address, u_long& out) {
+  if (!address.empty() && std::isdigit(static_cast<unsigned char>(address[0]))) {
+    out = inet_addr(address.c_str());
+    if (out != INADDR_NONE) return true;
+    WSASetLastError(WSAEINVAL);  // not a valid dotted address: no name lookup
+    return false;
+  }
+  hostent* host = gethostbyname(address.c_str());
+  if (!host || !host->h_addr_list[0]) return false;
+  std::memcpy(&out, host->h_addr_list[0], sizeof out);
+  return true;
+}
+
+}  // namespace
+
+bool TcpLink::ConnectOnce(const sockaddr_in& to) {
+  socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (socket_ == INVALID_SOCKET) return false;
+  u_long nonBlocking = 1;
+  if (ioctlsocket(socket_, FIONBIO, &nonBlocking) != 0) return false;
+  if (connect(socket_, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return true;
+  if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+  fd_set writable, failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(socket_, &writable);
+  FD_SET(socket_, &failed);
+  timeval wait = Milliseconds(settings_.connectTimeout);
+  int r = select(0, nullptr, &writable, &failed, &wait);
+  if (r > 0 && FD_ISSET(socket_, &writable)) return true;
+  if (r == 0) WSASetLastError(WSAETIMEDOUT);
+  if (r > 0) {
+    int error = 0, size = sizeof error;
+    getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size);
+    WSASetLastError(error ? error : WSAECONNREFUSED);
+  }
+  return false;
+}
+
+bool TcpLink::Open(const std::string& address, WORD port, const MonitorSettings& settings) {
+  Close();
+  settings_ = settings;
+  WSADATA data;
+  if (int error = WSAStartup(MAKEWORD(1, 1), &data)) {
+    WSASetLastError(error);
+    return false;
+  }
+  started_ = true;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  if (!Resolve(address, to.sin_addr.s_addr)) {
+    int error = WSAGetLastError();
+    Trace("%s: cannot find the printer '%s', err=%d", kCaption, address.c_str(), error);
+    Close();
+    WSASetLastError(error);
+    return false;
+  }
+  // Without a dialog to ask, a bounded number of tries (the dialog's
+  // automatic retry every few seconds) stands for "Retry" and "Cancel".
+  for (DWORD attempt = 1;; ++attempt) {
+    if (ConnectOnce(to)) return true;
+    int error = WSAGetLastError();
+    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+    socket_ = INVALID_SOCKET;
+    Trace("%s: Can not connect to printer, please check printer/ network. (%s:%u, err=%d, try %u of %u)",
+          kCaption, address.c_str(), port, error, attempt, settings.connectAttempts);
+    if (attempt >= settings.connectAttempts) {
+      Close();
+      WSASetLastError(error);
+      return false;
+    }
+    Sleep(settings.retryDelay);
+  }
+}
+
+bool TcpLink::Send(const void* data, size_t size, bool raw) {
+  const char* p = static_cast<const char*>(data);
+  size_t left = size;
+  while (left > 0) {
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(socket_, &writable);
+    FD_SET(socket_, &failed);
+    timeval wait = Milliseconds(settings_.selectTimeout);
+    int r = select(0, nullptr, &writable, raw ? &failed : nullptr, &wait);
+    int error = WSAGetLastError();
+    if (r == SOCKET_ERROR) {
+      Trace(raw ? "%s: Select err=%d" : "%s: Select error, err=%d", kCaption, error);
+      return false;
+    }
+    if (r == 0) {
+      Trace("%s: Select timeout", kCaption);
+      WSASetLastError(WSAETIMEDOUT);
+      return false;
+    }
+    int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
+    int sent = send(socket_, p, chunk, 0);
+    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
+    if (sent <= 0) {
+      error = WSAGetLastError();
+      if (raw)
+        Trace("%s: Can not send data to printer, szBuf=%zu, Ret=%d, err=%d", kCaption, size, sent, error);
+      else
+        Trace("%s: Can not send data to printer, err=%d", kCaption, error);
+      WSASetLastError(error ? error : WSAECONNRESET);
+      return false;
+    }
+    // A part taken is not a failure: the rest follows (the device may
+    // take a large job in pieces).
+    p += sent;
+    left -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+bool TcpLink::ReceiveAck() {
+  for (DWORD waits = 0;; ++waits) {
+    if (waits == settings_.ackWaits) {
+      Trace("%s: no acknowledgement from the printer", kCaption);
+      WSASetLastError(WSAETIMEDOUT);
+      return false;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket_, &readable);
+    timeval wait = Milliseconds(settings_.ackTimeout);
+    int r = select(0, &readable, nullptr, nullptr, &wait);
+    if (r == SOCKET_ERROR) return false;
+    if (r > 0) break;
+  }
+  char answer[79];
+  int got = recv(socket_, answer, sizeof answer, 0);
+  if (got == SOCKET_ERROR) return false;
+  if (got == 0 || answer[0] != 0) {
+    Trace("%s: the printer refused the job (%s)", kCaption, got == 0 ? "connection closed" : "negative acknowledgement");
+    WSASetLastError(got == 0 ? WSAECONNRESET : ERROR_PRINT_CANCELLED);
+    return false;
+  }
+  return true;
+}
+
+void TcpLink::Close() {
+  if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  socket_ = INVALID_SOCKET;
+  if (started_) WSACleanup();
+  started_ = false;
+}
+
+}  // namespace tcpmon

@@ -1,0 +1,45 @@
+// One TCP connection of a job, over the platform's Winsock: connecting
+// with the retry policy, sending until every byte is taken, and LPR
+// acknowledgements.
+#pragma once
+
+#include <string>
+
+#include "settings.h"
+#include "win/winsock.h"
+
+namespace tcpmon {
+
+class TcpLink {
+ public:
+  TcpLink() = default;
+  TcpLink(const TcpLink&) = delete;
+  TcpLink& operator=(const TcpLink&) = delete;
+  ~TcpLink() { Close(); }
+
+  // Connects to address:port. An address beginning with a digit is a
+  // dotted IPv4 address (an invalid one fails without a name lookup);
+  // anything else is a host name for the system resolver. A refused or
+  // silent device is tried settings.connectAttempts times,
+  // settings.retryDelay apart. False with the Winsock error set.
+  bool Open(const std::string& address, WORD port, const MonitorSettings& settings);
+
+  // Sends all bytes, each wait for the device to take more bounded by
+  // settings.selectTimeout. `raw` picks the RAW texts of the trace lines.
+  bool Send(const void* data, size_t size, bool raw);
+
+  // Waits for one LPR acknowledgement: true for a zero byte first.
+  bool ReceiveAck();
+
+  void Close();
+  bool open() const { return socket_ != INVALID_SOCKET; }
+
+ private:
+  bool ConnectOnce(const mfp::winsock::sockaddr_in& to);
+
+  SOCKET socket_ = INVALID_SOCKET;
+  bool started_ = false;  // WSAStartup done
+  MonitorSettings settings_;
+};
+
+}  // namespace tcpmon
