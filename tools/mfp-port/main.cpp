@@ -1,0 +1,126 @@
+// mfp-port: TCP/IP printer ports from the command line, and sending a file
+// to any port through its monitor.
+//
+// Exit codes: 0 done, 1 the monitor or a file refused the work, 2 bad
+// command line.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "port_tool.h"
+#include "win/strings.h"
+#include "win/winspool.h"
+
+namespace mfpport {
+namespace {
+
+const char kUsage[] =
+    "usage: mfp-port <command> ...\n"
+    "  list                             every port: name, monitor and where it prints\n"
+    "  show <port>                      one TCP/IP port\n"
+    "  add <port> <address> [options]   a TCP/IP port (RAW to TCP port 9100 unless told otherwise)\n"
+    "  configure <port> [<address>] [options]\n"
+    "                                   change a TCP/IP port (what is not given stays)\n"
+    "  delete <port>                    remove a port\n"
+    "  send <port> <file> [--document NAME] [--job N]\n"
+    "                                   print a file on the port (\"-\": standard input)\n"
+    "Options of add and configure:\n"
+    "  --raw [NUMBER]     RAW to TCP port NUMBER (default 9100)\n"
+    "  --lpr QUEUE        LPR to QUEUE on TCP port 515, the job spooled first and sent\n"
+    "                     with its exact length (what LPD servers accept)\n"
+    "  --streaming        LPR: send as the job comes, with an open-ended length (devices\n"
+    "                     that need it; standard LPD servers refuse it)\n"
+    "The address is a dotted IPv4 address or a host name. Texts are UTF-8.\n";
+
+int Usage(const char* why) {
+  if (why) fprintf(stderr, "mfp-port: %s\n", why);
+  fputs(kUsage, stderr);
+  return kBadInput;
+}
+
+std::string Text(const char* utf8) { return mfp::Utf8ToCp1252(utf8); }
+
+bool Number(const char* text, unsigned long max, unsigned long& value) {
+  char* end = nullptr;
+  value = std::strtoul(text, &end, 10);
+  return *text && *end == '\0' && value <= max;
+}
+
+void Copy(char* field, size_t size, const std::string& text) { lstrcpyn(field, text.c_str(), static_cast<int>(size)); }
+
+// The options of add and configure, applied to `data` in order; false with
+// the usage printed.
+bool ApplyOptions(std::vector<const char*> args, TCPMON_PORT_DATA& data, int& status) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    unsigned long value = 0;
+    if (a == "--raw") {
+      data.dwLpr = 0;
+      data.dwByteCounting = 0;
+      data.dwPortNumber = TCPMON_RAW_PORT;
+      if (i + 1 < args.size() && args[i + 1][0] != '-') {
+        if (!Number(args[++i], 65535, value) || value == 0) return status = Usage("--raw takes a port number 1..65535"), false;
+        data.dwPortNumber = value;
+      }
+    } else if (a == "--lpr" && i + 1 < args.size()) {
+      data.dwLpr = 1;
+      data.dwByteCounting = 1;
+      Copy(data.szQueue, sizeof data.szQueue, Text(args[++i]));
+    } else if (a == "--streaming") {
+      data.dwByteCounting = 0;
+    } else {
+      return status = Usage(("unknown option " + a).c_str()), false;
+    }
+  }
+  if (!data.dwLpr && data.dwPortNumber == 0) data.dwPortNumber = TCPMON_RAW_PORT;
+  return true;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) return Usage(nullptr);
+  std::string command = argv[1];
+  std::vector<const char*> rest(argv + 2, argv + argc);
+  int status = kOk;
+  if (command == "list" && rest.empty()) return ListPorts(stdout);
+  if (command == "show" && rest.size() == 1) return ShowPort(Text(rest[0]), stdout);
+  if (command == "delete" && rest.size() == 1) return DeletePort(Text(rest[0]));
+  if (command == "add" && rest.size() >= 2) {
+    TCPMON_PORT_DATA data{};
+    Copy(data.szPortName, sizeof data.szPortName, Text(rest[0]));
+    Copy(data.szAddress, sizeof data.szAddress, Text(rest[1]));
+    data.dwPortNumber = TCPMON_RAW_PORT;
+    if (!ApplyOptions({rest.begin() + 2, rest.end()}, data, status)) return status;
+    return AddPort(data);
+  }
+  if (command == "configure" && !rest.empty()) {
+    TCPMON_PORT_DATA data{};
+    if (!ReadPort(Text(rest[0]), data)) return kFailed;
+    size_t at = 1;
+    if (at < rest.size() && rest[at][0] != '-') Copy(data.szAddress, sizeof data.szAddress, Text(rest[at++]));
+    if (!ApplyOptions({rest.begin() + at, rest.end()}, data, status)) return status;
+    return ConfigurePort(data);
+  }
+  if (command == "send" && rest.size() >= 2) {
+    std::string document = rest[1];
+    unsigned long job = 1;
+    for (size_t i = 2; i < rest.size(); ++i) {
+      std::string a = rest[i];
+      if (a == "--document" && i + 1 < rest.size()) document = rest[++i];
+      else if (a == "--job" && i + 1 < rest.size() && Number(rest[++i], 0xFFFFFFFFul, job)) continue;
+      else return Usage(("unknown option " + a).c_str());
+    }
+    return SendFile(Text(rest[0]), rest[1], Text(document.c_str()), static_cast<DWORD>(job));
+  }
+  return Usage(("unknown command or missing arguments: " + command).c_str());
+}
+
+}  // namespace
+}  // namespace mfpport
+
+int main(int argc, char** argv) {
+  int status = mfpport::Run(argc, argv);
+  mfp::UnloadPortMonitors();
+  return status;
+}

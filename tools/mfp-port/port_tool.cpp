@@ -1,0 +1,139 @@
+// The commands of mfp-port.
+#include "port_tool.h"
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "win/errors.h"
+#include "win/module.h"
+#include "win/strings.h"
+#include "win/winspool.h"
+
+namespace mfpport {
+namespace {
+
+// The loaded TCP/IP port monitor's module, for its port-form exports.
+HMODULE TcpMonitorModule() {
+  mfp::LoadInstalledPortMonitors();
+  const MONITOR* monitor = mfp::FindPortMonitor(TCPMON_MONITOR_NAME);
+  if (!monitor || !monitor->pfnEnumPorts) {
+    SetLastError(ERROR_UNKNOWN_PRINT_MONITOR);
+    return nullptr;
+  }
+  return mfp::ModuleFromAddress(reinterpret_cast<const void*>(monitor->pfnEnumPorts));
+}
+
+template <class Proc>
+Proc TcpExport(const char* name) {
+  HMODULE module = TcpMonitorModule();
+  Proc proc = module ? reinterpret_cast<Proc>(GetProcAddress(module, name)) : nullptr;
+  if (module && !proc) SetLastError(ERROR_PROC_NOT_FOUND);
+  return proc;
+}
+
+std::string Utf8(const char* text) { return mfp::Cp1252ToUtf8(text ? text : ""); }
+
+// "RAW 10.0.0.5:9100" or "LPR 10.0.0.5 queue lp, byte counting".
+std::string Describe(const TCPMON_PORT_DATA& d) {
+  if (!d.szAddress[0]) return "no printer address";
+  if (!d.dwLpr) return "RAW " + Utf8(d.szAddress) + ":" + std::to_string(d.dwPortNumber);
+  return "LPR " + Utf8(d.szAddress) + " queue " + Utf8(d.szQueue) + (d.dwByteCounting ? ", byte counting" : ", streaming");
+}
+
+}  // namespace
+
+int Failed(const std::string& what) {
+  fprintf(stderr, "mfp-port: %s (error %lu)\n", what.c_str(), static_cast<unsigned long>(GetLastError()));
+  return kFailed;
+}
+
+int ListPorts(FILE* out) {
+  mfp::LoadInstalledPortMonitors();
+  DWORD needed = 0, count = 0;
+  EnumPortsA(nullptr, 2, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed + 1);
+  if (!EnumPortsA(nullptr, 2, buffer.data(), needed, &needed, &count)) return Failed("the ports cannot be listed");
+  auto get = TcpExport<PFN_TCPMON_GET_PORT>(TCPMON_GET_PORT_EXPORT);
+  for (DWORD i = 0; i < count; ++i) {
+    PORT_INFO_2A info;
+    std::memcpy(&info, buffer.data() + i * sizeof info, sizeof info);
+    std::string line = Utf8(info.pPortName) + "\t" + Utf8(info.pMonitorName) + "\t";
+    TCPMON_PORT_DATA data{};
+    if (info.fPortType & PORT_TYPE_REDIRECTED)
+      line += "network printer " + Utf8(info.pDescription);
+    else if (get && lstrcmpi(info.pMonitorName, TCPMON_MONITOR_NAME) == 0 && get(info.pPortName, &data))
+      line += Describe(data);
+    else
+      line += Utf8(info.pDescription);
+    fprintf(out, "%s\n", line.c_str());
+  }
+  return kOk;
+}
+
+bool ReadPort(const std::string& name, TCPMON_PORT_DATA& data) {
+  auto get = TcpExport<PFN_TCPMON_GET_PORT>(TCPMON_GET_PORT_EXPORT);
+  if (get && get(name.c_str(), &data)) return true;
+  Failed("no TCP/IP port " + Utf8(name.c_str()));
+  return false;
+}
+
+int ShowPort(const std::string& name, FILE* out) {
+  TCPMON_PORT_DATA data{};
+  if (!ReadPort(name, data)) return kFailed;
+  fprintf(out, "%s\t%s\n", Utf8(data.szPortName).c_str(), Describe(data).c_str());
+  return kOk;
+}
+
+int AddPort(const TCPMON_PORT_DATA& data) {
+  auto add = TcpExport<PFN_TCPMON_ADD_PORT>(TCPMON_ADD_PORT_EXPORT);
+  if (!add || !add(&data)) return Failed("the port " + Utf8(data.szPortName) + " was not added");
+  return kOk;
+}
+
+int ConfigurePort(const TCPMON_PORT_DATA& data) {
+  auto configure = TcpExport<PFN_TCPMON_CONFIGURE_PORT>(TCPMON_CONFIGURE_PORT_EXPORT);
+  if (!configure || !configure(&data)) return Failed("the port " + Utf8(data.szPortName) + " was not changed");
+  return kOk;
+}
+
+int DeletePort(const std::string& name) {
+  std::string port = name;
+  if (!DeletePortA(nullptr, nullptr, port.data())) return Failed("the port " + Utf8(name.c_str()) + " was not deleted");
+  return kOk;
+}
+
+int SendFile(const std::string& port, const std::string& file, const std::string& document, DWORD jobId) {
+  std::ifstream in;
+  std::istream* source = &std::cin;
+  if (file != "-") {
+    in.open(file, std::ios::binary);
+    if (!in) {
+      fprintf(stderr, "mfp-port: %s cannot be read\n", file.c_str());
+      return kFailed;
+    }
+    source = &in;
+  }
+  mfp::PortJob job;
+  if (!job.Start(port.c_str(), document.c_str(), jobId)) return Failed("the port " + Utf8(port.c_str()) + " cannot print");
+  std::vector<char> buffer(1 << 16);
+  while (*source) {
+    source->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::streamsize got = source->gcount();
+    if (got > 0 && !job.Write(buffer.data(), static_cast<DWORD>(got))) {
+      DWORD error = GetLastError();
+      job.End();
+      SetLastError(error);
+      return Failed("the document did not reach " + Utf8(port.c_str()));
+    }
+  }
+  if (source->bad()) {
+    fprintf(stderr, "mfp-port: %s cannot be read\n", file.c_str());
+    return kFailed;
+  }
+  if (!job.End()) return Failed("the document did not reach " + Utf8(port.c_str()));
+  return kOk;
+}
+
+}  // namespace mfpport

@@ -1,0 +1,33 @@
+// mfp-port's commands over the spooler's port calls and the TCP/IP port
+// monitor's port form. Texts are Windows-1252 here; main converts at the
+// edge.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "tcpmon_ports.h"
+
+namespace mfpport {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kBadInput = 2;
+
+// Prints a failure with the last error and answers kFailed.
+int Failed(const std::string& what);
+
+// One line per port of every loaded monitor.
+int ListPorts(FILE* out);
+int ShowPort(const std::string& name, FILE* out);
+int AddPort(const TCPMON_PORT_DATA& data);
+int ConfigurePort(const TCPMON_PORT_DATA& data);
+int DeletePort(const std::string& name);
+// Sends a file (a Linux path, "-" for standard input) to a port as one document.
+int SendFile(const std::string& port, const std::string& file, const std::string& document, DWORD jobId);
+
+// The stored form of a TCP/IP port (for configure, which changes only what
+// it is told); false with the error printed.
+bool ReadPort(const std::string& name, TCPMON_PORT_DATA& data);
+
+}  // namespace mfpport

@@ -1,0 +1,83 @@
+// mfp-port as a user runs it: ports added, listed, changed and deleted,
+// and a file sent to a RAW port that socat records on 127.0.0.1.
+#include <sys/wait.h>
+
+#include "net_peers.h"
+#include "test_support.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+class MfpPortTest : public mfp::test::RootFixture {
+ protected:
+  ToolRun Tool(std::vector<std::string> args) {
+    args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/mfp-port");
+    mfp::test::PeerProcess tool;
+    std::string out = root_ + "/out.txt", err = root_ + "/err.txt";
+    EXPECT_TRUE(tool.Start(args, out, err));
+    int status = -1;
+    EXPECT_TRUE(tool.Wait(60000, &status));
+    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, mfp::test::ReadWholeFile(out),
+               mfp::test::ReadWholeFile(err)};
+  }
+};
+
+TEST_F(MfpPortTest, PortsAreAddedListedChangedAndDeleted) {
+  EXPECT_EQ(Tool({"add", "IP_10.0.0.5", "10.0.0.5"}).status, 0);
+  EXPECT_EQ(Tool({"add", "Office", "printer.example", "--lpr", "lp"}).status, 0);
+  EXPECT_EQ(Tool({"add", "Old", "10.0.0.9", "--lpr", "lp", "--streaming"}).status, 0);
+  ToolRun list = Tool({"list"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.out,
+            "IP_10.0.0.5\tTCP/IP Port\tRAW 10.0.0.5:9100\n"
+            "Office\tTCP/IP Port\tLPR printer.example queue lp, byte counting\n"
+            "Old\tTCP/IP Port\tLPR 10.0.0.9 queue lp, streaming\n");
+
+  EXPECT_EQ(Tool({"configure", "Office", "10.0.0.7", "--raw", "9101"}).status, 0);
+  EXPECT_EQ(Tool({"show", "office"}).out, "Office\tRAW 10.0.0.7:9101\n");
+  EXPECT_EQ(Tool({"delete", "Old"}).status, 0);
+  EXPECT_EQ(Tool({"list"}).out, "IP_10.0.0.5\tTCP/IP Port\tRAW 10.0.0.5:9100\nOffice\tTCP/IP Port\tRAW 10.0.0.7:9101\n");
+
+  struct Refused {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Refused refused[] = {
+      {{"add", "IP_10.0.0.5", "10.0.0.6"}, 1},    // exists
+      {{"add", "LPT1", "10.0.0.6"}, 1},           // a device name
+      {{"add", "A", "10.0.0.6", "--raw", "0"}, 2},
+      {{"add", "A", "10.0.0.6", "--colour"}, 2},
+      {{"delete", "Nobody"}, 1},
+      {{"show", "Nobody"}, 1},
+      {{"frobnicate"}, 2},
+  };
+  for (const Refused& r : refused) EXPECT_EQ(Tool(r.args).status, r.status) << r.args[0] << " " << r.args.back();
+}
+
+TEST_F(MfpPortTest, AFileIsSentToARawPort) {
+  uint16_t port = mfp::test::FreeLoopbackPort();
+  std::string received = root_ + "/received.bin";
+  mfp::test::PeerProcess sink;
+  ASSERT_TRUE(sink.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                          "CREATE:" + received}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  ASSERT_EQ(Tool({"add", "Device", "127.0.0.1", "--raw", std::to_string(port)}).status, 0);
+
+  std::string job(300000, '\0');
+  for (size_t i = 0; i < job.size(); ++i) job[i] = static_cast<char>(i * 7 + i / 251);
+  std::string file = root_ + "/job.prn";
+  mfp::test::WriteWholeFile(file, job);
+  ToolRun sent = Tool({"send", "Device", file, "--document", "Report", "--job", "12"});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  ASSERT_TRUE(sink.Wait(10000));
+  EXPECT_TRUE(mfp::test::ReadWholeFile(received) == job);
+
+  EXPECT_EQ(Tool({"send", "Device", root_ + "/missing.prn"}).status, 1);
+  EXPECT_EQ(Tool({"send", "Nowhere", file}).status, 1);
+}
+
+}  // namespace
