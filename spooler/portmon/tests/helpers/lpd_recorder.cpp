@@ -35,16 +35,20 @@ class Session {
  public:
   Session(int fd, const Options& o, FILE* record) : fd_(fd), o_(o), record_(record) {}
 
+  // Reads what the client sent next (recorded); false at the end of the connection.
+  bool Fill() {
+    ssize_t n = recv(fd_, buf_, sizeof buf_, 0);
+    if (n <= 0) return false;
+    fwrite(buf_, 1, static_cast<size_t>(n), record_);
+    fflush(record_);
+    pos_ = 0;
+    len_ = static_cast<size_t>(n);
+    return true;
+  }
+
   // Reads one byte; false at the end of the connection.
   bool Byte(char& c) {
-    if (pos_ == len_) {
-      ssize_t n = recv(fd_, buf_, sizeof buf_, 0);
-      if (n <= 0) return false;
-      fwrite(buf_, 1, static_cast<size_t>(n), record_);
-      fflush(record_);
-      pos_ = 0;
-      len_ = static_cast<size_t>(n);
-    }
+    if (pos_ == len_ && !Fill()) return false;
     c = buf_[pos_++];
     return true;
   }
@@ -71,14 +75,19 @@ class Session {
     return answer == 0;
   }
 
-  // Reads `count` bytes of a file (-1: until the end); false at a hang-up.
+  // Reads `count` bytes of a file (-1: until the end); false at a hang-up
+  // (or when --close-after cut the data file short).
   bool Skip(long long count, bool dataFile) {
-    for (long long got = 0; count < 0 || got < count; ++got) {
-      if (dataFile && o_.closeAfter >= 0 && got >= o_.closeAfter) return false;
-      char c;
-      if (!Byte(c)) return count < 0;
+    long long limit = count;
+    if (dataFile && o_.closeAfter >= 0 && (limit < 0 || o_.closeAfter < limit)) limit = o_.closeAfter;
+    for (long long got = 0; limit < 0 || got < limit;) {
+      if (pos_ == len_ && !Fill()) return count < 0;
+      size_t take = len_ - pos_;
+      if (limit >= 0 && static_cast<long long>(take) > limit - got) take = static_cast<size_t>(limit - got);
+      pos_ += take;
+      got += static_cast<long long>(take);
     }
-    return true;
+    return limit == count;
   }
 
   void Run() {
