@@ -75,34 +75,31 @@ void Judge(Watched& w, const mfp::net::PollEntry& e) {
   w.exceptReady = w.except && e.urgent;
 }
 
+// The checks send and recv share: a buffer for the length, known flags.
+bool UsableTransfer(const char* buf, int len, int flags, int known) {
+  if (len < 0 || (len > 0 && !buf)) {
+    SetLastError(len < 0 ? WSAEINVAL : WSAEFAULT);
+    return false;
+  }
+  if (flags & ~known) {
+    SetLastError(WSAEOPNOTSUPP);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int send(SOCKET s, const char* buf, int len, int flags) {
   auto object = mfp::net::SocketOf(s);
-  if (!object) return SOCKET_ERROR;
-  if (len < 0 || (len > 0 && !buf)) {
-    SetLastError(len < 0 ? WSAEINVAL : WSAEFAULT);
-    return SOCKET_ERROR;
-  }
-  if (flags & ~(MSG_OOB | MSG_DONTROUTE)) {
-    SetLastError(WSAEOPNOTSUPP);
-    return SOCKET_ERROR;
-  }
+  if (!object || !UsableTransfer(buf, len, flags, MSG_OOB | MSG_DONTROUTE)) return SOCKET_ERROR;
   long n = mfp::net::Send(object->fd(), buf, static_cast<size_t>(len), flags & MSG_OOB, flags & MSG_DONTROUTE);
   return n < 0 ? SOCKET_ERROR : static_cast<int>(n);
 }
 
 int recv(SOCKET s, char* buf, int len, int flags) {
   auto object = mfp::net::SocketOf(s);
-  if (!object) return SOCKET_ERROR;
-  if (len < 0 || (len > 0 && !buf)) {
-    SetLastError(len < 0 ? WSAEINVAL : WSAEFAULT);
-    return SOCKET_ERROR;
-  }
-  if (flags & ~(MSG_OOB | MSG_PEEK)) {
-    SetLastError(WSAEOPNOTSUPP);
-    return SOCKET_ERROR;
-  }
+  if (!object || !UsableTransfer(buf, len, flags, MSG_OOB | MSG_PEEK)) return SOCKET_ERROR;
   long n = mfp::net::Receive(object->fd(), buf, static_cast<size_t>(len), flags & MSG_OOB, flags & MSG_PEEK);
   return n < 0 ? SOCKET_ERROR : static_cast<int>(n);
 }

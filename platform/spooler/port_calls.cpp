@@ -66,6 +66,19 @@ bool LocalServer(LPSTR pName) {
   return false;
 }
 
+// ConfigurePort and DeletePort: the slot of the monitor that has the port.
+using PortSlot = BOOL(WINAPI*)(LPSTR, HWND, LPSTR);
+BOOL CallPortsMonitor(LPSTR pName, HWND hWnd, LPSTR pPortName, PortSlot MONITOR::*slot) {
+  if (!LocalServer(pName)) return FALSE;
+  const MONITOR* monitor = mfp::MonitorOfPort(pPortName);
+  if (!monitor) return FALSE;
+  if (!(monitor->*slot)) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  return (monitor->*slot)(pName, hWnd, pPortName);
+}
+
 struct PortText {
   std::string name, monitor, description;
   DWORD type;
@@ -132,25 +145,11 @@ BOOL AddPortA(LPSTR pName, HWND hWnd, LPSTR pMonitorName) {
 }
 
 BOOL ConfigurePortA(LPSTR pName, HWND hWnd, LPSTR pPortName) {
-  if (!LocalServer(pName)) return FALSE;
-  const MONITOR* monitor = mfp::MonitorOfPort(pPortName);
-  if (!monitor) return FALSE;
-  if (!monitor->pfnConfigurePort) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
-  return monitor->pfnConfigurePort(pName, hWnd, pPortName);
+  return CallPortsMonitor(pName, hWnd, pPortName, &MONITOR::pfnConfigurePort);
 }
 
 BOOL DeletePortA(LPSTR pName, HWND hWnd, LPSTR pPortName) {
-  if (!LocalServer(pName)) return FALSE;
-  const MONITOR* monitor = mfp::MonitorOfPort(pPortName);
-  if (!monitor) return FALSE;
-  if (!monitor->pfnDeletePort) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
-  return monitor->pfnDeletePort(pName, hWnd, pPortName);
+  return CallPortsMonitor(pName, hWnd, pPortName, &MONITOR::pfnDeletePort);
 }
 
 }  // extern "C"

@@ -95,6 +95,15 @@ BOOL WriteToNetwork(Job& job, const BYTE* data, DWORD size) {
   return job.link.Send(data, size, !job.entry.lpr) ? TRUE : Broken(job);
 }
 
+// The port of a handle (null: ERROR_INVALID_HANDLE) and whether a document
+// is open on it, read under the lock.
+Port* PortOf(HANDLE handle, bool* open = nullptr) {
+  Locked lock;
+  Port* port = PortOfHandle(handle);
+  if (port && open) *open = port->flags & kPortOpen;
+  return port;
+}
+
 }  // namespace
 
 BOOL WINAPI OpenPort(LPSTR pName, PHANDLE pHandle) {
@@ -163,15 +172,12 @@ BOOL WINAPI StartDocPort(HANDLE hPort, LPSTR pPrinterName, DWORD JobId, DWORD Le
 }
 
 BOOL WINAPI WritePort(HANDLE hPort, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbWritten) {
-  Port* port;
-  {
-    Locked lock;
-    port = PortOfHandle(hPort);
-    if (!port) return FALSE;
-    if (!(port->flags & kPortOpen)) {
-      SetLastError(ERROR_SPL_NO_STARTDOC);
-      return FALSE;
-    }
+  bool open = false;
+  Port* port = PortOf(hPort, &open);
+  if (!port) return FALSE;
+  if (!open) {
+    SetLastError(ERROR_SPL_NO_STARTDOC);
+    return FALSE;
   }
   if (!pcbWritten || (!pBuffer && cbBuf > 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -187,12 +193,8 @@ BOOL WINAPI WritePort(HANDLE hPort, LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbWrit
 }
 
 BOOL WINAPI ReadPort(HANDLE hPort, LPBYTE pBuffer, DWORD cbBuffer, LPDWORD pcbRead) {
-  Port* port;
-  {
-    Locked lock;
-    port = PortOfHandle(hPort);
-    if (!port) return FALSE;
-  }
+  Port* port = PortOf(hPort);
+  if (!port) return FALSE;
   if (!port->job.file) {
     SetLastError(ERROR_NOT_SUPPORTED);  // the network ports send only
     return FALSE;
@@ -201,13 +203,10 @@ BOOL WINAPI ReadPort(HANDLE hPort, LPBYTE pBuffer, DWORD cbBuffer, LPDWORD pcbRe
 }
 
 BOOL WINAPI EndDocPort(HANDLE hPort) {
-  Port* port;
-  {
-    Locked lock;
-    port = PortOfHandle(hPort);
-    if (!port) return FALSE;
-    if (!(port->flags & kPortOpen)) return TRUE;
-  }
+  bool open = false;
+  Port* port = PortOf(hPort, &open);
+  if (!port) return FALSE;
+  if (!open) return TRUE;
   Job& job = port->job;
   BOOL sent = TRUE;
   if (!job.file && job.spool.active() && !job.failed) sent = SendSpooledLprJob(job);
@@ -223,30 +222,24 @@ BOOL WINAPI EndDocPort(HANDLE hPort) {
 
 BOOL WINAPI GetPrinterDataFromPort(HANDLE hPort, DWORD ControlID, LPSTR, LPSTR lpInBuffer, DWORD cbInBuffer,
                                    LPSTR lpOutBuffer, DWORD cbOutBuffer, LPDWORD lpcbReturned) {
-  Port* port;
-  {
-    Locked lock;
-    port = PortOfHandle(hPort);
-    if (!port) return FALSE;
-    if (!(port->flags & kPortOpen) || ControlID != 0 || !port->job.file) {
-      SetLastError(ERROR_NOT_SUPPORTED);
-      return FALSE;
-    }
+  bool open = false;
+  Port* port = PortOf(hPort, &open);
+  if (!port) return FALSE;
+  if (!open || ControlID != 0 || !port->job.file) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
   }
   return DeviceIoControl(port->job.file, ControlID, lpInBuffer, cbInBuffer, lpOutBuffer, cbOutBuffer, lpcbReturned,
                          nullptr);
 }
 
 BOOL WINAPI SetPortTimeOuts(HANDLE hPort, LPCOMMTIMEOUTS lpCTO, DWORD reserved) {
-  Port* port;
-  {
-    Locked lock;
-    port = PortOfHandle(hPort);
-    if (!port) return FALSE;
-    if (!(port->flags & kPortOpen) || reserved != 0 || !lpCTO) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
-    }
+  bool open = false;
+  Port* port = PortOf(hPort, &open);
+  if (!port) return FALSE;
+  if (!open || reserved != 0 || !lpCTO) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
   }
   if (!port->job.file) return TRUE;  // a network port has no read time-outs to set
   COMMTIMEOUTS timeouts{};

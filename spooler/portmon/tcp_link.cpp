@@ -42,6 +42,23 @@ bool Resolve(const std::string& address, u_long& out) {
 
 }  // namespace
 
+int TcpLink::Wait(Ready& ready, DWORD milliseconds) {
+  fd_set read, write, except;
+  FD_ZERO(&read);
+  FD_ZERO(&write);
+  FD_ZERO(&except);
+  if (ready.read) FD_SET(socket_, &read);
+  if (ready.write) FD_SET(socket_, &write);
+  if (ready.except) FD_SET(socket_, &except);
+  timeval wait = Milliseconds(milliseconds);
+  int r = select(0, ready.read ? &read : nullptr, ready.write ? &write : nullptr, ready.except ? &except : nullptr,
+                 &wait);
+  ready.read = r > 0 && FD_ISSET(socket_, &read);
+  ready.write = r > 0 && FD_ISSET(socket_, &write);
+  ready.except = r > 0 && FD_ISSET(socket_, &except);
+  return r;
+}
+
 bool TcpLink::ConnectOnce(const sockaddr_in& to) {
   socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (socket_ == INVALID_SOCKET) return false;
@@ -49,14 +66,9 @@ bool TcpLink::ConnectOnce(const sockaddr_in& to) {
   if (ioctlsocket(socket_, FIONBIO, &nonBlocking) != 0) return false;
   if (connect(socket_, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return true;
   if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
-  fd_set writable, failed;
-  FD_ZERO(&writable);
-  FD_ZERO(&failed);
-  FD_SET(socket_, &writable);
-  FD_SET(socket_, &failed);
-  timeval wait = Milliseconds(settings_.connectTimeout);
-  int r = select(0, nullptr, &writable, &failed, &wait);
-  if (r > 0 && FD_ISSET(socket_, &writable)) return true;
+  Ready connected{false, true, true};
+  int r = Wait(connected, settings_.connectTimeout);
+  if (connected.write) return true;
   if (r == 0) WSASetLastError(WSAETIMEDOUT);
   if (r > 0) {
     int error = 0, size = sizeof error;
@@ -107,13 +119,8 @@ bool TcpLink::Send(const void* data, size_t size, bool raw) {
   const char* p = static_cast<const char*>(data);
   size_t left = size;
   while (left > 0) {
-    fd_set writable, failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(socket_, &writable);
-    FD_SET(socket_, &failed);
-    timeval wait = Milliseconds(settings_.selectTimeout);
-    int r = select(0, nullptr, &writable, raw ? &failed : nullptr, &wait);
+    Ready room{false, true, raw};
+    int r = Wait(room, settings_.selectTimeout);
     int error = WSAGetLastError();
     if (r == SOCKET_ERROR) {
       Trace(raw ? "%s: Select err=%d" : "%s: Select error, err=%d", kCaption, error);
@@ -151,11 +158,8 @@ bool TcpLink::ReceiveAck() {
       WSASetLastError(WSAETIMEDOUT);
       return false;
     }
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket_, &readable);
-    timeval wait = Milliseconds(settings_.ackTimeout);
-    int r = select(0, &readable, nullptr, nullptr, &wait);
+    Ready answer{true, false, false};
+    int r = Wait(answer, settings_.ackTimeout);
     if (r == SOCKET_ERROR) return false;
     if (r > 0) break;
   }

@@ -35,6 +35,11 @@ class TcpLink {
   bool open() const { return socket_ != INVALID_SOCKET; }
 
  private:
+  // A select on this socket: what to wait for in, what is ready out.
+  struct Ready {
+    bool read, write, except;
+  };
+  int Wait(Ready& ready, DWORD milliseconds);
   bool ConnectOnce(const mfp::winsock::sockaddr_in& to);
 
   SOCKET socket_ = INVALID_SOCKET;
