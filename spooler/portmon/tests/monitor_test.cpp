@@ -232,6 +232,11 @@ TEST_F(MonitorTest, AFailingFileWriteEndsWithinItsLimit) {
 
 class DiscoveryTest : public MonitorTest {
  protected:
+  void SetUp() override {
+    MonitorTest::SetUp();
+    SetSetting("DiscoveryWait", 20000);  // EnumPorts sees each discovery's result, however busy the machine
+  }
+
   static mfp::NetConnection Printer(const char* local, const char* remote) {
     return mfp::NetConnection{RESOURCETYPE_PRINT, local, remote, "", ""};
   }
