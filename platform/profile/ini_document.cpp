@@ -3,6 +3,8 @@
 
 #include <unordered_set>
 
+#include "win/strings.h"
+
 namespace mfp::ini {
 namespace {
 
@@ -10,18 +12,7 @@ constexpr const char* kNewLineEnd = "\r\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-// Windows-1252 upper case -> lower case; other bytes stay as they are.
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8A: return 0x9A;  // S caron
-    case 0x8C: return 0x9C;  // OE
-    case 0x8E: return 0x9E;  // Z caron
-    case 0x9F: return 0xFF;  // Y diaeresis
-    default: return c;
-  }
-}
+unsigned char FoldCase(unsigned char c) { return mfp::LowerCp1252(c); }
 
 std::string FoldName(std::string_view name) {
   std::string folded(name);

@@ -13,29 +13,17 @@
 #include <cstdlib>
 
 #include "win/errors.h"
+#include "win/files.h"
 #include "win/paths.h"
 
 namespace mfp::profile {
 namespace {
 
+// The files family's mapping, with a fallback of this caller's own for
+// errno values it has no specific answer for.
 DWORD ErrorFromErrno(int err, DWORD fallback) {
-  switch (err) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP:
-    case EROFS:
-    case ETXTBSY: return ERROR_ACCESS_DENIED;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    default: return fallback;
-  }
+  DWORD error = mfp::ErrorFromErrno(err);
+  return error == ERROR_GEN_FAILURE ? fallback : error;
 }
 
 bool Fail(DWORD error) {
