@@ -1,0 +1,103 @@
+// Writing a job: data straight into its file, pages into its status record.
+#include "job_writer.h"
+
+#include <cerrno>
+
+#include "delivery.h"
+#include "ports.h"
+#include "win/errors.h"
+#include "win/files.h"
+
+namespace mfp::spool {
+
+std::shared_ptr<JobWriter> JobWriter::Create(const JobSpec& spec, DWORD& error) {
+  if ((error = CheckDestination(spec.port, spec.outputFile)) != ERROR_SUCCESS) return nullptr;
+  JobRecord record = NewRecord();
+  SetField(record.printer, spec.printer);
+  SetField(record.port, spec.port);
+  SetField(record.outputFile, spec.outputFile);
+  SetField(record.document, spec.document);
+  SetField(record.datatype, spec.datatype);
+  if (spec.datatype.empty()) record.flags |= kFlagSniffDatatype;
+  std::shared_ptr<JobWriter> writer(new JobWriter);
+  if ((error = CreateJob(record, writer->job_)) != ERROR_SUCCESS) return nullptr;
+  writer->id_ = record.jobId;
+  return writer;
+}
+
+DWORD JobWriter::CheckUsable() {
+  if (!job_.open()) return ERROR_INVALID_HANDLE;
+  if (ReadFlags(job_.recordFd) & kFlagDeleteRequested) return ERROR_PRINT_CANCELLED;
+  return ERROR_SUCCESS;
+}
+
+DWORD JobWriter::Write(const void* data, DWORD size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (DWORD error = CheckUsable()) return error;
+  if (size == 0) return ERROR_SUCCESS;
+  if (!data) return ERROR_INVALID_PARAMETER;
+  if (!PwriteAll(job_.dataFd, data, size, size_)) return ErrorFromErrno(errno);
+  size_ += size;
+  return ERROR_SUCCESS;
+}
+
+DWORD JobWriter::StartPage() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (DWORD error = CheckUsable()) return error;
+  if (inPage_) return ERROR_INVALID_PARAMETER;
+  inPage_ = true;
+  pageStart_ = size_;
+  return ERROR_SUCCESS;
+}
+
+DWORD JobWriter::EndPage() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (DWORD error = CheckUsable()) return error;
+  if (!inPage_) return ERROR_INVALID_PARAMETER;
+  return EndPageLocked();
+}
+
+DWORD JobWriter::EndPageLocked() {
+  inPage_ = false;
+  if (!WritePage(job_.recordFd, pages_, {pageStart_, size_})) return ErrorFromErrno(errno);
+  const DWORD count = pages_ + 1;
+  DWORD error = UpdateRecord(id_, job_.recordFd, [count](JobRecord& r) {
+    r.pages = count;
+    return RecordChange::Write;
+  });
+  if (error == ERROR_SUCCESS) pages_ = count;
+  return error;
+}
+
+DWORD JobWriter::Close() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!job_.open()) return ERROR_INVALID_HANDLE;
+  if (inPage_) EndPageLocked();
+  bool deleted = false;
+  DWORD error = UpdateRecord(id_, job_.recordFd, [&](JobRecord& r) {
+    if (r.flags & kFlagDeleteRequested) {
+      deleted = true;
+      return RecordChange::Remove;
+    }
+    r.state = static_cast<DWORD>(SpoolJobState::Queued);
+    r.changed = Now();
+    return RecordChange::Write;
+  });
+  if (error != ERROR_SUCCESS || deleted) {
+    job_.Close();
+    return deleted ? static_cast<DWORD>(ERROR_PRINT_CANCELLED) : error;
+  }
+  return DeliverJob(job_);
+}
+
+DWORD JobWriter::Abort() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!job_.open()) return ERROR_INVALID_HANDLE;
+  QueueLock queue(true);
+  if (!queue.held()) return GetLastError();
+  RemoveJobFiles(id_);
+  job_.Close();
+  return ERROR_SUCCESS;
+}
+
+}  // namespace mfp::spool

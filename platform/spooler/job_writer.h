@@ -1,0 +1,53 @@
+// One job being written by this process: the common part of the 16-bit
+// spool functions and the 32-bit document calls.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "spool_store.h"
+#include "win/types.h"
+
+namespace mfp::spool {
+
+struct JobSpec {
+  std::string printer;     // may be empty
+  std::string port;
+  std::string outputFile;  // may be empty
+  std::string document;
+  std::string datatype;    // empty: decided from the first bytes at the end
+};
+
+// Every call answers a Windows error code. Calls after Close or Abort
+// answer ERROR_INVALID_HANDLE; calls on a job deleted meanwhile answer
+// ERROR_PRINT_CANCELLED. A writer dropped without Close or Abort leaves the
+// job in the queue as an incomplete one, as a process that died would.
+class JobWriter {
+ public:
+  static std::shared_ptr<JobWriter> Create(const JobSpec& spec, DWORD& error);
+
+  DWORD id() const { return id_; }
+  DWORD Write(const void* data, DWORD size);
+  DWORD StartPage();
+  DWORD EndPage();
+  // Ends an open page, marks the job complete and delivers it.
+  DWORD Close();
+  // Deletes the job.
+  DWORD Abort();
+
+ private:
+  JobWriter() = default;
+  DWORD CheckUsable();
+  DWORD EndPageLocked();
+
+  std::mutex mutex_;
+  OwnedJob job_;
+  DWORD id_ = 0;
+  uint64_t size_ = 0;
+  uint64_t pageStart_ = 0;
+  bool inPage_ = false;
+  DWORD pages_ = 0;
+};
+
+}  // namespace mfp::spool

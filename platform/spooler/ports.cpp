@@ -1,0 +1,340 @@
+// Ports and the writers that deliver jobs to them.
+#include "ports.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "win/errors.h"
+#include "win/files.h"
+#include "win/paths.h"
+#include "win/strings.h"
+
+namespace mfp {
+namespace {
+
+std::mutex g_openerMutex;
+MonitorPortOpener g_monitorOpener;
+
+}  // namespace
+
+void SetMonitorPortOpener(MonitorPortOpener opener) {
+  std::lock_guard<std::mutex> lock(g_openerMutex);
+  g_monitorOpener = std::move(opener);
+}
+
+}  // namespace mfp
+
+namespace mfp::spool {
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+std::string Upper(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = static_cast<char>(UpperCp1252(static_cast<BYTE>(c)));
+  return u;
+}
+
+std::string StripColon(const std::string& port) {
+  return !port.empty() && port.back() == ':' ? port.substr(0, port.size() - 1) : port;
+}
+
+DWORD ErrnoError() { return ErrorFromErrno(errno); }
+
+// An exclusive lock on one port, held while a job is written to it.
+class PortLock {
+ public:
+  static std::unique_ptr<PortLock> Take(const std::string& key, DWORD& error) {
+    std::string dir = RootDir() + "/run/spool-ports";
+    if (!MakeDirs(dir)) {
+      error = ERROR_PATH_NOT_FOUND;
+      return nullptr;
+    }
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a of the port's key
+    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+    char name[40];
+    snprintf(name, sizeof name, "/%016llx.lck", static_cast<unsigned long long>(hash));
+    int fd = open((dir + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      error = ErrnoError();
+      return nullptr;
+    }
+    int rc;
+    do rc = flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      error = ErrnoError();
+      close(fd);
+      return nullptr;
+    }
+    return std::unique_ptr<PortLock>(new PortLock(fd));
+  }
+  ~PortLock() { close(fd_); }
+
+ private:
+  explicit PortLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+bool WriteAll(int fd, const void* data, DWORD size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SetLastError(n == 0 ? ERROR_DISK_FULL : ErrnoError());
+      return false;
+    }
+    p += n;
+    size -= static_cast<DWORD>(n);
+  }
+  return true;
+}
+
+class NullWriter : public PortWriter {
+ public:
+  bool Write(const void*, DWORD) override { return true; }
+  bool Finish() override { return true; }
+  void Abandon() override {}
+};
+
+// A target file may be replaced only when it is a regular file that may
+// be written (or does not exist yet).
+DWORD CheckReplaceable(const std::string& linuxPath) {
+  struct stat st;
+  if (lstat(linuxPath.c_str(), &st) != 0) return errno == ENOENT ? ERROR_SUCCESS : ErrnoError();
+  if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+  return ERROR_SUCCESS;
+}
+
+// Writes a temporary file beside the target and renames it over the
+// target when the job is complete.
+class ReplaceFileWriter : public PortWriter {
+ public:
+  static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, DWORD& error) {
+    if ((error = CheckReplaceable(linuxPath)) != ERROR_SUCCESS) return nullptr;
+    size_t slash = linuxPath.rfind('/');
+    std::string temp = linuxPath.substr(0, slash) + "/.~spool-XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+      error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrnoError();
+      return nullptr;
+    }
+    return std::unique_ptr<PortWriter>(new ReplaceFileWriter(linuxPath, temp, fd));
+  }
+  ~ReplaceFileWriter() override { Abandon(); }
+
+  bool Write(const void* data, DWORD size) override { return fd_ >= 0 && WriteAll(fd_, data, size); }
+
+  bool Finish() override {
+    if (fd_ < 0) return false;
+    bool closed = close(fd_) == 0;
+    fd_ = -1;
+    DWORD error = closed ? CheckReplaceable(target_) : ErrnoError();
+    if (error == ERROR_SUCCESS && rename(temp_.c_str(), target_.c_str()) != 0) error = ErrnoError();
+    if (error != ERROR_SUCCESS) {
+      unlink(temp_.c_str());
+      SetLastError(error);
+      return false;
+    }
+    temp_.clear();
+    return true;
+  }
+
+  void Abandon() override {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+  }
+
+ private:
+  ReplaceFileWriter(std::string target, std::string temp, int fd)
+      : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+  std::string target_;
+  std::string temp_;
+  int fd_;
+};
+
+// Appends each job whole to the file that stands for a device port; a job
+// that does not finish is cut off again.
+class AppendFileWriter : public PortWriter {
+ public:
+  static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, DWORD& error) {
+    MakeDirs(linuxPath.substr(0, linuxPath.rfind('/')));
+    struct stat st;
+    if (lstat(linuxPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = ERROR_ACCESS_DENIED;
+      return nullptr;
+    }
+    // Non-blocking, so that a pipe put in its place meanwhile cannot stall
+    // the open (it fails, or is refused below).
+    int fd = open(linuxPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+      error = errno == ELOOP || errno == ENXIO ? static_cast<DWORD>(ERROR_ACCESS_DENIED) : ErrnoError();
+      return nullptr;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
+      error = ERROR_ACCESS_DENIED;
+      return nullptr;
+    }
+    fcntl(fd, F_SETFL, O_APPEND);
+    return std::unique_ptr<PortWriter>(new AppendFileWriter(fd, st.st_size));
+  }
+  ~AppendFileWriter() override { Abandon(); }
+
+  bool Write(const void* data, DWORD size) override { return fd_ >= 0 && WriteAll(fd_, data, size); }
+
+  bool Finish() override {
+    if (fd_ < 0) return false;
+    bool ok = close(fd_) == 0;
+    fd_ = -1;
+    if (!ok) SetLastError(ErrnoError());
+    return ok;
+  }
+
+  void Abandon() override {
+    if (fd_ < 0) return;
+    if (ftruncate(fd_, start_) != 0) { /* the job's bytes stay; nothing better to do */ }
+    close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  AppendFileWriter(int fd, off_t start) : fd_(fd), start_(start) {}
+  int fd_;
+  off_t start_;
+};
+
+// Holds the port's lock for as long as the writer lives.
+class LockedWriter : public PortWriter {
+ public:
+  LockedWriter(std::unique_ptr<PortLock> lock, std::unique_ptr<PortWriter> inner)
+      : lock_(std::move(lock)), inner_(std::move(inner)) {}
+  ~LockedWriter() override { inner_.reset(); }  // the writer ends before the lock goes
+  bool Write(const void* data, DWORD size) override { return inner_->Write(data, size); }
+  bool Finish() override { return inner_->Finish(); }
+  void Abandon() override { inner_->Abandon(); }
+
+ private:
+  std::unique_ptr<PortLock> lock_;
+  std::unique_ptr<PortWriter> inner_;
+};
+
+bool MapTarget(const std::string& windowsPath, std::string& linuxPath, DWORD& error) {
+  std::string normalized;
+  if (!MapFilePath(windowsPath.c_str(), normalized, linuxPath)) {
+    error = GetLastError();
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<PortWriter> OpenFileWriter(const std::string& windowsPath, bool append, DWORD& error) {
+  std::string linuxPath;
+  if (!MapTarget(windowsPath, linuxPath, error)) return nullptr;
+  std::unique_ptr<PortLock> lock = PortLock::Take("file:" + linuxPath, error);
+  if (!lock) return nullptr;
+  std::unique_ptr<PortWriter> writer =
+      append ? AppendFileWriter::Open(linuxPath, error) : ReplaceFileWriter::Open(linuxPath, error);
+  if (!writer) return nullptr;
+  return std::make_unique<LockedWriter>(std::move(lock), std::move(writer));
+}
+
+std::unique_ptr<PortWriter> OpenMonitorWriter(const std::string& port, const MonitorPortRequest& request,
+                                              DWORD& error) {
+  MonitorPortOpener opener;
+  {
+    std::lock_guard<std::mutex> guard(g_openerMutex);
+    opener = g_monitorOpener;
+  }
+  if (!opener) {
+    error = ERROR_UNKNOWN_PORT;
+    return nullptr;
+  }
+  std::unique_ptr<PortLock> lock = PortLock::Take("monitor:" + Upper(StripColon(port)), error);
+  if (!lock) return nullptr;
+  SetLastError(ERROR_UNKNOWN_PORT);
+  std::unique_ptr<PortWriter> writer = opener(request);
+  if (!writer) {
+    error = GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_UNKNOWN_PORT);
+    return nullptr;
+  }
+  return std::make_unique<LockedWriter>(std::move(lock), std::move(writer));
+}
+
+}  // namespace
+
+PortKind ClassifyPort(const std::string& port) {
+  std::string bare = Upper(StripColon(port));
+  if (bare == "NUL") return PortKind::Null;
+  if (strcasecmp(port.c_str(), "FILE:") == 0) return PortKind::FileByName;
+  if (port.size() >= 3 && isalpha(static_cast<unsigned char>(port[0])) && port[1] == ':' && IsSep(port[2]))
+    return PortKind::Path;
+  if (port.size() >= 2 && IsSep(port[0]) && IsSep(port[1])) return PortKind::Path;
+  if (bare.size() == 4 && (bare.compare(0, 3, "LPT") == 0 || bare.compare(0, 3, "COM") == 0) && bare[3] >= '1' &&
+      bare[3] <= '9')
+    return PortKind::Device;
+  return PortKind::Monitor;
+}
+
+std::string DevicePortFile(const std::string& port) {
+  return std::string(kPortFileFolder) + "\\" + Upper(StripColon(port)) + ".PRN";
+}
+
+DWORD CheckDestination(const std::string& port, const std::string& outputFile) {
+  std::string linuxPath;
+  DWORD error = ERROR_SUCCESS;
+  if (!outputFile.empty()) {
+    if (ClassifyPort(outputFile) == PortKind::Null) return ERROR_SUCCESS;
+    return MapTarget(outputFile, linuxPath, error) ? ERROR_SUCCESS : error;
+  }
+  switch (ClassifyPort(port)) {
+    case PortKind::FileByName:
+      fprintf(stderr, "spooler: a job for the port FILE: needs the name of its output file; refused\n");
+      return ERROR_INVALID_PARAMETER;
+    case PortKind::Path:
+      return MapTarget(port, linuxPath, error) ? ERROR_SUCCESS : error;
+    default:
+      return port.empty() ? static_cast<DWORD>(ERROR_INVALID_PARAMETER) : static_cast<DWORD>(ERROR_SUCCESS);
+  }
+}
+
+std::unique_ptr<PortWriter> OpenPortWriter(const std::string& port, const std::string& outputFile,
+                                           const MonitorPortRequest& request, DWORD& error) {
+  error = ERROR_SUCCESS;
+  if (!outputFile.empty()) {
+    if (ClassifyPort(outputFile) == PortKind::Null) return std::make_unique<NullWriter>();
+    return OpenFileWriter(outputFile, false, error);
+  }
+  switch (ClassifyPort(port)) {
+    case PortKind::Null:
+      return std::make_unique<NullWriter>();
+    case PortKind::FileByName:
+      error = ERROR_INVALID_PARAMETER;
+      return nullptr;
+    case PortKind::Path:
+      return OpenFileWriter(port, false, error);
+    case PortKind::Device:
+      return OpenFileWriter(DevicePortFile(port), true, error);
+    case PortKind::Monitor:
+      break;
+  }
+  if (port.empty()) {
+    error = ERROR_INVALID_PARAMETER;
+    return nullptr;
+  }
+  return OpenMonitorWriter(port, request, error);
+}
+
+}  // namespace mfp::spool

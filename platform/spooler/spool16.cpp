@@ -1,0 +1,142 @@
+// The 16-bit GDI spool functions: small job handles over JobWriter.
+#include "win/spool16.h"
+
+#include <map>
+#include <mutex>
+
+#include "job_writer.h"
+#include "ports.h"
+#include "printer_registry.h"
+#include "win/errors.h"
+
+namespace {
+
+using mfp::spool::JobWriter;
+
+constexpr HPJOB kMaxHandle = 32767;
+
+std::mutex g_mutex;
+std::map<HPJOB, std::shared_ptr<JobWriter>> g_jobs;
+HPJOB g_next = 1;
+mfp::SpoolDcLookup g_dcLookup = nullptr;
+
+HPJOB AddJob(std::shared_ptr<JobWriter> job) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (int tries = 0; tries < kMaxHandle; ++tries) {
+    HPJOB handle = g_next;
+    g_next = static_cast<HPJOB>(g_next % kMaxHandle + 1);
+    if (g_jobs.emplace(handle, job).second) return handle;
+  }
+  return 0;
+}
+
+std::shared_ptr<JobWriter> FindJob(HPJOB handle, bool remove) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_jobs.find(handle);
+  if (it == g_jobs.end()) return nullptr;
+  std::shared_ptr<JobWriter> job = it->second;
+  if (remove) g_jobs.erase(it);
+  return job;
+}
+
+// The SP_ answer for a failure, with the last error set.
+int SpoolError(DWORD error) {
+  SetLastError(error);
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return SP_OUTOFDISK;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return SP_OUTOFMEMORY;
+    case ERROR_PRINT_CANCELLED:
+      return SP_USERABORT;
+    default:
+      return SP_ERROR;
+  }
+}
+
+int Answer(DWORD error, int success) { return error == ERROR_SUCCESS ? success : SpoolError(error); }
+
+// The job's port and printer: a printer named as the output prints on its
+// port; otherwise the output is the port, and the printer is the DC's or
+// the first one on that port.
+void ChooseDestination(const std::string& output, HDC hdc, mfp::spool::JobSpec& spec) {
+  mfp::spool::PrinterRecord printer;
+  if (mfp::spool::ClassifyPort(output) == mfp::spool::PortKind::Monitor &&
+      mfp::spool::LoadPrinter(output, printer) == ERROR_SUCCESS) {
+    spec.printer = printer.name;
+    spec.port = printer.port;
+    return;
+  }
+  spec.port = output;
+  mfp::SpoolDcLookup lookup;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    lookup = g_dcLookup;
+  }
+  std::string name;
+  if (lookup && hdc && lookup(hdc, name) && !name.empty())
+    spec.printer = name;
+  else
+    spec.printer = mfp::spool::PrinterOnPort(output);
+}
+
+}  // namespace
+
+namespace mfp {
+
+void SetSpoolDcLookup(SpoolDcLookup lookup) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_dcLookup = lookup;
+}
+
+DWORD SpoolJobIdOf(HPJOB hJob) {
+  std::shared_ptr<JobWriter> job = FindJob(hJob, false);
+  return job ? job->id() : 0;
+}
+
+}  // namespace mfp
+
+extern "C" HPJOB OpenJob(LPSTR lpOutput, LPSTR lpTitle, HDC hDC) {
+  if (!lpOutput || !*lpOutput) return static_cast<HPJOB>(SpoolError(ERROR_INVALID_PARAMETER));
+  mfp::spool::JobSpec spec;
+  ChooseDestination(lpOutput, hDC, spec);
+  spec.document = lpTitle ? lpTitle : "";
+  DWORD error = ERROR_SUCCESS;
+  std::shared_ptr<JobWriter> job = JobWriter::Create(spec, error);
+  if (!job) return static_cast<HPJOB>(SpoolError(error));
+  HPJOB handle = AddJob(job);
+  if (handle == 0) {
+    job->Abort();
+    return static_cast<HPJOB>(SpoolError(ERROR_NOT_ENOUGH_MEMORY));
+  }
+  return handle;
+}
+
+extern "C" int WriteSpool(HPJOB hJob, LPSTR lpData, int cch) {
+  if (cch < 0 || cch > SP_MAXCHUNK || (!lpData && cch > 0)) return SpoolError(ERROR_INVALID_PARAMETER);
+  std::shared_ptr<JobWriter> job = FindJob(hJob, false);
+  if (!job) return SpoolError(ERROR_INVALID_HANDLE);
+  return Answer(job->Write(lpData, static_cast<DWORD>(cch)), cch);
+}
+
+extern "C" int StartSpoolPage(HPJOB hJob) {
+  std::shared_ptr<JobWriter> job = FindJob(hJob, false);
+  return job ? Answer(job->StartPage(), 1) : SpoolError(ERROR_INVALID_HANDLE);
+}
+
+extern "C" int EndSpoolPage(HPJOB hJob) {
+  std::shared_ptr<JobWriter> job = FindJob(hJob, false);
+  return job ? Answer(job->EndPage(), 1) : SpoolError(ERROR_INVALID_HANDLE);
+}
+
+extern "C" int CloseJob(HPJOB hJob) {
+  std::shared_ptr<JobWriter> job = FindJob(hJob, true);
+  return job ? Answer(job->Close(), 1) : SpoolError(ERROR_INVALID_HANDLE);
+}
+
+extern "C" int DeleteJob(HPJOB hJob, int) {
+  std::shared_ptr<JobWriter> job = FindJob(hJob, true);
+  return job ? Answer(job->Abort(), 1) : SpoolError(ERROR_INVALID_HANDLE);
+}

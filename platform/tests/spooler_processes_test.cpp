@@ -1,0 +1,144 @@
+// Jobs between processes: a job outlives the process that was writing it,
+// and processes spooling at once keep their jobs apart.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "spool_test_support.h"
+
+extern char** environ;
+
+namespace mfp::test {
+namespace {
+
+class SpoolProcessesTest : public SpoolFixture {
+ protected:
+  void SetUp() override {
+    SpoolFixture::SetUp();
+    MakeFolder("C:\\OUT");
+  }
+
+  // Starts spool_writer; with `out` its standard output comes to a pipe.
+  static pid_t StartWriter(const std::vector<std::string>& args, int* out = nullptr) {
+    std::string program = std::string(getenv("MFP_BUILD_DIR")) + "/bin/spool_writer";
+    std::vector<char*> argv = {program.data()};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipefd[2] = {-1, -1};
+    if (out) {
+      EXPECT_EQ(pipe(pipefd), 0);
+      posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+      posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    }
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (out) {
+      close(pipefd[1]);
+      *out = pipefd[0];
+    }
+    return pid;
+  }
+
+  static int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Reads the writer's "ready <id>" line (blocks until it is there).
+  static DWORD ReadyJob(int fd) {
+    std::string line;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+    close(fd);
+    unsigned id = 0;
+    return sscanf(line.c_str(), "ready %u", &id) == 1 ? id : 0;
+  }
+};
+
+TEST_F(SpoolProcessesTest, JobOfAKilledWriterIsKeptAndCanBeResent) {
+  int out = -1;
+  pid_t pid = StartWriter({"C:\\OUT\\half.prn", "50000", "3", "hang"}, &out);
+  DWORD id = ReadyJob(out);
+  ASSERT_NE(id, 0u);
+
+  // While the writer lives, the job is its own.
+  SpoolJobInfo info;
+  ASSERT_TRUE(GetSpoolJob(id, info));
+  EXPECT_EQ(info.state, SpoolJobState::Spooling);
+  EXPECT_FALSE(info.ownerGone);
+  EXPECT_EQ(ResendSpoolJob(id), static_cast<DWORD>(ERROR_BUSY));
+
+  kill(pid, SIGKILL);
+  EXPECT_EQ(Wait(pid), 128 + SIGKILL);
+
+  ASSERT_TRUE(GetSpoolJob(id, info));
+  EXPECT_EQ(info.state, SpoolJobState::Spooling);
+  EXPECT_TRUE(info.ownerGone);
+  EXPECT_EQ(info.size, 50000u);
+  EXPECT_EQ(info.pages.size(), 2u);
+  EXPECT_EQ(SpoolJobStatusText(info), "incomplete: the program writing it ended");
+  EXPECT_EQ(SpoolJobStatusBits(info), static_cast<DWORD>(JOB_STATUS_ERROR));
+  EXPECT_FALSE(Exists("C:\\OUT\\half.prn"));
+
+  EXPECT_EQ(ResendSpoolJob(id), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(Read("C:\\OUT\\half.prn"), Pattern(50000, 3));
+  EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(SpoolProcessesTest, DeletingAnotherProcesssJobWaitsForItsOwner) {
+  int out = -1;
+  pid_t pid = StartWriter({"C:\\OUT\\never.prn", "1000", "4", "hang"}, &out);
+  DWORD id = ReadyJob(out);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(DeleteSpoolJob(id), static_cast<DWORD>(ERROR_SUCCESS));
+  SpoolJobInfo info;
+  ASSERT_TRUE(GetSpoolJob(id, info));
+  EXPECT_TRUE(info.deleteRequested);
+  kill(pid, SIGKILL);
+  Wait(pid);
+  // The owner is gone now: the marked job goes at the next delete, and a
+  // resend deletes it instead of printing.
+  EXPECT_EQ(ResendSpoolJob(id), static_cast<DWORD>(ERROR_PRINT_CANCELLED));
+  EXPECT_FALSE(Exists("C:\\OUT\\never.prn"));
+  EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(SpoolProcessesTest, WritersAtOnceKeepTheirJobsApart) {
+  constexpr int kWriters = 4;
+  std::vector<pid_t> pids;
+  for (int w = 0; w < kWriters; ++w) {
+    // Each to its own file, and each also to the one shared device port.
+    pids.push_back(StartWriter({"C:\\OUT\\w" + std::to_string(w) + ".prn", "120000", std::to_string(w)}));
+    pids.push_back(StartWriter({"LPT2:", "70000", std::to_string(10 + w)}));
+  }
+  for (pid_t pid : pids) EXPECT_EQ(Wait(pid), 0);
+  for (int w = 0; w < kWriters; ++w)
+    EXPECT_EQ(Read(("C:\\OUT\\w" + std::to_string(w) + ".prn").c_str()), Pattern(120000, w)) << w;
+
+  // The device port got every job whole, one after the other.
+  std::string port = Read("C:\\WINDOWS\\SPOOL\\PORTS\\LPT2.PRN");
+  ASSERT_EQ(port.size(), size_t{70000} * kWriters);
+  std::vector<bool> seen(kWriters, false);
+  for (int piece = 0; piece < kWriters; ++piece) {
+    std::string part = port.substr(size_t{70000} * piece, 70000);
+    int found = -1;
+    for (int w = 0; w < kWriters; ++w)
+      if (part == Pattern(70000, 10 + w)) found = w;
+    ASSERT_GE(found, 0) << "piece " << piece << " is not one job whole";
+    EXPECT_FALSE(seen[found]);
+    seen[found] = true;
+  }
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_TRUE(SpoolFolderFiles().empty());
+}
+
+}  // namespace
+}  // namespace mfp::test
