@@ -27,7 +27,7 @@ const ErrorText kErrorTexts[] = {
     {ERROR_ACCESS_DENIED, "access denied"},
     {ERROR_SHARING_VIOLATION, "file in use"},
     {ERROR_DISK_FULL, "disk full"},
-    {ERROR_INVALID_PARAMETER, "no place to print to"},
+    {ERROR_INVALID_PARAMETER, "invalid parameter"},
     {ERROR_INVALID_NAME, "invalid file name"},
     {ERROR_FILENAME_EXCED_RANGE, "file name too long"},
     {ERROR_MOD_NOT_FOUND, "module not found"},

@@ -89,6 +89,7 @@ DWORD LoadPrinter(const std::string& name, PrinterRecord& p) {
   p.port = QueryString(key, kPort);
   p.printProcessor = QueryString(key, kProcessor);
   p.datatype = QueryString(key, kDatatype);
+  if (p.datatype.empty()) p.datatype = "RAW";  // what a printer without the value prints
   p.attributes = QueryDword(key, kAttributes, 0);
   for (const OptionalText& t : kOptionalTexts) p.*t.field = QueryString(key, t.value);
   for (const Number& n : kNumbers) p.*n.field = QueryDword(key, n.value, p.*n.field);

@@ -1,0 +1,187 @@
+// mfp-spool run as a program against a private root; results read back
+// through the spooler's calls and the files it wrote.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "file_test_support.h"
+#include "test_support.h"
+#include "win/errors.h"
+#include "win/paths.h"
+#include "win/spooler.h"
+
+extern char** environ;
+
+namespace mfp::test {
+namespace {
+
+class MfpSpoolTest : public RootFixture {
+ protected:
+  struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+  };
+
+  Result RunProgram(const char* name, const std::vector<std::string>& args) {
+    std::string program = std::string(getenv("MFP_BUILD_DIR")) + "/bin/" + name;
+    std::vector<char*> argv{program.data()};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::string outPath = root_ + "/tool.out", errPath = root_ + "/tool.err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Result r;
+    pid_t pid = -1;
+    int status = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+        waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+      r.code = WEXITSTATUS(status);
+    posix_spawn_file_actions_destroy(&actions);
+    r.out = ReadLinuxFile(outPath);
+    r.err = ReadLinuxFile(errPath);
+    return r;
+  }
+  Result Spool(const std::vector<std::string>& args) { return RunProgram("mfp-spool", args); }
+
+  std::string Input(const std::string& bytes) {
+    std::string path = root_ + "/input.bin";
+    WriteLinuxFile(path, bytes);
+    return path;
+  }
+  static std::string Read(const char* windowsPath) {
+    std::string path;
+    MapPath(windowsPath, path);
+    return ReadLinuxFile(path);
+  }
+  static std::vector<SpoolJobInfo> Jobs() {
+    std::vector<SpoolJobInfo> jobs;
+    ListSpoolJobs(jobs);
+    return jobs;
+  }
+  void SetUp() override {
+    RootFixture::SetUp();
+    std::string out;
+    MapPath("C:\\OUT", out);
+    MakeDirs(out);
+  }
+};
+
+TEST_F(MfpSpoolTest, ListsTheSamplePrinter) {
+  ASSERT_EQ(RunProgram("mfp-reg", {"import", MFP_SAMPLES_DIR "/registry.reg"}).code, 0);
+  Result r = Spool({"printers"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "QL Fax\n"
+            "  driver      Velloran QL Fax\n"
+            "  port        FILE:\n"
+            "  processor   PPR.DLL\n"
+            "  datatype    RAW\n"
+            "  attributes  0x00000240\n"
+            "  comment     Front office fax, B\xC3\xBCro 2\n"
+            "  jobs        0\n");
+  r = Spool({"processors"});
+  EXPECT_EQ(r.out, "WinPrint\n");
+}
+
+TEST_F(MfpSpoolTest, AddPrintAndDeleteAPrinter) {
+  Result r = Spool({"add-printer", "B\xC3\xBCro", "--driver", "Velloran QL Fax", "--port", "C:\\OUT\\office.prn",
+                    "--comment", "second floor"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = Spool({"printers"});
+  EXPECT_NE(r.out.find("B\xC3\xBCro\n  driver      Velloran QL Fax\n  port        C:\\OUT\\office.prn\n"
+                       "  processor   WinPrint\n  datatype    RAW\n  attributes  0x00000040\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Spool({"add-printer", "B\xC3\xBCro", "--driver", "X", "--port", "LPT1:"}).code, 1);
+
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
+  r = Spool({"print", "b\xC3\x9cRO", Input(bytes)});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("job ", 0), 0u);
+  EXPECT_EQ(Read("C:\\OUT\\office.prn"), bytes);
+  EXPECT_TRUE(Jobs().empty());
+
+  EXPECT_EQ(Spool({"delete-printer", "B\xC3\xBCro"}).code, 0);
+  EXPECT_EQ(Spool({"printers"}).out, "");
+  EXPECT_EQ(Spool({"delete-printer", "B\xC3\xBCro"}).code, 1);
+}
+
+TEST_F(MfpSpoolTest, QueuedJobIsShownResentAndDeleted) {
+  ASSERT_EQ(Spool({"add-printer", "Net", "--driver", "D", "--port", "IP_10.0.0.9"}).code, 0);
+  Result r = Spool({"print", "Net", Input("first job"), "--title", "report"});
+  EXPECT_EQ(r.code, 1) << "no monitor serves the port";
+  EXPECT_NE(r.err.find("stays queued: error: unknown port (error 1796)"), std::string::npos) << r.err;
+  ASSERT_EQ(Jobs().size(), 1u);
+  const std::string id = std::to_string(Jobs()[0].id);
+
+  r = Spool({"jobs"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("JOB    PRINTER"), std::string::npos);
+  EXPECT_NE(r.out.find(id + " "), std::string::npos);
+  EXPECT_NE(r.out.find("IP_10.0.0.9"), std::string::npos);
+  EXPECT_NE(r.out.find("error: unknown port"), std::string::npos) << r.out;
+  EXPECT_EQ(Spool({"jobs", "other"}).out.find("IP_10"), std::string::npos);
+
+  r = Spool({"show", id});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("printer    Net\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("document   report\n"), std::string::npos);
+  EXPECT_NE(r.out.find("datatype   RAW\n"), std::string::npos);
+  EXPECT_NE(r.out.find("bytes      9\n"), std::string::npos);
+  EXPECT_NE(r.out.find("attempts   1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("data       C:\\WINDOWS\\SPOOL\\PRINTERS\\"), std::string::npos);
+
+  r = Spool({"resend", id});
+  EXPECT_EQ(r.code, 1);
+  r = Spool({"resend", id, "--port", "LPT3:"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Read("C:\\WINDOWS\\SPOOL\\PORTS\\LPT3.PRN"), "first job");
+  EXPECT_TRUE(Jobs().empty());
+
+  Spool({"print", "Net", Input("second job")});
+  ASSERT_EQ(Jobs().size(), 1u);
+  EXPECT_EQ(Spool({"delete", std::to_string(Jobs()[0].id)}).code, 0);
+  EXPECT_TRUE(Jobs().empty());
+  EXPECT_EQ(Spool({"delete", "99"}).code, 1);
+  EXPECT_EQ(Spool({"resend", "99"}).code, 1);
+}
+
+TEST_F(MfpSpoolTest, FilePrinterNeedsAnOutputFile) {
+  ASSERT_EQ(Spool({"add-printer", "QL Fax", "--driver", "Velloran QL Fax", "--port", "FILE:"}).code, 0);
+  Result r = Spool({"print", "QL Fax", Input("fax")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("FILE:"), std::string::npos) << r.err;
+  r = Spool({"print", "QL Fax", Input("fax"), "--output", "C:\\OUT\\fax.out"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Read("C:\\OUT\\fax.out"), "fax");
+}
+
+TEST_F(MfpSpoolTest, BadCommandLines) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"add-printer", "P", "--port", "LPT1:"},
+      {"add-printer", "P", "--driver", "D", "--port", "LPT1:", "--attributes", "many"},
+      {"show", "abc"},
+      {"show"},
+      {"delete", "0"},
+      {"print", "P"},
+      {"resend", "1", "--port"},
+  };
+  for (const auto& args : cases) {
+    Result r = Spool(args);
+    EXPECT_EQ(r.code, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(r.err.find("usage: mfp-spool"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace mfp::test
