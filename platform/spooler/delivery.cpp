@@ -125,8 +125,8 @@ DWORD DeliverJob(OwnedJob& job) {
     }
     if (result == ERROR_SUCCESS && !keep) return RecordChange::Remove;
     r.state = static_cast<DWORD>(result == ERROR_SUCCESS ? SpoolJobState::Printed
-                                 : waiting                ? SpoolJobState::WaitingProcessor
-                                                          : SpoolJobState::Failed);
+                                 : waiting               ? SpoolJobState::WaitingProcessor
+                                                         : SpoolJobState::Failed);
     r.lastError = result;
     r.changed = Now();
     return RecordChange::Write;

@@ -18,7 +18,6 @@ std::shared_ptr<JobWriter> JobWriter::Create(const JobSpec& spec, DWORD& error) 
   SetField(record.outputFile, spec.outputFile);
   SetField(record.document, spec.document);
   SetField(record.datatype, spec.datatype);
-  if (spec.datatype.empty()) record.flags |= kFlagSniffDatatype;
   std::shared_ptr<JobWriter> writer(new JobWriter);
   if ((error = CreateJob(record, writer->job_)) != ERROR_SUCCESS) return nullptr;
   writer->id_ = record.jobId;

@@ -12,11 +12,11 @@
 namespace mfp::spool {
 
 struct JobSpec {
-  std::string printer;     // may be empty
+  std::string printer;  // may be empty
   std::string port;
   std::string outputFile;  // may be empty
   std::string document;
-  std::string datatype;    // empty: decided from the first bytes at the end
+  std::string datatype;  // empty: decided from the first bytes at the end
 };
 
 // Every call answers a Windows error code. Calls after Close or Abort

@@ -146,8 +146,7 @@ DWORD ResendSpoolJob(DWORD id, const char* port, const char* outputFile) {
   const bool newOutput = outputFile && *outputFile;
   // With an output file the port does not matter for the check.
   if (newPort || newOutput)
-    if (DWORD error = spool::CheckDestination(newPort ? port : "NUL", newOutput ? outputFile : ""))
-      return error;
+    if (DWORD error = spool::CheckDestination(newPort ? port : "NUL", newOutput ? outputFile : "")) return error;
   spool::OwnedJob job;
   if (DWORD error = spool::ClaimJob(id, job)) return error;
   if (newPort || newOutput) {

@@ -205,7 +205,8 @@ class AppendFileWriter : public PortWriter {
 
   void Abandon() override {
     if (fd_ < 0) return;
-    if (ftruncate(fd_, start_) != 0) { /* the job's bytes stay; nothing better to do */ }
+    if (ftruncate(fd_, start_) != 0) { /* the job's bytes stay; nothing better to do */
+    }
     close(fd_);
     fd_ = -1;
   }

@@ -2,13 +2,12 @@
 // let it render a record-stream job into the port's writer.
 #include "print_processor.h"
 
-#include "win/strings.h"
-
 #include "printer_registry.h"
 #include "win/errors.h"
 #include "win/module.h"
 #include "win/printprocessor.h"
 #include "win/registry.h"
+#include "win/strings.h"
 
 namespace mfp::spool {
 namespace {

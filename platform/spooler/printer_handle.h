@@ -17,8 +17,8 @@ class PrinterObject : public KernelObject {
   const char* Kind() const override { return "Printer"; }
 
   std::mutex mutex;
-  std::string name;      // as the printer's key spells it
-  std::string datatype;  // PRINTER_DEFAULTS' datatype, or empty
+  std::string name;                // as the printer's key spells it
+  std::string datatype;            // PRINTER_DEFAULTS' datatype, or empty
   std::shared_ptr<JobWriter> job;  // the running document, if any
 };
 

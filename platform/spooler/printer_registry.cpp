@@ -1,12 +1,11 @@
 // Printers as registry keys.
 #include "printer_registry.h"
 
-#include "win/strings.h"
-
 #include <cstring>
 
 #include "win/errors.h"
 #include "win/printerdata.h"
+#include "win/strings.h"
 
 namespace mfp::spool {
 namespace {
@@ -22,8 +21,8 @@ struct OptionalText {
   std::string PrinterRecord::*field;
 };
 const OptionalText kOptionalTexts[] = {
-    {"Description", &PrinterRecord::comment},  {"Location", &PrinterRecord::location},
-    {"Share Name", &PrinterRecord::shareName}, {"Separator File", &PrinterRecord::sepFile},
+    {"Description", &PrinterRecord::comment},   {"Location", &PrinterRecord::location},
+    {"Share Name", &PrinterRecord::shareName},  {"Separator File", &PrinterRecord::sepFile},
     {"Parameters", &PrinterRecord::parameters},
 };
 
@@ -32,8 +31,8 @@ struct Number {
   DWORD PrinterRecord::*field;
 };
 const Number kNumbers[] = {
-    {"Priority", &PrinterRecord::priority},   {"Default Priority", &PrinterRecord::defaultPriority},
-    {"StartTime", &PrinterRecord::startTime}, {"UntilTime", &PrinterRecord::untilTime},
+    {"Priority", &PrinterRecord::priority},     {"Default Priority", &PrinterRecord::defaultPriority},
+    {"StartTime", &PrinterRecord::startTime},   {"UntilTime", &PrinterRecord::untilTime},
     {"dnsTimeout", &PrinterRecord::dnsTimeout}, {"txTimeout", &PrinterRecord::txTimeout},
 };
 

@@ -81,9 +81,7 @@ void FillLevel2(W& w, size_t i, const PrinterRecord& p, DWORD jobs) {
   r.pDriverName = w.Text(p.driver);
   r.pComment = w.Text(p.comment);
   r.pLocation = w.Text(p.location);
-  r.pDevMode = p.hasDevMode
-                   ? static_cast<struct _devicemodeA*>(w.Block(p.devMode.data(), p.devMode.size()))
-                   : nullptr;
+  r.pDevMode = p.hasDevMode ? static_cast<struct _devicemodeA*>(w.Block(p.devMode.data(), p.devMode.size())) : nullptr;
   r.pSepFile = w.Text(p.sepFile);
   r.pPrintProcessor = w.Text(p.printProcessor);
   r.pDatatype = w.Text(p.datatype);
@@ -137,8 +135,7 @@ DWORD FromLevel2(const PRINTER_INFO_2A& info, PrinterRecord& p) {
   if (!info.pPortName || !*info.pPortName || !info.pDriverName || !*info.pDriverName) return ERROR_INVALID_PARAMETER;
   p.port = info.pPortName;
   p.driver = info.pDriverName;
-  p.printProcessor =
-      info.pPrintProcessor && *info.pPrintProcessor ? info.pPrintProcessor : MFP_DEFAULT_PRINT_PROCESSOR;
+  p.printProcessor = info.pPrintProcessor && *info.pPrintProcessor ? info.pPrintProcessor : MFP_DEFAULT_PRINT_PROCESSOR;
   p.datatype = info.pDatatype && *info.pDatatype ? CanonicalDatatype(info.pDatatype) : MFP_DATATYPE_RAW;
   if (p.datatype.empty()) return ERROR_INVALID_DATATYPE;
   p.comment = Text(info.pComment);
@@ -215,11 +212,13 @@ extern "C" BOOL SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD
   DWORD error = ERROR_SUCCESS;
   if (Level == 2) {
     const auto& info = *reinterpret_cast<const PRINTER_INFO_2A*>(pPrinter);
-    if (info.pPrinterName && lstrcmpi(info.pPrinterName, p.name.c_str()) != 0) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    if (info.pPrinterName && lstrcmpi(info.pPrinterName, p.name.c_str()) != 0)
+      return FailWith(ERROR_INVALID_PRINTER_NAME);
     error = FromLevel2(info, p);
   } else if (Level == 5) {
     const auto& info = *reinterpret_cast<const PRINTER_INFO_5A*>(pPrinter);
-    if (info.pPrinterName && lstrcmpi(info.pPrinterName, p.name.c_str()) != 0) return FailWith(ERROR_INVALID_PRINTER_NAME);
+    if (info.pPrinterName && lstrcmpi(info.pPrinterName, p.name.c_str()) != 0)
+      return FailWith(ERROR_INVALID_PRINTER_NAME);
     if (!info.pPortName || !*info.pPortName) return FailWith(ERROR_INVALID_PARAMETER);
     p.port = info.pPortName;
     p.attributes = info.Attributes;
@@ -232,8 +231,8 @@ extern "C" BOOL SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD
   return error == ERROR_SUCCESS ? TRUE : FailWith(error);
 }
 
-extern "C" BOOL EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
-                              LPDWORD pcbNeeded, LPDWORD pcReturned) {
+extern "C" BOOL EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf, LPDWORD pcbNeeded,
+                              LPDWORD pcReturned) {
   if (pcbNeeded) *pcbNeeded = 0;
   if (pcReturned) *pcReturned = 0;
   if (Level != 1 && Level != 2 && Level != 5) return FailWith(ERROR_INVALID_LEVEL);

@@ -22,14 +22,10 @@ DWORD CheckPlace(const char* server, const char* environment) {
   return ERROR_SUCCESS;
 }
 
-bool ValidName(const char* name) {
-  return name && *name && strlen(name) <= MFP_MAX_KEY_NAME && !strchr(name, '\\');
-}
+bool ValidName(const char* name) { return name && *name && strlen(name) <= MFP_MAX_KEY_NAME && !strchr(name, '\\'); }
 
 // A module name without any folder.
-bool ValidFileName(const char* file) {
-  return file && *file && strlen(file) < MAX_PATH && !strpbrk(file, "\\/:");
-}
+bool ValidFileName(const char* file) { return file && *file && strlen(file) < MAX_PATH && !strpbrk(file, "\\/:"); }
 
 std::vector<std::string> RegisteredProcessors() {
   std::vector<std::string> names;

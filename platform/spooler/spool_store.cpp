@@ -204,8 +204,7 @@ DWORD ClaimJob(DWORD id, OwnedJob& job) {
 
 bool ReadRecord(int fd, JobRecord& record) {
   if (!PreadAll(fd, &record, sizeof record, 0)) return false;
-  if (memcmp(record.magic, kMagic, sizeof kMagic) != 0 || record.version != 1 ||
-      record.headerSize != sizeof(JobRecord))
+  if (memcmp(record.magic, kMagic, sizeof kMagic) != 0 || record.version != 1 || record.headerSize != sizeof(JobRecord))
     return false;
   if (record.state < static_cast<DWORD>(SpoolJobState::Spooling) ||
       record.state > static_cast<DWORD>(SpoolJobState::Printed))
@@ -242,8 +241,7 @@ DWORD ReadFlags(int fd) {
   return PreadAll(fd, &flags, sizeof flags, offsetof(JobRecord, flags)) ? flags : 0;
 }
 
-DWORD UpdateRecord(DWORD id, int recordFd, const std::function<RecordChange(JobRecord&)>& change,
-                   JobRecord* result) {
+DWORD UpdateRecord(DWORD id, int recordFd, const std::function<RecordChange(JobRecord&)>& change, JobRecord* result) {
   QueueLock lock(true);
   if (!lock.held()) return GetLastError();
   JobRecord record;

@@ -27,9 +27,9 @@ namespace mfp::spool {
 #pragma pack(push, 1)
 // The job status record, little-endian, at the start of the .SHD file.
 struct JobRecord {
-  char magic[4];      // "MFPJ"
-  WORD version;       // 1
-  WORD headerSize;    // sizeof(JobRecord); page entries follow it
+  char magic[4];    // "MFPJ"
+  WORD version;     // 1
+  WORD headerSize;  // sizeof(JobRecord); page entries follow it
   DWORD jobId;
   DWORD state;        // SpoolJobState
   DWORD flags;        // kFlag*
@@ -60,7 +60,6 @@ static_assert(offsetof(JobRecord, outputFile) == 584 && offsetof(JobRecord, docu
 static_assert(sizeof(PageEntry) == 16);
 
 constexpr DWORD kFlagDeleteRequested = 0x1;  // delete when the owner lets go
-constexpr DWORD kFlagSniffDatatype = 0x2;    // a 16-bit job: its first bytes tell the datatype
 
 constexpr DWORD kMaxJobId = 99999;
 

@@ -84,8 +84,8 @@ TEST_F(SpoolPrintersTest, AddPrinterKeepsTheRegistryLayout) {
   // The printer data of the driver is in the same key.
   char model[64] = {};
   DWORD needed = 0, type = 0;
-  EXPECT_EQ(DrvGetPrinterData(const_cast<LPSTR>("ql fax"), INT_PD_PRINTER_MODEL, &type,
-                              reinterpret_cast<LPBYTE>(model), sizeof model, &needed),
+  EXPECT_EQ(DrvGetPrinterData(const_cast<LPSTR>("ql fax"), INT_PD_PRINTER_MODEL, &type, reinterpret_cast<LPBYTE>(model),
+                              sizeof model, &needed),
             static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_STREQ(model, "Velloran QL Fax");
 
@@ -273,8 +273,7 @@ TEST_F(SpoolPrintersTest, DeletePrinterRemovesItsKeyAndJobs) {
   EXPECT_TRUE(ClosePrinter(h));
   EXPECT_EQ(RegText("Office", "Port"), "<no key>");
   HKEY key = nullptr;
-  EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, MFP_PRINTERS_KEY "\\Office\\PrinterDriverData", &key),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, MFP_PRINTERS_KEY "\\Office\\PrinterDriverData", &key), ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(Jobs().empty());
   EXPECT_TRUE(SpoolFolderFiles().empty());
 }

@@ -17,8 +17,8 @@ class SpoolProcessorsTest : public SpoolFixture {
     EXPECT_FALSE(EnumPrintProcessorsA(nullptr, nullptr, 1, nullptr, 0, &needed, &returned));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     std::vector<BYTE> buffer(needed);
-    EXPECT_TRUE(EnumPrintProcessorsA(nullptr, const_cast<LPSTR>("Windows 4.0"), 1, buffer.data(), needed, &needed,
-                                     &returned));
+    EXPECT_TRUE(
+        EnumPrintProcessorsA(nullptr, const_cast<LPSTR>("Windows 4.0"), 1, buffer.data(), needed, &needed, &returned));
     std::vector<std::string> names;
     for (DWORD i = 0; i < returned; ++i)
       names.push_back(reinterpret_cast<PRINTPROCESSOR_INFO_1A*>(buffer.data())[i].pName);
@@ -84,8 +84,8 @@ TEST_F(SpoolProcessorsTest, RefusesOtherPlacesAndFolders) {
   EXPECT_EQ(RegisteredCount(), 0u);
   char folder[64];
   DWORD needed = 0;
-  EXPECT_TRUE(GetPrintProcessorDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof folder,
-                                          &needed));
+  EXPECT_TRUE(
+      GetPrintProcessorDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof folder, &needed));
   EXPECT_STREQ(folder, "C:\\WINDOWS\\SYSTEM");
   EXPECT_EQ(needed, 18u);
 }

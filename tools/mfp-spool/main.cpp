@@ -208,7 +208,8 @@ int JobsCommand(const Args& args) {
   printf("%-6s %-20s %-24s %-8s %10s %5s  %s\n", "JOB", "PRINTER", "PORT", "DATATYPE", "BYTES", "PAGES", "STATUS");
   for (const mfp::SpoolJobInfo& job : jobs) {
     if (!args.words.empty() && lstrcmpi(job.printer.c_str(), args.words[0].c_str()) != 0) continue;
-    printf("%-6u %-20s %-24s %-8s %10" PRIu64 " %5zu  %s\n", job.id, Out(job.printer.empty() ? "-" : job.printer).c_str(),
+    printf("%-6u %-20s %-24s %-8s %10" PRIu64 " %5zu  %s\n", job.id,
+           Out(job.printer.empty() ? "-" : job.printer).c_str(),
            Out(job.outputFile.empty() ? job.port : job.outputFile).c_str(),
            job.datatype.empty() ? "-" : job.datatype.c_str(), job.size, job.pages.size(),
            mfp::SpoolJobStatusText(job).c_str());
@@ -263,7 +264,8 @@ int Outcome(DWORD id, DWORD error) {
   if (!mfp::GetSpoolJob(id, job))
     return error == ERROR_SUCCESS ? kOk : Fail("job " + std::to_string(id) + " was not printed", error);
   if (error == ERROR_SUCCESS && job.state == mfp::SpoolJobState::Printed) return kOk;
-  if (error != ERROR_SUCCESS) fprintf(stderr, "mfp-spool: job %u not printed: %s\n", id, mfp::SpoolErrorText(error).c_str());
+  if (error != ERROR_SUCCESS)
+    fprintf(stderr, "mfp-spool: job %u not printed: %s\n", id, mfp::SpoolErrorText(error).c_str());
   fprintf(stderr, "mfp-spool: job %u stays queued: %s\n", id, mfp::SpoolJobStatusText(job).c_str());
   return kFailed;
 }
@@ -322,9 +324,15 @@ struct Command {
   int (*run)(const Args&);
 };
 const Command kCommands[] = {
-    {"printers", PrintersCommand}, {"add-printer", AddPrinterCommand}, {"delete-printer", DeletePrinterCommand},
-    {"processors", ProcessorsCommand}, {"jobs", JobsCommand}, {"show", ShowCommand},
-    {"delete", DeleteJobCommand}, {"resend", ResendCommand}, {"print", PrintCommand},
+    {"printers", PrintersCommand},
+    {"add-printer", AddPrinterCommand},
+    {"delete-printer", DeletePrinterCommand},
+    {"processors", ProcessorsCommand},
+    {"jobs", JobsCommand},
+    {"show", ShowCommand},
+    {"delete", DeleteJobCommand},
+    {"resend", ResendCommand},
+    {"print", PrintCommand},
 };
 
 }  // namespace

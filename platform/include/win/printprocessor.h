@@ -47,15 +47,15 @@ typedef struct _MFP_SPOOL_PAGE {
 } MFP_SPOOL_PAGE;
 
 typedef struct _MFP_PRINT_PROCESSOR_JOB {
-  DWORD cbSize;          // sizeof(MFP_PRINT_PROCESSOR_JOB)
+  DWORD cbSize;  // sizeof(MFP_PRINT_PROCESSOR_JOB)
   DWORD JobId;
-  LPCSTR pPrinterName;   // its printer data holds the rendering settings
+  LPCSTR pPrinterName;  // its printer data holds the rendering settings
   LPCSTR pPortName;
-  LPCSTR pOutputFile;    // the file the job goes to instead of the port, or null
+  LPCSTR pOutputFile;  // the file the job goes to instead of the port, or null
   LPCSTR pDocumentName;
-  LPCSTR pDatatype;      // MFP_DATATYPE_RECORD_STREAM
-  LPCSTR pDataFile;      // Windows path of the job's data, to open for reading
-  ULONGLONG DataSize;    // bytes in the data file
+  LPCSTR pDatatype;    // MFP_DATATYPE_RECORD_STREAM
+  LPCSTR pDataFile;    // Windows path of the job's data, to open for reading
+  ULONGLONG DataSize;  // bytes in the data file
   DWORD cPages;
   const MFP_SPOOL_PAGE* pPages;  // cPages entries
 } MFP_PRINT_PROCESSOR_JOB;

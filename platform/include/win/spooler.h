@@ -214,8 +214,7 @@ HANDLE AddPrinterA(LPSTR pName, DWORD Level, LPBYTE pPrinter);
 BOOL DeletePrinter(HANDLE hPrinter);
 
 // Printer data, the store of win/printerdata.h; Windows error codes.
-DWORD GetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize,
-                      LPDWORD pcbNeeded);
+DWORD GetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize, LPDWORD pcbNeeded);
 DWORD SetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, DWORD Type, LPBYTE pData, DWORD cbData);
 
 // Print processors of the environment "Windows 4.0" (a null or empty
@@ -229,8 +228,8 @@ BOOL EnumPrintProcessorsA(LPSTR pName, LPSTR pEnvironment, DWORD Level, LPBYTE p
                           LPDWORD pcbNeeded, LPDWORD pcReturned);
 BOOL DeletePrintProcessorA(LPSTR pName, LPSTR pEnvironment, LPSTR pPrintProcessorName);
 // "C:\\WINDOWS\\SYSTEM" (level 1).
-BOOL GetPrintProcessorDirectoryA(LPSTR pName, LPSTR pEnvironment, DWORD Level, LPBYTE pPrintProcessorInfo,
-                                 DWORD cbBuf, LPDWORD pcbNeeded);
+BOOL GetPrintProcessorDirectoryA(LPSTR pName, LPSTR pEnvironment, DWORD Level, LPBYTE pPrintProcessorInfo, DWORD cbBuf,
+                                 LPDWORD pcbNeeded);
 
 // Documents (level 1). StartDocPrinter answers the job id, or 0. A "FILE:"
 // port needs pOutputFile (there is nobody to ask for a name):
@@ -245,8 +244,8 @@ BOOL EndDocPrinter(HANDLE hPrinter);
 BOOL AbortPrinter(HANDLE hPrinter);
 
 // Jobs of the printer (level 1), in queue order.
-BOOL EnumJobsA(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf,
-               LPDWORD pcbNeeded, LPDWORD pcReturned);
+BOOL EnumJobsA(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded,
+               LPDWORD pcReturned);
 BOOL GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 0 with JOB_CONTROL_DELETE or JOB_CONTROL_CANCEL (delete; a job
 // being written or delivered is marked and deleted by its owner) or
@@ -305,11 +304,11 @@ struct SpoolJobInfo {
   std::string port;
   std::string outputFile;  // the file the job goes to instead of the port
   std::string document;
-  std::string datatype;    // empty until a 16-bit job is complete
-  int64_t submitted = 0;   // seconds since 1970, UTC
-  uint64_t size = 0;       // bytes of data so far
+  std::string datatype;   // empty until a 16-bit job is complete
+  int64_t submitted = 0;  // seconds since 1970, UTC
+  uint64_t size = 0;      // bytes of data so far
   std::vector<SpoolPage> pages;
-  std::string dataFile;    // Windows path of the job's data
+  std::string dataFile;  // Windows path of the job's data
 };
 
 // Every job of the queue, by id.

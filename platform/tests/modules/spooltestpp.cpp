@@ -19,8 +19,8 @@ bool ReadRange(HANDLE file, ULONGLONG start, ULONGLONG end, std::string& out) {
   out.assign(static_cast<size_t>(end - start), '\0');
   if (SetFilePointer(file, static_cast<LONG>(start), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return false;
   DWORD read = 0;
-  return out.empty() || (ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr) &&
-                         read == out.size());
+  return out.empty() ||
+         (ReadFile(file, out.data(), static_cast<DWORD>(out.size()), &read, nullptr) && read == out.size());
 }
 
 }  // namespace
