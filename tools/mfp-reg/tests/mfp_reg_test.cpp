@@ -1,9 +1,5 @@
 // mfp-reg run as a program against a private root, read back through the
 // registry calls.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,14 +8,13 @@
 #include <vector>
 
 #include "cp1252.h"
+#include "program_run.h"
 #include "regtext.h"
 #include "regtree.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/printerdata.h"
 #include "win/registry.h"
-
-extern char** environ;
 
 namespace mfpreg {
 namespace {
@@ -28,39 +23,14 @@ using Tree = std::map<std::string, std::vector<std::pair<std::string, std::pair<
 
 class MfpRegTest : public mfp::test::RootFixture {
  protected:
-  struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-  };
+  using Result = mfp::test::ProgramResult;
 
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  Result Run(const std::vector<std::string>& args) {
-    const char* build = getenv("MFP_BUILD_DIR");
-    std::string program = std::string(build ? build : ".") + "/bin/mfp-reg";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::string outPath = root_ + "/tool.out", errPath = root_ + "/tool.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Result r;
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-        waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      r.code = WEXITSTATUS(status);
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadFile(outPath);
-    r.err = ReadFile(errPath);
-    return r;
-  }
+  Result Run(const std::vector<std::string>& args) { return mfp::test::RunBuiltProgram(root_, "mfp-reg", args); }
 
   void Set(HKEY key, const std::string& name, DWORD type, const std::string& data) {
     ASSERT_EQ(RegSetValueEx(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),

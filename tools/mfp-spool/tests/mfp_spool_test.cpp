@@ -1,52 +1,24 @@
 // mfp-spool run as a program against a private root; results read back
 // through the spooler's calls and the files it wrote.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "file_test_support.h"
+#include "program_run.h"
 #include "test_support.h"
 #include "win/errors.h"
 #include "win/paths.h"
 #include "win/spooler.h"
-
-extern char** environ;
 
 namespace mfp::test {
 namespace {
 
 class MfpSpoolTest : public RootFixture {
  protected:
-  struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-  };
+  using Result = ProgramResult;
 
   Result RunProgram(const char* name, const std::vector<std::string>& args) {
-    std::string program = std::string(getenv("MFP_BUILD_DIR")) + "/bin/" + name;
-    std::vector<char*> argv{program.data()};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::string outPath = root_ + "/tool.out", errPath = root_ + "/tool.err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Result r;
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-        waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      r.code = WEXITSTATUS(status);
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = ReadLinuxFile(outPath);
-    r.err = ReadLinuxFile(errPath);
-    return r;
+    return RunBuiltProgram(root_, name, args);
   }
   Result Spool(const std::vector<std::string>& args) { return RunProgram("mfp-spool", args); }
 
