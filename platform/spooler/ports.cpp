@@ -21,14 +21,22 @@
 namespace mfp {
 namespace {
 
-std::mutex g_openerMutex;
-MonitorPortOpener g_monitorOpener;
+// Kept to the process's end, as the job tables are.
+struct OpenerSlot {
+  std::mutex mutex;
+  MonitorPortOpener opener;
+};
+
+OpenerSlot& Opener() {
+  static OpenerSlot* slot = new OpenerSlot;
+  return *slot;
+}
 
 }  // namespace
 
 void SetMonitorPortOpener(MonitorPortOpener opener) {
-  std::lock_guard<std::mutex> lock(g_openerMutex);
-  g_monitorOpener = std::move(opener);
+  std::lock_guard<std::mutex> lock(Opener().mutex);
+  Opener().opener = std::move(opener);
 }
 
 }  // namespace mfp
@@ -256,8 +264,8 @@ std::unique_ptr<PortWriter> OpenMonitorWriter(const std::string& port, const Mon
                                               DWORD& error) {
   MonitorPortOpener opener;
   {
-    std::lock_guard<std::mutex> guard(g_openerMutex);
-    opener = g_monitorOpener;
+    std::lock_guard<std::mutex> guard(mfp::Opener().mutex);
+    opener = mfp::Opener().opener;
   }
   if (!opener) {
     error = ERROR_UNKNOWN_PORT;

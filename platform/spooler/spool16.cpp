@@ -15,27 +15,38 @@ using mfp::spool::JobWriter;
 
 constexpr HPJOB kMaxHandle = 32767;
 
-std::mutex g_mutex;
-std::map<HPJOB, std::shared_ptr<JobWriter>> g_jobs;
-HPJOB g_next = 1;
-mfp::SpoolDcLookup g_dcLookup = nullptr;
+// The process's job handles, kept to its end: a static destructor elsewhere
+// may still close a job.
+struct JobTable {
+  std::mutex mutex;
+  std::map<HPJOB, std::shared_ptr<JobWriter>> jobs;
+  HPJOB next = 1;
+  mfp::SpoolDcLookup dcLookup = nullptr;
+};
+
+JobTable& Table() {
+  static JobTable* table = new JobTable;
+  return *table;
+}
 
 HPJOB AddJob(std::shared_ptr<JobWriter> job) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  JobTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
   for (int tries = 0; tries < kMaxHandle; ++tries) {
-    HPJOB handle = g_next;
-    g_next = static_cast<HPJOB>(g_next % kMaxHandle + 1);
-    if (g_jobs.emplace(handle, job).second) return handle;
+    HPJOB handle = t.next;
+    t.next = static_cast<HPJOB>(t.next % kMaxHandle + 1);
+    if (t.jobs.emplace(handle, job).second) return handle;
   }
   return 0;
 }
 
 std::shared_ptr<JobWriter> FindJob(HPJOB handle, bool remove) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = g_jobs.find(handle);
-  if (it == g_jobs.end()) return nullptr;
+  JobTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.jobs.find(handle);
+  if (it == t.jobs.end()) return nullptr;
   std::shared_ptr<JobWriter> job = it->second;
-  if (remove) g_jobs.erase(it);
+  if (remove) t.jobs.erase(it);
   return job;
 }
 
@@ -72,8 +83,8 @@ void ChooseDestination(const std::string& output, HDC hdc, mfp::spool::JobSpec& 
   spec.port = output;
   mfp::SpoolDcLookup lookup;
   {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    lookup = g_dcLookup;
+    std::lock_guard<std::mutex> lock(Table().mutex);
+    lookup = Table().dcLookup;
   }
   std::string name;
   if (lookup && hdc && lookup(hdc, name) && !name.empty())
@@ -87,8 +98,8 @@ void ChooseDestination(const std::string& output, HDC hdc, mfp::spool::JobSpec& 
 namespace mfp {
 
 void SetSpoolDcLookup(SpoolDcLookup lookup) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_dcLookup = lookup;
+  std::lock_guard<std::mutex> lock(Table().mutex);
+  Table().dcLookup = lookup;
 }
 
 DWORD SpoolJobIdOf(HPJOB hJob) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "win/errors.h"
 #include "win/files.h"
@@ -99,12 +100,24 @@ bool PwriteAll(int fd, const void* data, size_t size, uint64_t offset) {
 }
 
 std::string SpoolDir() {
+  // Mapped once per root, made again should someone remove it. Kept to
+  // the process's end (jobs may still be closed by static destructors).
+  struct Cache {
+    std::mutex mutex;
+    std::string root, dir;
+  };
+  static Cache* cache = new Cache;
+  std::lock_guard<std::mutex> lock(cache->mutex);
+  struct stat st;
+  if (cache->root == RootDir() && stat(cache->dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return cache->dir;
   std::string dir;
   if (!MapPath(kSpoolFolder, dir)) return {};
   if (!MakeDirs(dir)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return {};
   }
+  cache->root = RootDir();
+  cache->dir = dir;
   return dir;
 }
 
