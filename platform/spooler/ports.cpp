@@ -17,6 +17,7 @@
 #include "win/files.h"
 #include "win/paths.h"
 #include "win/strings.h"
+#include "win/winspool.h"
 
 namespace mfp {
 namespace {
@@ -260,6 +261,25 @@ std::unique_ptr<PortWriter> OpenFileWriter(const std::string& windowsPath, bool 
   return std::make_unique<LockedWriter>(std::move(lock), std::move(writer));
 }
 
+// A job through the port-monitor host: OpenPort and StartDocPort, then
+// WritePort, EndDocPort and ClosePort (a monitor cannot take bytes back, so
+// an abandoned job is ended too).
+class HostMonitorWriter : public PortWriter {
+ public:
+  static std::unique_ptr<PortWriter> Open(const MonitorPortRequest& request) {
+    std::unique_ptr<HostMonitorWriter> writer(new HostMonitorWriter);
+    if (!writer->job_.Start(request.port.c_str(), request.document.c_str(), request.jobId)) return nullptr;
+    return writer;
+  }
+  bool Write(const void* data, DWORD size) override { return job_.Write(data, size); }
+  bool Finish() override { return job_.End(); }
+  void Abandon() override { job_.End(); }
+
+ private:
+  HostMonitorWriter() = default;
+  PortJob job_;
+};
+
 std::unique_ptr<PortWriter> OpenMonitorWriter(const std::string& port, const MonitorPortRequest& request,
                                               DWORD& error) {
   MonitorPortOpener opener;
@@ -267,10 +287,7 @@ std::unique_ptr<PortWriter> OpenMonitorWriter(const std::string& port, const Mon
     std::lock_guard<std::mutex> guard(mfp::Opener().mutex);
     opener = mfp::Opener().opener;
   }
-  if (!opener) {
-    error = ERROR_UNKNOWN_PORT;
-    return nullptr;
-  }
+  if (!opener) opener = HostMonitorWriter::Open;
   std::unique_ptr<PortLock> lock = PortLock::Take("monitor:" + Upper(StripColon(port)), error);
   if (!lock) return nullptr;
   SetLastError(ERROR_UNKNOWN_PORT);

@@ -7,8 +7,8 @@
 //   "LPT1:".."LPT9:", "COM1:".."COM9:" (colon optional)
 //                           the file <kPortFileFolder>\\LPTn.PRN, each job
 //                           appended whole
-//   anything else           a port a port monitor serves (see
-//                           mfp::SetMonitorPortOpener)
+//   anything else           a port a port monitor serves, through the
+//                           port-monitor host (win/winspool.h)
 //
 // A file is written beside its target under a temporary name and renamed
 // over it when the job is complete, so it is never seen half written; only

@@ -14,6 +14,7 @@
 #include "win/paths.h"
 #include "win/spool16.h"
 #include "win/spooler.h"
+#include "win/winspool.h"
 
 namespace mfp::test {
 
@@ -22,6 +23,7 @@ class SpoolFixture : public RootFixture {
   void TearDown() override {
     SetMonitorPortOpener(nullptr);
     SetSpoolDcLookup(nullptr);
+    UnloadPortMonitors();
     RootFixture::TearDown();
   }
 

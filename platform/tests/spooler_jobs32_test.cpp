@@ -1,9 +1,13 @@
 // Documents through the 32-bit calls, the job calls, failed deliveries
-// that stay queued, and delivery to monitor ports.
+// that stay queued, and delivery to monitor ports (a stand-in opener, and
+// the port-monitor host with a test monitor).
+#include <stdlib.h>
+
 #include <string>
 #include <vector>
 
 #include "spool_test_support.h"
+#include "win/module.h"
 
 namespace mfp::test {
 namespace {
@@ -254,8 +258,52 @@ TEST_F(SpoolMonitorTest, RefusedMonitorJobIsResentToAnotherPort) {
   EXPECT_TRUE(Jobs().empty());
 }
 
-TEST_F(SpoolMonitorTest, WithoutAMonitorHostEveryMonitorPortIsUnknown) {
-  SetMonitorPortOpener(nullptr);
+// Through the port-monitor host, with a test monitor whose ports are
+// "Alpha_A" and "Alpha_B:".
+class SpoolHostTest : public Spool32Test {
+ protected:
+  void SetUp() override {
+    Spool32Test::SetUp();
+    unsetenv("TESTPORTMON_FAILEND");
+    ASSERT_NE(LoadPortMonitor("Alpha", "testportmon.dll"), nullptr) << LastModuleLoadError();
+    Log();
+  }
+  void TearDown() override {
+    unsetenv("TESTPORTMON_FAILEND");
+    Spool32Test::TearDown();
+  }
+  static std::string Log() {
+    std::string log;
+    auto take = reinterpret_cast<void (*)(std::string*)>(
+        GetProcAddress(GetModuleHandleA("testportmon.dll"), "TestPortMonTakeLog"));
+    if (take) take(&log);
+    return log;
+  }
+};
+
+TEST_F(SpoolHostTest, JobGoesThroughTheMonitorOfItsPort) {
+  ASSERT_TRUE(AddTestPrinter("Network", "alpha_a:"));
+  EXPECT_EQ(Spool16("Network", "payload", "report"), 1);
+  std::vector<SpoolJobInfo> none = Jobs();
+  EXPECT_TRUE(none.empty());
+  const std::string log = Log();
+  EXPECT_NE(log.find("Alpha open alpha_a:\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" 1 report -\nAlpha write payload\nAlpha end\nAlpha close\n"), std::string::npos) << log;
+}
+
+TEST_F(SpoolHostTest, MonitorThatFailsKeepsTheJob) {
+  setenv("TESTPORTMON_FAILEND", "1", 1);
+  ASSERT_TRUE(AddTestPrinter("Network", "Alpha_B:"));
+  EXPECT_EQ(Spool16("Network", "payload"), SP_ERROR);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_READY));
+  ASSERT_EQ(Jobs().size(), 1u);
+  EXPECT_EQ(Jobs()[0].lastError, static_cast<DWORD>(ERROR_NOT_READY));
+  unsetenv("TESTPORTMON_FAILEND");
+  EXPECT_EQ(ResendSpoolJob(Jobs()[0].id), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(SpoolHostTest, PortNoMonitorServesIsUnknown) {
   EXPECT_EQ(Spool16("IP_10.0.0.9", "data"), SP_ERROR);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PORT));
   ASSERT_EQ(Jobs().size(), 1u);

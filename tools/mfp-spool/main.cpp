@@ -21,6 +21,7 @@
 #include "win/errors.h"
 #include "win/spooler.h"
 #include "win/strings.h"
+#include "win/winspool.h"
 
 namespace {
 
@@ -346,7 +347,11 @@ int main(int argc, char** argv) {
   Args args;
   std::string error;
   if (!ParseArgs(argc, argv, args, error)) return Usage(error.c_str());
-  for (const Command& c : kCommands)
-    if (strcmp(argv[1], c.name) == 0) return c.run(args);
+  for (const Command& c : kCommands) {
+    if (strcmp(argv[1], c.name) != 0) continue;
+    int answer = c.run(args);
+    mfp::UnloadPortMonitors();  // a monitor's threads end before the program does
+    return answer;
+  }
   return Usage(("unknown command " + std::string(argv[1])).c_str());
 }

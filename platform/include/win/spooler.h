@@ -42,6 +42,7 @@
 
 #include "win/printerdata.h"
 #include "win/types.h"
+#include "win/winspool.h"  // DOC_INFO_1A, the port monitors
 
 #define MFP_PRINT_KEY "System\\CurrentControlSet\\Control\\Print"
 #define MFP_ENVIRONMENT "Windows 4.0"
@@ -152,12 +153,6 @@ typedef struct _PRINTER_DEFAULTSA {
   ACCESS_MASK DesiredAccess;
 } PRINTER_DEFAULTSA, *PPRINTER_DEFAULTSA, *LPPRINTER_DEFAULTSA;
 
-typedef struct _DOC_INFO_1A {
-  LPSTR pDocName;
-  LPSTR pOutputFile;  // a file to write the job to instead of the port, or null
-  LPSTR pDatatype;    // null: the handle's, else the printer's datatype
-} DOC_INFO_1A, *PDOC_INFO_1A, *LPDOC_INFO_1A;
-
 typedef struct _PRINTPROCESSOR_INFO_1A {
   LPSTR pName;
 } PRINTPROCESSOR_INFO_1A, *PPRINTPROCESSOR_INFO_1A, *LPPRINTPROCESSOR_INFO_1A;
@@ -182,11 +177,9 @@ typedef struct _JOB_INFO_1A {
 #define PRINTER_INFO_2 PRINTER_INFO_2A
 #define PRINTER_INFO_5 PRINTER_INFO_5A
 #define PRINTER_DEFAULTS PRINTER_DEFAULTSA
-#define DOC_INFO_1 DOC_INFO_1A
 #define PRINTPROCESSOR_INFO_1 PRINTPROCESSOR_INFO_1A
 #define JOB_INFO_1 JOB_INFO_1A
 #define LPPRINTER_INFO_2 LPPRINTER_INFO_2A
-#define LPDOC_INFO_1 LPDOC_INFO_1A
 
 extern "C" {
 
@@ -231,8 +224,10 @@ BOOL DeletePrintProcessorA(LPSTR pName, LPSTR pEnvironment, LPSTR pPrintProcesso
 BOOL GetPrintProcessorDirectoryA(LPSTR pName, LPSTR pEnvironment, DWORD Level, LPBYTE pPrintProcessorInfo, DWORD cbBuf,
                                  LPDWORD pcbNeeded);
 
-// Documents (level 1). StartDocPrinter answers the job id, or 0. A "FILE:"
-// port needs pOutputFile (there is nobody to ask for a name):
+// Documents (level 1, DOC_INFO_1A: document name, output file or null,
+// datatype or null for the handle's, else the printer's). StartDocPrinter
+// answers the job id, or 0. A "FILE:" port needs pOutputFile (there is
+// nobody to ask for a name):
 // ERROR_INVALID_PARAMETER otherwise. EndDocPrinter delivers the job and
 // answers FALSE with the delivery's error when it failed (the job then stays
 // queued); AbortPrinter deletes the job, which is never delivered.
@@ -354,8 +349,9 @@ struct MonitorPortRequest {
 // (ERROR_UNKNOWN_PORT when no monitor serves it).
 using MonitorPortOpener = std::function<std::unique_ptr<PortWriter>(const MonitorPortRequest&)>;
 
-// Installs the opener for monitor ports (the port-monitor host); null
-// removes it, so every monitor port answers ERROR_UNKNOWN_PORT.
+// Monitor ports go to the port-monitor host (win/winspool.h: the monitor
+// whose EnumPorts lists the port, through mfp::PortJob). Another opener
+// can stand in (tests); null restores the host.
 void SetMonitorPortOpener(MonitorPortOpener opener);
 
 }  // namespace mfp
