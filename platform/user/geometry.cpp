@@ -1,0 +1,423 @@
+// Window rectangles kept as numbers: frames and client areas, moving and
+// sizing with their messages, z order among siblings, coordinate mapping,
+// system metrics and the rectangle helpers.
+#include <algorithm>
+
+#include "window_ops.h"
+#include "window_table.h"
+#include "win/errors.h"
+
+namespace mfp::user {
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kCaption = 19;
+constexpr int kSmallCaption = 15;
+constexpr int kScrollBar = 16;
+constexpr int kMenuBar = 19;
+
+// With WindowLock() held: the screen position of a window's client origin.
+POINT ClientOriginLocked(HWND hwnd) {
+  POINT p{0, 0};
+  std::shared_ptr<Window> w = LookupLocked(hwnd);
+  while (w) {
+    p.x += w->rect.left + w->client.left;
+    p.y += w->rect.top + w->client.top;
+    if (!w->parent) break;
+    w = LookupLocked(w->parent);
+  }
+  return p;
+}
+
+// With WindowLock() held: moves a window within its siblings' z order.
+void Reorder(Window& w, HWND after) {
+  WindowTable& t = Table();
+  std::vector<HWND>* siblings = &t.topLevel;
+  if (w.parent) {
+    std::shared_ptr<Window> p = LookupLocked(w.parent);
+    if (!p) return;
+    siblings = &p->children;
+  }
+  if (after == HWND_TOPMOST) w.exStyle |= WS_EX_TOPMOST;
+  if (after == HWND_NOTOPMOST) w.exStyle &= ~WS_EX_TOPMOST;
+  auto place = siblings->begin();
+  if (after == HWND_BOTTOM) {
+    place = siblings->end();
+  } else if (after != HWND_TOP && after != HWND_TOPMOST && after != HWND_NOTOPMOST) {
+    auto it = std::find(siblings->begin(), siblings->end(), after);
+    if (it == siblings->end() || after == w.handle) return;  // not a sibling: the order stays
+    place = it + 1;
+  }
+  auto self = std::find(siblings->begin(), siblings->end(), w.handle);
+  if (self == siblings->end()) return;
+  size_t target = static_cast<size_t>(place - siblings->begin());
+  size_t from = static_cast<size_t>(self - siblings->begin());
+  siblings->erase(self);
+  if (from < target) --target;
+  siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(target), w.handle);
+}
+
+}  // namespace
+
+RECT FrameInsets(DWORD style, DWORD exStyle, bool withScrollBars) {
+  int border = 0;
+  if (style & WS_THICKFRAME) {
+    border = 4;
+  } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+    border = 3;
+  } else if (style & WS_BORDER) {
+    border = 1;
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) border += 2;
+  if (exStyle & WS_EX_STATICEDGE) border += 1;
+  RECT r{border, border, border, border};
+  if ((style & WS_CAPTION) == WS_CAPTION) r.top += (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
+  if (withScrollBars) {
+    if (style & WS_VSCROLL) r.right += kScrollBar;
+    if (style & WS_HSCROLL) r.bottom += kScrollBar;
+  }
+  return r;
+}
+
+void UpdateClientArea(HWND hwnd) {
+  RECT r;
+  {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    std::shared_ptr<Window> w = LookupLocked(hwnd);
+    if (!w) return;
+    r = w->rect;
+  }
+  RECT c = r;
+  SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&c));
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hwnd);
+  if (!w) return;
+  LONG left = std::clamp(c.left - r.left, 0, r.right - r.left);
+  LONG top = std::clamp(c.top - r.top, 0, r.bottom - r.top);
+  w->client = RECT{left, top, std::max(left, c.right - r.left), std::max(top, c.bottom - r.top)};
+}
+
+void SendSizeAndMove(HWND hwnd) {
+  RECT r, c;
+  DWORD style;
+  {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    std::shared_ptr<Window> w = LookupLocked(hwnd);
+    if (!w) return;
+    r = w->rect;
+    c = w->client;
+    style = w->style;
+  }
+  WPARAM kind = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+  SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(r.left + c.left, r.top + c.top));
+}
+
+void MoveToFront(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(WindowLock());
+  if (std::shared_ptr<Window> w = LookupLocked(hwnd)) Reorder(*w, HWND_TOP);
+}
+
+POINT ClientOrigin(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(WindowLock());
+  return ClientOriginLocked(hwnd);
+}
+
+}  // namespace mfp::user
+
+using namespace mfp::user;
+
+extern "C" BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  if (!lpRect) return FALSE;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  POINT o = w->parent ? ClientOriginLocked(w->parent) : POINT{0, 0};
+  *lpRect = RECT{w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
+  return TRUE;
+}
+
+extern "C" BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+  if (!lpRect) return FALSE;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  *lpRect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+  return TRUE;
+}
+
+extern "C" BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+  std::shared_ptr<Window> w = GetWindowRecord(hWnd);
+  if (!w || IsDesktop(hWnd)) return FALSE;
+  WINDOWPOS pos{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
+  RECT old;
+  {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    old = w->rect;
+  }
+  if (uFlags & SWP_NOMOVE) {
+    pos.x = old.left;
+    pos.y = old.top;
+  }
+  if (uFlags & SWP_NOSIZE) {
+    pos.cx = old.right - old.left;
+    pos.cy = old.bottom - old.top;
+  }
+  if (!(uFlags & SWP_NOSENDCHANGING)) SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  bool moved, sized;
+  {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    if (!LookupLocked(hWnd)) return FALSE;
+    RECT r{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+    moved = r.left != old.left || r.top != old.top;
+    sized = r.right - r.left != old.right - old.left || r.bottom - r.top != old.bottom - old.top;
+    w->rect = r;
+    if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+    if (pos.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    if (!(pos.flags & SWP_NOZORDER)) Reorder(*w, pos.hwndInsertAfter);
+  }
+  if (sized || (pos.flags & SWP_FRAMECHANGED)) UpdateClientArea(hWnd);
+  if (!moved) pos.flags |= SWP_NOMOVE;
+  if (!sized) pos.flags |= SWP_NOSIZE;
+  SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  return TRUE;
+}
+
+extern "C" BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
+  return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+extern "C" BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
+  if (!lpwndpl) return FALSE;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  lpwndpl->length = sizeof(WINDOWPLACEMENT);
+  lpwndpl->flags = 0;
+  lpwndpl->showCmd = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                     : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                                                : SW_SHOWNORMAL;
+  lpwndpl->ptMinPosition = POINT{-1, -1};
+  lpwndpl->ptMaxPosition = POINT{-1, -1};
+  lpwndpl->rcNormalPosition = w->rect;
+  return TRUE;
+}
+
+extern "C" BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
+  if (!lpwndpl || lpwndpl->length != sizeof(WINDOWPLACEMENT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const RECT& r = lpwndpl->rcNormalPosition;
+  if (!SetWindowPos(hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE)) {
+    return FALSE;
+  }
+  ShowWindowAs(hWnd, static_cast<int>(lpwndpl->showCmd), false);
+  return TRUE;
+}
+
+extern "C" BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+  if (!lpPoint || !IsWindow(hWnd)) return FALSE;
+  POINT o = ClientOrigin(hWnd);
+  lpPoint->x -= o.x;
+  lpPoint->y -= o.y;
+  return TRUE;
+}
+
+extern "C" BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  if (!lpPoint || !IsWindow(hWnd)) return FALSE;
+  POINT o = ClientOrigin(hWnd);
+  lpPoint->x += o.x;
+  lpPoint->y += o.y;
+  return TRUE;
+}
+
+extern "C" int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
+  if ((hWndFrom && !IsWindow(hWndFrom)) || (hWndTo && !IsWindow(hWndTo))) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  POINT from = hWndFrom ? ClientOrigin(hWndFrom) : POINT{0, 0};
+  POINT to = hWndTo ? ClientOrigin(hWndTo) : POINT{0, 0};
+  LONG dx = from.x - to.x;
+  LONG dy = from.y - to.y;
+  for (UINT i = 0; lpPoints && i < cPoints; ++i) {
+    lpPoints[i].x += dx;
+    lpPoints[i].y += dy;
+  }
+  SetLastError(ERROR_SUCCESS);
+  return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+extern "C" BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
+  if (!lpRect) return FALSE;
+  RECT f = FrameInsets(dwStyle, dwExStyle, false);
+  lpRect->left -= f.left;
+  lpRect->top -= f.top + (bMenu ? kMenuBar : 0);
+  lpRect->right += f.right;
+  lpRect->bottom += f.bottom;
+  return TRUE;
+}
+
+extern "C" BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
+  return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
+}
+
+extern "C" int GetSystemMetrics(int nIndex) {
+  switch (nIndex) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+      return kScreenWidth;
+    case SM_CYSCREEN:
+      return kScreenHeight;
+    case SM_CYFULLSCREEN:
+      return kScreenHeight - kCaption;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    case SM_CYCAPTION:
+    case SM_CYMENU:
+      return kCaption;
+    case SM_CYSMCAPTION:
+      return kSmallCaption;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+      return 2;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+      return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+      return 4;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+      return 32;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+      return 18;
+    case SM_CXMIN:
+    case SM_CXMINTRACK:
+      return 112;
+    case SM_CYMIN:
+    case SM_CYMINTRACK:
+      return 27;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING:
+      return 75;
+    case SM_CXMAXTRACK:
+      return kScreenWidth + 12;
+    case SM_CYMAXTRACK:
+      return kScreenHeight + 12;
+    case SM_CXMAXIMIZED:
+      return kScreenWidth + 8;
+    case SM_CYMAXIMIZED:
+      return kScreenHeight + 8;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+      return 13;
+    case SM_MOUSEPRESENT:
+    case SM_NETWORK:
+      return 1;
+    case SM_CMOUSEBUTTONS:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+extern "C" BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
+  if (!lprc) return FALSE;
+  *lprc = RECT{xLeft, yTop, xRight, yBottom};
+  return TRUE;
+}
+
+extern "C" BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
+
+extern "C" BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
+  if (!lprcDst || !lprcSrc) return FALSE;
+  *lprcDst = *lprcSrc;
+  return TRUE;
+}
+
+extern "C" BOOL IsRectEmpty(const RECT* lprc) {
+  return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
+}
+
+extern "C" BOOL EqualRect(const RECT* a, const RECT* b) {
+  return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+extern "C" BOOL PtInRect(const RECT* lprc, POINT pt) {
+  return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
+}
+
+extern "C" BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
+  if (!lprc) return FALSE;
+  lprc->left += dx;
+  lprc->right += dx;
+  lprc->top += dy;
+  lprc->bottom += dy;
+  return TRUE;
+}
+
+extern "C" BOOL InflateRect(LPRECT lprc, int dx, int dy) {
+  if (!lprc) return FALSE;
+  lprc->left -= dx;
+  lprc->right += dx;
+  lprc->top -= dy;
+  lprc->bottom += dy;
+  return TRUE;
+}
+
+extern "C" BOOL IntersectRect(LPRECT lprcDst, const RECT* a, const RECT* b) {
+  if (!lprcDst || !a || !b) return FALSE;
+  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+         std::min(a->bottom, b->bottom)};
+  if (IsRectEmpty(a) || IsRectEmpty(b) || r.left >= r.right || r.top >= r.bottom) {
+    SetRectEmpty(lprcDst);
+    return FALSE;
+  }
+  *lprcDst = r;
+  return TRUE;
+}
+
+extern "C" BOOL UnionRect(LPRECT lprcDst, const RECT* a, const RECT* b) {
+  if (!lprcDst || !a || !b) return FALSE;
+  bool ea = IsRectEmpty(a), eb = IsRectEmpty(b);
+  if (ea && eb) {
+    SetRectEmpty(lprcDst);
+    return FALSE;
+  }
+  if (ea) {
+    *lprcDst = *b;
+  } else if (eb) {
+    *lprcDst = *a;
+  } else {
+    *lprcDst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                    std::max(a->bottom, b->bottom)};
+  }
+  return TRUE;
+}

@@ -1,0 +1,64 @@
+// Window properties: handles kept under names (case ignored) or atoms.
+#include <string>
+
+#include "win/errors.h"
+#include "win/module.h"
+#include "window_table.h"
+
+namespace mfp::user {
+namespace {
+
+// The key a property name is kept under; false for a NULL name.
+bool PropertyKey(LPCSTR name, std::string& key) {
+  if (!name) return false;
+  if (IS_INTRESOURCE(name)) {
+    key = "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+  } else {
+    key = Fold(name);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace mfp::user
+
+using namespace mfp::user;
+
+extern "C" BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData) {
+  std::string key;
+  if (!PropertyKey(lpString, key)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hWnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  w->props[key] = hData;
+  return TRUE;
+}
+
+extern "C" HANDLE GetPropA(HWND hWnd, LPCSTR lpString) {
+  std::string key;
+  if (!PropertyKey(lpString, key)) return nullptr;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hWnd);
+  if (!w) return nullptr;
+  auto it = w->props.find(key);
+  return it == w->props.end() ? nullptr : it->second;
+}
+
+extern "C" HANDLE RemovePropA(HWND hWnd, LPCSTR lpString) {
+  std::string key;
+  if (!PropertyKey(lpString, key)) return nullptr;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hWnd);
+  if (!w) return nullptr;
+  auto it = w->props.find(key);
+  if (it == w->props.end()) return nullptr;
+  HANDLE data = it->second;
+  w->props.erase(it);
+  return data;
+}

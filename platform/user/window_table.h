@@ -1,0 +1,131 @@
+// The records behind window classes and windows, and the table that holds
+// them. Internal to the platform (the dialog and control families build on
+// it).
+//
+// Locking. WindowLock() guards the table and every field of the records.
+// It is taken last: code that holds it never takes WaitMutex() and never
+// calls a window procedure. Code that holds WaitMutex() may take it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "win/user.h"
+
+namespace mfp::user {
+
+struct ThreadQueue;
+
+struct WindowClass {
+  std::string name;
+  std::string folded;  // the name as classes are looked up
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int clsExtraBytes = 0;
+  int wndExtraBytes = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON iconSmall = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  LPCSTR menuName = nullptr;  // an integer resource id, or menuNameText
+  std::string menuNameText;
+  std::vector<BYTE> extra;
+  bool platformClass = false;  // registered by the platform: found for every instance
+  bool dialogClass = false;    // its windows keep a dialog procedure (DWLP_DLGPROC)
+  int windows = 0;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> cls;
+  std::shared_ptr<ThreadQueue> queue;  // of the owner thread
+  DWORD threadId = 0;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::string text;
+  HWND parent = nullptr;  // children only
+  HWND owner = nullptr;   // top-level windows only
+  std::vector<HWND> children;  // in z order, front first
+  HINSTANCE instance = nullptr;
+  LONG_PTR id = 0;  // control id of a child; the menu of a top-level window
+  LONG_PTR userData = 0;
+  std::vector<BYTE> extra;
+  RECT rect{};    // relative to the parent's client area (the screen for top-level windows)
+  RECT client{};  // the client area, relative to the window's top left corner
+  std::map<std::string, HANDLE> props;
+  bool dialog = false;
+  LONG_PTR dialogProc = 0;
+  bool destroying = false;
+  bool published = false;
+};
+
+struct WindowTable {
+  std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows;
+  std::vector<HWND> topLevel;  // front first
+  std::vector<std::shared_ptr<WindowClass>> classes;
+  HWND desktop = nullptr;
+};
+
+std::mutex& WindowLock();
+// Only with WindowLock() held.
+WindowTable& Table();
+
+// A new window handle: a 32-bit number that names nothing else in the life
+// of the process (remote windows' stand-ins take theirs from it too).
+HWND NewWindowHandle();
+
+// With WindowLock() held: the record, or null.
+std::shared_ptr<Window> LookupLocked(HWND hwnd);
+// Takes the lock; null with ERROR_INVALID_WINDOW_HANDLE for an unknown handle.
+// The desktop has a record (no thread, no procedure, the screen's size).
+std::shared_ptr<Window> GetWindowRecord(HWND hwnd);
+
+// The desktop window's handle (made on first use).
+HWND DesktopHandle();
+bool IsDesktop(HWND hwnd);
+
+// With WindowLock() held: true when `ancestor` is a parent, grandparent ...
+// of `hwnd`.
+bool IsDescendantLocked(HWND ancestor, HWND hwnd);
+
+// The case folding (Windows-1252) that class names, titles and property
+// names are compared with.
+std::string Fold(const char* text);
+
+// The thread that owns a window, 0 for none.
+DWORD OwnerThread(HWND hwnd);
+
+// The window procedure of a window, or null when it is gone.
+WNDPROC ProcedureOf(HWND hwnd);
+
+// Calls the window's procedure (DefWindowProc when it has none) on the
+// calling thread.
+LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Marks a window as a dialog: DWLP_DLGPROC then reads and writes `proc`,
+// kept beside the extra bytes.
+void SetDialogProcedure(HWND hwnd, LONG_PTR proc);
+
+// Registers a class of the platform (controls, the dialog class): found
+// for every instance handle, never refused to a CS_GLOBALCLASS class of
+// the same name. `dialogClass` marks its windows as dialogs.
+ATOM RegisterPlatformClass(const WNDCLASSEXA& wc, bool dialogClass);
+
+// The class a name or atom stands for, for an instance; null when none.
+std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name, HINSTANCE instance);
+
+// Removes every window of a thread that ends, without messages (the
+// thread can no longer receive them).
+void ForgetThreadWindows(DWORD threadId);
+
+// The instance handle that stands for "no instance": the main program.
+HINSTANCE ProgramInstance(HINSTANCE given);
+
+}  // namespace mfp::user
