@@ -182,15 +182,23 @@ bool ClassLong(HWND hwnd, int index, bool narrow, const LONG_PTR* write, LONG_PT
 
 }  // namespace
 
-std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name, HINSTANCE instance) {
-  if (!name) return nullptr;
-  bool byAtom = IsAtomName(name);
-  ATOM atom = byAtom ? static_cast<ATOM>(reinterpret_cast<uintptr_t>(name)) : 0;
-  std::string folded = byAtom ? std::string() : Fold(name);
-  auto matches = [&](const WindowClass& c) { return byAtom ? c.atom == atom : c.folded == folded; };
+bool ClassKey(LPCSTR name, std::string& folded) {
+  if (!name) return false;
+  if (!IsAtomName(name)) {
+    folded = Fold(name);
+    return true;
+  }
+  // An atom stands for its name in the user's atom table.
+  std::string text;
+  if (!NameOfAtom(static_cast<ATOM>(reinterpret_cast<uintptr_t>(name)), text)) return false;
+  folded = Fold(text.c_str());
+  return true;
+}
+
+std::shared_ptr<WindowClass> FindClassLocked(const std::string& folded, HINSTANCE instance) {
   std::shared_ptr<WindowClass> global, platform;
   for (const auto& c : Table().classes) {
-    if (!matches(*c)) continue;
+    if (c->folded != folded) continue;
     if (c->platformClass) {
       if (!platform) platform = c;
     } else if (c->style & CS_GLOBALCLASS) {
@@ -230,14 +238,16 @@ extern "C" ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
 
 extern "C" BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
   HINSTANCE instance = ProgramInstance(hInstance);
+  std::string folded;
+  if (!ClassKey(lpClassName, folded)) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
   std::lock_guard<std::mutex> lock(WindowLock());
   auto& classes = Table().classes;
-  bool byAtom = IS_INTRESOURCE(lpClassName);
-  std::string folded = byAtom || !lpClassName ? std::string() : Fold(lpClassName);
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     const WindowClass& c = **it;
-    bool named = byAtom ? c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(lpClassName)) : c.folded == folded;
-    if (!named || c.platformClass || c.instance != instance) continue;
+    if (c.folded != folded || c.platformClass || c.instance != instance) continue;
     if (c.windows > 0) {
       SetLastError(ERROR_CLASS_HAS_WINDOWS);
       return FALSE;
@@ -254,8 +264,12 @@ extern "C" BOOL GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, LPWNDCLAS
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<WindowClass> c = FindClassLocked(lpszClass, ProgramInstance(hInstance));
+  std::string folded;
+  std::shared_ptr<WindowClass> c;
+  if (ClassKey(lpszClass, folded)) {
+    std::lock_guard<std::mutex> lock(WindowLock());
+    c = FindClassLocked(folded, ProgramInstance(hInstance));
+  }
   if (!c) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;

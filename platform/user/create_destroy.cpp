@@ -143,9 +143,11 @@ extern "C" HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
   std::shared_ptr<ThreadQueue> queue = CurrentQueue();
   auto w = std::make_shared<Window>();
   RECT rect = InitialRect(X, Y, nWidth, nHeight, dwStyle);
+  std::string classKey;
+  bool named = ClassKey(lpClassName, classKey);
   {
     std::lock_guard<std::mutex> lock(WindowLock());
-    std::shared_ptr<WindowClass> cls = FindClassLocked(lpClassName, ProgramInstance(hInstance));
+    std::shared_ptr<WindowClass> cls = named ? FindClassLocked(classKey, ProgramInstance(hInstance)) : nullptr;
     if (!cls) {
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;

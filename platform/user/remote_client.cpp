@@ -113,7 +113,8 @@ std::string SocketPath(const StandIn& s) {
 }
 
 // One call: connect, request, wait, reply. A process that does not listen
-// any more is dead: its files are removed.
+// any more, or closes a call without answering (a live one always
+// answers), is dead or dying: its files are removed.
 CallResult Call(const StandIn& s, const WireRequest& request, const std::string& payload, WireReply& reply,
                 std::string& replyPayload, bool block, DWORD timeout) {
   int fd = ConnectSocket(SocketPath(s));
@@ -125,17 +126,23 @@ CallResult Call(const StandIn& s, const WireRequest& request, const std::string&
     int fd;
     ~Closer() { close(fd); }
   } closer{fd};
-  if (!WriteAll(fd, &request, sizeof(request)) || !WriteAll(fd, payload.data(), payload.size())) {
-    return CallResult::kGone;
+  CallResult r = CallResult::kGone;
+  if (WriteAll(fd, &request, sizeof(request)) && WriteAll(fd, payload.data(), payload.size())) {
+    Deadline deadline;
+    if (timeout != INFINITE) deadline = Clock::now() + std::chrono::milliseconds(timeout);
+    if (!WaitReadable(fd, deadline, block)) return CallResult::kTimeout;
+    r = ReadExactly(fd, &reply, sizeof(reply), deadline);
+    if (r == CallResult::kAnswered) {
+      if (reply.magic != kReplyMagic || reply.payloadSize > kMaxPayload) {
+        r = CallResult::kGone;
+      } else {
+        replyPayload.assign(reply.payloadSize, '\0');
+        r = ReadExactly(fd, replyPayload.data(), replyPayload.size(), deadline);
+      }
+    }
   }
-  Deadline deadline;
-  if (timeout != INFINITE) deadline = Clock::now() + std::chrono::milliseconds(timeout);
-  if (!WaitReadable(fd, deadline, block)) return CallResult::kTimeout;
-  CallResult r = ReadExactly(fd, &reply, sizeof(reply), deadline);
-  if (r != CallResult::kAnswered) return r;
-  if (reply.magic != kReplyMagic || reply.payloadSize > kMaxPayload) return CallResult::kGone;
-  replyPayload.assign(reply.payloadSize, '\0');
-  return ReadExactly(fd, replyPayload.data(), replyPayload.size(), deadline);
+  if (r == CallResult::kGone) RemoveProcessFiles(s.dir, s.processId, s.token);
+  return r;
 }
 
 WireRequest NewRequest(WireKind kind, const StandIn& s, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -324,11 +331,12 @@ HWND StandInFor(const PublishedWindow& window, bool verify) {
       s.byHandle.emplace(reinterpret_cast<uintptr_t>(hwnd), known);
     }
   }
-  if (known.gone) return nullptr;
-  if (!verify) return hwnd;
+  if (!verify) return known.gone ? nullptr : hwnd;
+  // Asked even for a window known to be gone: the answer tells whether its
+  // files are stale (a dead process's are removed by the call).
   RemoteInfo info;
   QueryResult r = Query(known, hwnd, info);
-  if (r == QueryResult::kKnown) return hwnd;
+  if (r == QueryResult::kKnown) return known.gone ? nullptr : hwnd;
   if (r == QueryResult::kNoWindow) {
     // The window went while its file stayed: the file is stale.
     char name[16];

@@ -26,7 +26,7 @@ namespace mfp::user {
 namespace {
 
 constexpr auto kIdleLimit = std::chrono::seconds(30);  // a request must arrive whole by then
-constexpr int kReplySendSeconds = 5;                    // a caller that stopped reading is given up
+constexpr int kReplySendSeconds = 30;                  // a caller that stopped reading is given up
 
 struct Server {
   std::mutex mutex;

@@ -118,8 +118,12 @@ void SetDialogProcedure(HWND hwnd, LONG_PTR proc);
 // the same name. `dialogClass` marks its windows as dialogs.
 ATOM RegisterPlatformClass(const WNDCLASSEXA& wc, bool dialogClass);
 
-// The class a name or atom stands for, for an instance; null when none.
-std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name, HINSTANCE instance);
+// The folded name a class name or atom (MAKEINTATOM) stands for; false for
+// NULL or an atom nobody registered.
+bool ClassKey(LPCSTR name, std::string& folded);
+// With WindowLock() held: the class of that folded name for an instance
+// (its own, else a global one, else the platform's); null when none.
+std::shared_ptr<WindowClass> FindClassLocked(const std::string& folded, HINSTANCE instance);
 
 // Removes every window of a thread that ends, without messages (the
 // thread can no longer receive them).
