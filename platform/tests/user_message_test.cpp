@@ -346,6 +346,17 @@ TEST_F(MessageTest, MsgWaitWakesForNewInputAndSignalledHandles) {
   CloseHandle(event);
 }
 
+TEST_F(MessageTest, WaitMessageReturnsForAMessageNotYetLookedAt) {
+  DWORD me = GetCurrentThreadId();
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before the poster runs
+  std::thread poster([me] { PostThreadMessageA(me, WM_USER, 9, 0); });
+  EXPECT_TRUE(WaitMessage());
+  poster.join();
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 9u);
+}
+
 // ---- registered messages, translation, broadcasts ---------------------------
 
 TEST_F(MessageTest, RegisteredMessagesShareOneNumberPerName) {

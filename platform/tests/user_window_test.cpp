@@ -248,6 +248,26 @@ TEST_F(WindowTest, OnlyTheOwnerThreadDestroysAndWindowsEndWithTheirThread) {
   DestroyWindow(mine);
 }
 
+TEST_F(WindowTest, SetParentMovesAWindowBetweenParentsAndTheTopLevel) {
+  HWND a = TopLevel("a");
+  HWND b = TopLevel("b");
+  HWND child = Child(a, 4);
+  SetWindowTextA(child, "moving");
+  EXPECT_EQ(SetParent(child, b), a);
+  EXPECT_EQ(GetParent(child), b);
+  EXPECT_EQ(GetWindow(a, GW_CHILD), nullptr);
+  EXPECT_EQ(GetDlgItem(b, 4), child);
+  EXPECT_EQ(SetParent(child, nullptr), b);  // top-level now, and found as such
+  EXPECT_EQ(FindWindowA(kRecorderClass, "moving"), child);
+  EXPECT_EQ(SetParent(child, GetDesktopWindow()), GetDesktopWindow());
+  EXPECT_EQ(SetParent(a, child), GetDesktopWindow());
+  EXPECT_EQ(SetParent(child, a), nullptr);  // a window cannot go inside its own child
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  DestroyWindow(child);
+  EXPECT_FALSE(IsWindow(a));  // it was a's parent
+  DestroyWindow(b);
+}
+
 // ---- window longs ----------------------------------------------------------
 
 LRESULT CALLBACK UpperTextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

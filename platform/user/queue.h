@@ -27,7 +27,6 @@ struct SentMessage {
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  bool fromOtherProcess = false;
   // Receives the answer: from ReplyMessage, after the procedure returned,
   // or 0 when the window or its thread is gone.
   std::function<void(LRESULT)> reply;

@@ -164,7 +164,6 @@ void HandleSend(int fd, const WireRequest& r, std::string payload) {
   m->message = r.message;
   m->wParam = static_cast<WPARAM>(r.wParam);
   m->lParam = lParam;
-  m->fromOtherProcess = true;
   m->reply = [call](LRESULT result) {
     std::string out;
     if (call->kind == kTextBuffer && call->hasBuffer && result >= 0) {
