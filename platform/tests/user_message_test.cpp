@@ -84,12 +84,7 @@ class MessageTest : public UserFixture {
  protected:
   void SetUp() override {
     UserFixture::SetUp();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = EchoProc;
-    wc.lpszClassName = kEchoClass;
-    if (!RegisterClassA(&wc)) {
-      ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-    }
+    RegisterProc(kEchoClass, EchoProc);
   }
   static HWND Echo() {
     return CreateWindowExA(0, kEchoClass, "echo", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

@@ -36,12 +36,7 @@ class RemoteTest : public UserFixture, public ::testing::WithParamInterface<cons
  protected:
   void SetUp() override {
     UserFixture::SetUp();
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = "UserHost";
-    if (!RegisterClassA(&wc)) {
-      ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-    }
+    RegisterProc("UserHost", HostProc);
     host_ = CreateWindowExA(0, "UserHost", "host", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(host_, nullptr);
   }

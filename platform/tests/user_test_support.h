@@ -69,11 +69,16 @@ class UserFixture : public RootFixture {
   void SetUp() override {
     RootFixture::SetUp();
     MessageLog::Get().Clear();
+    RegisterProc(kRecorderClass, RecordingProc, 16);
+  }
+
+  // Registers a class once per process (a test program that runs several
+  // tests keeps it).
+  static void RegisterProc(const char* name, WNDPROC proc, int extraBytes = 0) {
     WNDCLASSA wc{};
-    wc.lpfnWndProc = RecordingProc;
-    wc.cbWndExtra = 16;
-    wc.lpszClassName = kRecorderClass;
-    // Once per process: a test program that runs several tests keeps it.
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = extraBytes;
+    wc.lpszClassName = name;
     if (!RegisterClassA(&wc)) {
       ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
     }

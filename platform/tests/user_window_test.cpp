@@ -82,10 +82,7 @@ LRESULT CALLBACK CreateCheckProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 }
 
 TEST_F(WindowTest, TopLevelCreationSendsItsMessagesInOrder) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = CreateCheckProc;
-  wc.lpszClassName = "CreateCheck";
-  ASSERT_NE(RegisterClassA(&wc), 0);
+  RegisterProc("CreateCheck", CreateCheckProc);
   int param = 42;
   HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "CreateCheck", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200,
                            nullptr, nullptr, nullptr, &param);
@@ -167,10 +164,7 @@ LRESULT CALLBACK RefusingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 TEST_F(WindowTest, RefusedCreationsLeaveNoWindow) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = RefusingProc;
-  wc.lpszClassName = "Refusing";
-  ASSERT_NE(RegisterClassA(&wc), 0);
+  RegisterProc("Refusing", RefusingProc);
   struct Case {
     LRESULT ncCreate, create;
     std::vector<UINT> messages;

@@ -1,6 +1,4 @@
 // Window classes: registration, lookup by name or atom, class longs.
-#include <cstring>
-
 #include "atoms.h"
 #include "remote.h"
 #include "win/errors.h"
@@ -96,81 +94,47 @@ bool ClassLong(HWND hwnd, int index, bool narrow, const LONG_PTR* write, LONG_PT
     return false;
   }
   std::lock_guard<std::mutex> lock(WindowLock());
-  LONG_PTR value = write ? *write : 0;
-  if (index >= 0) {
-    size_t size = narrow ? sizeof(LONG) : sizeof(LONG_PTR);
-    if (static_cast<size_t>(index) + size > c->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return false;
-    }
-    if (narrow) {
-      LONG v;
-      memcpy(&v, c->extra.data() + index, sizeof(v));
-      old = v;
-      LONG nv = static_cast<LONG>(value);
-      if (write) memcpy(c->extra.data() + index, &nv, sizeof(nv));
-    } else {
-      memcpy(&old, c->extra.data() + index, sizeof(old));
-      if (write) memcpy(c->extra.data() + index, &value, sizeof(value));
-    }
-    return true;
-  }
+  if (index >= 0) return ExchangeExtraBytes(c->extra, index, narrow, write, old);
   switch (index) {
     case GCLP_MENUNAME:
       old = reinterpret_cast<LONG_PTR>(c->menuName);
-      if (write) SetMenuName(*c, reinterpret_cast<LPCSTR>(value));
+      if (write) SetMenuName(*c, reinterpret_cast<LPCSTR>(*write));
       break;
     case GCLP_HBRBACKGROUND:
-      old = reinterpret_cast<LONG_PTR>(c->background);
-      if (write) c->background = reinterpret_cast<HBRUSH>(value);
+      ExchangeField(c->background, write, old);
       break;
     case GCLP_HCURSOR:
-      old = reinterpret_cast<LONG_PTR>(c->cursor);
-      if (write) c->cursor = reinterpret_cast<HCURSOR>(value);
+      ExchangeField(c->cursor, write, old);
       break;
     case GCLP_HICON:
-      old = reinterpret_cast<LONG_PTR>(c->icon);
-      if (write) c->icon = reinterpret_cast<HICON>(value);
+      ExchangeField(c->icon, write, old);
       break;
     case GCLP_HICONSM:
-      old = reinterpret_cast<LONG_PTR>(c->iconSmall);
-      if (write) c->iconSmall = reinterpret_cast<HICON>(value);
+      ExchangeField(c->iconSmall, write, old);
       break;
     case GCLP_HMODULE:
-      old = reinterpret_cast<LONG_PTR>(c->instance);
-      if (write) c->instance = reinterpret_cast<HINSTANCE>(value);
+      ExchangeField(c->instance, write, old);
       break;
     case GCLP_WNDPROC:
-      old = reinterpret_cast<LONG_PTR>(c->proc);
-      if (write) c->proc = reinterpret_cast<WNDPROC>(value);
+      ExchangeField(c->proc, write, old);
       break;
     case GCL_CBWNDEXTRA:
-      old = c->wndExtraBytes;
-      if (write) {
-        if (value < 0 || value > kMaxExtraBytes) {
-          SetLastError(ERROR_INVALID_PARAMETER);
-          return false;
-        }
-        c->wndExtraBytes = static_cast<int>(value);
-      }
-      break;
-    case GCL_CBCLSEXTRA:
-      old = c->clsExtraBytes;
-      if (write) {
-        SetLastError(ERROR_INVALID_INDEX);  // the bytes exist already
+      if (write && (*write < 0 || *write > kMaxExtraBytes)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return false;
       }
+      ExchangeField(c->wndExtraBytes, write, old);
       break;
     case GCL_STYLE:
-      old = static_cast<LONG_PTR>(c->style);
-      if (write) c->style = static_cast<UINT>(value);
+      ExchangeField(c->style, write, old);
       break;
+    case GCL_CBCLSEXTRA:  // the bytes exist already
     case GCW_ATOM:
-      old = c->atom;
       if (write) {
         SetLastError(ERROR_INVALID_INDEX);
         return false;
       }
+      old = index == GCW_ATOM ? c->atom : c->clsExtraBytes;
       break;
     default:
       SetLastError(ERROR_INVALID_INDEX);

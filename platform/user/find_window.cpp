@@ -93,11 +93,8 @@ extern "C" HWND FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszC
     if (topLevel) {
       if (HWND h = FindLocal(Table().topLevel, hWndChildAfter, wanted, passedAfter)) return h;
     } else {
-      std::shared_ptr<Window> parent = LookupLocked(hWndParent);
-      if (!parent) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-      }
+      std::shared_ptr<Window> parent = FindLocked(hWndParent);
+      if (!parent) return nullptr;
       return FindLocal(parent->children, hWndChildAfter, wanted, passedAfter);
     }
   }

@@ -58,6 +58,14 @@ void Reorder(Window& w, HWND after) {
   siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(target), w.handle);
 }
 
+BOOL ShiftByClientOrigin(HWND hwnd, LPPOINT point, int sign) {
+  if (!point || !IsWindow(hwnd)) return FALSE;
+  POINT o = ClientOrigin(hwnd);
+  point->x += sign * o.x;
+  point->y += sign * o.y;
+  return TRUE;
+}
+
 }  // namespace
 
 RECT FrameInsets(DWORD style, DWORD exStyle, bool withScrollBars) {
@@ -131,11 +139,8 @@ using namespace mfp::user;
 extern "C" BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
   if (!lpRect) return FALSE;
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return FALSE;
   POINT o = w->parent ? ClientOriginLocked(w->parent) : POINT{0, 0};
   *lpRect = RECT{w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
   return TRUE;
@@ -144,11 +149,8 @@ extern "C" BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
 extern "C" BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
   if (!lpRect) return FALSE;
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return FALSE;
   *lpRect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
   return TRUE;
 }
@@ -197,11 +199,8 @@ extern "C" BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOO
 extern "C" BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
   if (!lpwndpl) return FALSE;
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return FALSE;
   lpwndpl->length = sizeof(WINDOWPLACEMENT);
   lpwndpl->flags = 0;
   lpwndpl->showCmd = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
@@ -226,21 +225,9 @@ extern "C" BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
   return TRUE;
 }
 
-extern "C" BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
-  if (!lpPoint || !IsWindow(hWnd)) return FALSE;
-  POINT o = ClientOrigin(hWnd);
-  lpPoint->x -= o.x;
-  lpPoint->y -= o.y;
-  return TRUE;
-}
+extern "C" BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) { return ShiftByClientOrigin(hWnd, lpPoint, -1); }
 
-extern "C" BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
-  if (!lpPoint || !IsWindow(hWnd)) return FALSE;
-  POINT o = ClientOrigin(hWnd);
-  lpPoint->x += o.x;
-  lpPoint->y += o.y;
-  return TRUE;
-}
+extern "C" BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) { return ShiftByClientOrigin(hWnd, lpPoint, 1); }
 
 extern "C" int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
   if ((hWndFrom && !IsWindow(hWndFrom)) || (hWndTo && !IsWindow(hWndTo))) {

@@ -19,6 +19,20 @@ bool PropertyKey(LPCSTR name, std::string& key) {
   return true;
 }
 
+// The handle kept under a name, and with `remove` the property dropped.
+HANDLE FindProperty(HWND hwnd, LPCSTR name, bool remove) {
+  std::string key;
+  if (!PropertyKey(name, key)) return nullptr;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<Window> w = LookupLocked(hwnd);
+  if (!w) return nullptr;
+  auto it = w->props.find(key);
+  if (it == w->props.end()) return nullptr;
+  HANDLE data = it->second;
+  if (remove) w->props.erase(it);
+  return data;
+}
+
 }  // namespace
 }  // namespace mfp::user
 
@@ -31,34 +45,12 @@ extern "C" BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData) {
     return FALSE;
   }
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return FALSE;
   w->props[key] = hData;
   return TRUE;
 }
 
-extern "C" HANDLE GetPropA(HWND hWnd, LPCSTR lpString) {
-  std::string key;
-  if (!PropertyKey(lpString, key)) return nullptr;
-  std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) return nullptr;
-  auto it = w->props.find(key);
-  return it == w->props.end() ? nullptr : it->second;
-}
+extern "C" HANDLE GetPropA(HWND hWnd, LPCSTR lpString) { return FindProperty(hWnd, lpString, false); }
 
-extern "C" HANDLE RemovePropA(HWND hWnd, LPCSTR lpString) {
-  std::string key;
-  if (!PropertyKey(lpString, key)) return nullptr;
-  std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) return nullptr;
-  auto it = w->props.find(key);
-  if (it == w->props.end()) return nullptr;
-  HANDLE data = it->second;
-  w->props.erase(it);
-  return data;
-}
+extern "C" HANDLE RemovePropA(HWND hWnd, LPCSTR lpString) { return FindProperty(hWnd, lpString, true); }

@@ -60,11 +60,8 @@ using namespace mfp::user;
 
 extern "C" HWND GetParent(HWND hWnd) {
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return nullptr;
   if (w->parent) return w->parent;
   return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
@@ -109,11 +106,8 @@ extern "C" HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
 
 extern "C" HWND GetWindow(HWND hWnd, UINT uCmd) {
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return nullptr;
   WindowTable& t = Table();
   if (uCmd == GW_CHILD) {
     const std::vector<HWND>& children = hWnd == t.desktop ? t.topLevel : w->children;
@@ -143,11 +137,8 @@ extern "C" HWND GetTopWindow(HWND hWnd) { return GetWindow(hWnd ? hWnd : GetDesk
 
 extern "C" HWND GetAncestor(HWND hwnd, UINT gaFlags) {
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  std::shared_ptr<Window> w = FindLocked(hwnd);
+  if (!w) return nullptr;
   if (hwnd == Table().desktop) return nullptr;
   if (gaFlags == GA_PARENT) return w->parent ? w->parent : Table().desktop;
   while (w->parent) w = LookupLocked(w->parent);
@@ -170,11 +161,8 @@ extern "C" HWND GetDesktopWindow(void) { return DesktopHandle(); }
 
 extern "C" HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hDlg);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  std::shared_ptr<Window> w = FindLocked(hDlg);
+  if (!w) return nullptr;
   for (HWND c : w->children) {
     std::shared_ptr<Window> cw = LookupLocked(c);
     if (cw && static_cast<int>(cw->id) == nIDDlgItem) return c;
@@ -185,11 +173,8 @@ extern "C" HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
 
 extern "C" int GetDlgCtrlID(HWND hWnd) {
   std::lock_guard<std::mutex> lock(WindowLock());
-  std::shared_ptr<Window> w = LookupLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  std::shared_ptr<Window> w = FindLocked(hWnd);
+  if (!w) return 0;
   return w->parent ? static_cast<int>(w->id) : 0;
 }
 
@@ -207,11 +192,8 @@ extern "C" BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM
   std::vector<HWND> windows;
   {
     std::lock_guard<std::mutex> lock(WindowLock());
-    std::shared_ptr<Window> w = LookupLocked(hWndParent);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    std::shared_ptr<Window> w = FindLocked(hWndParent);
+    if (!w) return FALSE;
     DescendantsLocked(hWndParent == Table().desktop ? Table().topLevel : w->children, windows);
   }
   return Enumerate(windows, lpEnumFunc, lParam);

@@ -1,6 +1,4 @@
 // GetWindowLong/SetWindowLong and their pointer-sized forms.
-#include <cstring>
-
 #include "remote.h"
 #include "win/errors.h"
 #include "window_table.h"
@@ -51,73 +49,50 @@ bool WindowLong(HWND hwnd, int index, bool narrow, const LONG_PTR* write, LONG_P
     return true;
   }
 
-  {
-    std::lock_guard<std::mutex> lock(WindowLock());
-    if (index >= 0) {
-      if (w->dialog && index == DWLP_DLGPROC) {
-        if (narrow) {
-          SetLastError(ERROR_INVALID_INDEX);
-          return false;
-        }
-        old = w->dialogProc;
-        if (write) w->dialogProc = value;
-      } else {
-        size_t size = narrow ? sizeof(LONG) : sizeof(LONG_PTR);
-        if (static_cast<size_t>(index) + size > w->extra.size()) {
-          SetLastError(ERROR_INVALID_INDEX);
-          return false;
-        }
-        BYTE* at = w->extra.data() + index;
-        if (narrow) {
-          LONG v;
-          memcpy(&v, at, sizeof(v));
-          old = v;
-          LONG nv = static_cast<LONG>(value);
-          if (write) memcpy(at, &nv, sizeof(nv));
-        } else {
-          memcpy(&old, at, sizeof(old));
-          if (write) memcpy(at, &value, sizeof(value));
-        }
-      }
-    } else {
-      switch (index) {
-        case GWLP_WNDPROC:
-          old = reinterpret_cast<LONG_PTR>(w->proc);
-          if (write) w->proc = reinterpret_cast<WNDPROC>(value);
-          break;
-        case GWLP_HINSTANCE:
-          old = reinterpret_cast<LONG_PTR>(w->instance);
-          if (write) w->instance = reinterpret_cast<HINSTANCE>(value);
-          break;
-        case GWLP_HWNDPARENT:
-          old = reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
-          if (write) {
-            if (w->parent) {
-              SetLastError(ERROR_INVALID_PARAMETER);  // a child's parent changes with SetParent
-              return false;
-            }
-            w->owner = reinterpret_cast<HWND>(value);
-          }
-          break;
-        case GWLP_ID:
-          old = w->id;
-          if (write) w->id = value;
-          break;
-        case GWL_STYLE:
-          old = static_cast<LONG>(w->style);
-          break;
-        case GWL_EXSTYLE:
-          old = static_cast<LONG>(w->exStyle);
-          break;
-        case GWLP_USERDATA:
-          old = w->userData;
-          if (write) w->userData = value;
-          break;
-        default:
-          SetLastError(ERROR_INVALID_INDEX);
-          return false;
-      }
+  const LONG_PTR* put = write ? &value : nullptr;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  if (w->dialog && index == DWLP_DLGPROC) {
+    if (narrow) {
+      SetLastError(ERROR_INVALID_INDEX);
+      return false;
     }
+    ExchangeField(w->dialogProc, put, old);
+    return true;
+  }
+  if (index >= 0) return ExchangeExtraBytes(w->extra, index, narrow, put, old);
+  switch (index) {
+    case GWLP_WNDPROC:
+      ExchangeField(w->proc, put, old);
+      break;
+    case GWLP_HINSTANCE:
+      ExchangeField(w->instance, put, old);
+      break;
+    case GWLP_HWNDPARENT:
+      if (w->parent) {
+        old = reinterpret_cast<LONG_PTR>(w->parent);
+        if (write) {
+          SetLastError(ERROR_INVALID_PARAMETER);  // a child's parent changes with SetParent
+          return false;
+        }
+      } else {
+        ExchangeField(w->owner, put, old);
+      }
+      break;
+    case GWLP_ID:
+      ExchangeField(w->id, put, old);
+      break;
+    case GWL_STYLE:
+      old = static_cast<LONG>(w->style);
+      break;
+    case GWL_EXSTYLE:
+      old = static_cast<LONG>(w->exStyle);
+      break;
+    case GWLP_USERDATA:
+      ExchangeField(w->userData, put, old);
+      break;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return false;
   }
   if (narrow) old = static_cast<LONG>(old);
   return true;

@@ -27,6 +27,25 @@ HWND RootLocked(HWND hwnd) {
   return w ? w->handle : nullptr;
 }
 
+// A window of the calling thread; null for another thread's
+// (ERROR_ACCESS_DENIED) or no window.
+std::shared_ptr<Window> OwnWindow(HWND hwnd) {
+  std::shared_ptr<Window> w = GetWindowRecord(hwnd);
+  if (w && w->threadId != GetCurrentThreadId()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return w;
+}
+
+// The top-level window that a window of the calling thread lies in; null
+// when it is not one of the thread's.
+HWND OwnRoot(HWND hwnd) {
+  if (!OwnWindow(hwnd)) return nullptr;
+  std::lock_guard<std::mutex> lock(WindowLock());
+  return RootLocked(hwnd);
+}
+
 bool IsMinimized(HWND hwnd) {
   std::lock_guard<std::mutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
@@ -165,17 +184,8 @@ extern "C" HWND GetFocus(void) {
 extern "C" HWND SetFocus(HWND hWnd) {
   std::shared_ptr<ThreadQueue> q = CurrentQueue();
   if (hWnd) {
-    std::shared_ptr<Window> w = GetWindowRecord(hWnd);
-    if (!w) return nullptr;
-    if (w->threadId != q->threadId) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return nullptr;
-    }
-    HWND root;
-    {
-      std::lock_guard<std::mutex> lock(WindowLock());
-      root = RootLocked(hWnd);
-    }
+    HWND root = OwnRoot(hWnd);
+    if (!root) return nullptr;
     if (root != q->active) SetActiveWindow(root);
   }
   HWND old = GetFocus();
@@ -194,14 +204,8 @@ extern "C" HWND GetActiveWindow(void) {
 extern "C" HWND SetActiveWindow(HWND hWnd) {
   std::shared_ptr<ThreadQueue> q = CurrentQueue();
   if (hWnd) {
-    std::shared_ptr<Window> w = GetWindowRecord(hWnd);
-    if (!w) return nullptr;
-    if (w->threadId != q->threadId) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(WindowLock());
-    hWnd = RootLocked(hWnd);
+    hWnd = OwnRoot(hWnd);
+    if (!hWnd) return nullptr;
   }
   HWND old = GetActiveWindow();
   if (old == hWnd) return old;

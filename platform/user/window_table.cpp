@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <random>
 
 #include "win/errors.h"
@@ -76,6 +77,34 @@ std::shared_ptr<Window> LookupLocked(HWND hwnd) {
   }
   auto it = t.windows.find(reinterpret_cast<uintptr_t>(hwnd));
   return it == t.windows.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Window> FindLocked(HWND hwnd) {
+  std::shared_ptr<Window> w = LookupLocked(hwnd);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+
+bool ExchangeExtraBytes(std::vector<BYTE>& bytes, int offset, bool narrow, const LONG_PTR* write, LONG_PTR& old) {
+  size_t size = narrow ? sizeof(LONG) : sizeof(LONG_PTR);
+  if (offset < 0 || static_cast<size_t>(offset) + size > bytes.size()) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return false;
+  }
+  BYTE* at = bytes.data() + offset;
+  if (narrow) {
+    LONG v;
+    memcpy(&v, at, sizeof(v));
+    old = v;
+    if (write) {
+      v = static_cast<LONG>(*write);
+      memcpy(at, &v, sizeof(v));
+    }
+  } else {
+    memcpy(&old, at, sizeof(old));
+    if (write) memcpy(at, write, sizeof(*write));
+  }
+  return true;
 }
 
 std::shared_ptr<Window> GetWindowRecord(HWND hwnd) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -128,6 +129,26 @@ std::shared_ptr<WindowClass> FindClassLocked(const std::string& folded, HINSTANC
 // Removes every window of a thread that ends, without messages (the
 // thread can no longer receive them).
 void ForgetThreadWindows(DWORD threadId);
+
+// Reads a window or class long kept in a field into `old`, and with
+// `write` sets it.
+template <class T>
+void ExchangeField(T& field, const LONG_PTR* write, LONG_PTR& old) {
+  if constexpr (std::is_pointer_v<T>) {
+    old = reinterpret_cast<LONG_PTR>(field);
+    if (write) field = reinterpret_cast<T>(*write);
+  } else {
+    old = static_cast<LONG_PTR>(field);
+    if (write) field = static_cast<T>(*write);
+  }
+}
+
+// The same for extra bytes at `offset`: 4 bytes for the 32-bit forms
+// (`narrow`), else 8. False (ERROR_INVALID_INDEX) past the end.
+bool ExchangeExtraBytes(std::vector<BYTE>& bytes, int offset, bool narrow, const LONG_PTR* write, LONG_PTR& old);
+
+// With WindowLock() held: the record, or null with ERROR_INVALID_WINDOW_HANDLE.
+std::shared_ptr<Window> FindLocked(HWND hwnd);
 
 // The instance handle that stands for "no instance": the main program.
 HINSTANCE ProgramInstance(HINSTANCE given);

@@ -14,26 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "win/show.h"
 #include "win/types.h"
 
 #define STILL_ACTIVE 259
 
-// Show states handed to a started program (WinExec nShow, wShowWindow).
-#ifndef SW_HIDE
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#endif
 
 #define STARTF_USESHOWWINDOW 0x00000001
 

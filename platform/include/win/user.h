@@ -32,6 +32,7 @@
 #pragma once
 
 #include "win/messages.h"
+#include "win/show.h"
 #include "win/types.h"
 
 typedef void* PVOID;
@@ -192,24 +193,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define HWND_NOTOPMOST ((HWND)(LONG_PTR)-2)
 #define HWND_BROADCAST ((HWND)0xFFFF)
 
-// Show states (also declared with the process family).
-#ifndef SW_HIDE
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#endif
-#define SW_FORCEMINIMIZE 11
-#define SW_MAX 11
 
 // WINDOWPLACEMENT flags.
 #define WPF_SETMINPOSITION 0x0001
