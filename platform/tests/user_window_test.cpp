@@ -150,6 +150,12 @@ TEST_F(WindowTest, ChildCreationNotifiesItsParentsWithTheControlId) {
   EXPECT_EQ(GetAncestor(leaf, GA_ROOT), top);
   EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
   EXPECT_EQ(GetParent(top), nullptr);
+  std::vector<HWND> all;
+  EnumChildWindows(top, [](HWND h, LPARAM out) {
+    reinterpret_cast<std::vector<HWND>*>(out)->push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&all));
+  EXPECT_EQ(all, (std::vector<HWND>{mid, leaf, quiet}));  // depth first, in child order
   DestroyWindow(top);
 }
 
