@@ -178,7 +178,8 @@ int PrinterDevice::DibBlt(DcObj& dc, const DibArgs& a) {
   if (RectEmpty(dst)) return a.setBits ? int(a.scans) : std::abs(a.srcH);
 
   if (a.setBits) {
-    DWORD rop = DWORD(Rop2ToRop3(dc.state.rop2)) << 16;
+    // The draw mode's binary operation with the source in the pen's place.
+    DWORD rop = DWORD((dc.state.rop2 - 1) * 0x11) << 16;
     bool ok = Submit(dc, [this, dib, a, dm, dst, convert, rop](const Region& clip) {
       Region area = clip.Intersect(Region(a.limit));
       bool good = true;

@@ -165,6 +165,10 @@ class PrinterDevice : public Device {
   bool Submit(DcObj& dc, Op op);
 
  private:
+  // Polygons; `original` is the shape they stand for (a rectangle), whose
+  // pixels GDI sends when the driver declines them.
+  bool Polygons(DcObj& dc, const std::vector<POINT>& points, const std::vector<int>& counts, bool usePen,
+                bool useBrush, const ShapeArgs* original);
   std::shared_ptr<Realized> Realize(int style, void* logical, void* extra, std::shared_ptr<void> keep);
 
   std::shared_ptr<DeviceRecord> record_;

@@ -2,6 +2,7 @@
 // where the device lacks the capability or answers -1, the shape's pixels
 // sent as scanlines (polygon outlines first as polylines).
 #include <algorithm>
+#include <optional>
 
 #include "ddi_paint.h"
 #include "raster.h"
@@ -81,6 +82,18 @@ void DrawShapeWithEngine(Surface& s, const ShapeArgs& a, int dx, int dy, const P
   }
 }
 
+// A shape the driver declined: its fill and outline as scanlines.
+bool Simulate(PrinterDevice& dev, const Paint& p, const ShapeArgs& shape, const Region& clip) {
+  ClipArg arg(clip);
+  int margin = p.enginePen.width + 2;
+  RECT box{shape.box.left - margin, shape.box.top - margin, shape.box.right + margin, shape.box.bottom + margin};
+  PixelClasses c = Classify(box, clip, p,
+                            [&](Surface& s, int dx, int dy, const Pen* pen, const Brush* brush, const DrawState& st,
+                                const Clip* cl) { DrawShapeWithEngine(s, shape, dx, dy, pen, brush, st, cl); });
+  bool ok = !p.brushFills || SendFill(dev, c, p, arg);
+  return (!p.penDraws || SendOutline(dev, c, p, arg)) && ok;
+}
+
 }  // namespace
 
 bool PrinterDevice::Polyline(DcObj& dc, const std::vector<POINT>& points) {
@@ -104,6 +117,11 @@ bool PrinterDevice::PolyBezier(DcObj& dc, const std::vector<POINT>& points) {
 
 bool PrinterDevice::PolyPolygon(DcObj& dc, const std::vector<POINT>& points, const std::vector<int>& counts,
                                 bool usePen, bool useBrush) {
+  return Polygons(dc, points, counts, usePen, useBrush, nullptr);
+}
+
+bool PrinterDevice::Polygons(DcObj& dc, const std::vector<POINT>& points, const std::vector<int>& counts,
+                             bool usePen, bool useBrush, const ShapeArgs* original) {
   Paint p = PreparePaint(*this, dc, usePen, useBrush);
   if (!p.penDraws && !p.brushFills) return true;
   // The driver gets each polygon closed.
@@ -117,7 +135,9 @@ bool PrinterDevice::PolyPolygon(DcObj& dc, const std::vector<POINT>& points, con
   bool direct = (caps & PC_POLYGON) && (p.fillMode == ALTERNATE || (caps & PC_WINDPOLYGON)) &&
                 (polygons.size() == 1 || (caps & PC_POLYPOLYGON)) &&
                 PenWithin(caps, p, PC_WIDE, PC_STYLED, PC_WIDESTYLED) && (!p.brushFills || (caps & PC_INTERIORS));
-  return Submit(dc, [this, p, polygons, direct](const Region& clip) {
+  std::optional<ShapeArgs> shape;
+  if (original) shape = *original;
+  return Submit(dc, [this, p, polygons, direct, shape](const Region& clip) {
     ClipArg arg(clip);
     DRAWMODE dm = p.dm;
     if (direct) {
@@ -141,6 +161,7 @@ bool PrinterDevice::PolyPolygon(DcObj& dc, const std::vector<POINT>& points, con
       }
       if (a != -1) return a > 0;
     }
+    if (shape) return Simulate(*this, p, *shape, clip);
     // GDI fills the polygons as scanlines and frames them as polylines.
     std::vector<POINT> all;
     std::vector<int> sizes;
@@ -181,7 +202,7 @@ bool PrinterDevice::Shape(DcObj& dc, const ShapeArgs& shape) {
   if (shape.kind == ShapeKind::kRectangle && !(info_.dpPolygonals & PC_RECTANGLE) && (info_.dpPolygonals & PC_POLYGON)) {
     // A device without rectangles gets the polygon through the same pixels.
     std::vector<POINT> corners{{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1}, {b.left, b.bottom - 1}};
-    return PolyPolygon(dc, corners, {4}, true, true);
+    return Polygons(dc, corners, {4}, true, true, &shape);
   }
   bool direct = CanShape(info_, p, shape.kind);
   return Submit(dc, [this, p, shape, direct](const Region& clip) {
@@ -200,13 +221,7 @@ bool PrinterDevice::Shape(DcObj& dc, const ShapeArgs& shape) {
                           arg.get());
       if (a != -1) return a > 0;
     }
-    RECT box{shape.box.left - p.enginePen.width - 2, shape.box.top - p.enginePen.width - 2,
-             shape.box.right + p.enginePen.width + 2, shape.box.bottom + p.enginePen.width + 2};
-    PixelClasses c = Classify(box, clip, p,
-                              [&](Surface& s, int dx, int dy, const Pen* pen, const Brush* brush, const DrawState& st,
-                                  const Clip* cl) { DrawShapeWithEngine(s, shape, dx, dy, pen, brush, st, cl); });
-    bool ok = !p.brushFills || SendFill(*this, c, p, arg);
-    return (!p.penDraws || SendOutline(*this, c, p, arg)) && ok;
+    return Simulate(*this, p, shape, clip);
   });
 }
 

@@ -56,6 +56,8 @@ class FakePrinterTest : public RootFixture {
   }
 
   void Set(const char* key, long value) { set_(key, value); }
+  // Forgets the script, the log and the canvas.
+  void ResetDriver() { reset_(); }
   void ClearLog() { clear_(); }
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;

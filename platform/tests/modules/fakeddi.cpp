@@ -208,7 +208,13 @@ DWORD COLORINFO(LPVOID dev, DWORD color, LPDWORD physColor) { return DMCOLORINFO
 DWORD REALIZEOBJECT(LPVOID dev, INT style, LPVOID inObj, LPVOID outObj, LPVOID extra) {
   if (!Device(dev)) return 0;
   if (style < 0) {
-    Log(Format("REALIZEOBJECT %d %s", style, Name(inObj).c_str()));
+    const BYTE* head = static_cast<const BYTE*>(inObj);
+    if (style == -OBJ_FONT) {
+      FONTINFO fi;
+      std::memcpy(&fi, inObj, sizeof fi);
+      head += fi.dfBitsOffset;
+    }
+    Log(Format("REALIZEOBJECT %d %s", style, Name(head).c_str()));
     if (style == -OBJ_FONT) ENGINEDELETEFONT(static_cast<LPFONTINFO>(inObj));
     return 1;
   }
