@@ -10,7 +10,9 @@ namespace mfp::gdi::host {
 bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT IntersectRect(const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  // Copies first: the records are packed and may lie at any address.
+  const RECT x = a, y = b;
+  RECT r{std::max(x.left, y.left), std::max(x.top, y.top), std::min(x.right, y.right), std::min(x.bottom, y.bottom)};
   if (RectEmpty(r)) r = RECT{0, 0, 0, 0};
   return r;
 }

@@ -229,10 +229,11 @@ TEST_F(DdiHostSimulateTest, DeclinedDibsAreTurnedIntoDeviceBitmaps) {
     ResetDriver();
     if (c.key) Set(c.key, c.value);
     std::string diff = Compare([&](HDC dc) {
-      if (c.stretch)
+      if (c.stretch) {
         StretchDIBits(dc, 10, 20, 50, 30, 0, 0, 5, 3, dib.bits, dib.info(), DIB_RGB_COLORS, SRCCOPY);
-      else
+      } else {
         EXPECT_EQ(SetDIBitsToDevice(dc, 30, 40, 4, 2, 1, 0, 0, 3, dib.bits, dib.info(), DIB_RGB_COLORS), 3);
+      }
     });
     EXPECT_EQ(diff, "") << c.name;
     EXPECT_FALSE(LogOf(c.entry).empty()) << c.name;
@@ -272,7 +273,9 @@ TEST_F(DdiHostSimulateTest, TextTheDriverDeclinesIsDrawnAsGlyphBitmaps) {
     auto blits = LogOf("BITBLT");
     EXPECT_EQ(blits.size(), c.blits) << c.name;
     for (const auto& b : blits) EXPECT_NE(b.find("src=mono"), std::string::npos) << b;
-    if (c.texts) EXPECT_NE(LogOf("EXTTEXTOUT")[0].find("font=engine"), std::string::npos);
+    if (c.texts) {
+      EXPECT_NE(LogOf("EXTTEXTOUT")[0].find("font=engine"), std::string::npos);
+    }
   }
 }
 
