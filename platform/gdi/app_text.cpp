@@ -43,6 +43,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   if ((count && !text) || count > kMaxRun) return FALSE;
   return WithDc(hdc, FALSE, [&](DcObj& dc) {
     if (InPath(dc)) return TRUE;  // text adds nothing to a path
+    if (count == 0 && !(rect && (options & ETO_OPAQUE))) return TRUE;  // nothing to draw
     DcState& s = dc.state;
     bool updateCp = s.textAlign & TA_UPDATECP;
     POINT ref = updateCp ? s.position : POINT{x, y};

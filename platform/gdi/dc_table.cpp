@@ -19,9 +19,20 @@ int ResolutionOf(HDC hdc) {
   return dc && dc->caps.dpLogPixelsY > 0 ? dc->caps.dpLogPixelsY : 0;
 }
 
+// A printer lists the fonts its driver offers.
+bool DeviceFonts(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data, int* answer) {
+  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  auto dc = LookupDc(hdc);
+  PrinterDevice* printer = dc ? PrinterOf(*dc) : nullptr;
+  if (!printer || !printer->fn().enumDFonts) return false;
+  *answer = printer->fn().enumDFonts(printer->pdev(), family, proc, data);
+  return true;
+}
+
 void Setup() {
   static bool done = [] {
     SetDcResolutionQuery(&ResolutionOf);
+    SetDeviceFontEnumerator(&DeviceFonts);
     return true;
   }();
   (void)done;

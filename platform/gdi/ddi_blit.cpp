@@ -86,12 +86,17 @@ DibCopy KeepDib(const BITMAPINFO* info, const void* bits, bool recording) {
   return c;
 }
 
-// BITBLT of a whole source bitmap at (x, y), once per clip rectangle.
-bool BlitPieces(PrinterDevice& dev, const Region& clip, const RECT& dst, const GDIBITMAP* src, int srcX, int srcY,
+// BITBLT of a source bitmap onto dst, once per clip rectangle. Only what
+// the source holds is sent: the driver never reads outside the bitmap.
+bool BlitPieces(PrinterDevice& dev, const Region& clip, RECT dst, const GDIBITMAP* src, int srcX, int srcY,
                 DWORD rop, void* brush, DRAWMODE dm) {
   bool ok = true;
+  RECT target = dst;
+  if (src)
+    target = IntersectRect(dst, RECT{dst.left - srcX, dst.top - srcY, dst.left - srcX + src->bmWidth,
+                                     dst.top - srcY + src->bmHeight});
   for (const RECT& c : clip.rects()) {
-    RECT r = IntersectRect(c, dst);
+    RECT r = IntersectRect(c, target);
     if (RectEmpty(r)) continue;
     DRAWMODE m = dm;
     ok = dev.fn().bitBlt(dev.pdev(), r.left, r.top, const_cast<GDIBITMAP*>(src), srcX + r.left - dst.left,
@@ -134,8 +139,13 @@ bool PrinterDevice::Blt(DcObj& dc, const BltArgs& a) {
     });
   }
   int stretchMode = dc.state.stretchMode;
-  return Submit(dc, [this, brush, dst, a, dm, src, stretchMode](const Region& clip) {
-    if ((info_.dpRaster & RC_STRETCHBLT) && fn().stretchBlt) {
+  // A source rectangle reaching outside the bitmap is stretched by GDI,
+  // which reads only what is there.
+  const Surface& s = src.bitmap->surface;
+  RECT inCopy = Ordered(a.srcX - src.dx, a.srcY - src.dy, a.srcW, a.srcH);
+  bool inside = inCopy.left >= 0 && inCopy.top >= 0 && inCopy.right <= s.width && inCopy.bottom <= s.height;
+  return Submit(dc, [this, brush, dst, a, dm, src, stretchMode, inside](const Region& clip) {
+    if (inside && (info_.dpRaster & RC_STRETCHBLT) && fn().stretchBlt) {
       ClipArg arg(clip);
       DRAWMODE m = dm;
       int answer = fn().stretchBlt(pdev(), a.x, a.y, a.width, a.height, const_cast<GDIBITMAP*>(&src.header),
@@ -203,8 +213,11 @@ int PrinterDevice::DibBlt(DcObj& dc, const DibArgs& a) {
 
   uint8_t index = ROP3_INDEX(a.rop);
   auto brush = Rop3UsesPattern(index) ? BrushOf(dc) : nullptr;
-  bool ok = Submit(dc, [this, dib, a, dm, dst, convert, brush](const Region& clip) {
-    if ((info_.dpRaster & RC_STRETCHDIB) && fn().stretchDIBits) {
+  const BITMAPINFOHEADER& h = a.info->bmiHeader;
+  RECT source = Ordered(a.srcX, a.srcY, a.srcW, a.srcH);
+  bool inside = source.left >= 0 && source.top >= 0 && source.right <= h.biWidth && source.bottom <= std::labs(h.biHeight);
+  bool ok = Submit(dc, [this, dib, a, dm, dst, convert, brush, inside](const Region& clip) {
+    if (inside && (info_.dpRaster & RC_STRETCHDIB) && fn().stretchDIBits) {
       ClipArg arg(clip);
       DRAWMODE m = dm;
       int answer = fn().stretchDIBits(pdev(), 0, a.x, a.y, a.width, a.height, a.srcX, a.srcY, a.srcW, a.srcH,

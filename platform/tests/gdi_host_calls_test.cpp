@@ -183,6 +183,43 @@ TEST_F(DdiHostCallsTest, EscapesReachControlInTheDriversForms) {
   DeleteDC(dc);
 }
 
+TEST_F(DdiHostCallsTest, DriverGetsOnlyWhatThereIsToDraw) {
+  HDC dc = StartedPrinter();
+  ClearLog();
+  // An empty run draws nothing and succeeds.
+  EXPECT_TRUE(TextOutA(dc, 5, 5, "", 0));
+  EXPECT_TRUE(LogOf("EXTTEXTOUT").empty());
+  // Only the part of a transfer whose source lies inside the bitmap.
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 4);
+  SelectObject(memory, bitmap);
+  EXPECT_TRUE(BitBlt(dc, 10, 10, 20, 20, memory, -5, 0, SRCCOPY));
+  EXPECT_EQ(LogOf("BITBLT"), (std::vector<std::string>{"BITBLT 15,10 8x4 src=color:8x4@0,0 rop=cc0020 brush=-"}));
+  // A stretch whose source reaches outside is done by GDI.
+  ClearLog();
+  EXPECT_TRUE(StretchBlt(dc, 0, 0, 40, 40, memory, 4, 0, 8, 4, SRCCOPY));
+  EXPECT_TRUE(LogOf("STRETCHBLT").empty());
+  EXPECT_EQ(LogOf("BITBLT").size(), 1u);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  Finish(dc);
+  DeleteDC(dc);
+}
+
+int CALLBACK CountFonts(const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM data) {
+  ++*reinterpret_cast<int*>(data);
+  return 1;
+}
+
+TEST_F(DdiHostCallsTest, FontsOfAPrinterAreTheDriversList) {
+  HDC dc = Printer();
+  int fonts = 0;
+  EnumFontFamiliesA(dc, nullptr, &CountFonts, reinterpret_cast<LPARAM>(&fonts));
+  EXPECT_GT(fonts, 2);
+  EXPECT_EQ(LogOf("ENUMDFONTS"), (std::vector<std::string>{"ENUMDFONTS -"}));
+  DeleteDC(dc);
+}
+
 int CALLBACK CollectPens(LPVOID object, LPARAM data) {
   reinterpret_cast<std::vector<COLORREF>*>(data)->push_back(static_cast<LOGPEN*>(object)->lopnColor);
   return 1;

@@ -388,6 +388,7 @@ INT GETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINF
 }
 
 INT ENUMDFONTS(LPVOID dev, LPCSTR face, FONTENUMPROC callback, LPARAM data) {
+  Log(Format("ENUMDFONTS %s", face ? face : "-"));
   return ENGINEENUMERATEFONT(face, callback, data);
 }
 
