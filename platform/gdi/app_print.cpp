@@ -85,6 +85,12 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
   return WithPrinter(hdc, SP_ERROR, [&](DcObj& dc, PrinterDevice& printer) {
     if (printer.inDoc()) return SP_ERROR;
     dc.pageOpen = false;
+    // The driver learns the device context its job belongs to, as with an
+    // abort procedure (the spooler names the job's printer from it).
+    if (!dc.abortProc) {
+      HDC app = hdc;
+      printer.Control(SETABORTPROC, &app, nullptr);
+    }
     return printer.StartDoc(hdc, info);
   });
 }

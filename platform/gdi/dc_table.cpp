@@ -5,6 +5,7 @@
 #include "ddi_host.h"
 #include "engine_device.h"
 #include "win/errors.h"
+#include "win/spool16.h"
 #include "win/strings.h"
 
 namespace mfp::gdi::host {
@@ -29,10 +30,21 @@ bool DeviceFonts(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data, int* an
   return true;
 }
 
+// The spooler asks which printer a job's device context prints on.
+bool SpoolPrinterOf(HDC hdc, std::string& printer) {
+  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  auto dc = LookupDc(hdc);
+  PrinterDevice* device = dc ? PrinterOf(*dc) : nullptr;
+  if (!device || device->printer().empty()) return false;
+  printer = device->printer();
+  return true;
+}
+
 void Setup() {
   static bool done = [] {
     SetDcResolutionQuery(&ResolutionOf);
     SetDeviceFontEnumerator(&DeviceFonts);
+    SetSpoolDcLookup(&SpoolPrinterOf);
     return true;
   }();
   (void)done;

@@ -71,8 +71,13 @@ Realized::~Realized() {
   }
 }
 
-PrinterDevice::PrinterDevice(std::shared_ptr<DeviceRecord> record, const GDIINFO& info, bool infoContext)
-    : record_(std::move(record)), info_(info), infoContext_(infoContext), banding_(info.dpRaster & RC_BANDING) {}
+PrinterDevice::PrinterDevice(std::shared_ptr<DeviceRecord> record, const GDIINFO& info, bool infoContext,
+                             std::string printer)
+    : record_(std::move(record)),
+      info_(info),
+      infoContext_(infoContext),
+      banding_(info.dpRaster & RC_BANDING),
+      printer_(std::move(printer)) {}
 
 PrinterDevice::~PrinterDevice() { Close(); }
 
@@ -441,7 +446,7 @@ std::shared_ptr<DcObj> CreatePrinterDc(LPCSTR driver, LPCSTR device, LPCSTR outp
   auto dc = std::make_shared<DcObj>();
   dc->dcKind = infoContext ? DcKind::kInfo : DcKind::kPrinter;
   dc->caps = info;
-  dc->device = std::make_unique<PrinterDevice>(record, info, infoContext);
+  dc->device = std::make_unique<PrinterDevice>(record, info, infoContext, choice.installed ? choice.device : "");
   return dc;
 }
 

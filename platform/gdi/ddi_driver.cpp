@@ -44,6 +44,9 @@ bool ResolveDriver(LPCSTR driver, LPCSTR device, LPCSTR output, DriverChoice* ou
   if (output) out->port = output;
   if (driver && *driver && lstrcmpi(driver, "WINSPOOL") != 0) {
     out->module = driver;
+    std::string unused;
+    out->installed = device && !std::string(device).empty() && std::string(device).find('\\') == std::string::npos &&
+                     ReadString(std::string(MFP_PRINTERS_KEY) + "\\" + device, PD_PRINTER_DRIVER, &unused);
     return true;
   }
   // An installed printer: its model's driver entry names the module.
@@ -62,6 +65,7 @@ bool ResolveDriver(LPCSTR driver, LPCSTR device, LPCSTR output, DriverChoice* ou
     return false;
   }
   if (out->port.empty()) ReadString(printerKey, "Port", &out->port);
+  out->installed = true;
   return true;
 }
 

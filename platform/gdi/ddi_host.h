@@ -60,6 +60,7 @@ struct DriverChoice {
   std::string module;
   std::string device;
   std::string port;
+  bool installed = false;  // the device is an installed printer
 };
 bool ResolveDriver(LPCSTR driver, LPCSTR device, LPCSTR output, DriverChoice* out);
 
@@ -108,7 +109,7 @@ RECTS ToRects(const RECT& r);
 // The device of a printer device context (or information context).
 class PrinterDevice : public Device {
  public:
-  PrinterDevice(std::shared_ptr<DeviceRecord> record, const GDIINFO& info, bool infoContext);
+  PrinterDevice(std::shared_ptr<DeviceRecord> record, const GDIINFO& info, bool infoContext, std::string printer);
   ~PrinterDevice() override;
   // Deletes what was realised and disables the device record.
   void Close();
@@ -117,6 +118,8 @@ class PrinterDevice : public Device {
   void* pdev() const { return record_->get(); }
   const GDIINFO& info() const { return info_; }
   HMODULE module() const { return record_->driver->module(); }
+  // The installed printer the device context prints on, or empty.
+  const std::string& printer() const { return printer_; }
 
   // Drawing.
   bool Polyline(DcObj& dc, const std::vector<POINT>& points) override;
@@ -175,6 +178,7 @@ class PrinterDevice : public Device {
   GDIINFO info_;
   bool infoContext_;
   bool banding_;
+  std::string printer_;
   bool inDoc_ = false;
   bool appBanding_ = false;
   struct PageOp {

@@ -3,6 +3,8 @@
 // realisation of pens, brushes and fonts (size, fill, delete), the OUTPUT
 // styles, BITBLT of a bitmap, text, and the clip forms.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "gdi_host_support.h"
 
@@ -45,6 +47,7 @@ TEST_F(DdiHostCallsTest, SmallDrawingReachesTheDriverCallByCall) {
   EXPECT_GT(EndDoc(dc), 0);
   DeleteDC(dc);
   const std::vector<std::string> expected = {
+      "CONTROL SETABORTPROC hdc=set",
       "CONTROL STARTDOC doc=Report output=C:\\OUT\\report.prn",
       // Objects are realised at their first use: size first, then the fill.
       "REALIZEOBJECT 1 size",
@@ -156,6 +159,37 @@ TEST_F(DdiHostCallsTest, AbortProcedureCancelsTheDocumentThroughAbortDoc) {
   EXPECT_EQ(LogOf("CONTROL"), (std::vector<std::string>{"CONTROL SETABORTPROC hdc=set", "CONTROL STARTDOC doc=Two pages output=-",
                                                         "CONTROL NEWFRAME", "CONTROL NEWFRAME", "CONTROL ABORTDOC"}));
   DeleteDC(dc);
+}
+
+TEST_F(DdiHostCallsTest, DocumentReachesTheSpoolerWithItsPrinter) {
+  std::filesystem::create_directories(root_ + "/c/out");
+  Set("spool", 1);
+  HDC dc = Printer();
+  DOCINFOA doc{sizeof(DOCINFOA), "Spooled", "C:\\OUT\\fake.prn", nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  for (int page = 0; page < 2; ++page) {
+    StartPage(dc);
+    EXPECT_EQ(EndPage(dc), 1);
+  }
+  EXPECT_EQ(EndDoc(dc), 1);
+  DeleteDC(dc);
+  // The spooler knew the job's printer from the device context.
+  EXPECT_EQ(LogOf("OpenJob"), (std::vector<std::string>{"OpenJob ok printer=Fake Printer"}));
+  EXPECT_EQ(LogOf("CloseJob"), (std::vector<std::string>{"CloseJob 1"}));
+  std::ifstream file(root_ + "/c/out/fake.prn");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "page 1\npage 2\n");
+
+  // A document the application abandons by deleting its device context
+  // is cancelled, never printed.
+  ClearLog();
+  dc = Printer();
+  doc.lpszOutput = "C:\\OUT\\dropped.prn";
+  ASSERT_GT(StartDocA(dc, &doc), 0);
+  StartPage(dc);
+  DeleteDC(dc);
+  EXPECT_EQ(LogOf("DeleteJob"), (std::vector<std::string>{"DeleteJob 1"}));
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/c/out/dropped.prn"));
 }
 
 TEST_F(DdiHostCallsTest, EscapesReachControlInTheDriversForms) {

@@ -80,7 +80,9 @@
 // Escapes (CONTROL). STARTDOC gets the document name in inData and the
 // DOCINFO in outData; NEXTBAND a POINTS in inData (the driver may zero it)
 // and a RECTS band in outData; SETABORTPROC a pointer to the application's
-// HDC in inData. GDI's EndPage sends NEWFRAME, or, when dpRaster has
+// HDC in inData (sent before STARTDOC when the application set no abort
+// procedure, so the driver always knows the job's device context, which the
+// spooler's OpenJob takes). GDI's EndPage sends NEWFRAME, or, when dpRaster has
 // RC_BANDING, runs the banding loop: it keeps the page's drawing, asks
 // NEXTBAND for a band, plays the drawing into it clipped to the band, and
 // repeats until the driver answers an empty band (or a negative value).

@@ -12,6 +12,8 @@
 #include "win/ddihost.h"
 #include "win/dibengine.h"
 #include "win/fontengine.h"
+#include "win/spool16.h"
+#include "win/spooler.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ struct FakeDevice {
   BOOL inDoc;
   HDC appDc;
   BOOL infoContext;
+  HPJOB job;  // with the script's "spool": the spool job of the document
+  char port[64];
 };
 
 // Head of every realised object: a tag and a number for the log.
@@ -188,6 +192,7 @@ INT ENABLE(LPVOID devInfo, WORD style, LPCSTR device, LPCSTR port, const DEVMODE
   d.type = 1;
   std::memcpy(d.signature, "FAKE", 4);
   d.infoContext = (style & ENABLE_INFOCONTEXT) != 0;
+  if (port) std::strncpy(d.port, port, sizeof d.port - 1);
   std::memcpy(devInfo, &d, sizeof d);
   return 1;
 }
@@ -416,6 +421,13 @@ INT SCANLR(LPVOID dev, INT x, INT y, DWORD physColor, INT style) { return -1; }
 INT CONTROL(LPVOID dev, WORD function, LPVOID inData, LPVOID outData) {
   FakeDevice* d = Device(dev);
   if (!d) return 0;
+  auto spoolPage = [&] {
+    if (!d->job) return;
+    std::string text = Format("page %d\n", d->pages);
+    StartSpoolPage(d->job);
+    WriteSpool(d->job, text.data(), int(text.size()));
+    EndSpoolPage(d->job);
+  };
   switch (function) {
     case SETABORTPROC:
       d->appDc = inData ? *static_cast<HDC*>(inData) : nullptr;
@@ -430,6 +442,17 @@ INT CONTROL(LPVOID dev, WORD function, LPVOID inData, LPVOID outData) {
       d->pages = 0;
       d->band = 0;
       g_canvas.reset();
+      if (Script("spool", 0)) {
+        // Like the system's driver: the job goes to DOCINFO's output or the port.
+        char output[MAX_PATH];
+        std::strncpy(output, info && info->lpszOutput ? info->lpszOutput : d->port, sizeof output - 1);
+        output[sizeof output - 1] = 0;
+        d->job = OpenJob(output, const_cast<LPSTR>(static_cast<LPCSTR>(inData)), d->appDc);
+        mfp::SpoolJobInfo job;
+        bool known = d->job > 0 && mfp::GetSpoolJob(mfp::SpoolJobIdOf(d->job), job);
+        Log(Format("OpenJob %s printer=%s", d->job > 0 ? "ok" : "failed", known ? job.printer.c_str() : "-"));
+        if (d->job <= 0) return SP_ERROR;
+      }
       return 1;
     }
     case NEXTBAND: {
@@ -446,6 +469,7 @@ INT CONTROL(LPVOID dev, WORD function, LPVOID inData, LPVOID outData) {
         *band = RECTS{0, 0, 0, 0};
         d->band = 0;
         ++d->pages;
+        spoolPage();
         Log("CONTROL NEXTBAND empty");
       }
       return 1;
@@ -453,11 +477,17 @@ INT CONTROL(LPVOID dev, WORD function, LPVOID inData, LPVOID outData) {
     case NEWFRAME:
       Log("CONTROL NEWFRAME");
       ++d->pages;
+      spoolPage();
       return 1;
     case ENDDOC:
     case ABORTDOC:
       Log(function == ENDDOC ? "CONTROL ENDDOC" : "CONTROL ABORTDOC");
       d->inDoc = FALSE;
+      if (d->job) {
+        int done = function == ENDDOC ? CloseJob(d->job) : DeleteJob(d->job, 0);
+        Log(Format("%s %d", function == ENDDOC ? "CloseJob" : "DeleteJob", done));
+        d->job = 0;
+      }
       return 1;
     case QUERYESCSUPPORT: {
       WORD asked;
