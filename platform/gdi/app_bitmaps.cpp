@@ -13,15 +13,9 @@ namespace {
 // table (and bit-field masks) copied.
 std::vector<uint8_t> BandInfo(const BITMAPINFO* info, LONG lines) {
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  size_t table = 0;
-  if (h.biBitCount <= 8) {
-    DWORD n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
-    table = sizeof(RGBQUAD) * std::min<DWORD>(n, 1u << h.biBitCount);
-  } else if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) {
-    table = 3 * sizeof(DWORD);
-  }
-  std::vector<uint8_t> out(h.biSize + table + sizeof(RGBQUAD));
-  std::memcpy(out.data(), info, h.biSize + table);
+  size_t size = DibInfoSize(info);
+  std::vector<uint8_t> out(size + sizeof(RGBQUAD));
+  std::memcpy(out.data(), info, size);
   auto* band = reinterpret_cast<BITMAPINFOHEADER*>(out.data());
   band->biHeight = h.biHeight < 0 ? -lines : lines;
   if (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS)
@@ -168,6 +162,18 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
 }  // extern "C"
 
 namespace mfp::gdi::host {
+
+size_t DibInfoSize(const BITMAPINFO* info) {
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  size_t table = 0;
+  if (h.biBitCount <= 8) {
+    DWORD n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
+    table = sizeof(RGBQUAD) * std::min<DWORD>(n, 1u << h.biBitCount);
+  } else if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) {
+    table = 3 * sizeof(DWORD);
+  }
+  return h.biSize + table;
+}
 
 // Shared with the transfer calls: a band of a DIB as a DIB of its own.
 std::vector<uint8_t> DibBand(const BITMAPINFO* info, LONG lines) { return BandInfo(info, lines); }

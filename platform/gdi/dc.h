@@ -186,6 +186,8 @@ void PathAddFigure(DcObj& dc, const std::vector<POINT>& points, bool closed);
 // The outline of a shape as points, for paths.
 std::vector<POINT> ShapeOutline(const ShapeArgs& shape);
 
+// Bytes of a DIB's header with its colour table (or bit-field masks).
+size_t DibInfoSize(const BITMAPINFO* info);
 // A DIB header (with its colour table) for `lines` scans of the image.
 std::vector<uint8_t> DibBand(const BITMAPINFO* info, LONG lines);
 

@@ -113,14 +113,7 @@ GDIINFO ScreenCaps() {
                RC_STRETCHDIB;
   g.dpAspectX = g.dpAspectY = 36;
   g.dpAspectXY = 51;
-  const SHORT r = kScreenDpi;
-  g.dpMLoWin = POINTS{254, 254};
-  g.dpMHiWin = POINTS{2540, 2540};
-  g.dpELoWin = POINTS{100, 100};
-  g.dpEHiWin = POINTS{1000, 1000};
-  g.dpTwpWin = POINTS{1440, 1440};
-  g.dpMLoVpt = g.dpMHiVpt = g.dpELoVpt = g.dpEHiVpt = g.dpTwpVpt = POINTS{r, SHORT(-r)};
-  g.dpLogPixelsX = g.dpLogPixelsY = r;
+  DdiSetMappingExtents(&g, kScreenDpi);
   g.dpColorRes = 24;
   return g;
 }

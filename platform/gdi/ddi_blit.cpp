@@ -23,21 +23,12 @@ struct DriverSource {
   GDIBITMAP header{};
 };
 
-std::shared_ptr<BitmapObj> MonoCopy(const Surface& src, const RECT& area) {
-  auto copy = BitmapObj::CreateDevice(area.right - area.left, area.bottom - area.top, 1);
-  if (!copy) return nullptr;
-  DrawState state;
-  BitBlt(copy->surface, 0, 0, area.right - area.left, area.bottom - area.top, &src, area.left, area.top, SRCCOPY,
-         nullptr, state);
-  return copy;
-}
-
 // Copies when the bitmap may change before a banded page is played, or
 // when the driver cannot read its format.
 bool SourceFor(const std::shared_ptr<BitmapObj>& src, const RECT& area, bool recording, DriverSource* out) {
   out->bitmap = src;
   if (recording || !src->DescribeForDriver(nullptr, &out->header)) {
-    out->bitmap = src->IsMonochrome() ? MonoCopy(src->surface, area) : DeviceColorCopy(src->surface, area);
+    out->bitmap = DeviceCopy(src->surface, area, src->IsMonochrome() ? 1 : 24);
     out->dx = area.left;
     out->dy = area.top;
     if (!out->bitmap || !out->bitmap->DescribeForDriver(nullptr, &out->header)) return false;
@@ -48,18 +39,6 @@ bool SourceFor(const std::shared_ptr<BitmapObj>& src, const RECT& area, bool rec
 size_t DibBitsSize(const BITMAPINFOHEADER& h) {
   if (h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4) return h.biSizeImage;
   return DibRowBytes(h.biWidth, h.biBitCount) * size_t(std::labs(h.biHeight));
-}
-
-size_t DibInfoSize(const BITMAPINFO* info) {
-  const BITMAPINFOHEADER& h = info->bmiHeader;
-  size_t table = 0;
-  if (h.biBitCount <= 8) {
-    DWORD n = h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
-    table = sizeof(RGBQUAD) * std::min<DWORD>(n, 1u << h.biBitCount);
-  } else if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) {
-    table = 3 * sizeof(DWORD);
-  }
-  return h.biSize + table;
 }
 
 // A DIB kept for a call: its header always, its bits when a banded page

@@ -131,7 +131,7 @@ std::shared_ptr<Realized> PrinterDevice::RealizeBrush(const BrushObj& brush, POI
     if (s.IsMonochrome()) {
       DescribeBitmap(s, nullptr, &pattern->header);
     } else {
-      pattern->copy = DeviceColorCopy(s, RECT{0, 0, s.width, s.height});
+      pattern->copy = DeviceCopy(s, RECT{0, 0, s.width, s.height}, 24);
       if (!pattern->copy || !pattern->copy->DescribeForDriver(nullptr, &pattern->header)) return nullptr;
     }
     lb.lbPattern = &pattern->header;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ddi_paint.h"
+#include "dm_objects.h"
 
 namespace mfp::gdi::host {
 namespace {
@@ -16,15 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Where the source (a mask) is 1 the brush, elsewhere the destination.
 constexpr DWORD kMaskedPattern = 0x00E20746;
 
-DrawState SpacingOf(const DRAWMODE& dm) {
-  DrawState st;
-  st.charExtra = dm.CharacterExtra;
-  st.breakExtra = dm.BreakExtra;
-  st.breakRem = dm.BreakRem;
-  st.breakCount = dm.BreakCount;
-  st.breakErr = dm.BreakErr;
-  return st;
-}
+// The spacing of a run (character extra, justification) from its draw mode.
+DrawState SpacingOf(const DRAWMODE& dm) { return detail::StateOf(&dm); }
 
 TextRun RunOf(const TextArgs& t, const std::vector<int>& dx, const EngineFont& font) {
   TextRun run;
@@ -89,6 +83,7 @@ bool GlyphRun(PrinterDevice& dev, const RECT& piece, const GlyphJob& job) {
     GDIBITMAP header;
     if (!bits || !bits->DescribeForDriver(nullptr, &header)) return false;
     DrawState st = SpacingOf(job.dm);
+    st.rop2 = R2_COPYPEN;
     st.bkMode = bkMode;
     st.textColor = st.bkColor = RGB(255, 255, 255);
     DrawText(bits->surface, t.x - box.left, t.y - box.top, *job.font, run, 0, nullptr, st);

@@ -190,8 +190,8 @@ bool BitmapObj::DescribeForDriver(void* device, GDIBITMAP* out) const {
   return true;
 }
 
-std::shared_ptr<BitmapObj> DeviceColorCopy(const Surface& src, const RECT& area) {
-  auto copy = BitmapObj::CreateDevice(area.right - area.left, area.bottom - area.top, 24);
+std::shared_ptr<BitmapObj> DeviceCopy(const Surface& src, const RECT& area, int bpp) {
+  auto copy = BitmapObj::CreateDevice(area.right - area.left, area.bottom - area.top, bpp);
   if (!copy) return nullptr;
   DrawState state;
   BitBlt(copy->surface, 0, 0, area.right - area.left, area.bottom - area.top, &src, area.left, area.top, SRCCOPY,

@@ -71,8 +71,9 @@ struct RegionObj : GdiObject {
   Region region;
 };
 
-// The device colour format copy of any surface (rows of a rectangle).
-std::shared_ptr<BitmapObj> DeviceColorCopy(const Surface& src, const RECT& area);
+// A device bitmap of `bpp` bits (1, or 24 for the device colour format)
+// holding a rectangle of any surface.
+std::shared_ptr<BitmapObj> DeviceCopy(const Surface& src, const RECT& area, int bpp);
 
 // One lock for GDI's tables and objects; drawing calls hold it throughout.
 std::recursive_mutex& GdiLock();

@@ -17,13 +17,11 @@ RECT IntersectRect(const RECT& a, const RECT& b) {
   return r;
 }
 
-Region::Region(const RECT& r) {
-  if (!RectEmpty(r)) rects_.push_back(r);
-}
+Region::Region(const RECT& r) : clip_(r) {}
 
 Region Region::FromRects(const std::vector<RECT>& rects) {
   Region out;
-  out.rects_ = Clip::FromRects(rects).rects();
+  out.clip_ = Clip::FromRects(rects);
   return out;
 }
 
@@ -52,28 +50,10 @@ Region Region::FromPolygon(const POINT* points, int count, int fillMode) {
   return FromRects(rects);
 }
 
-RECT Region::Bounds() const {
-  if (rects_.empty()) return RECT{0, 0, 0, 0};
-  RECT b = rects_[0];
-  for (const RECT& r : rects_) {
-    b.left = std::min(b.left, r.left);
-    b.top = std::min(b.top, r.top);
-    b.right = std::max(b.right, r.right);
-    b.bottom = std::max(b.bottom, r.bottom);
-  }
-  return b;
-}
-
-bool Region::Contains(int x, int y) const {
-  for (const RECT& r : rects_)
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-  return false;
-}
-
 Region Region::Intersect(const Region& other) const {
   std::vector<RECT> out;
-  for (const RECT& a : rects_)
-    for (const RECT& b : other.rects_) {
+  for (const RECT& a : rects())
+    for (const RECT& b : other.rects()) {
       RECT r = IntersectRect(a, b);
       if (!RectEmpty(r)) out.push_back(r);
     }
@@ -81,14 +61,14 @@ Region Region::Intersect(const Region& other) const {
 }
 
 Region Region::Union(const Region& other) const {
-  std::vector<RECT> all(rects_);
-  all.insert(all.end(), other.rects_.begin(), other.rects_.end());
+  std::vector<RECT> all(rects());
+  all.insert(all.end(), other.rects().begin(), other.rects().end());
   return FromRects(all);
 }
 
 Region Region::Subtract(const Region& other) const {
-  std::vector<RECT> pieces(rects_);
-  for (const RECT& b : other.rects_) {
+  std::vector<RECT> pieces(rects());
+  for (const RECT& b : other.rects()) {
     std::vector<RECT> next;
     for (const RECT& a : pieces) {
       RECT i = IntersectRect(a, b);
@@ -110,11 +90,9 @@ Region Region::Subtract(const Region& other) const {
 Region Region::Xor(const Region& other) const { return Subtract(other).Union(other.Subtract(*this)); }
 
 Region Region::Offset(int dx, int dy) const {
-  Region out(*this);
-  for (RECT& r : out.rects_) r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
-  return out;
+  std::vector<RECT> moved(rects());
+  for (RECT& r : moved) r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
+  return FromRects(moved);
 }
-
-Clip Region::ToClip() const { return Clip::FromRects(rects_); }
 
 }  // namespace mfp::gdi::host

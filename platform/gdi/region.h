@@ -16,11 +16,11 @@ class Region {
   // The pixels a polygon fills by the alternate or winding rule.
   static Region FromPolygon(const POINT* points, int count, int fillMode);
 
-  const std::vector<RECT>& rects() const { return rects_; }
-  bool Empty() const { return rects_.empty(); }
-  RECT Bounds() const;
-  int Kind() const { return rects_.empty() ? NULLREGION : rects_.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
-  bool Contains(int x, int y) const;
+  const std::vector<RECT>& rects() const { return clip_.rects(); }
+  bool Empty() const { return rects().empty(); }
+  RECT Bounds() const { return clip_.Bounds(); }
+  int Kind() const { return Empty() ? NULLREGION : rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+  bool Contains(int x, int y) const { return clip_.Contains(x, y); }
 
   Region Intersect(const Region& other) const;
   Region Union(const Region& other) const;
@@ -29,10 +29,10 @@ class Region {
   Region Offset(int dx, int dy) const;
 
   // The engine's clip of the same pixels.
-  Clip ToClip() const;
+  const Clip& ToClip() const { return clip_; }
 
  private:
-  std::vector<RECT> rects_;
+  Clip clip_;
 };
 
 bool RectEmpty(const RECT& r);

@@ -152,6 +152,18 @@ static_assert(offsetof(GDIINFO, dpDEVICEsize) == 26 && offsetof(GDIINFO, dpRaste
               offsetof(GDIINFO, dpCaps1) == 94 && offsetof(GDIINFO, dpNumPalReg) == 104 &&
               offsetof(GDIINFO, dpColorRes) == 108);
 
+// The metric and English mapping modes' windows and viewports of a device
+// of `res` dots per inch, as GDIINFO announces them.
+inline void DdiSetMappingExtents(GDIINFO* info, SHORT res) {
+  info->dpMLoWin = POINTS{254, 254};
+  info->dpMHiWin = POINTS{2540, 2540};
+  info->dpELoWin = POINTS{100, 100};
+  info->dpEHiWin = POINTS{1000, 1000};
+  info->dpTwpWin = POINTS{1440, 1440};
+  info->dpMLoVpt = info->dpMHiVpt = info->dpELoVpt = info->dpEHiVpt = info->dpTwpVpt = POINTS{res, SHORT(-res)};
+  info->dpLogPixelsX = info->dpLogPixelsY = res;
+}
+
 // ENABLE styles.
 #define ENABLE_INQUIREINFO 0x0001  // fill the GDIINFO
 #define ENABLE_INFOCONTEXT 0x8000  // the device record serves an information context

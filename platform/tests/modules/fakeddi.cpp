@@ -139,14 +139,7 @@ GDIINFO Info() {
   g.dpAspectX = g.dpAspectY = 100;
   g.dpAspectXY = 141;
   g.dpStyleLen = 1698;
-  SHORT r = SHORT(res);
-  g.dpMLoWin = POINTS{254, 254};
-  g.dpMHiWin = POINTS{2540, 2540};
-  g.dpELoWin = POINTS{100, 100};
-  g.dpEHiWin = POINTS{1000, 1000};
-  g.dpTwpWin = POINTS{1440, 1440};
-  g.dpMLoVpt = g.dpMHiVpt = g.dpELoVpt = g.dpEHiVpt = g.dpTwpVpt = POINTS{r, SHORT(-r)};
-  g.dpLogPixelsX = g.dpLogPixelsY = r;
+  DdiSetMappingExtents(&g, SHORT(res));
   g.dpDCManage = 1;
   g.dpCaps1 = 0x010C;
   g.dpPalReserved = 20;
