@@ -31,19 +31,46 @@
 // Objects. Before an object is first used on the device GDI asks for its
 // size (REALIZEOBJECT with a null output), allocates that many zero-filled
 // bytes, and has the driver fill them (REALIZEOBJECT again); an answer of 0
-// to either call refuses the object. When the object is deselected or
-// deleted GDI calls REALIZEOBJECT with the negated style, the physical
-// object in both inObj and outObj, and frees the bytes. For a brush the
-// extra argument points to the brush origin (POINTS, device pixels); for a
-// font it points to a TEXTXFORM the driver fills. Pens and brushes carry
-// logical (RGB) colours; widths are in device pixels.
+// to either call refuses the object (a refused pen or brush is passed as
+// null). When the object is deselected or deleted GDI calls REALIZEOBJECT
+// with the negated style, the physical object in both inObj and outObj, and
+// frees the bytes. Logical objects:
+//   pens: DDILOGPEN, style PS_ (a null pen is never realised: calls get no
+//     pen), width in device pixels, logical (RGB) colour;
+//   brushes: DDILOGBRUSH with the logical colour, the hatch, lbBkColor = the
+//     device context's background colour (a new one realises a hatched
+//     brush again) and, for BS_PATTERN, lbPattern: a GDIBITMAP, monochrome
+//     or in the device colour format (below); the extra argument points to
+//     the brush origin (POINTS, device pixels; a new origin realises the
+//     brush again);
+//   fonts: the LOGFONT with height and width in device pixels; the fill
+//     call's extra argument points to a TEXTXFORM the driver fills (the size
+//     query gets null). The FONTINFO comes first in the physical font.
 //   A font the driver refuses is realised by GDI through the font engine
 //   (ENGINEREALIZEFONTEXT) and handed to EXTTEXTOUT as it is: such a
 //   FONTINFO has PF_ENGINE_TYPE set and dfBitsOffset 0, and with it the
 //   first 8 bytes of the xform argument hold the run's bounding box (RECTS,
-//   device pixels) instead of the transform's first four fields. When
-//   EXTTEXTOUT answers 0x80000000 for such a font, GDI draws the run itself
-//   as glyph bitmaps through BITBLT.
+//   device pixels) instead of the transform's first four fields. It is
+//   offered only when dpText has TC_RA_ABLE; when EXTTEXTOUT answers
+//   0x80000000 for it, or it is not offered, GDI draws the run itself as
+//   glyph bitmaps through BITBLT.
+//
+// OUTPUT points are device pixels as 16-bit values:
+//   OS_POLYLINE, OS_POLYBEZIER: the points as drawn;
+//   OS_ALTPOLYGON, OS_WINDPOLYGON: the polygon closed (its first point
+//     repeated at the end); OS_ALTPOLYPOLYGON, OS_WINDPOLYPOLYGON: count is
+//     the number of polygons, points a POLYPOLYARGS, each polygon closed;
+//   OS_RECTANGLE, OS_ELLIPSE: the box corners (left, top), (right, bottom)
+//     as the application gave them, ordered; OS_ROUNDRECT adds the corner
+//     ellipse's width and height as a third point; OS_ARC, OS_CHORD, OS_PIE
+//     add the start and end points, always counterclockwise (GDI swaps them
+//     for a clockwise arc direction);
+//   OS_SCANLINES: points[0] = (number of pairs, row), then the x pairs
+//     [left, right) of that row; OS_BEGINNSCAN and OS_ENDNSCAN bracket a
+//     run of them (count 0, no points) with the same pen, brush and draw
+//     mode.
+// A device without PC_RECTANGLE gets a rectangle as the closed polygon
+// (left, top), (right - 1, top), (right - 1, bottom - 1), (left, bottom - 1).
 //
 // Draw mode. Each call gets the device context's DRAWMODE: Rop2, bkMode,
 // the physical colours (from COLORINFO) and the logical ones, the text
@@ -76,6 +103,13 @@
 // draw mode's text colour, 1 in its background colour) or the device's
 // colour format (3 planes of 8 bits: blue, green, red bytes per pixel;
 // bmWidthBytes is one plane's row, a row holds bmWidthBytes * 3 bytes).
+//
+// DIBs. STRETCHDIBITS gets the application's DIB and source rectangle
+// (source y counted from the DIB's first row in memory). SETDIBITSTODEVICE
+// gets each band as a DIB of its own: firstScan 0, the info's height
+// +-scans (sign as the application's), bits the band's rows, and (x, y)
+// where the band's top left pixel lands; the clip rectangle holds the
+// application's destination rectangle.
 //
 // Escapes (CONTROL). STARTDOC gets the document name in inData and the
 // DOCINFO in outData; NEXTBAND a POINTS in inData (the driver may zero it)
