@@ -123,8 +123,10 @@ int GetClipBox(HDC hdc, LPRECT box) {
   return WithDc(hdc, RGN_ERROR, [&](DcObj& dc) {
     Region clip = EffectiveClip(dc);
     RECT b = clip.Bounds();
+    // The device box's corners in logical units (top above bottom on the
+    // page, as GDI answers for a mapping whose y axis points up).
     POINT p = ToLogical(dc.state, b.left, b.top), q = ToLogical(dc.state, b.right, b.bottom);
-    *box = Ordered(p.x, p.y, q.x, q.y);
+    *box = RECT{p.x, p.y, q.x, q.y};
     return clip.Kind();
   });
 }

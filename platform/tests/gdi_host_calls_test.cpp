@@ -112,6 +112,27 @@ TEST_F(DdiHostCallsTest, ClipsReachTheDriverAsRectangleOrRegion) {
   DeleteDC(dc);
 }
 
+TEST_F(DdiHostCallsTest, MappingModesScaleWhatTheDriverGets) {
+  HDC dc = StartedPrinter();
+  SetMapMode(dc, MM_LOMETRIC);  // the driver's 100 dpi: 254 units are 100 pixels
+  DeleteObject(SelectObject(dc, CreatePen(PS_SOLID, 25, 0)));
+  DeleteObject(SelectObject(dc, CreateFontA(-127, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New")));
+  ClearLog();
+  MoveToEx(dc, 0, 0, nullptr);
+  LineTo(dc, 254, -254);
+  TEXTMETRIC tm;
+  GetTextMetricsA(dc, &tm);
+  EXPECT_NE(LogOf("REALIZEOBJECT 1 P")[0].find("width=10"), std::string::npos);
+  EXPECT_NE(LogOf("REALIZEOBJECT 3 F")[0].find("height=-50"), std::string::npos);
+  EXPECT_EQ(LogOf("OUTPUT")[0].substr(0, 25), "OUTPUT 18 pts=0,0 100,100");
+  RECT box;
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box.right, 508);  // the page in logical units
+  EXPECT_EQ(box.bottom, -381);
+  Finish(dc);
+  DeleteDC(dc);
+}
+
 TEST_F(DdiHostCallsTest, DeselectedAndChangedObjectsAreDeletedAndRealisedAgain) {
   HDC dc = StartedPrinter();
   HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 128, 0));
