@@ -1,6 +1,5 @@
 // Printer device contexts: the driver enabled twice and disabled, the
-// draw mode and clip arguments it reads, the objects it realises, and the
-// document with its page end, banding loop included.
+// draw mode and clip arguments it reads, and the objects it realises.
 #include <algorithm>
 #include <cstring>
 
@@ -10,7 +9,6 @@ namespace mfp::gdi::host {
 namespace {
 
 constexpr DWORD kMaxRealized = 16u << 20;  // larger answers are not believed
-constexpr int kMaxBands = 100000;           // a driver that never ends a page
 
 SHORT Clamp16(LONG v) { return SHORT(std::clamp<LONG>(v, -32768, 32767)); }
 
@@ -236,174 +234,6 @@ bool PrinterDevice::Submit(DcObj& dc, Op op) {
     return true;
   }
   return op(clip);
-}
-
-// --------------------------------------------------------------- document
-int PrinterDevice::Control(int function, void* in, void* out) {
-  if (!record_->enabled) return 0;
-  return fn().control(pdev(), WORD(function), in, out);
-}
-
-int PrinterDevice::StartDoc(HDC hdc, const DOCINFOA* info) {
-  static int jobs = 0;
-  if (infoContext_) return SP_ERROR;
-  DOCINFOA doc{int(sizeof(DOCINFOA)), "", nullptr, nullptr, 0};
-  if (info) {
-    doc.lpszDocName = info->lpszDocName ? info->lpszDocName : "";
-    doc.lpszOutput = info->lpszOutput;
-    doc.lpszDatatype = info->lpszDatatype;
-    doc.fwType = info->fwType;
-  }
-  int answer = Control(STARTDOC, const_cast<char*>(doc.lpszDocName), &doc);
-  if (answer <= 0) return answer < 0 ? answer : SP_ERROR;
-  inDoc_ = true;
-  appBanding_ = false;
-  return ++jobs > 0 ? jobs : (jobs = 1);
-}
-
-int PrinterDevice::NextBand(RECTS* band) {
-  appBanding_ = true;  // the application plays its page into the bands itself
-  POINTS scale{0, 0};
-  return Control(NEXTBAND, &scale, band);
-}
-
-int PrinterDevice::EndPage(const std::function<bool()>& keepGoing) {
-  std::vector<PageOp> page;
-  page.swap(page_);
-  if (!banding_ || appBanding_) {
-    int answer = Control(NEWFRAME, nullptr, nullptr);
-    if (answer <= 0) return answer < 0 ? answer : SP_ERROR;
-    return keepGoing() ? 1 : SP_APPABORT;
-  }
-  // The banding loop: each band the driver hands out gets the whole page,
-  // clipped to it, until the driver answers an empty band.
-  for (int i = 0; i < kMaxBands; ++i) {
-    POINTS scale{0, 0};
-    RECTS band{0, 0, 0, 0};
-    int answer = Control(NEXTBAND, &scale, &band);
-    if (answer <= 0) return answer < 0 ? answer : SP_ERROR;
-    if (band.right <= band.left || band.bottom <= band.top) return 1;
-    Region area(RECT{band.left, band.top, band.right, band.bottom});
-    for (PageOp& op : page) {
-      Region clip = op.clip.Intersect(area);
-      if (!clip.Empty()) op.run(clip);
-    }
-    if (!keepGoing()) return SP_APPABORT;
-  }
-  return SP_ERROR;
-}
-
-int PrinterDevice::EndDoc() {
-  if (!inDoc_) return SP_ERROR;
-  int answer = Control(ENDDOC, nullptr, nullptr);
-  inDoc_ = false;
-  page_.clear();
-  return answer > 0 ? 1 : answer < 0 ? answer : SP_ERROR;
-}
-
-int PrinterDevice::AbortDoc() {
-  if (!inDoc_) return SP_ERROR;
-  int answer = Control(ABORTDOC, nullptr, nullptr);
-  inDoc_ = false;
-  page_.clear();
-  return answer > 0 ? 1 : SP_ERROR;
-}
-
-// ------------------------------------------------------------------ fonts
-bool PrinterDevice::Metrics(DcObj& dc, TEXTMETRIC* out) {
-  auto font = FontOf(dc);
-  if (!font) return false;
-  FONTINFO f;
-  std::memcpy(&f, font->get(), sizeof f);
-  TEXTMETRIC t{};
-  t.tmHeight = f.dfPixHeight;
-  t.tmAscent = f.dfAscent;
-  t.tmDescent = LONG(f.dfPixHeight) - f.dfAscent;
-  t.tmInternalLeading = f.dfInternalLeading;
-  t.tmExternalLeading = f.dfExternalLeading;
-  t.tmAveCharWidth = f.dfAvgWidth;
-  t.tmMaxCharWidth = f.dfMaxWidth;
-  t.tmWeight = f.dfWeight;
-  t.tmDigitizedAspectX = f.dfHorizRes;
-  t.tmDigitizedAspectY = f.dfVertRes;
-  t.tmFirstChar = f.dfFirstChar;
-  t.tmLastChar = f.dfLastChar;
-  t.tmDefaultChar = BYTE(f.dfFirstChar + f.dfDefaultChar);
-  t.tmBreakChar = BYTE(f.dfFirstChar + f.dfBreakChar);
-  t.tmItalic = f.dfItalic ? 255 : 0;
-  t.tmUnderlined = f.dfUnderline ? 255 : 0;
-  t.tmStruckOut = f.dfStrikeOut ? 255 : 0;
-  t.tmPitchAndFamily = BYTE(f.dfPitchAndFamily | (font->engineFont ? 0 : TMPF_DEVICE));
-  t.tmCharSet = f.dfCharSet;
-  *out = t;
-  return true;
-}
-
-bool PrinterDevice::CharWidths(DcObj& dc, UINT first, UINT last, int* out) {
-  auto font = FontOf(dc);
-  if (!font || last < first || last > 0xFFFF) return false;
-  size_t n = last - first + 1;
-  if (fn().getCharWidth) {
-    std::vector<SHORT> w(n);
-    DRAWMODE dm = DrawMode(dc);
-    if (fn().getCharWidth(pdev(), w.data(), WORD(first), WORD(last), font->font(), &dm, &font->xform) > 0) {
-      for (size_t i = 0; i < n; ++i) out[i] = w[i];
-      return true;
-    }
-  }
-  // The driver does not tell: the font engine's widths, or the average.
-  auto engine = FindFont(font->font());
-  FONTINFO f;
-  std::memcpy(&f, font->get(), sizeof f);
-  for (size_t i = 0; i < n; ++i) out[i] = engine ? engine->Advance(first + UINT(i)) : f.dfPixWidth ? f.dfPixWidth : f.dfAvgWidth;
-  return true;
-}
-
-std::string PrinterDevice::Face(DcObj& dc) {
-  auto font = FontOf(dc);
-  if (!font) return std::string();
-  FONTINFO f;
-  std::memcpy(&f, font->get(), sizeof f);
-  if (f.dfFace < sizeof(FONTINFO) || f.dfFace >= font->size) return std::string();
-  const char* name = static_cast<const char*>(font->get()) + f.dfFace;
-  return std::string(name, strnlen(name, std::min<size_t>(LF_FACESIZE, font->size - f.dfFace)));
-}
-
-COLORREF PrinterDevice::NearestColor(DcObj& dc, COLORREF color) {
-  DWORD phys = 0;
-  return fn().colorInfo(pdev(), color, &phys);
-}
-
-namespace {
-
-struct EnumContext {
-  GOBJENUMPROC proc;
-  LPARAM data;
-  int style;
-};
-
-// The driver's logical objects turned into the application's.
-int CALLBACK EnumTrampoline(LPVOID logObj, LPARAM data) {
-  auto* c = reinterpret_cast<EnumContext*>(data);
-  if (c->style == OBJ_PEN) {
-    DDILOGPEN p;
-    std::memcpy(&p, logObj, sizeof p);
-    LOGPEN pen{p.lopnStyle, POINT{p.lopnWidthX, 0}, p.lopnColor};
-    return c->proc(&pen, c->data);
-  }
-  DDILOGBRUSH b;
-  std::memcpy(&b, logObj, sizeof b);
-  LOGBRUSH brush{b.lbStyle, b.lbColor, b.lbHatch};
-  return c->proc(&brush, c->data);
-}
-
-}  // namespace
-
-bool PrinterDevice::EnumObjects(DcObj& dc, int style, GOBJENUMPROC proc, LPARAM data, int* answer) {
-  if (!fn().enumObj || (style != OBJ_PEN && style != OBJ_BRUSH)) return false;
-  EnumContext c{proc, data, style};
-  *answer = fn().enumObj(pdev(), style, &EnumTrampoline, reinterpret_cast<LPARAM>(&c));
-  return true;
 }
 
 PrinterDevice* PrinterOf(DcObj& dc) { return dynamic_cast<PrinterDevice*>(dc.device.get()); }
