@@ -609,7 +609,7 @@ typedef BOOL(CALLBACK* ABORTPROC)(HDC hdc, int error);
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
 
-// GetObject sizes (BITMAP of a DIB section is answered as a BITMAP).
+// An EnumObjects callback: a LOGPEN or LOGBRUSH and the client value; 0 stops.
 typedef int(CALLBACK* GOBJENUMPROC)(LPVOID logObj, LPARAM data);
 
 extern "C" {
