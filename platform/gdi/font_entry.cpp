@@ -1,5 +1,6 @@
 // The font engine's DDI entries.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "win/fontengine.h"
@@ -7,6 +8,8 @@
 using namespace mfp::gdi;
 
 namespace {
+
+std::atomic<DeviceFontEnumerator> deviceFonts{nullptr};
 
 DWORD GlyphBitmap(const FONTINFO* info, uint32_t code, WORD format, LPVOID buffer, DWORD capacity,
                   LPGLYPHBMPMETRICS metrics) {
@@ -39,6 +42,8 @@ BOOL CharWidths(const FONTINFO* info, Code first, Code last, SHORT* widths) {
 }
 
 }  // namespace
+
+void mfp::gdi::SetDeviceFontEnumerator(DeviceFontEnumerator enumerator) { deviceFonts.store(enumerator); }
 
 extern "C" {
 
@@ -85,11 +90,14 @@ DWORD ENGINEGETGLYPHBMPW(HDC hdc, const FONTINFO* font, WORD code, WORD format, 
 }
 
 int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+  int answer = 0;
+  auto device = deviceFonts.load();
+  if (device && hdc && device(hdc, family, proc, data, &answer)) return answer;
   return EnumerateFonts(family, proc, data);
 }
 
 int EnumFontFamiliesA(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
-  return EnumerateFonts(family, proc, data);
+  return EnumFontFamilies(hdc, family, proc, data);
 }
 
 }  // extern "C"

@@ -108,6 +108,12 @@ bool ReleaseFont(const FONTINFO* info);
 void SetDcResolutionQuery(int (*query)(HDC hdc));
 int DcResolution(HDC hdc);
 
+// Lists the fonts of a device context whose device has fonts of its own
+// (a printer driver's ENUMDFONTS); EnumFontFamilies asks it first and lists
+// the engine's faces when it answers false.
+using DeviceFontEnumerator = bool (*)(HDC hdc, LPCSTR family, FONTENUMPROC proc, LPARAM data, int* answer);
+void SetDeviceFontEnumerator(DeviceFontEnumerator enumerator);
+
 // Angles in tenths of a degree brought into 0..3599.
 int NormalizeAngle(long tenths);
 
