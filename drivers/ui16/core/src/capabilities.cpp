@@ -2,7 +2,7 @@
 // from the model, the installed options, the custom sizes and the built-in
 // paper tables.
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -150,7 +150,7 @@ LONG Extent(const Query& q, bool maximum) {
     x = maximum ? info->sCustomMaxWidth : info->sCustomMinWidth;
     y = maximum ? info->sCustomMaxLength : info->sCustomMinLength;
   } else {
-    x = y = maximum ? 0 : LONG_MAX;
+    x = y = maximum ? 0 : INT32_MAX;
   }
   auto take = [&](LONG w, LONG l) {
     x = maximum ? std::max(x, w) : std::min(x, w);
