@@ -15,6 +15,7 @@ const BuiltName kPrograms[] = {
     {nullptr, nullptr},
 };
 const BuiltName kModules[] = {
+    {"inpp", "ppinstall.so"},  // the print-processor installer, a library named INPP.EXE in a driver's files
     {nullptr, nullptr},
 };
 

@@ -3,6 +3,8 @@
 // a row).
 #include <set>
 
+#include "ui16/devmode.h"
+#include "ui16/stored_values.h"
 #include "xpi_model.h"
 
 namespace xpic {
@@ -63,7 +65,17 @@ bool CheckXpiModel(const XpiModel& m, std::string* error) {
     c.Pjl(r.sidPJLDest, "destination");
   }
   for (const OPTION& r : m.options) { c.NonZero(r.dwBit, "option bit"); c.Name(r.sidOption, "option"); }
-  for (const PAPER_SIZE& r : m.papers) c.Name(r.sidPaper, "paper");
+  // Paper numbers 256 to 288 are the user size and the printer's custom
+  // sizes: a model's own papers are numbered above them (or below 256).
+  auto freePaperNumber = [](SHORT n) { return n < DMPAPER_USER || n > CUSTOM_PAPER_LAST; };
+  for (const PAPER_SIZE& r : m.papers) {
+    c.Name(r.sidPaper, "paper");
+    if (!freePaperNumber(r.sPrnPaper))
+      c.Fail("paper number " + std::to_string(r.sPrnPaper) + " belongs to the custom sizes (256 to 288)");
+  }
+  for (const SCALEDPAPER& r : m.scaledPapers)
+    if (!freePaperNumber(r.dmPaperSize))
+      c.Fail("scaled-paper number " + std::to_string(r.dmPaperSize) + " belongs to the custom sizes (256 to 288)");
   for (const QLMEDIA_TYPE& r : m.media) { c.NonZero(r.dwBit, "media bit"); c.Name(r.sidMedia, "media"); }
   for (const MEM_CFG& r : m.memory) c.NonZero(uint16_t(r.sTotal), "memory total");
   for (SHORT id : m.copyright) c.Name(id, "copyright");
@@ -96,10 +108,21 @@ bool CheckXpiModel(const XpiModel& m, std::string* error) {
       c.Index(r.sValueIndex, m.colorValues.size(), "color-option first value");
     }
   for (const COLOR_VALUE& r : m.colorValues) c.Name(r.sidValue, "color-value");
+  // An option's values run from its first value row to the next option's;
+  // a selection's value counts from its option's first.
+  std::set<int> valueStarts;
+  for (int k = 0; k < 4; ++k)
+    for (const COLOR_OPTION& r : m.colorOptions[k]) valueStarts.insert(r.sValueIndex);
+  auto valuesOf = [&](const COLOR_OPTION& option) {
+    auto next = valueStarts.upper_bound(option.sValueIndex);
+    return size_t((next != valueStarts.end() ? *next : int(m.colorValues.size())) - option.sValueIndex);
+  };
   for (const COLOR_SELECTION& r : m.selections) {
     if (r.sObjectType == 0) continue;
-    c.Index(r.sOptionIndex, m.colorOptions[r.sObjectType - 1].size(), "color-selection option");
-    c.Index(r.sValueIndex, m.colorValues.size(), "color-selection value");
+    const auto& options = m.colorOptions[r.sObjectType - 1];
+    c.Index(r.sOptionIndex, options.size(), "color-selection option");
+    if (r.sOptionIndex >= 0 && size_t(r.sOptionIndex) < options.size())
+      c.Index(r.sValueIndex, valuesOf(options[size_t(r.sOptionIndex)]), "color-selection value");
   }
   for (const OCMVALUE& r : m.screening) c.Name(r.sidUser, "screening");
   for (const SCALEDPAPER& r : m.scaledPapers) c.Name(r.sidPaper, "scaled-paper");

@@ -37,8 +37,28 @@ TEST(XpicTest, BadDescriptionsAreRefused) {
       {"model \"M\"\nstring 1 \"x\"\n", "line 2: string before any language"},
       {"model \"" + std::string(40, 'M') + "\"\n", "model name missing or longer than 31 characters"},
       {head + "string 3 \"open\n", "line 4: unclosed quote"},
+      // Model papers keep clear of the user size and the custom sizes.
+      {head + "paper name=1 number=260 width=1 length=1 metric=0\n",
+       "paper number 260 belongs to the custom sizes (256 to 288)"},
+      {head + "paper name=1 number=256 width=1 length=1 metric=0\n",
+       "paper number 256 belongs to the custom sizes (256 to 288)"},
+      {head + "scaled-paper name=1 paper=288 target=9\n",
+       "scaled-paper number 288 belongs to the custom sizes (256 to 288)"},
+      // A selection's value counts from its option's first value.
+      {head + "color-option text name=1\ncolor-value name=1 ocm=1\ncolor-value name=1 ocm=2\n"
+              "color-option image name=1\ncolor-value name=1 ocm=3\n"
+              "color-correction value=1 name=1\ncolor-selection type=image option=0 value=1\n",
+       "color-selection value 1 out of range"},
   };
   for (const Case& c : cases) EXPECT_EQ(Error(c.text), c.error) << c.text;
+
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(xpic::CompileXpi(head + "paper name=1 number=289 width=1 length=1 metric=0\n"
+                                      "paper name=1 number=255 width=1 length=1 metric=0\n"
+                                      "scaled-paper name=1 paper=-1 target=9\n",
+                               ".", &out, &error))
+      << error;
 }
 
 TEST(XpicTest, StringTablesStayWithinTheirOffsets) {

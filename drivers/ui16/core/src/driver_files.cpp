@@ -149,3 +149,5 @@ int FindDependentFile(LPCSTR device, LPCSTR valueName, LPCSTR defaultName, LPSTR
 }
 
 int FindCoreFile(LPCSTR device, LPSTR path) { return FindDependentFile(device, nullptr, ".DRV", path); }
+
+int FindIniFile(LPCSTR device, LPSTR path) { return FindDependentFile(device, nullptr, ".INI", path); }

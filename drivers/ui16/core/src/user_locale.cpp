@@ -23,6 +23,8 @@ DWORD GetLocale(void) {
   return end == text ? fallback : DWORD(v);
 }
 
+int PrimaryLanguage(void) { return int(GetLocale() & 0x3FF); }
+
 BOOL MetricLocale(void) { return GetProfileInt("intl", "iMeasure", 1) != 1; }
 
 SHORT GetDefaultPaper(void) {

@@ -116,12 +116,42 @@ inline void InstallPrinter(const std::string& printer, const std::string& model,
   if (!files.driver.empty()) SetMachineValue(driver, "Driver", REG_SZ, {files.driver});
 }
 
+// The system directory under a root, created.
+inline std::string SystemDir(const std::string& root) {
+  const std::string dir = root + "/c/WINDOWS/SYSTEM";
+  mfp::MakeDirs(dir);
+  return dir;
+}
+
+// A printer of a compiled sample model ("VERANTO7140"): the model file in
+// the system directory, the model's driver key listing it with the core
+// driver file FAX.DRV (so the fax language module is found) and `extra`
+// files, and the printer's key. The model's name is read from the file.
+inline std::string SampleModelName(const std::string& file) {
+  const std::vector<uint8_t> xpi = SampleModel(file);
+  if (xpi.size() < 64) return "";
+  uint32_t at = 0;
+  std::memcpy(&at, xpi.data() + 4, 4);
+  std::string name;
+  for (size_t i = at; i < xpi.size() && xpi[i] != 0; ++i) name += char(xpi[i]);
+  return name;
+}
+inline void InstallSamplePrinter(const std::string& root, const std::string& printer, const std::string& file,
+                                 const std::vector<std::string>& extra = {}) {
+  const std::vector<uint8_t> xpi = SampleModel(file);
+  WriteFileBytes(SystemDir(root) + "/" + file + ".XPI", xpi.data(), xpi.size());
+  std::vector<std::string> dependent = {file + ".XPI", "FAX.DRV"};
+  dependent.insert(dependent.end(), extra.begin(), extra.end());
+  InstallPrinter(printer, SampleModelName(file), {dependent, "", "", "FAX.DRV"});
+}
+
 // A private root whose C:\TEMP exists, so that traces are written.
 class TraceRoot : public mfp::test::RootFixture {
  protected:
   void SetUp() override {
     RootFixture::SetUp();
     unsetenv("MFP_TRACE");
+    unsetenv("MFP_TRACE_MAX");
     mkdir((root_ + "/c").c_str(), 0700);
     mkdir((root_ + "/c/TEMP").c_str(), 0700);
   }

@@ -129,7 +129,7 @@ TEST(XpiReaderTest, ColourModelRowsReadBackAsWritten) {
   EXPECT_EQ(+p->lpColorCorrections[1].sSelectionIndex, 4);
   EXPECT_EQ(+p->lpColorCorrections[2].sSelectionIndex, -1);
   EXPECT_EQ(+p->lpColorSelections[3].sObjectType, 0);  // end of the first run
-  EXPECT_EQ(+p->lpColorSelections[5].sValueIndex, 2);
+  EXPECT_EQ(+p->lpColorSelections[5].sValueIndex, 0);
   EXPECT_EQ(+p->lpImageColorOptions[0].sValueIndex, 2);
   EXPECT_EQ(+p->lpColorValues[6].dwOCMValue, 0x12u);
   EXPECT_EQ(+p->lpColorValues[0].sDataCommandLength, 5);

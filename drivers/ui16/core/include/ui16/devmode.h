@@ -11,38 +11,23 @@
 #include <cstddef>
 
 #include "ui16/device_info.h"
+#include "win/gdi.h"
 #include "win/types.h"
 
 #pragma pack(push, 1)
 
 // --- public part: the 16-bit DEVMODE of specification version 0x0400 -------
-
-#define CCHDEVICENAME 32
-#define CCHFORMNAME 32
+// The DEVMODE itself, its name lengths and its dmFields bits are GDI's
+// (win/gdi.h); the bits and values GDI does not name are added here.
 
 #define DM_SPECVERSION 0x0400
 #define QL_DRIVERVERSION 0x0936
 #define QL_DRIVEREXTRA 2321
 
-#define DM_ORIENTATION 0x00000001L
-#define DM_PAPERSIZE 0x00000002L
-#define DM_PAPERLENGTH 0x00000004L
-#define DM_PAPERWIDTH 0x00000008L
-#define DM_SCALE 0x00000010L
-#define DM_COPIES 0x00000100L
-#define DM_DEFAULTSOURCE 0x00000200L
-#define DM_PRINTQUALITY 0x00000400L
-#define DM_COLOR 0x00000800L
-#define DM_DUPLEX 0x00001000L
-#define DM_YRESOLUTION 0x00002000L
-#define DM_TTOPTION 0x00004000L
-#define DM_COLLATE 0x00008000L
 #define DM_ICMMETHOD 0x00800000L
 #define DM_ICMINTENT 0x01000000L
 #define DM_MEDIATYPE 0x02000000L
 
-#define DMORIENT_PORTRAIT 1
-#define DMORIENT_LANDSCAPE 2
 #define DMPAPER_LETTER 1
 #define DMPAPER_LEGAL 5
 #define DMPAPER_A4 9
@@ -52,41 +37,6 @@
 #define DMCOLOR_COLOR 2
 #define DMDUP_SIMPLEX 1
 #define DMTT_SUBDEV 2
-
-typedef struct tagDEVMODE {
-  char dmDeviceName[CCHDEVICENAME];  // 0: not always NUL-terminated (32 chars)
-  WORD dmSpecVersion;                // 32
-  WORD dmDriverVersion;              // 34
-  WORD dmSize;                       // 36
-  WORD dmDriverExtra;                // 38
-  DWORD dmFields;                    // 40
-  SHORT dmOrientation;               // 44
-  SHORT dmPaperSize;                 // 46
-  SHORT dmPaperLength;               // 48: tenths of a millimetre
-  SHORT dmPaperWidth;                // 50
-  SHORT dmScale;                     // 52
-  SHORT dmCopies;                    // 54
-  SHORT dmDefaultSource;             // 56
-  SHORT dmPrintQuality;              // 58: horizontal dots per inch
-  SHORT dmColor;                     // 60
-  SHORT dmDuplex;                    // 62
-  SHORT dmYResolution;               // 64
-  SHORT dmTTOption;                  // 66
-  SHORT dmCollate;                   // 68
-  char dmFormName[CCHFORMNAME];      // 70
-  WORD dmLogPixels;                  // 102
-  DWORD dmBitsPerPel;                // 104
-  DWORD dmPelsWidth;                 // 108
-  DWORD dmPelsHeight;                // 112
-  DWORD dmDisplayFlags;              // 116
-  DWORD dmDisplayFrequency;          // 120
-  DWORD dmICMMethod;                 // 124
-  DWORD dmICMIntent;                 // 128
-  DWORD dmMediaType;                 // 132
-  DWORD dmDitherType;                // 136
-  DWORD dmReserved1;                 // 140
-  DWORD dmReserved2;                 // 144
-} DEVMODE, *LPDEVMODE;
 
 // --- GUI block gui_info (848 bytes) ----------------------------------------
 

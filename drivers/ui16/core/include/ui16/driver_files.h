@@ -27,3 +27,6 @@ int FindDependentFile(LPCSTR device, LPCSTR valueName, LPCSTR defaultName, LPSTR
 
 // The core driver file (".DRV").
 int FindCoreFile(LPCSTR device, LPSTR path);
+
+// The driver INI file (".INI").
+int FindIniFile(LPCSTR device, LPSTR path);

@@ -7,6 +7,10 @@
 // "Locale" (hexadecimal text); 1033 (0x409) when missing or empty.
 DWORD GetLocale(void);
 
+// The primary language of that locale (its low 10 bits): the language the
+// model's strings are read in.
+int PrimaryLanguage(void);
+
 // True when [intl] "iMeasure" of the user profile (default 1) is not 1.
 BOOL MetricLocale(void);
 

@@ -1,0 +1,219 @@
+// The default settings record and the default installed options.
+#include "ui16/defaults.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "faxrec/store.h"
+#include "ui16/caps.h"
+#include "ui16/driver_files.h"
+#include "ui16/filewrap.h"
+#include "ui16/ini_settings.h"
+#include "ui16/trace.h"
+#include "ui16/user_locale.h"
+#include "win/errors.h"
+#include "win/files.h"
+#include "win/strings.h"
+#include "win/windowsx.h"
+
+namespace {
+
+const char kCoverPageFile[] = "coverpage.WM";
+const SHORT kCoverPageResolution = 392;
+const DWORD kCoverPageWatermark = 0x24;  // file watermark of the cover page
+const int kNameSize = 260;
+
+std::string SystemDirectory() {
+  char dir[MAX_PATH] = {};
+  GetSystemDirectory(dir, sizeof dir);
+  return dir;
+}
+
+// Copies `text` into a fixed field when it fits with its terminator;
+// otherwise traces and leaves the field empty, since a cut path or command
+// would name something else.
+void PutWhole(char* field, size_t size, const std::string& text, const char* what) {
+  std::memset(field, 0, size);
+  if (text.size() < size)
+    std::memcpy(field, text.data(), text.size());
+  else
+    Tracef(2, "ERROR: %s '%s' does not fit, left empty.\n", what, text.c_str());
+}
+
+void PutText(char* field, size_t size, const char* text) {
+  std::memset(field, 0, size);
+  lstrcpyn(field, text, int(size));
+}
+
+// The model's part of the defaults (the template and the cover page are in
+// place).
+void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, BOOL useIni) {
+  DEVMODE& dm = r->dm;
+  DDIGUIINFO& g = r->gui;
+  GUI_INFO* gi = GuiInfo(r);
+
+  g.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
+  if (info->sPDL == PDL_POSTSCRIPT) {
+    g.sDoNotReportFonts = 0;
+    if (info->sColorMode == 0) g.sNumColors = 2;
+  }
+
+  GetDefaultDeviceInfo(printer, info, &gi->DeviceInfo, useIni);
+  if (gi->DeviceInfo.dwOptions & DI_OPTION_DUPLEX) {
+    dm.dmFields |= DM_DUPLEX;
+    dm.dmDuplex = DMDUP_SIMPLEX;
+  }
+  g.ulLanguageFeatures |= info->dwLanguageFeatures;
+
+  // Halftone data first, the resident fonts behind it (32 bits: a 32 x 32
+  // halftone must not wrap).
+  const DWORD width = DWORD(info->sHalftoneWidth);
+  g.ulHalftoneOffset = 0;
+  g.ulHalftoneDim = width;
+  if (width != 0) g.ulHalftone = 2;
+  g.ulResFontOffset = g.ulHalftoneOffset + width * width * 32;
+  g.ulNumResFonts = DWORD(info->sNumResidentFonts);
+  g.ulDefaultFontSize = DWORD(info->sDefaultFontSize);
+  if (info->lpDefaultFont != nullptr) PutText(g.wcDefaultFont, sizeof g.wcDefaultFont, info->lpDefaultFont);
+  if (info->lpDefaultPropFont != nullptr)
+    PutText(g.wcDefaultPropFont, sizeof g.wcDefaultPropFont, info->lpDefaultPropFont);
+
+  g.sLanguageLevel = info->sPDLlevel;
+  gi->ulSource = gi->DeviceInfo.dwSources;
+  dm.dmDefaultSource = g.sSeparatorBin = g.sFrontBin = g.sBackBin = g.sInsertPageBin = info->sDefaultWinSource;
+
+  const int media = info->sDefaultMediaTypeIndex - 1;  // counted from 1
+  const bool mediaRow = media >= 0 && media < info->nMediaType;
+  if (mediaRow) {
+    char word[sizeof info->lpMediaType[0].cMedia + 1] = {};
+    std::memcpy(word, info->lpMediaType[media].cMedia, sizeof info->lpMediaType[0].cMedia);
+    for (char* field : {g.cMediaType, g.cSeparatorMedia, g.cFrontMedia, g.cBackMedia, g.cInsertPageMedia})
+      PutWhole(field, sizeof g.cMediaType, word, "media name");
+  }
+
+  gi->sResolution = info->sDefaultResolution;
+  if (info->sDefaultResolution >= 0 && info->sDefaultResolution < info->nResolutions) {
+    const QLRESOLUTION& res = info->lpResolutions[info->sDefaultResolution];
+    g.ulResolution = DWORD(res.sWinResolution);
+    dm.dmPrintQuality = res.sXResolution;
+    dm.dmYResolution = res.sYResolution;
+  }
+
+  SHORT width16 = 0, length16 = 0;
+  dm.dmPaperSize = GetDefaultPaper();
+  GetDimensions(nullptr, info, dm.dmPaperSize, &width16, &length16);
+  dm.dmPaperWidth = width16;
+  dm.dmPaperLength = length16;
+
+  g.ulColorMode = DWORD(info->sColorMode);
+  if (info->sColorMode == 1) {
+    dm.dmColor = DMCOLOR_COLOR;
+    gi->sColorCorrection = info->sDefaultColorCorrection;
+    SetColorSelections(gi, info);
+    if (info->sPDL == PDL_IMAGE) {
+      dm.dmFields |= DM_COLOR;
+      gi->sScreening = info->sDefaultScreening;
+      gi->dwColorFormat = info->dwDefaultColorFormat;
+      gi->sProfile = 0;
+      gi->sScreen = 0;
+    } else {
+      SetColorCommands(&g, info);
+      dm.dmFields |= DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE;
+      const int c = info->sDefaultColorCorrection;
+      const bool two = c >= 0 && c < info->nColorCorrections && info->lpColorCorrections[c].dwColorCorrection == 2;
+      dm.dmICMMethod = two ? 2 : 1;
+      dm.dmICMIntent = info->dwDefaultIntent;
+      dm.dmMediaType = mediaRow ? info->lpMediaType[media].dwMediaType : 1;
+    }
+  }
+
+  if (info->sPDL == PDL_POSTSCRIPT && (info->dwLanguageFeatures & 0x40)) g.sNoPJL = 1;
+
+  if ((gi->DeviceInfo.dwOptions & DI_OPTION_COLLATE) && info->sidCollate != 0) {
+    char pjl[XPI_PJLSTRING_MAX + 1] = {};
+    GetXPIpjlString(file, info->sidCollate, pjl, sizeof pjl);
+    PutWhole(g.cCollatePJL, sizeof g.cCollatePJL, pjl, "collation PJL");
+  }
+
+  gi->sOutputPJLsid = info->sDefaultDstPJLsid;
+  if (useIni) {
+    char ini[kNameSize] = {};
+    if (FindIniFile(printer, ini)) ZRB_ReadDevModeFromFile(ini, INI_PRINTER_SETTINGS, r, FALSE, info->sPDL);
+  }
+}
+
+}  // namespace
+
+void GetDefaultDevMode(LPCSTR printer, LPCSTR device, QLDEVMODE* record, BOOL useIni) {
+  TraceEnter("GetDefaultDevMode");
+  // Either name may lie in the record that the template is about to cover.
+  char printerName[kNameSize] = {}, deviceName[kNameSize] = {};
+  lstrcpyn(printerName, printer, sizeof printerName);
+  lstrcpyn(deviceName, device, sizeof deviceName);
+
+  *record = DefaultDevMode;
+  DDIGUIINFO& g = record->gui;
+  GUI_INFO* gi = GuiInfo(record);
+  SetDeviceName(record->dm.dmDeviceName, deviceName, CCHDEVICENAME);
+  g.sOverlayDirOffset = QL_OVERLAYDIR_OFFSET;
+  g.sGenColorCmdOffset = QL_GENCOLORCMD_OFFSET;
+
+  // Every fax page carries the cover-page watermark, and a front cover.
+  const std::string system = SystemDirectory();
+  PutWhole(g.wcWMFileName, sizeof g.wcWMFileName, system + "\\" + kCoverPageFile, "cover page file");
+  g.sWMResolution = kCoverPageResolution;
+  g.ulWMType = kCoverPageWatermark;
+  g.ptlWMPosition.x = g.ptlWMPosition.y = 0;
+  g.sWMOnePage = 1;
+  g.sFrontCover = 1;
+  g.sFrontPaperSize = DMPAPER_A4;
+  g.sScale = 1;
+  g.sScaleTarget = DMPAPER_A4;
+
+  gi->OEMData.ulOEMVersion = QL_OEM_VERSION;
+  gi->OEMData.ulOEMOffset = QL_OEM_OFFSET;
+  gi->OEMData.ulOEMSize = QL_OEM_SIZE;
+  gi->bMetric = MetricLocale() ? 1 : 0;
+
+  char xpi[kNameSize] = {};
+  FindDependentFile(printerName, "XPI", ".XPI", xpi);
+  PutWhole(gi->tcXPIName, sizeof gi->tcXPIName, xpi, "model file path");
+  const HFILE file = ui16::CreateFile(gi->tcXPIName, ui16::kReadAccess, FILE_SHARE_READ, nullptr,
+                                      ui16::kOpenExisting, 0, nullptr);
+  if (file == HFILE_ERROR) Tracef(2, "ERROR: CreateFile(%s) failed.  error=%d\n", gi->tcXPIName, GetLastError());
+
+  LPPRNINFO info = file != HFILE_ERROR ? GetXPIinfo(file) : nullptr;
+  if (info != nullptr) ApplyModel(printerName, record, info, file, useIni);
+  GlobalFreePtr(info);
+  if (file != HFILE_ERROR) ui16::CloseHandle(file);
+
+  // Fax files left in the driver source folder by an earlier set-up go.
+  ZRBDelFile((system + "\\DRVSRC").c_str(), "FAX*.*");
+  TraceLeave("GetDefaultDevMode");
+}
+
+void GetDefaultDeviceInfo(LPCSTR printer, const PRNINFO* info, LPDEVICE_INFO out, BOOL useIni) {
+  std::memset(out, 0, sizeof *out);
+  if (info != nullptr) {
+    out->dwSources = info->dwNativeSrc | info->dwPreSrc;
+    out->dwDestinations = info->dwNativeDst | info->dwPreDst;
+    out->dwOptions = info->dwNativeOpt | info->dwPreOpt;
+    out->dwTotalMemory = DWORD(LONG(SHORT(info->sNativeMem + info->sPreMem)));
+  }
+  if (useIni) {
+    char ini[kNameSize] = {};
+    if (FindIniFile(printer, ini)) ZRB_ReadDeviceInfoFromFile(ini, INI_PRINTER_SETTINGS, out);
+  }
+  Tracef(4, "   Sources=0x%08lX  Destinations=0x%08lX  Options=0x%08lX  Memory=%d\n", out->dwSources,
+         out->dwDestinations, out->dwOptions, out->dwTotalMemory);
+}
+
+void SetDeviceName(LPSTR dest, LPCSTR source, int size) {
+  const char* name = std::strrchr(source, '\\');
+  name = name != nullptr ? name + 1 : source;
+  size_t n = std::strlen(name);
+  if (const char* local = std::strstr(name, ",Local")) n = size_t(local - name);
+  std::memset(dest, 0, size_t(size));
+  std::memcpy(dest, name, std::min(n, size_t(size)));
+}
