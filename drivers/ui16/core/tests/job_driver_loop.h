@@ -29,11 +29,13 @@ struct Side {
 };
 
 // A side as the tables of the tests write it: "B" blank, "P" content, then
-// bin and paper, pages per sheet, and the media name when there is one.
+// bin and paper, pages per sheet, the media name when there is one, the
+// scaling kind ("t1") and "repeat".
 inline std::string Describe(const Side& s) {
   std::string d = std::string(s.blank() ? "B " : "P ") + std::to_string(s.bin) + " " + std::to_string(s.paper);
   if (!s.blank()) d += " x" + std::to_string(s.pps);
   if (!s.media.empty()) d += " " + s.media;
+  if (s.target) d += " t" + std::to_string(s.target);
   if (s.repeat) d += " repeat";
   return d;
 }
