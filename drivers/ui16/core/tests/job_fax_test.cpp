@@ -100,11 +100,11 @@ TEST_F(FaxJobTest, DestinationsComeFromWhatTheRecipientsFileHolds) {
     EXPECT_EQ(loop.StartDoc("Quarterly report"), c.answer) << c.name;
     if (c.answer == JOB_STARTED) {
       ExpectHeader(loop, Expected(c.numbers, 1), c.name);
-      EXPECT_EQ(loop.job.dwDataSize, ui16::kOcmDataSize) << c.name;
+      EXPECT_EQ(jobtest::Packed(loop.job.dwDataSize), ui16::kOcmDataSize) << c.name;
       ASSERT_EQ(loop.EndDoc(), JOB_DONE) << c.name;
     } else {
       EXPECT_EQ(ActiveJobState(GuiInfo(&record_)), nullptr) << c.name;
-      EXPECT_EQ(GuiInfo(&record_)->State.lpPrint, 0u) << c.name;
+      EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u) << c.name;
     }
     std::remove((system_ + "/" + FAX_FILE_DESTINATIONS).c_str());
     SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);  // the next case shows the sheet again
@@ -119,8 +119,8 @@ TEST_F(FaxJobTest, TheJobLeavesWhereThePrinterIsAndTheOrientation) {
   const auto setup = FaxValue<DRIVERSETUP>(FAX_VALUE_DRIVERPATH);
   EXPECT_STREQ(setup.DriverName, jobtest::kFaxPrinter);
   EXPECT_STREQ(setup.DriverPath, "C:\\WINDOWS\\SYSTEM\\");
-  EXPECT_EQ(FaxValue<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT).sOrientation, DMORIENT_LANDSCAPE);
-  EXPECT_EQ(FaxValue<COUNTINFO>(FAX_VALUE_COUNTPOUT).TotalMember, 1);
+  EXPECT_EQ(jobtest::Packed(FaxValue<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT).sOrientation), DMORIENT_LANDSCAPE);
+  EXPECT_EQ(jobtest::Packed(FaxValue<COUNTINFO>(FAX_VALUE_COUNTPOUT).TotalMember), 1);
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
 }
 
@@ -136,7 +136,7 @@ TEST_F(FaxJobTest, CopiesAreSentOnlyForCollatedJobs) {
     Plan(FaxLines(Numbers(1)));
     DriverLoop loop(&record_);
     ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
-    EXPECT_EQ(reinterpret_cast<const ui16::ocm_data*>(loop.header.data())->DocumentCopies, c.sent) << c.copies;
+    EXPECT_EQ(jobtest::Packed(reinterpret_cast<const ui16::ocm_data*>(loop.header.data())->DocumentCopies), c.sent) << c.copies;
     loop.EndDoc();
     SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
   }
@@ -173,10 +173,10 @@ TEST_F(FaxJobTest, AJobSoonAfterTheLastReusesItsDestinations) {
     EXPECT_EQ(SheetShown(), c.sheet) << c.name;
     const auto* data = reinterpret_cast<const ui16::ocm_data*>(loop.header.data());
     if (c.sheet) {
-      EXPECT_EQ(data->ReceiveInfoCount, 1) << c.name;
+      EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 1) << c.name;
       EXPECT_STREQ(data->ReceiveInfo[0].Fax, "0309") << c.name;
     } else {
-      EXPECT_EQ(data->ReceiveInfoCount, 2) << c.name;
+      EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 2) << c.name;
       EXPECT_STREQ(data->ReceiveInfo[1].Fax, "0302") << c.name;
     }
     std::remove(log_.c_str());
@@ -191,7 +191,7 @@ TEST_F(FaxJobTest, ThePrintersOwnCoverPageJobGetsNoDestinations) {
   EXPECT_FALSE(SheetShown());
   // Its cover watermark names the marker file the job itself is to make:
   // it is not there, so the job goes without a watermark.
-  EXPECT_EQ(loop.watermark()->sWMType, 0);
+  EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0);
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
 }
 
@@ -207,11 +207,11 @@ TEST_F(FaxJobTest, TheCoverPageProgramRunsAndItsPageBecomesTheWatermark) {
   EXPECT_NE(DoublesLog().find("cover Office Fax 2 args 0 coverpage.EXE\n"), std::string::npos) << DoublesLog();
   EXPECT_EQ(coretest::ReadFileText(system_ + "/coverpage.WM"), "cover page of the job");
   const WMINFO* wm = loop.watermark();
-  EXPECT_EQ(wm->sWMType, 0x24);
+  EXPECT_EQ(jobtest::Packed(wm->sWMType), 0x24);
   EXPECT_STREQ(wm->cWMString, jobtest::kCoverMarker);
-  EXPECT_EQ(wm->bWMOnePage, 1);
-  EXPECT_EQ(wm->usWMResolution, 392);
-  EXPECT_EQ(record_.gui.sFrontCover, 1);
+  EXPECT_EQ(jobtest::Packed(wm->bWMOnePage), 1);
+  EXPECT_EQ(jobtest::Packed(wm->usWMResolution), 392);
+  EXPECT_EQ(jobtest::Packed(record_.gui.sFrontCover), 1);
   EXPECT_EQ(ActiveJobState(GuiInfo(&record_))->sFrontCover, 1);
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
 }
@@ -238,13 +238,13 @@ TEST_F(FaxJobTest, WithoutACoverPageTheCoverWatermarkAndFrontCoverGo) {
       EXPECT_NE(coretest::ReadFileText(system_ + "/coverpage.WM"), "stale") << c.name;  // deleted first
     }
     const DDIGUIINFO& g = record_.gui;
-    EXPECT_EQ(g.ulWMType, 0u) << c.name;
+    EXPECT_EQ(jobtest::Packed(g.ulWMType), 0u) << c.name;
     EXPECT_EQ(g.wcWMString[0], '\0') << c.name;
-    EXPECT_EQ(g.sWMOnePage, 0) << c.name;
-    EXPECT_EQ(g.sFrontCover, 0) << c.name;
-    EXPECT_EQ(g.sFrontPaperSize, -1) << c.name;
+    EXPECT_EQ(jobtest::Packed(g.sWMOnePage), 0) << c.name;
+    EXPECT_EQ(jobtest::Packed(g.sFrontCover), 0) << c.name;
+    EXPECT_EQ(jobtest::Packed(g.sFrontPaperSize), -1) << c.name;
     EXPECT_EQ(ActiveJobState(GuiInfo(&record_))->sFrontCover, 0) << c.name;
-    EXPECT_EQ(loop.watermark()->sWMType, 0) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0) << c.name;
     EXPECT_EQ(loop.EndDoc(), JOB_DONE);
     SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
     std::remove(log_.c_str());
@@ -258,8 +258,8 @@ TEST_F(FaxJobTest, BuffersGrowOnAnswerTwoAndNothingIsKeptMeanwhile) {
   job.sSize = sizeof job;
   job.dwDataSize = 0;
   EXPECT_EQ(GUISTARTJOB(&record_.gui, &record_.dm, "Doc", nullptr, nullptr, nullptr, &job), JOB_GROW_BUFFER);
-  EXPECT_EQ(job.dwDataSize, ui16::kOcmDataSize);
-  EXPECT_EQ(GuiInfo(&record_)->State.lpPrint, 0u);
+  EXPECT_EQ(jobtest::Packed(job.dwDataSize), ui16::kOcmDataSize);
+  EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u);
   EXPECT_FALSE(SheetShown());
 
   DriverLoop loop(&record_);
@@ -281,8 +281,8 @@ TEST_F(FaxJobTest, BuffersGrowOnAnswerTwoAndNothingIsKeptMeanwhile) {
   EXPECT_GE(FaxValue<DWORD>(FAX_VALUE_IDS), before);
   EXPECT_EQ(loop.endData.size(), ui16::kOcmDataSize);
   // The end data carry the settings, not the destinations.
-  EXPECT_EQ(reinterpret_cast<const ui16::ocm_data*>(loop.endData.data())->ReceiveInfoCount, 0);
-  EXPECT_EQ(GuiInfo(&record_)->State.lpPrint, 0u);
+  EXPECT_EQ(jobtest::Packed(reinterpret_cast<const ui16::ocm_data*>(loop.endData.data())->ReceiveInfoCount), 0);
+  EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u);
 }
 
 TEST_F(FaxJobTest, FailuresLeaveNoJobState) {
@@ -308,7 +308,7 @@ TEST_F(FaxJobTest, FailuresLeaveNoJobState) {
     c.change(this, record_);
     DriverLoop loop(&record_);
     EXPECT_EQ(loop.StartDoc("Doc"), c.answer) << c.name;
-    EXPECT_EQ(GuiInfo(&record_)->State.lpPrint, 0u) << c.name;
+    EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u) << c.name;
     if (c.trace) {
       EXPECT_TRUE(Traced(c.trace)) << c.name;
     }

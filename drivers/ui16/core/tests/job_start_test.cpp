@@ -35,11 +35,11 @@ TEST_F(PjlJobTest, TheHeaderIsTheStartTextAndTheEndTextFollows) {
   ASSERT_EQ(loop.StartDoc("Report"), JOB_STARTED);
   const std::string text = HeaderText(loop);
   EXPECT_EQ(text.rfind("@PJL JOB NAME=\"Report\"\r\n@PJL SET RENDERMODE=COLOR\r\n", 0), 0u) << text;
-  EXPECT_EQ(loop.job.dwDataSize, text.size() + 1);
+  EXPECT_EQ(jobtest::Packed(loop.job.dwDataSize), text.size() + 1);
   ASSERT_EQ(loop.EndDoc(), JOB_DONE);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(loop.endData.data())), "@PJL EOJ\r\n");
-  EXPECT_EQ(loop.end.dwDataSize, 11u);
-  EXPECT_EQ(GuiInfo(&record_)->State.lpPrint, 0u);
+  EXPECT_EQ(jobtest::Packed(loop.end.dwDataSize), 11u);
+  EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u);
 }
 
 TEST_F(PjlJobTest, TheSpliceWaitsForABufferThatHoldsTheText) {
@@ -69,8 +69,8 @@ TEST_F(PjlJobTest, TheSpliceWaitsForABufferThatHoldsTheText) {
   job.dwDataSize = 10;
   char small[10];
   EXPECT_EQ(GUISTARTJOB(&record_.gui, &record_.dm, "Report", nullptr, small, nullptr, &job), JOB_GROW_BUFFER);
-  EXPECT_EQ(job.dwDataSize, text.size() + 1);
-  EXPECT_EQ(GuiInfo(&record_)->State.lpPrint, 0u);
+  EXPECT_EQ(jobtest::Packed(job.dwDataSize), text.size() + 1);
+  EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u);
   EXPECT_TRUE(Exists("c/WINDOWS/SYSTEM/START.PJL"));
 }
 
@@ -103,9 +103,9 @@ TEST_F(PjlJobTest, OverlayRequests) {
     DriverLoop loop(&record_);
     ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED) << c.name;
     const INCOVL* io = loop.overlay();
-    EXPECT_EQ(io->sId, c.id) << c.name;
-    EXPECT_EQ(io->bUnderlay, c.underlay) << c.name;
-    EXPECT_EQ(io->sId2, c.id2) << c.name;
+    EXPECT_EQ(jobtest::Packed(io->sId), c.id) << c.name;
+    EXPECT_EQ(jobtest::Packed(io->bUnderlay), c.underlay) << c.name;
+    EXPECT_EQ(jobtest::Packed(io->sId2), c.id2) << c.name;
     if (c.id) {
       EXPECT_STREQ(io->cFileName, (std::string("C:\\WINDOWS\\SYSTEM\\Overlays\\") + c.file).c_str()) << c.name;
     }
@@ -170,20 +170,20 @@ TEST_F(PjlJobTest, Watermarks) {
     DriverLoop loop(&record_);
     ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED) << c.name;
     const WMINFO* wm = loop.watermark();
-    EXPECT_EQ(wm->sWMType, c.type) << c.name;
-    EXPECT_EQ(wm->cWMString, c.string) << c.name;
+    EXPECT_EQ(jobtest::Packed(wm->sWMType), c.type) << c.name;
+    EXPECT_EQ(jobtest::Packed(wm->cWMString), c.string) << c.name;
     if (c.type == 1) {
       EXPECT_STREQ(wm->cWMFace, "Arial");
-      EXPECT_EQ(wm->sWMCharSet, 0xEE);
-      EXPECT_EQ(wm->sWMSize, 0x48);
-      EXPECT_EQ(wm->sWMAngle, 450);
-      EXPECT_EQ(wm->ulWMColor, 0xFFu);
-      EXPECT_EQ(wm->bWMBold, 1);
+      EXPECT_EQ(jobtest::Packed(wm->sWMCharSet), 0xEE);
+      EXPECT_EQ(jobtest::Packed(wm->sWMSize), 0x48);
+      EXPECT_EQ(jobtest::Packed(wm->sWMAngle), 450);
+      EXPECT_EQ(jobtest::Packed(wm->ulWMColor), 0xFFu);
+      EXPECT_EQ(jobtest::Packed(wm->bWMBold), 1);
     }
     if (std::string(c.name) == "file") {
-      EXPECT_EQ(wm->usWMWidth, 0x100);
-      EXPECT_EQ(wm->usWMHeight, 200);
-      EXPECT_EQ(wm->usWMResolution, 300);
+      EXPECT_EQ(jobtest::Packed(wm->usWMWidth), 0x100);
+      EXPECT_EQ(jobtest::Packed(wm->usWMHeight), 200);
+      EXPECT_EQ(jobtest::Packed(wm->usWMResolution), 300);
     }
     if (std::string(c.name) == "picture in printer data") {
       EXPECT_EQ(coretest::ReadFileBytes(system_ + "/Logo"), std::vector<uint8_t>(picture, picture + 5));
@@ -225,13 +225,13 @@ TEST_F(PjlJobTest, ColourCommandsFitTheDriversBuffer) {
     DriverLoop loop(&record_);
     ASSERT_EQ(loop.StartDoc("Doc", 8192, nullptr, info.slot), JOB_STARTED) << c.name;
     const COLORINFO* color = info.As<COLORINFO>();
-    EXPECT_EQ(color->sColorLength, c.length) << c.name;
-    EXPECT_EQ(color->sGenColorCmdCnt, c.copied) << c.name;
+    EXPECT_EQ(jobtest::Packed(color->sColorLength), c.length) << c.name;
+    EXPECT_EQ(jobtest::Packed(color->sGenColorCmdCnt), c.copied) << c.name;
     if (c.copied) {
       EXPECT_EQ(std::memcmp(commands.bytes.data(), "\x1b*v1T\x1b*v2T", 10), 0) << c.name;
-      EXPECT_EQ(color->sTextHdrOffset, 25) << c.name;
-      EXPECT_EQ(color->ccGenColorCmds[c.copied - 1].sColorCmdOffset, c.copied) << c.name;
-      EXPECT_EQ(color->ccGenColorCmds[c.copied].sColorCmdOffset, 0) << c.name;
+      EXPECT_EQ(jobtest::Packed(color->sTextHdrOffset), 25) << c.name;
+      EXPECT_EQ(jobtest::Packed(color->ccGenColorCmds[c.copied - 1].sColorCmdOffset), c.copied) << c.name;
+      EXPECT_EQ(jobtest::Packed(color->ccGenColorCmds[c.copied].sColorCmdOffset), 0) << c.name;
     }
     loop.EndDoc();
   }
@@ -248,8 +248,8 @@ TEST_F(PjlJobTest, AnOverlayCaptureJobTakesNoWatermarkOrColour) {
   capture.bMakeOverlay = 1;
   DriverLoop loop(&record_);
   ASSERT_EQ(loop.StartDoc("Doc", 8192, &capture, info.slot), JOB_STARTED);
-  EXPECT_EQ(loop.watermark()->sWMType, 0);
-  EXPECT_EQ(info.As<COLORINFO>()->sColorLength, 256);
+  EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0);
+  EXPECT_EQ(jobtest::Packed(info.As<COLORINFO>()->sColorLength), 256);
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
 }
 
@@ -330,10 +330,10 @@ TEST_F(PjlJobTest, TheBackCover) {
     DriverLoop loop(&record_);
     ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED) << c.name;
     ASSERT_EQ(loop.EndDoc(), JOB_DONE) << c.name;
-    EXPECT_EQ(loop.end.bBackCover, c.backCover) << c.name;
-    EXPECT_EQ(loop.end.sBin, c.bin) << c.name;
-    EXPECT_EQ(loop.end.sPaper, c.paper) << c.name;
-    EXPECT_EQ(loop.end.cMediaType, c.mediaName) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.end.bBackCover), c.backCover) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.end.sBin), c.bin) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.end.sPaper), c.paper) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.end.cMediaType), c.mediaName) << c.name;
   }
 }
 
