@@ -18,16 +18,20 @@ void CopyField(char* out, size_t outSize, const char* in, size_t fieldSize) {
   out[n] = '\0';
 }
 
-// The output-module values of one kind of colour option: entry i is the
-// value chosen for option row i (the record keeps choices for the first
-// four rows; later rows take their first value).
-void FillColorOptions(const PRNINFO* info, const COLOR_OPTION* rows, int nRows, const SHORT chosen[4],
-                      uint32_t out[16]) {
+// The output-module values of one kind of colour option into `field` (16
+// values): entry i is the value chosen for option row i (the record keeps
+// choices for the first four rows; later rows take their first value).
+// Both fields are copied bytewise: they may lie at any address.
+void FillColorOptions(const PRNINFO* info, const COLOR_OPTION* rows, int nRows, const void* choices, void* field) {
   if (rows == nullptr || info->lpColorValues == nullptr) return;
+  SHORT chosen[4];
+  std::memcpy(chosen, choices, sizeof chosen);
+  uint32_t values[16] = {};
   for (int i = 0; i < nRows && i < 16; ++i) {
     const int value = rows[i].sValueIndex + (i < 4 ? chosen[i] : 0);
-    if (value >= 0 && value < info->nColorValues) out[i] = info->lpColorValues[value].dwOCMValue;
+    if (value >= 0 && value < info->nColorValues) values[i] = info->lpColorValues[value].dwOCMValue;
   }
+  std::memcpy(field, values, sizeof values);
 }
 
 // A stored colour-profile or screen path. A path that does not fit the

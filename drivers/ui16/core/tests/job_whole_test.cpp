@@ -37,7 +37,7 @@ TEST_F(WholeJobTest, AFaxJobWithItsCoverPage) {
   ASSERT_EQ(loop.EndDoc(), JOB_DONE);
   EXPECT_EQ(loop.endData.size(), ui16::kOcmDataSize);
   EXPECT_EQ(Packed(loop.end.bBackCover), 0);
-  EXPECT_EQ(GuiInfo(&record)->State.lpPrint, 0u);
+  EXPECT_EQ(Packed(GuiInfo(&record)->State.lpPrint), 0u);
   EXPECT_NE(FaxValue<DWORD>(FAX_VALUE_IDS), 0u);
 }
 
@@ -71,7 +71,7 @@ TEST_F(WholeJobTest, ADuplexPjlJobWithCoverPaperChangeAndBackCover) {
   EXPECT_EQ(Packed(loop.end.bBackCover), 1);
   EXPECT_EQ(Packed(loop.end.sBin), 5);
   EXPECT_EQ(Packed(loop.end.sPaper), DMPAPER_LETTER);
-  EXPECT_EQ(GuiInfo(&record)->State.lpPrint, 0u);
+  EXPECT_EQ(Packed(GuiInfo(&record)->State.lpPrint), 0u);
 }
 
 class OcmJobDataTest : public JobRoot {
