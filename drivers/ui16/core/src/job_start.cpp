@@ -62,10 +62,10 @@ void RequestOverlay(const QLDEVMODE* record, INCOVL* io) {
 
 // The PJL road's insert list, read from the GUI block at the offset the
 // settings give, never beyond the block and never more than it holds.
-bool TakeInsertList(const QLDEVMODE* record, const DEVMODE* dm, PRINTJOB* job) {
+void TakeInsertList(const QLDEVMODE* record, const DEVMODE* dm, PRINTJOB* job) {
   const DDIGUIINFO& g = record->gui;
   job->sInsertPages = g.sInsertPages;
-  if (g.sInsertPages == 0 || g.sInsertPageOffset == 0) return true;
+  if (g.sInsertPages == 0 || g.sInsertPageOffset == 0) return;
   if (!IsDuplexJob(dm)) {
     if (job->sInsertPages == INSERT_DUPLEX) job->sInsertPages = INSERT_SIMPLEX;
     if (job->sInsertPages == INSERT_DUPLEX_TAB) job->sInsertPages = INSERT_SIMPLEX_TAB;
@@ -81,7 +81,6 @@ bool TakeInsertList(const QLDEVMODE* record, const DEVMODE* dm, PRINTJOB* job) {
     job->sInsertList[count++] = page;
   }
   if (count == 0) job->sInsertPages = INSERT_NONE;
-  return true;
 }
 
 void FillColorCommands(const QLDEVMODE* record, HFILE xpi, COLORINFO* color) {
