@@ -1,0 +1,204 @@
+// The fax job start: where the fax printer is, the destinations sheet, the
+// destinations into the job data, and the cover page.
+#include "job_fax.h"
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "faxrec/records.h"
+#include "faxrec/store.h"
+#include "ui16/job.h"
+#include "ui16/ocm_job_data.h"
+#include "ui16/trace.h"
+#include "win/errors.h"
+#include "win/files.h"
+#include "win/module.h"
+#include "win/process.h"
+#include "win/thread.h"
+#include "win/windowsx.h"
+
+namespace {
+
+const int kRecipientThunkOrdinal = 3;
+typedef LONG (*GetReciverInfo16Proc)(void);
+
+DWORD Now() { return DWORD(uint64_t(std::time(nullptr))); }
+
+// Runs the destinations and cover-sheet property sheet through the
+// recipient thunk; it returns when the user closed the sheet. The choice
+// comes back through the registry and the recipients file.
+void RunDestinationsSheet() {
+  HMODULE thunk = LoadLibrary("rcptthunk16.DLL");
+  if (thunk == nullptr) {
+    Tracef(0, "ERROR: LoadLibrary(rcptthunk16) failed\n");
+    return;
+  }
+  FARPROC proc = GetProcAddress(thunk, MAKEINTRESOURCE(kRecipientThunkOrdinal));
+  if (proc == nullptr) proc = GetProcAddress(thunk, "GETRECIVERINFO16");
+  if (proc == nullptr) {
+    Tracef(0, "ERROR: GETRECIVERINFO16 not found\n");
+  } else {
+    const LONG result = reinterpret_cast<GetReciverInfo16Proc>(proc)();
+    Tracef(1, "   GETRECIVERINFO16: %ld\n", result);
+  }
+  FreeLibrary(thunk);
+}
+
+// The destinations' fax numbers into the job data: only records the file
+// really holds, only numbers that are there and fit an entry whole.
+int CopyDestinations(const std::string& file, int claimed, ui16::ocm_data* data) {
+  LPVOID block = nullptr;
+  const int read = ReadRecordFile(file.c_str(), sizeof(USERINFO), claimed, FAX_MAX_PERSONS, &block);
+  if (read < claimed) Tracef(2, "ERROR: %s holds %d of %d destinations\n", file.c_str(), read, claimed);
+  const USERINFO* users = static_cast<const USERINFO*>(block);
+  int count = 0;
+  for (int i = 0; i < read; ++i) {
+    const size_t n = strnlen(users[i].Fax, sizeof users[i].Fax);
+    if (n == 0) {
+      Tracef(1, "ERROR: destination %d has no fax number\n", i);
+    } else if (n >= sizeof data->ReceiveInfo[0].Fax) {
+      Tracef(1, "ERROR: fax number of destination %d too long (%d)\n", i, int(n));
+    } else if (count == int(ui16::kOcmDataMaxDestinations)) {
+      Tracef(1, "ERROR: destination %d beyond the %d a job holds\n", i, count);
+    } else {
+      std::memcpy(data->ReceiveInfo[count++].Fax, users[i].Fax, n);
+    }
+  }
+  if (block != nullptr) GlobalFreePtr(block);
+  return count;
+}
+
+// No cover page for this job: the cover watermark and the front cover of
+// the settings go.
+void DropCoverPage(QLDEVMODE* record, PRINTJOB* job) {
+  DDIGUIINFO& g = record->gui;
+  g.wcWMString[0] = '\0';
+  g.sWMCharSet = 0;
+  g.ulWMType = 0;
+  g.ptlWMPosition.x = 0;
+  g.ptlWMPosition.y = 0;
+  g.sWMOnePage = 0;
+  g.sFrontCover = 0;
+  g.sFrontPaperSize = -1;
+  job->sFrontCover = 0;
+}
+
+SHORT CoverPageStyle() {
+  auto* cover = static_cast<FAXCOVERPAGEINFO*>(
+      GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEPOUT, sizeof(FAXCOVERPAGEINFO)));
+  if (cover == nullptr) return 0;
+  const SHORT style = cover->sCOVERPAGESTYLE;
+  GlobalFreePtr(cover);
+  return style;
+}
+
+}  // namespace
+
+bool IsActiveJob() {
+  DWORD* ids = static_cast<DWORD*>(GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_IDS, sizeof(DWORD)));
+  if (ids == nullptr) return false;
+  const int32_t since = int32_t(Now() - *ids);
+  GlobalFreePtr(ids);
+  // A time in the future (a clock set back) is no recent job.
+  return since >= 0 && since < 3;
+}
+
+void SetActiveJob() {
+  const DWORD now = Now();
+  SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_IDS, &now, sizeof now);
+}
+
+bool WaitForShell(LPCSTR program, LPCSTR markerPath, DWORD timeoutMs) {
+  TraceEnter("WaitForShell");
+  STARTUPINFO start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESHOWWINDOW;
+  start.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION process{};
+  std::string commandLine = program;
+  bool done = false;
+  if (!CreateProcess(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process)) {
+    Tracef(2, "ERROR: CreateProcess(%s) failed.  error=%d\n", program, GetLastError());
+  } else {
+    if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+      Tracef(1, "ERROR: %s did not end in time\n", program);
+    } else {
+      WIN32_FIND_DATA found{};
+      HANDLE search = FindFirstFile(markerPath, &found);
+      if (search != INVALID_HANDLE_VALUE) {
+        done = found.nFileSizeLow != 0 || found.nFileSizeHigh != 0;
+        FindClose(search);
+      }
+      if (!done) Tracef(1, "ERROR: %s wrote no %s\n", program, markerPath);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  TraceLeave("WaitForShell");
+  return done;
+}
+
+int StartFaxJob(LPCSTR device, QLDEVMODE* record, const DEVMODE* dm, const PRNINFO* info, PRINTJOB* job,
+                ui16::ocm_data* data) {
+  // The system directory with its trailing backslash, which the
+  // destinations sheet and the cover-page program take from "DriverPath".
+  char system[512] = {};
+  GetSystemDirectory(system, sizeof system - 1);
+  std::string folder = std::string(system) + "\\";
+  DRIVERSETUP setup{};
+  if (folder.size() >= sizeof setup.DriverPath) {
+    Tracef(1, "ERROR: system directory too long: %s\n", system);
+    return JOB_FAILED;
+  }
+  std::strncpy(setup.DriverName, device, CCHDEVICENAME);
+  std::memcpy(setup.DriverPath, folder.c_str(), folder.size());
+  if (!SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_DRIVERPATH, &setup, sizeof setup))
+    Tracef(0, "ERROR: DriverPath not written\n");
+
+  auto* cover = static_cast<FAXCOVERPAGEINFO*>(
+      GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEPOUT, sizeof(FAXCOVERPAGEINFO)));
+  if (cover == nullptr) return JOB_FAILED;
+  cover->sOrientation = dm->dmOrientation;
+  SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEPOUT, cover, sizeof(FAXCOVERPAGEINFO));
+  GlobalFreePtr(cover);
+
+  if (!IsActiveJob()) {
+    ClearRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTPOUT, sizeof(COUNTINFO));
+    RunDestinationsSheet();
+  } else {
+    Tracef(0, "   Reusing the destinations of the previous fax job\n");
+  }
+
+  auto* count = static_cast<COUNTINFO*>(
+      GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTPOUT, sizeof(COUNTINFO)));
+  if (count == nullptr) return JOB_FAILED;
+  const int claimed = count->TotalMember;
+  GlobalFreePtr(count);
+  if (claimed < 1) {
+    Tracef(0, "   No destination chosen\n");
+    return JOB_NO_RECIPIENT;
+  }
+
+  devmode2ocmdata(device, record, data, info);
+  const int destinations = CopyDestinations(folder + FAX_FILE_DESTINATIONS, claimed, data);
+  if (destinations < 1) {
+    Tracef(0, "ERROR: no usable destination\n");
+    return JOB_NO_RECIPIENT;
+  }
+  data->ReceiveInfoCount = uint16_t(destinations);
+  data->DocumentCopies = uint16_t(dm->dmCollate == 1 && dm->dmCopies > 1 ? dm->dmCopies : 1);
+
+  if (CoverPageStyle() > 0) {
+    const std::string marker = folder + FAX_FILE_COVERMARKER;
+    DeleteFile(marker.c_str());
+    if (!WaitForShell(FAX_FILE_COVERPROGRAM, marker.c_str(), COVER_PAGE_WAIT_MS)) {
+      // The job goes without the cover page rather than with a missing file.
+      Tracef(0, "ERROR: no cover page; the job goes without it\n");
+      DropCoverPage(record, job);
+    }
+  } else {
+    DropCoverPage(record, job);
+  }
+  return JOB_STARTED;
+}

@@ -1,0 +1,440 @@
+// GUISTARTPAGE and the decision of what each page is.
+#include "ui16/page_start.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "page_exceptions.h"
+#include "ui16/job.h"
+#include "ui16/job_media.h"
+#include "ui16/ocm_job_data.h"
+#include "ui16/trace.h"
+#include "win/handles.h"
+
+namespace {
+
+enum class Kind { kBlankBack, kFrontCover, kBooklet, kInterleave, kException, kInsert, kOrdinary };
+
+bool IsTabKind(SHORT kind) { return kind == INSERT_SIMPLEX_TAB || kind == INSERT_DUPLEX_TAB; }
+
+// A page that carries document content takes at least one page per sheet:
+// 0 would make it a blank side, asked for again without end.
+SHORT ContentPPS(LONG perSheet) { return SHORT(perSheet < 1 ? 1 : perSheet > 0x7FFF ? 0x7FFF : perSheet); }
+
+// The working state of one call.
+class PageDecision {
+ public:
+  PageDecision(PRINTJOB* job, QLDEVMODE* record, const DEVMODE* dm, const PRNINFO* info, bool image, PGINFO* page)
+      : job_(job), g_(record->gui), dm_(dm), info_(info), image_(image), pg_(page), duplex_(IsDuplexJob(dm)) {}
+
+  void Run();
+
+ private:
+  SHORT L(int k) const { return InsertEntry(job_, k); }
+  SHORT Li() const { return L(job_->sInsertIndex); }
+  void NextInsert() { job_->sInsertIndex++; }
+
+  void Sides();
+  bool IsInsert() const;
+  bool NextIsException() const { return IsExceptionPage(job_, page_ + 1, FALSE, nullptr, nullptr) != 0; }
+  bool NextIsInsertAfterCover() const;
+  bool NextIsInsertAfterPage() const;
+  void Blank(SHORT paper);
+  void FrontCover();
+  void Booklet();
+  void Interleave();
+  void Exception();
+  void Insert();
+  void Ordinary();
+  void Scale();
+
+  PRINTJOB* job_;
+  DDIGUIINFO& g_;
+  const DEVMODE* dm_;
+  const PRNINFO* info_;
+  const bool image_;
+  PGINFO* pg_;
+  const bool duplex_;
+
+  LONG page_ = 0;
+  bool backSide_ = false, blankBack_ = false, frontCover_ = false, exception_ = false, insert_ = false;
+  bool interleave_ = false, explicitPaper_ = false;
+  BYTE wmException_ = 0;
+  SHORT hits_[JOB_EXCEPTION_STYLES] = {};
+  Kind kind_ = Kind::kOrdinary;
+};
+
+void PageDecision::Sides() {
+  if (!duplex_) {
+    job_->bBackSideNext = 0;
+  } else if (g_.sBookletPrint) {
+    job_->bBackSideNext = 0;
+    if ((g_.sFrontCover != 2 && page_ == 1) || (g_.sFrontCover == 2 && page_ == 3)) {
+      Tracef(1, "   Saving booklet source %d\n", dm_->dmDefaultSource);
+      job_->dmDefaultSource = dm_->dmDefaultSource;
+    }
+  } else if (dm_->dmPaperSize == job_->dmPaperSize && dm_->dmDefaultSource == job_->dmDefaultSource) {
+    backSide_ = job_->bBackSideNext != 0;
+    blankBack_ = job_->bBlankBackNext != 0;
+    job_->bBackSideNext = !job_->bBackSideNext;
+  } else {
+    Tracef(0, "   Size or source change.\n");
+    if (job_->bBackSideNext) {
+      // The previous sheet's back stays blank, on that sheet's paper.
+      backSide_ = blankBack_ = true;
+      job_->bBackSideNext = 0;
+      pg_->sPaper = job_->dmPaperSize;
+      pg_->sBin = job_->dmDefaultSource;
+    } else {
+      job_->bBackSideNext = 1;
+    }
+    job_->dmPaperSize = dm_->dmPaperSize;
+    job_->dmDefaultSource = dm_->dmDefaultSource;
+  }
+  job_->bBlankBackNext = 0;
+}
+
+// Whether this page is an inserted page (PJL road). An exhausted list
+// inserts nothing.
+bool PageDecision::IsInsert() const {
+  const SHORT kind = job_->sInsertPages, l = Li();
+  if (l == 0) return false;
+  switch (kind) {
+    case INSERT_SIMPLEX_TAB: return std::abs(l) == page_;
+    case INSERT_DUPLEX_TAB: return std::abs(l) == page_ || (backSide_ && l + 1 == page_);
+    case INSERT_BLANK:
+    case INSERT_SIMPLEX:
+    case INSERT_DUPLEX:
+      if (job_->bInsertBefore)
+        return l == page_ + 1 || (page_ == 1 && l == 1) || (kind == INSERT_DUPLEX && !backSide_ && l == page_ + 2);
+      return page_ == l + 1 || (kind == INSERT_DUPLEX && page_ == l + 2);
+    default: return false;
+  }
+}
+
+bool PageDecision::NextIsInsertAfterCover() const {
+  const SHORT l = Li();
+  if (job_->sInsertPages == INSERT_NONE || l == 0) return false;
+  if (IsTabKind(job_->sInsertPages)) return std::abs(l) == page_ + 1;
+  if (job_->bInsertBefore) return job_->sInsertPages == INSERT_BLANK ? l == page_ + 1 : l == page_ + 2;
+  return l == page_;
+}
+
+bool PageDecision::NextIsInsertAfterPage() const {
+  const SHORT l = Li();
+  if (job_->sInsertPages == INSERT_NONE || l == 0) return false;
+  if (IsTabKind(job_->sInsertPages)) return std::abs(l) == page_ + 1;
+  return job_->bInsertBefore ? l == page_ + 1 : l == page_;
+}
+
+// A blank side, on `paper` when one is chosen.
+void PageDecision::Blank(SHORT paper) {
+  pg_->sPPS = 0;
+  if (paper > 0) {
+    pg_->sPaper = paper;
+    explicitPaper_ = true;
+  }
+}
+
+void PageDecision::FrontCover() {
+  kind_ = Kind::kFrontCover;
+  if (job_->sFrontCover == 2 && job_->bInsertBefore && Li() == page_) {
+    NextInsert();
+  } else if (job_->sFrontCover == 2 && page_ == 2 && !job_->bInsertBefore && Li() == 1) {
+    if (L(job_->sInsertIndex + 1) == 2)
+      NextInsert();
+    else
+      job_->sInsertList[job_->sInsertIndex] = 2;
+  }
+  pg_->sBin = g_.sFrontBin;
+  MediaNameOfIndex(info_, g_.sFrontMediaIndex, g_.cFrontMedia, pg_->cMediaType);
+  if (job_->sFrontCover == 1) {
+    Tracef(0, "   <Blank Front Cover>\n");
+    Blank(g_.sFrontPaperSize);
+  } else if (g_.sBookletPrint) {
+    Tracef(0, "   <Booklet Front Cover>\n");
+    pg_->sPPS = 2;
+  } else {
+    Tracef(0, "   <Printed Front Cover>\n");
+    pg_->sPPS = ContentPPS(g_.sFrontPPS);
+    if (duplex_) {
+      const bool nextSpecial = !backSide_ && (image_ ? NextIsException() : NextIsInsertAfterCover());
+      if (!g_.sFrontDuplex || nextSpecial) {
+        job_->bBlankBackNext = 1;
+        job_->sFrontCover = 0;
+      }
+    }
+  }
+  if (job_->sFrontCover == 1 || !duplex_ || (g_.sFrontDuplex && page_ == 2 && duplex_)) job_->sFrontCover = 0;
+}
+
+void PageDecision::Booklet() {
+  kind_ = Kind::kBooklet;
+  Tracef(1, "   <Booklet Page %ld>\n", page_);
+  pg_->sPPS = 2;
+  if (job_->dmDefaultSource < MEDIA_SOURCE_BASE) {
+    pg_->sBin = job_->dmDefaultSource;
+    MediaNameOfIndex(info_, g_.sMediaTypeIndex, g_.cMediaType, pg_->cMediaType);
+  } else {
+    MediaNameOfSource(info_, job_->dmDefaultSource, pg_->cMediaType);
+    pg_->sBin = DMBIN_AUTO_SELECT;
+  }
+}
+
+void PageDecision::Interleave() {
+  kind_ = Kind::kInterleave;
+  pg_->sBin = g_.sSeparatorBin;
+  MediaNameOfIndex(info_, g_.sSeparatorMediaIndex, g_.cSeparatorMedia, pg_->cMediaType);
+  if (g_.sSeparators == 1) {
+    Tracef(0, "   <Blank Interleave>\n");
+    Blank(g_.sSeparatorPaper);
+    job_->bInterleaveNext = 0;
+  } else {
+    // The same document page once more, on the separator sheet.
+    Tracef(0, "   <Duplicate Interleave>\n");
+    if (backSide_ || !duplex_) job_->bInterleaveNext = 0;
+    job_->lPage -= 1;
+  }
+}
+
+void PageDecision::Exception() {
+  kind_ = Kind::kException;
+  for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) {
+    if (!hits_[s]) continue;
+    const ExceptionStyle& style = job_->ExceptionStyles[s];
+    const bool listed = style.bUsage == EXCEPTION_USAGE_LISTED;
+    if (style.bType == EXCEPTION_TYPE_MEDIA) {
+      Tracef(0, "   <Media Exception Page>\n");
+      pg_->sBin = style.sBin;
+      MediaNameOfIndex(info_, style.sMediaTypeIndex, nullptr, pg_->cMediaType);
+      // On a duplex front side the back of the sheet belongs to it too.
+      if (listed && (!duplex_ || backSide_)) AdvanceExceptionStyle(job_, s);
+    } else if (style.bType == EXCEPTION_TYPE_BLANK || style.bType == EXCEPTION_TYPE_BLANK2) {
+      Tracef(0, "   <Blank Exception Page>\n");
+      Blank(style.sPaperSize);
+      pg_->sBin = style.sBin;
+      MediaNameOfIndex(info_, style.sMediaTypeIndex, nullptr, pg_->cMediaType);
+      if (listed)
+        AdvanceExceptionStyle(job_, s);
+      else
+        job_->lBlankExceptionPage[s] = page_;
+    }
+  }
+}
+
+void PageDecision::Insert() {
+  kind_ = Kind::kInsert;
+  pg_->sBin = g_.sInsertPageBin;
+  MediaNameOfIndex(info_, g_.sInsertPageMediaIndex, g_.cInsertPageMedia, pg_->cMediaType);
+  const SHORT kind = job_->sInsertPages, l = Li();
+  const SHORT perSheet = ContentPPS(g_.lPagesPerSheet);
+  if (kind == INSERT_BLANK || (job_->bInsertBefore && l == 1)) {
+    Tracef(0, "   <Blank Insert Page>\n");
+    Blank(g_.sInsertPaper);
+    NextInsert();
+  } else if (kind == INSERT_SIMPLEX) {
+    Tracef(1, "   <Simplex Insert Page %d>\n", l);
+    pg_->sPPS = perSheet;
+    if (duplex_) job_->bBlankBackNext = 1;
+    NextInsert();
+  } else if (kind == INSERT_DUPLEX) {
+    Tracef(1, "   <Duplex Insert Page %d>\n", l);
+    pg_->sPPS = perSheet;
+    if (!backSide_ && l == page_ + 1) job_->bBlankBackNext = 1;
+    if ((job_->bInsertBefore && l == page_ + 1) || (!job_->bInsertBefore && page_ == l + 2)) NextInsert();
+  } else if (kind == INSERT_SIMPLEX_TAB) {
+    if (l < 0) {
+      Tracef(1, "   <Blank Simplex Tab Page %d>\n", l);
+      Blank(g_.sInsertPaper);
+    } else {
+      Tracef(1, "   <Simplex Tab Page %d>\n", l);
+      pg_->sPPS = perSheet;
+      if (duplex_) job_->bBlankBackNext = 1;
+    }
+    NextInsert();
+  } else if (kind == INSERT_DUPLEX_TAB) {
+    if (l < 0) {
+      Tracef(1, "   <Blank Duplex Tab Page %d>\n", l);
+      Blank(g_.sInsertPaper);
+      NextInsert();
+    } else {
+      Tracef(1, "   <Duplex Tab Page %d>\n", l);
+      pg_->sPPS = perSheet;
+      if (page_ == l + 1) NextInsert();
+    }
+  } else {
+    Tracef(1, "ERROR: Unknown insert selection %d\n", kind);
+  }
+}
+
+void PageDecision::Ordinary() {
+  kind_ = Kind::kOrdinary;
+  Tracef(1, "   <Page %ld>\n", page_);
+  if (pg_->sBin < MEDIA_SOURCE_BASE) {
+    MediaNameOfIndex(info_, g_.sMediaTypeIndex, g_.cMediaType, pg_->cMediaType);
+  } else {
+    MediaNameOfSource(info_, pg_->sBin, pg_->cMediaType);
+    pg_->sBin = DMBIN_AUTO_SELECT;
+  }
+  pg_->sPPS = ContentPPS(g_.lPagesPerSheet);
+  if (duplex_ && !backSide_ && (image_ ? NextIsException() : NextIsInsertAfterPage())) job_->bBlankBackNext = 1;
+}
+
+// The paper the page is scaled to. (The page start sets sScale to 0 or 1
+// for every page, so the other kinds only come with other callers.)
+void PageDecision::Scale() {
+  const SHORT target = GetScaledPaperSize(info_, pg_->sPaper);
+  if (target > 0) {
+    pg_->sPaper = target;
+    return;
+  }
+  // A target paper of 0 or less is none: the page keeps its paper.
+  const bool toTarget = !explicitPaper_ && g_.sScaleTarget > 0;
+  switch (g_.sScale) {
+    case 1:
+      pg_->sTarget = 1;
+      if (toTarget) pg_->sPaper = g_.sScaleTarget;
+      break;
+    case 2:
+      pg_->sTarget = 2;
+      if (toTarget && !g_.sBookletPrint) pg_->sPaper = g_.sScaleTarget;
+      break;
+    case 4:
+      pg_->sTarget = 4;
+      if (toTarget) pg_->sPaper = g_.sScaleTarget;
+      break;
+    case 1024:
+      g_.sScale = 1;
+      g_.sScaleTarget = pg_->sPaper;
+      pg_->sTarget = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void PageDecision::Run() {
+  page_ = ++job_->lPage;
+  interleave_ = job_->bInterleaveNext != 0;
+  Sides();
+  frontCover_ = job_->sFrontCover != 0 &&
+                (page_ == 1 || (g_.sFrontDuplex && page_ == 2 && job_->sFrontCover == 2 && duplex_));
+
+  if (image_) {
+    job_->lpExceptionInfo = g_.gui_info.ExceptionData;
+    if (g_.sExceptionInfoOffset > 0 && job_->lpExceptionInfo[0] > 0) {
+      TraceExceptionStyles(job_);
+      exception_ = IsExceptionPage(job_, page_, backSide_, hits_, &wmException_) != 0;
+    }
+  } else if (job_->sInsertPages != INSERT_NONE) {
+    Tracef(3, "   insert_pages[%d]=%d  before=%d\n", job_->sInsertIndex, Li(), job_->bInsertBefore);
+    insert_ = IsInsert();
+  }
+
+  if (blankBack_) {
+    insert_ = interleave_ = exception_ = false;
+    wmException_ = 0;
+  } else if (interleave_) {
+    insert_ = exception_ = false;
+    wmException_ = 0;
+  }
+  Tracef(1, "   front cover:    %d\n", frontCover_);
+  Tracef(1, "   interleave:     %d\n", interleave_);
+  Tracef(1, "   exception:      %d\n", exception_);
+  Tracef(1, "   wm_exception:   %d\n", wmException_);
+  Tracef(1, "   insert:         %d\n", insert_);
+  Tracef(1, "   back_side:      %d\n", backSide_);
+
+  if (blankBack_) {
+    kind_ = Kind::kBlankBack;
+    Tracef(0, "   <Blank Back>\n");
+    pg_->sPPS = 0;
+    if (pg_->sBin >= MEDIA_SOURCE_BASE) pg_->sBin = DMBIN_AUTO_SELECT;
+    job_->sFrontCover = 0;
+  } else if (frontCover_ && (page_ == 1 || (page_ == 2 && !insert_))) {
+    FrontCover();
+  } else if (g_.sBookletPrint) {
+    Booklet();
+  } else if (interleave_) {
+    Interleave();
+  } else if (exception_) {
+    Exception();
+  } else if (insert_) {
+    Insert();
+  } else {
+    Ordinary();
+  }
+
+  if (image_) pg_->sPosterGrowth = g_.sPosterGrowth;
+  if (g_.sSeparators && kind_ != Kind::kInterleave && kind_ != Kind::kFrontCover) {
+    if (!duplex_ || backSide_) job_->bInterleaveNext = 1;
+    if (g_.sSeparators == 2) pg_->bRepeat = 1;
+  }
+  Scale();
+
+  if (pg_->sPPS != 0) {
+    if (wmException_ != 0) {
+      pg_->dwExceptions |= 1;
+      AdvanceExceptionStyle(job_, wmException_ - 1);
+    }
+    if (pg_->sPPS > 1) {
+      pg_->sPageOrder = g_.sPageOrder;
+      if (!g_.sBookletPrint) pg_->bPageBox = g_.sPageBorders;
+    }
+  } else {
+    // A blank side: the driver's next call starts the same page again.
+    job_->lPage -= 1;
+    job_->bBackSideNext = 0;
+  }
+}
+
+}  // namespace
+
+void DecidePage(PRINTJOB* job, QLDEVMODE* record, const DEVMODE* dm, const PRNINFO* info, bool imageLanguage,
+                PGINFO* page) {
+  PageDecision(job, record, dm, info, imageLanguage, page).Run();
+}
+
+extern "C" int GUISTARTPAGE(DDIGUIINFO* priv, DEVMODE* dm, PGINFO* page) {
+  TraceEnter("GuiStartPage");
+  PRINTJOB* job = priv != nullptr ? ActiveJobState(&priv->gui_info) : nullptr;
+  if (job == nullptr || dm == nullptr || page == nullptr) {
+    Tracef(0, "ERROR: GuiStartPage without a started job\n");
+    TraceLeave("GuiStartPage");
+    return JOB_NO_STATE;
+  }
+  QLDEVMODE* record = RecordOfPrivate(priv);
+  const PRNINFO* info = job->lpPrnInfo;
+  const bool image = info->sPDL == PDL_IMAGE;
+  if (image && page->dwDataSize < ui16::kOcmDataSize) {
+    page->dwDataSize = ui16::kOcmDataSize;
+    TraceLeave("GuiStartPage");
+    return JOB_GROW_BUFFER;
+  }
+
+  // Letter, Legal and A4 pages are not scaled; any other paper is.
+  const SHORT paper = dm->dmPaperSize;
+  priv->sScale = paper == DMPAPER_LETTER || paper == DMPAPER_LEGAL || paper == DMPAPER_A4 ? 0 : 1;
+  Tracef(1, "   in back_side:   %d\n", job->bBackSideNext);
+  Tracef(1, "   in blank_back:  %d\n", job->bBlankBackNext);
+  Tracef(1, "   in interleave:  %d\n", job->bInterleaveNext);
+
+  page->dwDataSize = 0;
+  if (image) {
+    if (auto* sheet = static_cast<ui16::ocm_data*>(mfp::ResolveSlot(page->lpPageFeatures))) {
+      char device[CCHDEVICENAME + 1];
+      CopyDeviceName(dm, device);
+      devmode2ocmdata(device, record, sheet, info);
+      page->dwDataSize = ui16::kOcmDataSize;
+    } else {
+      Tracef(0, "ERROR: no sheet data buffer\n");
+    }
+  }
+  DecidePage(job, record, dm, info, image, page);
+
+  Tracef(1, "   out back_side_next:  %d\n", job->bBackSideNext);
+  Tracef(1, "   out blank_back_next: %d\n", job->bBlankBackNext);
+  Tracef(1, "   out interleave_next: %d\n", job->bInterleaveNext);
+  TraceLeave("GuiStartPage");
+  return JOB_DONE;
+}

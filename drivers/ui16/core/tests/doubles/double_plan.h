@@ -1,0 +1,57 @@
+// The plan a test gives the stand-ins of the recipient thunk and the
+// cover-page program: a text file named by $MFP_JOB_DOUBLE_PLAN (a Linux
+// path), one "key=value" per line; a key may come more than once.
+//
+//   log=<path>      each run appends one line ("sheet ..." or "cover ...")
+//   result=cancel   the destinations sheet is cancelled: nothing is written
+//   cover=<n>       cover-page style the sheet chooses (default 0)
+//   fax=<number>    one destination (repeat for more)
+//   claimed=<n>     TotalMember written to "CountPout" (default: the fax lines)
+//   records=<n>     records written to the recipients file (default: all)
+//   marker=yes|no|empty   what the cover-page program leaves as its output
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace jobdouble {
+
+struct Plan {
+  std::vector<std::pair<std::string, std::string>> entries;
+
+  std::string Get(const std::string& key, const std::string& fallback = "") const {
+    for (const auto& e : entries)
+      if (e.first == key) return e.second;
+    return fallback;
+  }
+  std::vector<std::string> All(const std::string& key) const {
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+      if (e.first == key) out.push_back(e.second);
+    return out;
+  }
+};
+
+inline Plan ReadPlan() {
+  Plan plan;
+  const char* path = getenv("MFP_JOB_DOUBLE_PLAN");
+  if (path == nullptr) return plan;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) plan.entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+  }
+  return plan;
+}
+
+inline void Log(const Plan& plan, const std::string& line) {
+  const std::string path = plan.Get("log");
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::app);
+  out << line << "\n";
+}
+
+}  // namespace jobdouble

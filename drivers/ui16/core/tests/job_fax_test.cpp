@@ -1,0 +1,324 @@
+// The fax job start: the job data with its destinations, the destinations
+// sheet and its reuse window, the cover-page program, and the fax values
+// the job leaves for the sheet and the program.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+
+#include "job_driver_loop.h"
+#include "ui16/job.h"
+#include "ui16/ocm_data.h"
+
+namespace {
+
+using jobtest::DriverLoop;
+using jobtest::JobRoot;
+
+class FaxJobTest : public JobRoot {
+ protected:
+  void SetUp() override {
+    JobRoot::SetUp();
+    record_ = FaxRecord();
+  }
+
+  // The job data the fax job start must place: the record's and the model's
+  // values, then the destinations.
+  static ui16::ocm_data Expected(const std::vector<std::string>& numbers, uint16_t copies) {
+    ui16::ocm_data d;
+    std::memset(&d, 0, sizeof d);
+    std::strcpy(d.model_name, "VERANTO 7140");
+    std::strcpy(d.xpi_name, jobtest::kFaxModelFile);
+    d.sXResolution = 200;  // resolution row 1 of the fax model
+    d.sYResolution = 200;
+    d.ReceiveInfoCount = uint16_t(numbers.size());
+    d.DocumentCopies = copies;
+    for (size_t i = 0; i < numbers.size(); ++i) std::strcpy(d.ReceiveInfo[i].Fax, numbers[i].c_str());
+    return d;
+  }
+
+  static std::vector<std::string> Numbers(int n, size_t length = 10) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+      std::string number = "0301234" + std::to_string(1000 + i);
+      number.resize(length, '9');
+      out.push_back(number);
+    }
+    return out;
+  }
+
+  static std::vector<std::string> FaxLines(const std::vector<std::string>& numbers) {
+    std::vector<std::string> out;
+    for (const std::string& n : numbers) out.push_back("fax=" + n);
+    return out;
+  }
+
+  void ExpectHeader(const DriverLoop& loop, const ui16::ocm_data& expected, const char* name) {
+    ASSERT_EQ(loop.header.size(), ui16::kOcmDataSize) << name;
+    EXPECT_EQ(std::memcmp(loop.header.data(), &expected, sizeof expected), 0) << name;
+    const auto* got = reinterpret_cast<const ui16::ocm_data*>(loop.header.data());
+    EXPECT_EQ(got->ReceiveInfoCount, expected.ReceiveInfoCount) << name;
+    for (size_t i = 0; i < ui16::kOcmDataMaxDestinations; ++i)
+      EXPECT_STREQ(got->ReceiveInfo[i].Fax, expected.ReceiveInfo[i].Fax) << name << " destination " << i;
+  }
+
+  bool SheetShown() { return DoublesLog().find("sheet") != std::string::npos; }
+
+  QLDEVMODE record_;
+};
+
+TEST_F(FaxJobTest, DestinationsComeFromWhatTheRecipientsFileHolds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> plan;
+    int answer;
+    std::vector<std::string> numbers;  // expected in the job data
+  };
+  const std::vector<std::string> one = Numbers(1), fifty = Numbers(50), more = Numbers(51);
+  std::vector<std::string> withEmpty = {"fax=0301", "fax=", "fax=0303"};
+  const std::string longNumber(64, '7');
+  const std::vector<Case> cases = {
+      {"one destination", FaxLines(one), JOB_STARTED, one},
+      {"fifty destinations", FaxLines(fifty), JOB_STARTED, fifty},
+      {"more than a job holds", FaxLines(more), JOB_STARTED, fifty},
+      {"short recipients file", {"fax=0301", "fax=0302", "fax=0303", "records=1"}, JOB_STARTED, {"0301"}},
+      {"missing recipients file", {"fax=0301", "records=0"}, JOB_NO_RECIPIENT, {}},
+      {"count below the records", {"fax=0301", "fax=0302", "claimed=1"}, JOB_STARTED, {"0301"}},
+      {"destination without number", withEmpty, JOB_STARTED, {"0301", "0303"}},
+      {"number too long for an entry", {"fax=" + longNumber, "fax=0302"}, JOB_STARTED, {"0302"}},
+      {"only empty numbers", {"fax=", "fax="}, JOB_NO_RECIPIENT, {}},
+      {"sheet cancelled", {"fax=0301", "result=cancel"}, JOB_NO_RECIPIENT, {}},
+  };
+  for (const Case& c : cases) {
+    record_ = FaxRecord();
+    // A count left over from an earlier job is cleared before the sheet.
+    COUNTINFO old{};
+    old.TotalMember = 5;
+    SetFaxValue(FAX_VALUE_COUNTPOUT, old);
+    Plan(c.plan);
+    DriverLoop loop(&record_);
+    EXPECT_EQ(loop.StartDoc("Quarterly report"), c.answer) << c.name;
+    if (c.answer == JOB_STARTED) {
+      ExpectHeader(loop, Expected(c.numbers, 1), c.name);
+      EXPECT_EQ(jobtest::Packed(loop.job.dwDataSize), ui16::kOcmDataSize) << c.name;
+      ASSERT_EQ(loop.EndDoc(), JOB_DONE) << c.name;
+    } else {
+      EXPECT_EQ(ActiveJobState(GuiInfo(&record_)), nullptr) << c.name;
+      EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u) << c.name;
+    }
+    std::remove((system_ + "/" + FAX_FILE_DESTINATIONS).c_str());
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);  // the next case shows the sheet again
+  }
+}
+
+TEST_F(FaxJobTest, TheJobLeavesWhereThePrinterIsAndTheOrientation) {
+  Plan(FaxLines(Numbers(1)));
+  record_.dm.dmOrientation = DMORIENT_LANDSCAPE;
+  DriverLoop loop(&record_);
+  ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
+  const auto setup = FaxValue<DRIVERSETUP>(FAX_VALUE_DRIVERPATH);
+  EXPECT_STREQ(setup.DriverName, jobtest::kFaxPrinter);
+  EXPECT_STREQ(setup.DriverPath, "C:\\WINDOWS\\SYSTEM\\");
+  EXPECT_EQ(jobtest::Packed(FaxValue<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT).sOrientation), DMORIENT_LANDSCAPE);
+  EXPECT_EQ(jobtest::Packed(FaxValue<COUNTINFO>(FAX_VALUE_COUNTPOUT).TotalMember), 1);
+  EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+}
+
+TEST_F(FaxJobTest, CopiesAreSentOnlyForCollatedJobs) {
+  struct Case {
+    SHORT copies, collate;
+    uint16_t sent;
+  };
+  for (const Case& c : {Case{3, 1, 3}, Case{3, 0, 1}, Case{-5, 1, 1}, Case{0, 1, 1}}) {
+    record_ = FaxRecord();
+    record_.dm.dmCopies = c.copies;
+    record_.dm.dmCollate = c.collate;
+    Plan(FaxLines(Numbers(1)));
+    DriverLoop loop(&record_);
+    ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
+    EXPECT_EQ(jobtest::Packed(reinterpret_cast<const ui16::ocm_data*>(loop.header.data())->DocumentCopies), c.sent) << c.copies;
+    loop.EndDoc();
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
+  }
+}
+
+TEST_F(FaxJobTest, AJobSoonAfterTheLastReusesItsDestinations) {
+  const DWORD now = DWORD(std::time(nullptr));
+  struct Case {
+    const char* name;
+    DWORD ids;
+    bool sheet;
+  };
+  const std::vector<Case> cases = {
+      {"two seconds after", now - 2, false},
+      {"just now", now, false},
+      {"three seconds after", now - 3, true},
+      {"an end in the future", now + 10, true},
+      {"no earlier job", 0, true},
+  };
+  for (const Case& c : cases) {
+    // What the earlier job's sheet left: two destinations.
+    COUNTINFO count{};
+    count.TotalMember = 2;
+    SetFaxValue(FAX_VALUE_COUNTPOUT, count);
+    USERINFO users[2] = {};
+    std::strcpy(users[0].Fax, "0301");
+    std::strcpy(users[1].Fax, "0302");
+    ASSERT_TRUE(WriteRecordFile("C:\\WINDOWS\\SYSTEM\\" FAX_FILE_DESTINATIONS, users, sizeof(USERINFO), 2));
+    SetFaxValue(FAX_VALUE_IDS, c.ids);
+    Plan(FaxLines({"0309"}));
+    record_ = FaxRecord();
+    DriverLoop loop(&record_);
+    ASSERT_EQ(loop.StartDoc("Next"), JOB_STARTED) << c.name;
+    EXPECT_EQ(SheetShown(), c.sheet) << c.name;
+    const auto* data = reinterpret_cast<const ui16::ocm_data*>(loop.header.data());
+    if (c.sheet) {
+      EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 1) << c.name;
+      EXPECT_STREQ(data->ReceiveInfo[0].Fax, "0309") << c.name;
+    } else {
+      EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 2) << c.name;
+      EXPECT_STREQ(data->ReceiveInfo[1].Fax, "0302") << c.name;
+    }
+    std::remove(log_.c_str());
+  }
+}
+
+TEST_F(FaxJobTest, ThePrintersOwnCoverPageJobGetsNoDestinations) {
+  Plan(FaxLines(Numbers(3)));
+  DriverLoop loop(&record_);
+  ASSERT_EQ(loop.StartDoc(COVER_PAGE_DOCUMENT), JOB_STARTED);
+  ExpectHeader(loop, Expected({}, 0), "cover page job");
+  EXPECT_FALSE(SheetShown());
+  // Its cover watermark names the marker file the job itself is to make:
+  // it is not there, so the job goes without a watermark.
+  EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0);
+  EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+}
+
+TEST_F(FaxJobTest, TheCoverPageProgramRunsAndItsPageBecomesTheWatermark) {
+  std::vector<std::string> plan = FaxLines(Numbers(2));
+  plan.push_back("cover=1");
+  Plan(plan);
+  coretest::WriteFileBytes(system_ + "/coverpage.WM", "stale", 5);
+  DriverLoop loop(&record_);
+  ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
+  // The program ran once, hidden, with no arguments, after the destinations
+  // and "DriverPath" were in place.
+  EXPECT_NE(DoublesLog().find("cover Office Fax 2 args 0 coverpage.EXE\n"), std::string::npos) << DoublesLog();
+  EXPECT_EQ(coretest::ReadFileText(system_ + "/coverpage.WM"), "cover page of the job");
+  const WMINFO* wm = loop.watermark();
+  EXPECT_EQ(jobtest::Packed(wm->sWMType), 0x24);
+  EXPECT_STREQ(wm->cWMString, jobtest::kCoverMarker);
+  EXPECT_EQ(jobtest::Packed(wm->bWMOnePage), 1);
+  EXPECT_EQ(jobtest::Packed(wm->usWMResolution), 392);
+  EXPECT_EQ(jobtest::Packed(record_.gui.sFrontCover), 1);
+  EXPECT_EQ(ActiveJobState(GuiInfo(&record_))->sFrontCover, 1);
+  EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+}
+
+TEST_F(FaxJobTest, WithoutACoverPageTheCoverWatermarkAndFrontCoverGo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> plan;
+    bool programRuns;
+  };
+  const std::vector<Case> cases = {
+      {"no cover page chosen", {"fax=0301", "cover=0"}, false},
+      {"program wrote no page", {"fax=0301", "cover=2", "marker=no"}, true},
+      {"program wrote an empty page", {"fax=0301", "cover=2", "marker=empty"}, true},
+  };
+  for (const Case& c : cases) {
+    coretest::WriteFileBytes(system_ + "/coverpage.WM", "stale", 5);
+    Plan(c.plan);
+    record_ = FaxRecord();
+    DriverLoop loop(&record_);
+    ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED) << c.name;
+    EXPECT_EQ(DoublesLog().find("cover ") != std::string::npos, c.programRuns) << c.name;
+    if (c.programRuns) {
+      EXPECT_NE(coretest::ReadFileText(system_ + "/coverpage.WM"), "stale") << c.name;  // deleted first
+    }
+    const DDIGUIINFO& g = record_.gui;
+    EXPECT_EQ(jobtest::Packed(g.ulWMType), 0u) << c.name;
+    EXPECT_EQ(g.wcWMString[0], '\0') << c.name;
+    EXPECT_EQ(jobtest::Packed(g.sWMOnePage), 0) << c.name;
+    EXPECT_EQ(jobtest::Packed(g.sFrontCover), 0) << c.name;
+    EXPECT_EQ(jobtest::Packed(g.sFrontPaperSize), -1) << c.name;
+    EXPECT_EQ(ActiveJobState(GuiInfo(&record_))->sFrontCover, 0) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0) << c.name;
+    EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
+    std::remove(log_.c_str());
+  }
+}
+
+TEST_F(FaxJobTest, BuffersGrowOnAnswerTwoAndNothingIsKeptMeanwhile) {
+  Plan(FaxLines(Numbers(1)));
+  // The first answer asks for room and keeps no job state.
+  JOBINFO job{};
+  job.sSize = sizeof job;
+  job.dwDataSize = 0;
+  EXPECT_EQ(GUISTARTJOB(&record_.gui, &record_.dm, "Doc", nullptr, nullptr, nullptr, &job), JOB_GROW_BUFFER);
+  EXPECT_EQ(jobtest::Packed(job.dwDataSize), ui16::kOcmDataSize);
+  EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u);
+  EXPECT_FALSE(SheetShown());
+
+  DriverLoop loop(&record_);
+  ASSERT_EQ(loop.StartDoc("Doc", 100), JOB_STARTED);
+  EXPECT_EQ(loop.startCalls, 2);
+  ASSERT_EQ(loop.header.size(), ui16::kOcmDataSize);
+
+  // Pages: the sheet data need the same room.
+  loop.ShrinkPageBuffer(16);
+  const std::vector<jobtest::Side> sides = loop.Page();
+  ASSERT_FALSE(sides.empty());
+  EXPECT_EQ(loop.pageCalls, 2);  // a grown buffer, then the page
+  EXPECT_EQ(sides.back().dataSize, ui16::kOcmDataSize);
+
+  // The end asks for room, keeps the job meanwhile and marks the end twice.
+  const DWORD before = DWORD(std::time(nullptr));
+  ASSERT_EQ(loop.EndDoc(0), JOB_DONE);
+  EXPECT_EQ(loop.endCalls, 2);
+  EXPECT_GE(FaxValue<DWORD>(FAX_VALUE_IDS), before);
+  EXPECT_EQ(loop.endData.size(), ui16::kOcmDataSize);
+  // The end data carry the settings, not the destinations.
+  EXPECT_EQ(jobtest::Packed(reinterpret_cast<const ui16::ocm_data*>(loop.endData.data())->ReceiveInfoCount), 0);
+  EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u);
+}
+
+TEST_F(FaxJobTest, FailuresLeaveNoJobState) {
+  Plan(FaxLines(Numbers(1)));
+  struct Case {
+    const char* name;
+    std::function<void(JobRoot*, QLDEVMODE&)> change;
+    int answer;
+    const char* trace;
+  };
+  const std::vector<Case> cases = {
+      {"model file missing",
+       [](JobRoot*, QLDEVMODE& r) { std::strcpy(r.gui.gui_info.tcXPIName, "C:\\WINDOWS\\SYSTEM\\NONE.XPI"); },
+       JOB_FAILED, "ERROR: _open(C:\\WINDOWS\\SYSTEM\\NONE.XPI) failed in GuiStartJob\n"},
+      {"model name without end",
+       [](JobRoot*, QLDEVMODE& r) { std::memset(r.gui.gui_info.tcXPIName, 'X', sizeof r.gui.gui_info.tcXPIName); },
+       JOB_FAILED, nullptr},
+      {"no recipient thunk on the search path", [](JobRoot*, QLDEVMODE&) { unsetenv("MFP_PATH"); },
+       JOB_NO_RECIPIENT, "ERROR: LoadLibrary(rcptthunk16) failed\n"},
+  };
+  for (const Case& c : cases) {
+    record_ = FaxRecord();
+    c.change(this, record_);
+    DriverLoop loop(&record_);
+    EXPECT_EQ(loop.StartDoc("Doc"), c.answer) << c.name;
+    EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u) << c.name;
+    if (c.trace) {
+      EXPECT_TRUE(Traced(c.trace)) << c.name;
+    }
+    setenv("MFP_PATH", MFP_JOB_DOUBLES_DIR, 1);
+  }
+  // Without a started job the page and end functions refuse.
+  PGINFO pg{};
+  ENDINFO end{};
+  EXPECT_EQ(GUISTARTPAGE(&record_.gui, &record_.dm, &pg), JOB_NO_STATE);
+  EXPECT_EQ(GUIENDJOB(&record_.gui, &record_.dm, nullptr, &end), JOB_NO_STATE);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// Helpers of the job tests: a root with the sample models installed as
+// printers, settings records for them, the plan of the recipient thunk and
+// cover-page stand-ins, and registry access to the fax values.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core_test_support.h"
+#include "faxrec/records.h"
+#include "faxrec/store.h"
+#include "ui16/devmode.h"
+#include "ui16/filewrap.h"
+#include "ui16/xpi.h"
+#include "win/handles.h"
+#include "win/windowsx.h"
+#include "xpi_model.h"
+
+namespace jobtest {
+
+const char kFaxPrinter[] = "Office Fax";
+const char kColourPrinter[] = "Colour Laser";
+const char kFaxModelFile[] = "C:\\WINDOWS\\SYSTEM\\VERANTO7140.XPI";
+const char kColourModelFile[] = "C:\\WINDOWS\\SYSTEM\\VERANTOC5200.XPI";
+const char kCoverMarker[] = "C:\\WINDOWS\\SYSTEM\\coverpage.WM";
+
+// The value of a field of a packed record: the records' fields may lie at
+// any address, so assertions take them by value, never by reference.
+template <class T>
+T Packed(T value) {
+  return value;
+}
+
+// A buffer of the driver's registered as a slot, as the driver passes its
+// buffers inside the job records.
+struct SlotBuffer {
+  std::vector<BYTE> bytes;
+  DWORD slot = 0;
+  explicit SlotBuffer(size_t size) : bytes(size) { slot = mfp::RegisterSlot(bytes.data()); }
+  ~SlotBuffer() { mfp::ReleaseSlot(slot); }
+  SlotBuffer(const SlotBuffer&) = delete;
+  SlotBuffer& operator=(const SlotBuffer&) = delete;
+  void Resize(size_t size) {
+    bytes.resize(size);
+    mfp::RebindSlot(slot, bytes.data());
+  }
+  template <class T>
+  T* As() {
+    return reinterpret_cast<T*>(bytes.data());
+  }
+};
+
+// Model text: a sample model's description with lines added.
+inline std::string SampleModelText(const std::string& file) {
+  return coretest::ReadFileText(coretest::SourceDir() + "/resources/models/" + file);
+}
+
+inline std::vector<uint8_t> CompileModel(const std::string& text) {
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(xpic::CompileXpi(text, coretest::SourceDir() + "/resources/models", &out, &error)) << error;
+  return out;
+}
+
+// A model description in another form: the sample's text with `extra`
+// lines put in before its strings.
+inline std::string ModelWith(const std::string& file, const std::string& extra) {
+  std::string text = SampleModelText(file);
+  const size_t strings = text.find("\nlanguage ");
+  return text.insert(strings == std::string::npos ? text.size() : strings + 1, extra + "\n");
+}
+
+// An installed model file, open and loaded.
+struct LoadedModel {
+  HFILE file = HFILE_ERROR;
+  LPPRNINFO info = nullptr;
+  explicit LoadedModel(const char* windowsPath) {
+    file = ui16::CreateFile(windowsPath, ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
+    if (file != HFILE_ERROR) info = GetXPIinfo(file);
+  }
+  ~LoadedModel() {
+    if (info != nullptr) GlobalFreePtr(info);
+    if (file != HFILE_ERROR) ui16::CloseHandle(file);
+  }
+  LoadedModel(const LoadedModel&) = delete;
+  LoadedModel& operator=(const LoadedModel&) = delete;
+};
+
+class JobRoot : public coretest::TraceRoot {
+ protected:
+  void SetUp() override {
+    TraceRoot::SetUp();
+    system_ = root_ + "/c/WINDOWS/SYSTEM";
+    mfp::MakeDirs(system_);
+    plan_ = root_ + "/plan.txt";
+    log_ = root_ + "/doubles.log";
+    setenv("MFP_PATH", MFP_JOB_DOUBLES_DIR, 1);
+    setenv("MFP_JOB_DOUBLE_PLAN", plan_.c_str(), 1);
+    coretest::InstallPrinter(kFaxPrinter, "VERANTO 7140", {});
+    coretest::InstallPrinter(kColourPrinter, "VERANTO C5200", {});
+    InstallModel("VERANTO7140.XPI", coretest::SampleModel("VERANTO7140"));
+    InstallModel("VERANTOC5200.XPI", coretest::SampleModel("VERANTOC5200"));
+    Plan({});
+  }
+  void TearDown() override {
+    unsetenv("MFP_PATH");
+    unsetenv("MFP_JOB_DOUBLE_PLAN");
+    TraceRoot::TearDown();
+  }
+
+  void InstallModel(const std::string& name, const std::vector<uint8_t>& bytes) {
+    coretest::WriteFileBytes(system_ + "/" + name, bytes.data(), bytes.size());
+  }
+
+  // The plan of the stand-ins; the log line is added.
+  void Plan(const std::vector<std::string>& lines) {
+    std::ofstream out(plan_, std::ios::trunc);
+    out << "log=" << log_ << "\n";
+    for (const std::string& l : lines) out << l << "\n";
+  }
+  std::string DoublesLog() { return coretest::ReadFileText(log_); }
+
+  // A settings record of the fax printer as the fax defaults make it:
+  // A4, the cover-page watermark and a blank front cover.
+  static QLDEVMODE FaxRecord() {
+    QLDEVMODE r = DefaultDevMode;
+    std::strcpy(r.dm.dmDeviceName, kFaxPrinter);
+    r.dm.dmPaperSize = DMPAPER_A4;
+    r.dm.dmDuplex = DMDUP_SIMPLEX;
+    DDIGUIINFO& g = r.gui;
+    std::strcpy(g.gui_info.tcModelName, "VERANTO 7140");
+    std::strcpy(g.gui_info.tcXPIName, kFaxModelFile);
+    std::strcpy(g.gui_info.tcDir, "C:\\WINDOWS\\SYSTEM\\Overlays");
+    std::strcpy(g.wcWMFileName, kCoverMarker);
+    g.sWMResolution = 392;
+    g.ulWMType = 0x24;
+    g.sWMOnePage = 1;
+    g.sFrontCover = 1;
+    g.sFrontPaperSize = DMPAPER_A4;
+    g.sScale = 1;
+    g.sScaleTarget = DMPAPER_A4;
+    g.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
+    g.gui_info.sResolution = 1;
+    return r;
+  }
+
+  // A settings record of the colour PJL printer: Letter, no covers.
+  static QLDEVMODE ColourRecord() {
+    QLDEVMODE r = DefaultDevMode;
+    std::strcpy(r.dm.dmDeviceName, kColourPrinter);
+    r.dm.dmColor = DMCOLOR_COLOR;
+    DDIGUIINFO& g = r.gui;
+    std::strcpy(g.gui_info.tcModelName, "VERANTO C5200");
+    std::strcpy(g.gui_info.tcXPIName, kColourModelFile);
+    std::strcpy(g.gui_info.tcDir, "C:\\WINDOWS\\SYSTEM\\Overlays");
+    g.ulColorMode = 1;
+    g.sScaleTarget = DMPAPER_LETTER;
+    g.sInsertPageOffset = QL_EXCEPTIONINFO_OFFSET;
+    g.gui_info.sOutputPJLsid = 20;
+    return r;
+  }
+
+  // The fax values of the current user.
+  template <class T>
+  static T FaxValue(const char* name) {
+    T value{};
+    void* block = GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, name, sizeof(T));
+    std::memcpy(&value, block, sizeof(T));
+    GlobalFreePtr(block);
+    return value;
+  }
+  template <class T>
+  static void SetFaxValue(const char* name, const T& value) {
+    ASSERT_TRUE(SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, name, &value, sizeof(T)));
+  }
+
+  bool Exists(const std::string& rootPath) {
+    struct stat st;
+    return stat((root_ + "/" + rootPath).c_str(), &st) == 0;
+  }
+
+  std::string system_, plan_, log_;
+};
+
+}  // namespace jobtest
