@@ -24,6 +24,13 @@ extern char** environ;
 
 namespace coretest {
 
+// The value of a field of a packed record: the records' fields may lie at
+// any address, so assertions take them by value, never by reference.
+template <class T>
+T Packed(T value) {
+  return value;
+}
+
 inline std::string ReadFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

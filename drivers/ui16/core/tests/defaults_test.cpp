@@ -99,8 +99,8 @@ TEST_F(DefaultsTest, TheIniLayerIsOnlyReadWhenAsked) {
   GetDefaultDevMode(kPrinter, kPrinter, &without, FALSE);
   EXPECT_EQ(withIni.dm.dmOrientation, 2);
   EXPECT_EQ(without.dm.dmOrientation, 1);
-  EXPECT_EQ(without.gui.gui_info.DeviceInfo.dwSources, 0x5u);
-  EXPECT_EQ(withIni.gui.gui_info.DeviceInfo.dwSources, 0x3u);
+  EXPECT_EQ(coretest::Packed(without.gui.gui_info.DeviceInfo.dwSources), 0x5u);
+  EXPECT_EQ(coretest::Packed(withIni.gui.gui_info.DeviceInfo.dwSources), 0x3u);
   // The INI's duplex unit brings the duplex field.
   EXPECT_EQ(withIni.dm.dmDuplex, 1);
   EXPECT_TRUE(withIni.dm.dmFields & DM_DUPLEX);
@@ -122,8 +122,8 @@ TEST_F(DefaultsTest, AModelThatCannotBeReadLeavesTheTemplateAndTheCoverPage) {
   EXPECT_EQ(r.gui.sWMResolution, 392);
   EXPECT_EQ(r.gui.sFrontCover, 1);
   EXPECT_EQ(r.gui.sFrontPaperSize, 9);
-  EXPECT_EQ(r.gui.sOverlayDirOffset, 204);
-  EXPECT_EQ(r.gui.sGenColorCmdOffset, 372);
+  EXPECT_EQ(coretest::Packed(r.gui.sOverlayDirOffset), 204);
+  EXPECT_EQ(coretest::Packed(r.gui.sGenColorCmdOffset), 372);
   EXPECT_EQ(r.gui.sExceptionInfoOffset, 0);  // set only with a model
   EXPECT_STREQ(r.gui.gui_info.tcXPIName, "");
   EXPECT_TRUE(Traced("ERROR: CreateFile() failed.  error="));
@@ -192,7 +192,7 @@ TEST_F(DefaultsTest, IniCustomSizesBecomeThePrintersAndStoredValuesFallBack) {
   GetDefaultsFromINI(kPrinter, "C:\\WINDOWS\\SYSTEM\\VERANTO.INI", HFILE_ERROR, nullptr);
   ASSERT_EQ(GetCustomSizes(kPrinter, nullptr, &list), 2);
   EXPECT_STREQ(list[0].tcName, "Card");
-  EXPECT_EQ(list[1].lLength, 30000);
+  EXPECT_EQ(coretest::Packed(list[1].lLength), 30000);
   EXPECT_EQ(list[1].bMetric, 1);
   EXPECT_EQ(list[2].lWidth, 2540);  // the default behind them
   GlobalFreePtr(list);
@@ -317,14 +317,14 @@ TEST_F(DefaultsTest, ColourCommandsOfTheChosenValues) {
   const GUI_INFO& gi = r.gui.gui_info;
   // Correction row 0 presets text 0, image 1 ("Vivid"), graphics 0; their
   // values have data commands, the general option's a header command.
-  EXPECT_EQ(gi.sTextOption[0], 0);
-  EXPECT_EQ(gi.sImageOption[0], 1);
-  EXPECT_EQ(gi.sGraphicsOption[0], 0);
+  EXPECT_EQ(coretest::Packed(gi.sTextOption[0]), 0);
+  EXPECT_EQ(coretest::Packed(gi.sImageOption[0]), 1);
+  EXPECT_EQ(coretest::Packed(gi.sGraphicsOption[0]), 0);
   EXPECT_EQ(r.gui.sImageOffset, 15);  // "image-vivid", the fourth command of the table
   EXPECT_EQ(r.gui.sImageLength, 5);
   EXPECT_EQ(r.gui.sImageHdrOffset, 25);  // "render"
-  EXPECT_EQ(r.gui.sGenColorCmdCount, 1);
-  EXPECT_EQ(gi.ColorCommand[0].sColorCmdOffset, 0x11);
+  EXPECT_EQ(coretest::Packed(r.gui.sGenColorCmdCount), 1);
+  EXPECT_EQ(coretest::Packed(gi.ColorCommand[0].sColorCmdOffset), 0x11);
   EXPECT_EQ(r.dm.dmICMMethod, 1u);
   EXPECT_EQ(r.dm.dmMediaType, 1u);  // the first media row, counted from 1
 
@@ -339,14 +339,14 @@ TEST_F(DefaultsTest, ColourCommandsOfTheChosenValues) {
   info->nGeneralColorOptions = 20;
   QLDEVMODE many = r;
   SetColorCommands(&many.gui, info);
-  EXPECT_EQ(many.gui.sGenColorCmdCount, 16);
+  EXPECT_EQ(coretest::Packed(many.gui.sGenColorCmdCount), 16);
   EXPECT_TRUE(Traced("ERROR: more than 16 colour commands, the rest are left out\n"));
   // An option index past the record's four choices takes value 0.
   GUI_INFO* mg = &many.gui.gui_info;
   mg->sGeneralOption[0] = 1;
   SetColorCommands(&many.gui, info);
-  EXPECT_EQ(mg->ColorCommand[0].sColorCmdOffset, info->lpColorValues[info->lpGeneralColorOptions[0].sValueIndex + 1].sHeaderCommandOffset);
-  EXPECT_EQ(mg->ColorCommand[5].sColorCmdOffset, info->lpColorValues[info->lpGeneralColorOptions[0].sValueIndex].sHeaderCommandOffset);
+  EXPECT_EQ(coretest::Packed(mg->ColorCommand[0].sColorCmdOffset), info->lpColorValues[info->lpGeneralColorOptions[0].sValueIndex + 1].sHeaderCommandOffset);
+  EXPECT_EQ(coretest::Packed(mg->ColorCommand[5].sColorCmdOffset), info->lpColorValues[info->lpGeneralColorOptions[0].sValueIndex].sHeaderCommandOffset);
   GlobalFreePtr(info);
 }
 

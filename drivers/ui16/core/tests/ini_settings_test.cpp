@@ -83,21 +83,21 @@ TEST_F(IniSettingsTest, KeysReachTheirFieldsAndAbsentKeysKeepThem) {
   EXPECT_EQ(r.dm.dmPaperWidth, 1234);  // the size alone changes
   EXPECT_EQ(r.gui.sBackPaperSize, -1);
   EXPECT_EQ(r.gui.sSeparatorPaper, -7);
-  EXPECT_EQ(r.gui.sContrast, -20);
+  EXPECT_EQ(coretest::Packed(r.gui.sContrast), -20);
   EXPECT_EQ(r.gui.lBindLong, 70000);
   EXPECT_EQ(r.gui.ulWMColor, 0u);  // only read for a text watermark
   EXPECT_STREQ(r.gui.wcWMFileName, "C:\\WM\\logo.WM");
   EXPECT_STREQ(r.gui.wcDefaultFont, "Letter Gothic");
   EXPECT_EQ(std::string(r.gui.wcOverlayFile, 13), std::string("ABCDEFGHIJKL\0", 13));  // cut, terminated
-  EXPECT_EQ(r.gui.sMediaTypeIndex, 3);
-  EXPECT_EQ(r.gui.gui_info.sResolution, 1);
-  EXPECT_EQ(r.gui.gui_info.sTextOption[2], 5);
-  EXPECT_EQ(r.gui.gui_info.sGeneralOption[3], 4);
-  EXPECT_EQ(r.gui.sPosterGrowth, 2);
+  EXPECT_EQ(coretest::Packed(r.gui.sMediaTypeIndex), 3);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sResolution), 1);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sTextOption[2]), 5);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sGeneralOption[3]), 4);
+  EXPECT_EQ(coretest::Packed(r.gui.sPosterGrowth), 2);
   EXPECT_EQ(WORD(r.gui.gui_info.ColorCommand[15].sColorCmdLength), 0x8000);
-  EXPECT_EQ(r.gui.gui_info.sPJLValueIndex[31], 9);
-  EXPECT_EQ(r.gui.gui_info.sInsertPages[7], 12);
-  EXPECT_EQ(r.gui.gui_info.sInsertPages[8], 0);  // the list's end stays
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sPJLValueIndex[31]), 9);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sInsertPages[7]), 12);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sInsertPages[8]), 0);  // the list's end stays
   EXPECT_EQ(r.gui.sInsertPageOffset, 0);         // the key does not reach the record
   EXPECT_EQ(r.dm.dmCopies, 1);
 
@@ -117,14 +117,14 @@ TEST_F(IniSettingsTest, KeepMarginsKeepsTheMarginsAndFeatureBitTwo) {
   Write("MarginLeft=99\r\nMargins=2\r\nLanguageFeatures=0x0101\r\n");
   QLDEVMODE kept = start;
   ZRB_ReadDevModeFromFile(kIni, kSection, &kept, TRUE, 0);
-  EXPECT_EQ(kept.gui.sMarginLeft, 11);
+  EXPECT_EQ(coretest::Packed(kept.gui.sMarginLeft), 11);
   EXPECT_EQ(kept.gui.sMargins, 0);
-  EXPECT_EQ(kept.gui.ulLanguageFeatures, 0x0103u);
+  EXPECT_EQ(coretest::Packed(kept.gui.ulLanguageFeatures), 0x0103u);
   QLDEVMODE read = start;
   ZRB_ReadDevModeFromFile(kIni, kSection, &read, FALSE, 0);
-  EXPECT_EQ(read.gui.sMarginLeft, 99);
+  EXPECT_EQ(coretest::Packed(read.gui.sMarginLeft), 99);
   EXPECT_EQ(read.gui.sMargins, 2);
-  EXPECT_EQ(read.gui.ulLanguageFeatures, 0x0101u);
+  EXPECT_EQ(coretest::Packed(read.gui.ulLanguageFeatures), 0x0101u);
 }
 
 TEST_F(IniSettingsTest, ExceptionDataStaysInsideItsArea) {
@@ -205,7 +205,7 @@ TEST_F(IniSettingsTest, CustomSizesAreWholeOrNone) {
     EXPECT_TRUE(Traced(c.trace)) << c.trace;
     if (c.list) {
       ASSERT_NE(list, nullptr);
-      EXPECT_EQ(list[c.count].lWidth, 2540 * (1000 / 254 + 1));  // the default behind the last
+      EXPECT_EQ(coretest::Packed(list[c.count].lWidth), 2540 * (1000 / 254 + 1));  // the default behind the last
     } else {
       EXPECT_EQ(list, nullptr);
     }

@@ -28,12 +28,7 @@ const char kFaxModelFile[] = "C:\\WINDOWS\\SYSTEM\\VERANTO7140.XPI";
 const char kColourModelFile[] = "C:\\WINDOWS\\SYSTEM\\VERANTOC5200.XPI";
 const char kCoverMarker[] = "C:\\WINDOWS\\SYSTEM\\coverpage.WM";
 
-// The value of a field of a packed record: the records' fields may lie at
-// any address, so assertions take them by value, never by reference.
-template <class T>
-T Packed(T value) {
-  return value;
-}
+using coretest::Packed;
 
 // A buffer of the driver's registered as a slot, as the driver passes its
 // buffers inside the job records.

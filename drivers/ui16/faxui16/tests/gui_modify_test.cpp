@@ -43,8 +43,8 @@ TEST_F(ModifyTest, MergesThePrivatePartAndKeepsTheTargetsRunTimeLinks) {
   const GUI_INFO* ti = GuiInfo(&target_);
   EXPECT_EQ(ti->State.lpPrint, 101u);
   EXPECT_EQ(ti->State.lpPrompt, 102u);
-  EXPECT_EQ(ti->FaxCoverPageInfo, 103u);
-  EXPECT_EQ(ti->SenderUserInfo, 104u);
+  EXPECT_EQ(coretest::Packed(ti->FaxCoverPageInfo), 103u);
+  EXPECT_EQ(coretest::Packed(ti->SenderUserInfo), 104u);
   // Everything else of the private part is the source's.
   QLDEVMODE got = target_;
   GuiInfo(&got)->State = GuiInfo(&source_)->State;
@@ -98,11 +98,11 @@ TEST_F(ModifyTest, APublicResolutionTheModelLacksIsReplacedAndSettingsFollow) {
   source_.gui.lBindLong = 300;
   source_.gui.ptlWMPosition.x = -50;
   ASSERT_EQ(Modify(&source_.gui, &target_.gui), 1);
-  EXPECT_EQ(target_.gui.ulResolution, 1200u);
+  EXPECT_EQ(coretest::Packed(target_.gui.ulResolution), 1200u);
   EXPECT_EQ(GuiInfo(&target_)->sResolution, 1);
   EXPECT_EQ(target_.gui.sMarginLeft, 200);
-  EXPECT_EQ(target_.gui.lBindLong, 600);
-  EXPECT_EQ(target_.gui.ptlWMPosition.x, -100);
+  EXPECT_EQ(coretest::Packed(target_.gui.lBindLong), 600);
+  EXPECT_EQ(coretest::Packed(target_.gui.ptlWMPosition.x), -100);
   EXPECT_TRUE(Traced("   Adjusting resolution dependent settings.  old_res=600  new_res=1200\n"));
 
   // A resolution no row has: the model's default row, and the public part
@@ -112,10 +112,10 @@ TEST_F(ModifyTest, APublicResolutionTheModelLacksIsReplacedAndSettingsFollow) {
   GuiInfo(&source_)->sResolution = 1;
   source_.gui.sMarginLeft = 200;
   ASSERT_EQ(Modify(&source_.gui, &target_.gui), 1);
-  EXPECT_EQ(target_.dm.dmPrintQuality, 600);
-  EXPECT_EQ(target_.dm.dmYResolution, 600);
+  EXPECT_EQ(coretest::Packed(target_.dm.dmPrintQuality), 600);
+  EXPECT_EQ(coretest::Packed(target_.dm.dmYResolution), 600);
   EXPECT_EQ(GuiInfo(&target_)->sResolution, 0);
-  EXPECT_EQ(target_.gui.ulResolution, 600u);
+  EXPECT_EQ(coretest::Packed(target_.gui.ulResolution), 600u);
   EXPECT_EQ(target_.gui.sMarginLeft, 100);
   EXPECT_TRUE(Traced("   Invalid public resolution (333x333). Using default.\n"));
 }
@@ -128,8 +128,8 @@ TEST_F(ModifyTest, AResolutionIndexOutsideTheTableIsTheDefaultRow) {
     GuiInfo(&source_)->sResolution = index;
     source_.gui.sMarginTop = 10;
     ASSERT_EQ(Modify(&source_.gui, &target.gui), 1) << index;
-    EXPECT_EQ(GuiInfo(&target)->sResolution, 1) << index;
-    EXPECT_EQ(target.gui.sMarginTop, 20) << index;  // rescaled from the default row's 600
+    EXPECT_EQ(coretest::Packed(GuiInfo(&target)->sResolution), 1) << index;
+    EXPECT_EQ(coretest::Packed(target.gui.sMarginTop), 20) << index;  // rescaled from the default row's 600
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(ModifyTest, MatchingResolutionsChangeNothing) {
   source_.gui.sMarginLeft = 100;
   ASSERT_EQ(Modify(&source_.gui, &target_.gui), 1);
   EXPECT_EQ(target_.gui.sMarginLeft, 100);
-  EXPECT_EQ(target_.gui.ulResolution, 600u);
+  EXPECT_EQ(coretest::Packed(target_.gui.ulResolution), 600u);
 }
 
 }  // namespace

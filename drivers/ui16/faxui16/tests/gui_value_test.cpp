@@ -177,7 +177,7 @@ TEST_F(GuiTest, StoredSettingsCarryNoRunTimeLinks) {
   gi->FaxCoverPageInfo = 13;
   gi->SenderUserInfo = 14;
   EXPECT_EQ(SetPrinterData("Office Fax", &r), 1);
-  EXPECT_EQ(gi->State.lpPrint, 11u);  // the caller's record is not changed
+  EXPECT_EQ(coretest::Packed(gi->State.lpPrint), 11u);  // the caller's record is not changed
 
   QLDEVMODE back;
   std::memset(&back, 0, sizeof back);
