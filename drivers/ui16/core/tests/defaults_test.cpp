@@ -359,13 +359,14 @@ TEST_F(DefaultsTest, AColourModelWithoutMediaRows) {
   coretest::InstallPrinter(kPrinter, "PLAIN COLOUR", {{"PLAINCOL.XPI"}, "", "", ""});
   QLDEVMODE r;
   GetDefaultDevMode(kPrinter, kPrinter, &r, FALSE);
-  EXPECT_EQ(r.dm.dmColor, DMCOLOR_COLOR);
-  EXPECT_EQ(r.dm.dmMediaType, 1u);
-  EXPECT_EQ(r.dm.dmICMMethod, 1u);  // no colour corrections
-  EXPECT_EQ(r.dm.dmICMIntent, 3u);
-  EXPECT_EQ(r.dm.dmFields & (DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE),
+  using coretest::Packed;
+  EXPECT_EQ(Packed(r.dm.dmColor), DMCOLOR_COLOR);
+  EXPECT_EQ(Packed(r.dm.dmMediaType), 1u);
+  EXPECT_EQ(Packed(r.dm.dmICMMethod), 1u);  // no colour corrections
+  EXPECT_EQ(Packed(r.dm.dmICMIntent), 3u);
+  EXPECT_EQ(Packed(r.dm.dmFields) & (DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE),
             DWORD(DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE));
-  EXPECT_EQ(r.gui.cMediaType[0], DefaultDevMode.gui.cMediaType[0]);  // no media name taken
+  EXPECT_EQ(Packed(r.gui.cMediaType[0]), Packed(DefaultDevMode.gui.cMediaType[0]));  // no media name taken
 }
 
 TEST_F(DefaultsTest, FolderForDriverFiles) {
