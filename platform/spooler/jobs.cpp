@@ -37,6 +37,8 @@ const ErrorText kErrorTexts[] = {
     {ERROR_UNKNOWN_PRINTPROCESSOR, "no print processor"},
     {ERROR_INVALID_DATATYPE, "datatype not supported"},
     {ERROR_PRINT_CANCELLED, "cancelled"},
+    {ERROR_INVALID_PRINTER_NAME, "no such printer"},
+    {ERROR_PRINTER_ALREADY_EXISTS, "the printer already exists"},
     {ERROR_CONNECTION_REFUSED, "connection refused"},
     {ERROR_TIMEOUT, "timed out"},
 };

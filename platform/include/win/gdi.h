@@ -646,6 +646,13 @@ int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, LPSTR outpu
 LONG DocumentPropertiesA(HWND hwnd, HANDLE printer, LPSTR device, DEVMODE* out, DEVMODE* in, DWORD mode);
 #define DeviceCapabilities DeviceCapabilitiesA
 #define DocumentProperties DocumentPropertiesA
+// A device's environment: the settings record GDI keeps for it (by
+// device name, without regard to case) in this process. SetEnvironment
+// copies `count` bytes and answers count (0 deletes it and answers -1);
+// GetEnvironment copies at most `size` bytes and answers how many, or with a
+// null buffer the stored size; 0 when none is kept.
+int SetEnvironment(LPCSTR device, const void* data, UINT count);
+int GetEnvironment(LPCSTR device, LPVOID data, UINT size);
 
 // -------------------------------------------------------------- objects
 HPEN CreatePen(int style, int width, COLORREF color);

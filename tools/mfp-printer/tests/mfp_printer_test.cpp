@@ -101,7 +101,8 @@ TEST_F(MfpPrinterTest, RefusesWhatItCannotSetUp) {
   ASSERT_EQ(Run({"add", "Fax", "VERANTO7140"}).code, 0);
   const auto again = Run({"add", "Fax", "VERANTO7140"});
   EXPECT_EQ(again.code, 1);
-  EXPECT_NE(again.err.find("the spooler refused the printer"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("the spooler refused the printer: the printer already exists"), std::string::npos)
+      << again.err;
 }
 
 }  // namespace

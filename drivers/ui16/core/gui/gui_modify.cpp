@@ -132,9 +132,14 @@ extern "C" LONG GUIMODIFY(LPDDIGUIINFO source, LPDDIGUIINFO target) {
     Tracef(0, "   Updating XPI file name.\n");
     GuiCall call(source);
     char path[DRIVER_PATH_SIZE] = {};
-    if (FindDependentFile(call.device, "XPI", ".XPI", path) && std::strlen(path) < sizeof mi->tcXPIName) {
-      std::memset(mi->tcXPIName, 0, sizeof mi->tcXPIName);
-      std::memcpy(mi->tcXPIName, path, std::strlen(path));
+    if (FindDependentFile(call.device, "XPI", ".XPI", path)) {
+      if (std::strlen(path) < sizeof mi->tcXPIName) {
+        std::memset(mi->tcXPIName, 0, sizeof mi->tcXPIName);
+        std::memcpy(mi->tcXPIName, path, std::strlen(path));
+      } else {
+        // A cut path would name another file: the source's stays.
+        Tracef(2, "ERROR: model path '%s' does not fit in tcXPIName.\n", path);
+      }
     }
   }
 

@@ -6,9 +6,12 @@
 #include "ui16/printer_data.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
+#include "win/gdi.h"
+#include "win/messages.h"
 #include "win/printerdata.h"
 #include "win/registry.h"
 #include "win/strings.h"
+#include "win/user.h"
 
 namespace {
 
@@ -43,8 +46,10 @@ LONG GUISETPRINTERDATA(LPCSTR device, const QLDEVMODE* record) {
   const DWORD rc = DrvSetPrinterData(printer.name, INT_PD_DEFAULT_DEVMODE, REG_BINARY,
                                      reinterpret_cast<LPBYTE>(&stored), QLDEVMODE_SIZE);
   if (rc != ERROR_SUCCESS) Tracef(0, "ERROR: Unable to save devmode to the registry.\n");
-  // Programs see the new settings when they next read the printer's: no
-  // window is told of the change (WM_DEVMODECHANGE) in this system.
+  // Whether stored or not, GDI keeps the settings as the device's
+  // environment and every top-level window hears of the change.
+  SetEnvironment(printer.name, &stored, QLDEVMODE_SIZE);
+  SendMessage(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(printer.name));
   return rc == ERROR_SUCCESS ? 1 : 0;
 }
 

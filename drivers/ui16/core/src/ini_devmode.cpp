@@ -239,7 +239,11 @@ void ReadExceptionData(SectionReader& r, GUI_INFO* gi) {
   for (int i = 0; i < blocks; ++i) {
     const ExceptionBlock old = i < current.nBlocks ? current.blocks[i] : ExceptionBlock();
     const BYTE styleIndex = BYTE(r.Short(Numbered("BlockStyleIndex", i), old.bStyleIndex));
-    int pages = BYTE(r.Short(Numbered("BlockPageCount", i), old.bPageCount));
+    int pages = r.Short(Numbered("BlockPageCount", i), old.bPageCount);
+    if (pages < 0) {
+      Tracef(2, "ERROR: exception block %d page count %d refused.\n", i, pages);
+      pages = old.bPageCount;
+    }
     if (pages > EXCEPTION_MAX_PAGES) {
       Tracef(3, "ERROR: exception block %d lists %d pages, only %d are kept.\n", i, pages, EXCEPTION_MAX_PAGES);
       pages = EXCEPTION_MAX_PAGES;

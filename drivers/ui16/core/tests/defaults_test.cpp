@@ -350,6 +350,25 @@ TEST_F(DefaultsTest, ColourCommandsOfTheChosenValues) {
   GlobalFreePtr(info);
 }
 
+TEST_F(DefaultsTest, AColourModelWithoutMediaRows) {
+  const std::string text = "model \"PLAIN COLOUR\"\npdl pcl6\ncolor-mode 1\ndefault-intent 3\nlanguage 9\n";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(xpic::CompileXpi(text, coretest::SourceDir(), &bytes, &error)) << error;
+  coretest::WriteFileBytes(coretest::SystemDir(root_) + "/PLAINCOL.XPI", bytes.data(), bytes.size());
+  coretest::InstallPrinter(kPrinter, "PLAIN COLOUR", {{"PLAINCOL.XPI"}, "", "", ""});
+  QLDEVMODE r;
+  GetDefaultDevMode(kPrinter, kPrinter, &r, FALSE);
+  using coretest::Packed;
+  EXPECT_EQ(Packed(r.dm.dmColor), DMCOLOR_COLOR);
+  EXPECT_EQ(Packed(r.dm.dmMediaType), 1u);
+  EXPECT_EQ(Packed(r.dm.dmICMMethod), 1u);  // no colour corrections
+  EXPECT_EQ(Packed(r.dm.dmICMIntent), 3u);
+  EXPECT_EQ(Packed(r.dm.dmFields) & (DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE),
+            DWORD(DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE));
+  EXPECT_EQ(Packed(r.gui.cMediaType[0]), Packed(DefaultDevMode.gui.cMediaType[0]));  // no media name taken
+}
+
 TEST_F(DefaultsTest, FolderForDriverFiles) {
   Install("VERANTO7140", false);
   char dir[260];

@@ -164,6 +164,9 @@ TEST_F(IniSettingsTest, ExceptionDataStaysInsideItsArea) {
   r = Read("StyleCount=-1\r\nBlockCount=-5\r\n", 3, before);
   EXPECT_EQ(std::memcmp(GuiInfo(&r)->ExceptionData, GuiInfo(&before)->ExceptionData, QL_EXCEPTIONDATA_SIZE), 0);
   EXPECT_TRUE(Traced("ERROR: negative exception counts refused."));
+  r = Read("BlockPageCount0=-1\r\n", 3, before);
+  EXPECT_EQ(std::memcmp(GuiInfo(&r)->ExceptionData, GuiInfo(&before)->ExceptionData, QL_EXCEPTIONDATA_SIZE), 0);
+  EXPECT_TRUE(Traced("ERROR: exception block 0 page count -1 refused.\n"));
   // Without exception keys the data read back is the same.
   r = Read("Copies=2\r\n", 3, before);
   EXPECT_EQ(std::memcmp(GuiInfo(&r)->ExceptionData, GuiInfo(&before)->ExceptionData, QL_EXCEPTIONDATA_SIZE), 0);

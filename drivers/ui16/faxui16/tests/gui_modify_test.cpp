@@ -32,7 +32,9 @@ class ModifyTest : public GuiTest {
     const QLDEVMODE before = target_;
     EXPECT_EQ(Modify(&source_.gui, &target_.gui), 0);
     EXPECT_EQ(std::memcmp(&target_, &before, sizeof before), 0);
-    if (trace != nullptr) EXPECT_TRUE(Traced(trace)) << trace;
+    if (trace != nullptr) {
+      EXPECT_TRUE(Traced(trace)) << trace;
+    }
   }
   QLDEVMODE source_, target_;
 };

@@ -8,13 +8,25 @@
 #include "ui16/stored_values.h"
 #include "ui16/printer_data.h"
 #include "ui16/xpi_source.h"
-#include "win/profile.h"
+#include "win/gdi.h"
 #include "win/handles.h"
+#include "win/messages.h"
+#include "win/profile.h"
+#include "win/user.h"
 #include "win/windowsx.h"
+#include "xpi_model.h"
 
 namespace {
 
 using guitest::GuiTest;
+
+// The device names a top-level window heard WM_DEVMODECHANGE for.
+std::vector<std::string> g_devmodeChanges;
+
+LRESULT CALLBACK ListeningProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DEVMODECHANGE) g_devmodeChanges.emplace_back(reinterpret_cast<LPCSTR>(lParam));
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
 
 TEST_F(GuiTest, ExportsKeepTheirOrdinals) {
   const struct {
@@ -153,6 +165,21 @@ TEST_F(GuiTest, SelectorsThatReadThePrintersValues) {
   EXPECT_EQ(GetValue(GUI_VALUE_HALFTONE, &r.gui), 1);
 }
 
+TEST_F(GuiTest, SelectorsThatReadTheModelsColourProfileIds) {
+  const std::string text = "model \"ICC\"\npdl pcl5\nicc-manufacturer 0x4D465020\nicc-model 0x80000001\nlanguage 9\n";
+  std::vector<uint8_t> xpi;
+  std::string error;
+  ASSERT_TRUE(xpic::CompileXpi(text, ".", &xpi, &error)) << error;
+  coretest::WriteFileBytes(coretest::SystemDir(root_) + "/ICC.XPI", xpi.data(), xpi.size());
+  coretest::InstallPrinter("Icc", "ICC", {{"ICC.XPI"}, "", "", ""});
+  QLDEVMODE r = Defaults("Icc");
+  EXPECT_EQ(GetValue(0x00000010, &r.gui), 0x4D465020);
+  EXPECT_EQ(GetValue(0x00000040, &r.gui), LONG_PTR(LONG(0x80000001)));  // a 32-bit answer, sign-extended
+  // They come from the printer's model, not from the record.
+  std::strcpy(r.dm.dmDeviceName, "No Such Printer");
+  EXPECT_EQ(GetValue(0x00000010, &r.gui), 0);
+}
+
 TEST_F(GuiTest, DefaultsAreBuiltForAThirtyTwoCharacterName) {
   // The name fills dmDeviceName without a terminator, and the defaults
   // overwrite the record it lies in.
@@ -197,6 +224,33 @@ TEST_F(GuiTest, StoredSettingsCarryNoRunTimeLinks) {
   char deps[DRIVER_PATH_SIZE] = {};
   EXPECT_EQ(FileDependencies(&r.gui, deps), 1);
   EXPECT_STREQ(deps, path);
+}
+
+TEST_F(GuiTest, StoredSettingsBecomeTheEnvironmentAndWindowsHearOfThem) {
+  coretest::InstallSamplePrinter(root_, "Office Fax", "VERANTO7140");
+  QLDEVMODE r = Defaults("Office Fax");
+  GuiInfo(&r)->State.lpPrompt = 12;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = ListeningProc;
+  wc.lpszClassName = "DevModeListener";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND listener = CreateWindowExA(0, "DevModeListener", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(listener, nullptr);
+  g_devmodeChanges.clear();
+
+  EXPECT_EQ(SetPrinterData("Office Fax", &r), 1);
+  EXPECT_EQ(g_devmodeChanges, std::vector<std::string>{"Office Fax"});
+  QLDEVMODE kept, expected = r;
+  ClearRunTimeSlots(&expected);
+  ASSERT_EQ(GetEnvironment("Office Fax", &kept, sizeof kept), QLDEVMODE_SIZE);
+  EXPECT_EQ(std::memcmp(&kept, &expected, sizeof kept), 0);
+
+  // Not stored: the environment and the windows still have the change.
+  EXPECT_EQ(SetPrinterData("No Such Printer", &r), 0);
+  EXPECT_EQ(g_devmodeChanges, (std::vector<std::string>{"Office Fax", "No Such Printer"}));
+  EXPECT_EQ(GetEnvironment("No Such Printer", nullptr, 0), QLDEVMODE_SIZE);
+  DestroyWindow(listener);
+  UnregisterClassA("DevModeListener", nullptr);
 }
 
 TEST_F(GuiTest, CapabilityFunctionsAnswerForTheRecordsPrinter) {
