@@ -1,5 +1,6 @@
 // faxui16: the module's entry and its export ordinals. The GUI functions
-// themselves come from the settings core (ui16gui), linked in whole.
+// themselves come from the settings core (ui16gui, linked in whole, and the
+// job functions of ui16core).
 #include "ui16/gui.h"
 #include "win/module.h"
 
@@ -16,7 +17,8 @@ MFP_EXPORT_ORDINALS({GUI_ORD_ENUMRESOLUTIONS, "GUIENUMRESOLUTIONS"}, {GUI_ORD_BI
                     {GUI_ORD_MODIFY, "GUIMODIFY"}, {GUI_ORD_PAPERNAMES, "GUIPAPERNAMES"},
                     {GUI_ORD_PAPERSIZE, "GUIPAPERSIZE"}, {GUI_ORD_PAPERS, "GUIPAPERS"},
                     {GUI_ORD_PRINTERDATA, "GUIPRINTERDATA"}, {GUI_ORD_SETPRINTERDATA, "GUISETPRINTERDATA"},
-                    {GUI_ORD_TRUETYPE, "GUITRUETYPE"});
+                    {GUI_ORD_TRUETYPE, "GUITRUETYPE"}, {GUI_ORD_ENDJOB, "GUIENDJOB"},
+                    {GUI_ORD_STARTJOB, "GUISTARTJOB"}, {GUI_ORD_STARTPAGE, "GUISTARTPAGE"});
 
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return LibMain(instance, 0, 0, nullptr);

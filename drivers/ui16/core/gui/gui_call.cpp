@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ui16/filewrap.h"
-#include "ui16/print_state.h"
+#include "ui16/job_state.h"
 #include "ui16/trace.h"
 #include "win/files.h"
 #include "win/windowsx.h"
@@ -36,7 +36,7 @@ void ModelFile::Close() {
 }
 
 CallModel::CallModel(const GUI_INFO* gui, const char* function, bool readInfo) : readInfo_(readInfo) {
-  const PRINTSTATE* job = RunningJob(gui);
+  const PRINTJOB* job = ActiveJobState(gui);
   if (job != nullptr && job->hXPI != HFILE_ERROR && (!readInfo || job->lpPrnInfo != nullptr)) {
     file_ = job->hXPI;
     info_ = job->lpPrnInfo;

@@ -1,13 +1,12 @@
 // The page geometry the driver asks for, from the record's model or from
 // the running job's.
 #include <cstring>
+#include <vector>
 
 #include "gui_test_support.h"
-#include "ui16/filewrap.h"
-#include "ui16/print_state.h"
+#include "ui16/job.h"
+#include "ui16/ocm_data.h"
 #include "win/handles.h"
-#include "win/profile.h"
-#include "win/windowsx.h"
 
 namespace {
 
@@ -77,28 +76,36 @@ TEST_F(GeometryTest, PrintingOffsetFromTheMarginRows) {
 }
 
 TEST_F(GeometryTest, ARunningJobLendsItsModel) {
-  // The job's model is used even when the record's file is gone.
-  LPSTR path = record_.gui.gui_info.tcXPIName;
-  PRINTSTATE job = {};
-  job.hXPI = ui16::CreateFile(path, ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
-  ASSERT_NE(job.hXPI, HFILE_ERROR);
-  job.lpPrnInfo = GetXPIinfo(job.hXPI);
-  ASSERT_NE(job.lpPrnInfo, nullptr);
-  std::strcpy(path, "C:\\WINDOWS\\SYSTEM\\GONE.XPI");
-  GuiInfo(&record_)->State.lpPrint = mfp::RegisterTypedSlot(&job);
+  // A job started through the module's export keeps its model file open,
+  // and the query functions use it even when the record's file is gone.
+  auto startJob = reinterpret_cast<decltype(&GUISTARTJOB)>(GetProcAddress(module_, MAKEINTRESOURCE(GUI_ORD_STARTJOB)));
+  auto endJob = reinterpret_cast<decltype(&GUIENDJOB)>(GetProcAddress(module_, MAKEINTRESOURCE(GUI_ORD_ENDJOB)));
+  ASSERT_NE(startJob, nullptr);
+  ASSERT_NE(endJob, nullptr);
+  std::vector<BYTE> data(ui16::kOcmDataSize);
+  JOBINFO job{};
+  job.sSize = sizeof job;
+  job.dwDataSize = DWORD(data.size());
+  ASSERT_EQ(startJob(&record_.gui, &record_.dm, COVER_PAGE_DOCUMENT, nullptr, data.data(), nullptr, &job),
+            JOB_STARTED);
+  std::strcpy(record_.gui.gui_info.tcXPIName, "C:\\WINDOWS\\SYSTEM\\GONE.XPI");
   POINT p;
   EXPECT_EQ(PhysPageSize(&record_.gui, 9, 1, &p), 1);
   EXPECT_EQ(PrintingOffset(&record_.gui, 9, 1, &p), 1);
   EXPECT_EQ(FontList(nullptr, 0, &record_.gui), 0);  // answered from the job's file: no fonts
 
-  // A slot that names no job (a stored record's) is not one.
-  mfp::ReleaseSlot(GuiInfo(&record_)->State.lpPrint);
+  ENDINFO end{};
+  end.sSize = sizeof end;
+  end.dwDataSize = DWORD(data.size());
+  ASSERT_EQ(endJob(&record_.gui, &record_.dm, data.data(), &end), JOB_DONE);
+  EXPECT_EQ(PhysPageSize(&record_.gui, 9, 1, &p), 0);  // the job is over and the file gone
+
+  // A slot that names no job state (an untyped one, as a stored record may
+  // carry) is not taken for one.
+  int other = 0;
+  GuiInfo(&record_)->State.lpPrint = mfp::RegisterSlot(&other);
   EXPECT_EQ(PhysPageSize(&record_.gui, 9, 1, &p), 0);
-  GuiInfo(&record_)->State.lpPrint = mfp::RegisterSlot(&job);  // untyped: not a job state
-  EXPECT_EQ(PhysPageSize(&record_.gui, 9, 1, &p), 0);
   mfp::ReleaseSlot(GuiInfo(&record_)->State.lpPrint);
-  GlobalFreePtr(job.lpPrnInfo);
-  ui16::CloseHandle(job.hXPI);
 }
 
 }  // namespace

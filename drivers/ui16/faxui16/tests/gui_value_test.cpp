@@ -4,7 +4,6 @@
 
 #include "gui_test_support.h"
 #include "ui16/driver_files.h"
-#include "ui16/print_state.h"
 #include "ui16/stored_values.h"
 #include "ui16/printer_data.h"
 #include "ui16/xpi_source.h"
@@ -41,7 +40,8 @@ TEST_F(GuiTest, ExportsKeepTheirOrdinals) {
       {116, "GUIGETPRINTINGOFFSET"}, {117, "GUIGETVALUE"},       {118, "GUIMAXEXTENT"},
       {119, "GUIMINEXTENT"},        {120, "GUIMODIFY"},          {121, "GUIPAPERNAMES"},
       {122, "GUIPAPERSIZE"},        {123, "GUIPAPERS"},          {124, "GUIPRINTERDATA"},
-      {126, "GUISETPRINTERDATA"},   {129, "GUITRUETYPE"},
+      {126, "GUISETPRINTERDATA"},   {129, "GUITRUETYPE"},        {107, "GUIENDJOB"},
+      {127, "GUISTARTJOB"},         {128, "GUISTARTPAGE"},
   };
   for (const auto& e : exports) {
     FARPROC byName = GetProcAddress(module_, e.name);

@@ -41,6 +41,10 @@
 #define GUI_ORD_SETPRINTERDATA 126
 #define GUI_ORD_TRUETYPE 129
 #define GUI_ORD_ENUMRESOLUTIONS 11
+// The job functions (declared in ui16/job.h).
+#define GUI_ORD_ENDJOB 107
+#define GUI_ORD_STARTJOB 127
+#define GUI_ORD_STARTPAGE 128
 
 // GUIGETVALUE selectors: the group in the high 16 bits, the item in the low.
 #define GUI_SELECTOR(group, item) ((DWORD(group) << 16) | DWORD(item))
