@@ -122,7 +122,11 @@ bool WaitForShell(LPCSTR program, LPCSTR markerPath, DWORD timeoutMs) {
     Tracef(2, "ERROR: CreateProcess(%s) failed.  error=%d\n", program, GetLastError());
   } else {
     if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+      // Stopped, so that it cannot print its page into a job that has gone on
+      // without it.
       Tracef(1, "ERROR: %s did not end in time\n", program);
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 5000);
     } else {
       WIN32_FIND_DATA found{};
       HANDLE search = FindFirstFile(markerPath, &found);

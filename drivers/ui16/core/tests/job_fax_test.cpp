@@ -3,6 +3,10 @@
 // the job leaves for the sheet and the program.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -249,6 +253,21 @@ TEST_F(FaxJobTest, WithoutACoverPageTheCoverWatermarkAndFrontCoverGo) {
     SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
     std::remove(log_.c_str());
   }
+}
+
+TEST_F(FaxJobTest, ACoverPageProgramThatDoesNotEndIsStopped) {
+  Plan({"marker=hang"});
+  EXPECT_FALSE(WaitForShell(FAX_FILE_COVERPROGRAM, jobtest::kCoverMarker, 2000));
+  EXPECT_TRUE(Traced("ERROR: coverpage.EXE did not end in time\n"));
+  // The program is gone, not left to print its page later.
+  const std::string log = DoublesLog();
+  const size_t at = log.find("hang ");
+  ASSERT_NE(at, std::string::npos) << log;
+  const pid_t pid = pid_t(std::atol(log.c_str() + at + 5));
+  errno = 0;
+  EXPECT_EQ(kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+  if (errno != ESRCH) kill(pid, SIGKILL);  // never left behind by a failing run
 }
 
 TEST_F(FaxJobTest, BuffersGrowOnAnswerTwoAndNothingIsKeptMeanwhile) {

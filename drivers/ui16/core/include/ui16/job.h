@@ -56,7 +56,7 @@ void SetActiveJob();
 // Starts the cover-page program (`program`, found by name along the program
 // search path) hidden, waits for it to end, and answers whether the marker
 // file it prints into (`markerPath`) is then there and not empty. The wait
-// is bounded by `timeoutMs`.
+// is bounded by `timeoutMs`; a program still running then is stopped.
 bool WaitForShell(LPCSTR program, LPCSTR markerPath, DWORD timeoutMs);
 
 // Writes the binary printer data `valueName` of printer `device` into the

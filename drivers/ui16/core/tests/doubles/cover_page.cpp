@@ -10,6 +10,7 @@
 #include "faxrec/store.h"
 #include "win/files.h"
 #include "win/process.h"
+#include "win/system.h"
 #include "win/windowsx.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
 
   const std::string marker = plan.Get("marker", "yes");
   if (marker == "no") return 0;
+  if (marker == "hang") {
+    jobdouble::Log(plan, "hang " + std::to_string(GetCurrentProcessId()));
+    Sleep(INFINITE);
+  }
   HANDLE file = CreateFile((folder + FAX_FILE_COVERMARKER).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;

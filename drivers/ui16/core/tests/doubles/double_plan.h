@@ -9,6 +9,7 @@
 //   claimed=<n>     TotalMember written to "CountPout" (default: the fax lines)
 //   records=<n>     records written to the recipients file (default: all)
 //   marker=yes|no|empty   what the cover-page program leaves as its output
+//   marker=hang     the cover-page program logs "hang <process id>" and never ends
 #pragma once
 
 #include <cstdlib>
