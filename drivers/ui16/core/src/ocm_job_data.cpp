@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "ui16/printer_data.h"
+#include "ui16/stored_values.h"
 #include "ui16/trace.h"
-#include "win/errors.h"
 
 namespace {
 
@@ -34,17 +34,14 @@ void FillColorOptions(const PRNINFO* info, const COLOR_OPTION* rows, int nRows, 
   std::memcpy(field, values, sizeof values);
 }
 
-// A stored colour-profile or screen path. A path that does not fit the
-// field is left out rather than cut to another file's name.
-void StoredPath(LPCSTR device, LPCSTR valueName, char* out, size_t outSize) {
+// A stored colour-profile or screen path (`get` reads it). A path that does
+// not fit the field is left out rather than cut to another file's name.
+void StoredPath(LPCSTR device, void (*get)(LPCSTR, LPSTR), const char* what, char* out, size_t outSize) {
   char path[260] = {};
-  DWORD type = 0, needed = 0;
-  if (w9xGetPrinterData(device, valueName, &type, reinterpret_cast<LPBYTE>(path), sizeof path - 1, &needed) !=
-      ERROR_SUCCESS)
-    return;
+  get(device, path);
   const size_t n = strnlen(path, sizeof path);
   if (n >= outSize) {
-    Tracef(2, "ERROR: %s path too long (%d)\n", valueName, int(n));
+    Tracef(2, "ERROR: %s path too long (%d)\n", what, int(n));
     return;
   }
   std::memcpy(out, path, n + 1);
@@ -74,9 +71,9 @@ void devmode2ocmdata(LPCSTR device, QLDEVMODE* record, ui16::ocm_data* out, cons
                    out->dwGeneralOption);
 
   out->sProfile = gui.sProfile;
-  if (gui.sProfile == 2) StoredPath(device, "Profile", out->profile_name, sizeof out->profile_name);
+  if (gui.sProfile == 2) StoredPath(device, GetProfile, "Profile", out->profile_name, sizeof out->profile_name);
   out->sScreen = gui.sScreen;
-  if (gui.sScreen == 1) StoredPath(device, "Screen", out->screen_name, sizeof out->screen_name);
+  if (gui.sScreen == 1) StoredPath(device, GetScreen, "Screen", out->screen_name, sizeof out->screen_name);
 
   if (info->lpResolutions != nullptr && gui.sResolution >= 0 && gui.sResolution < info->nResolutions) {
     out->sXResolution = info->lpResolutions[gui.sResolution].sXResolution;
