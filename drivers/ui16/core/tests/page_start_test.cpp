@@ -89,6 +89,15 @@ TEST_F(PageStartTest, PjlModelSequences) {
          g.sBookletPrint = 1;
        },
        {}, {2003, 1}, 3, {"P 1025 1 x2 LABELS", "P 1025 1 x2 LABELS", "P 1025 1 x2 LABELS"}},
+      {"booklet with a cover printed on both sides: the cover's bin, then the source of the first inner sheet",
+       [](DDIGUIINFO& g, DEVMODE& dm) {
+         dm.dmDuplex = 2;
+         g.sBookletPrint = 1;
+         g.sFrontCover = 2;
+         g.sFrontDuplex = 1;
+         g.sFrontBin = 2;
+       },
+       {}, {1025, 1025, 2003, 1}, 4, {"P 2 1 x2", "P 2 1 x2", "P 1025 1 x2 LABELS", "P 1025 1 x2 LABELS"}},
       {"blank separators",
        [](DDIGUIINFO& g, DEVMODE&) {
          g.sSeparators = 1;
