@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ui16/job_media.h"
 #include "ui16/trace.h"
 #include "win/strings.h"
 
@@ -39,6 +40,20 @@ SHORT ChosenOptionValue(const GUI_INFO& gui, const DDIGUIINFO& priv, const PRNIN
     return 0;
   }
   return info->lpPJLValues[value].sidPJL;
+}
+
+// The value of the media line. The settings field holds the name of a
+// media row or, in its first two bytes, a media index (as an INI file's
+// "MediaTypeIndex" writes it); either way a row of the model names the
+// media, as on the pages. A name of no row is taken as it stands, made safe.
+std::string MediaValue(const DDIGUIINFO& priv, const PRNINFO* info) {
+  char row[JOB_MEDIA_NAME_SIZE];
+  MediaNameOfIndex(info, priv.sMediaTypeIndex, priv.cMediaType, row);
+  std::string media = row[0] != '\0' ? PjlSafeText(row, sizeof row, sizeof row)
+                                      : PjlSafeText(priv.cMediaType, sizeof priv.cMediaType, sizeof priv.cMediaType);
+  if (media.empty()) return "PLAINORRECYCLED";
+  CharUpperBuff(media.data(), DWORD(media.size()));
+  return media;
 }
 
 bool IsPostScriptWithoutPjl(const QLDEVMODE* record, const PRNINFO* info) {
@@ -84,15 +99,7 @@ std::string CreateStartJobPJL(LPCSTR docName, const QLDEVMODE* record, const PRN
 
   AddSet(text, PjlString(xpi, info->sidResolution), std::to_string(LONG(priv.ulResolution)));
 
-  if (info->dwGUIFeatures & 1) {
-    std::string media = PjlSafeText(priv.cMediaType, sizeof priv.cMediaType, sizeof priv.cMediaType);
-    if (media.empty()) {
-      media = "PLAINORRECYCLED";
-    } else {
-      CharUpperBuff(media.data(), DWORD(media.size()));
-    }
-    AddSet(text, "MEDIATYPE", media);
-  }
+  if (info->dwGUIFeatures & 1) AddSet(text, "MEDIATYPE", MediaValue(priv, info));
 
   if (gui.sOutputPJLsid != 0)
     AddSet(text, PjlString(xpi, info->sidDestination), PjlString(xpi, gui.sOutputPJLsid));

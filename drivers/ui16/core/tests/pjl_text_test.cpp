@@ -99,6 +99,7 @@ TEST_F(PjlTextTest, ModelFeaturesGiveDisplayDataModeMediaAndInstalledOptions) {
     const char* media;
     DWORD installed;
     std::string expected;
+    SHORT index = 0;  // a media index written over the name's first bytes
   };
   const std::string head = "@PJL JOB DISPLAY=\"R\"\r\n@PJL SET RENDERMODE=COLOR\r\n@PJL SET DATAMODE=COLOR\r\n"
                            "@PJL SET RESOLUTION=600\r\n";
@@ -109,10 +110,13 @@ TEST_F(PjlTextTest, ModelFeaturesGiveDisplayDataModeMediaAndInstalledOptions) {
       {"media in capitals", "plain", 0, head + "@PJL SET MEDIATYPE=PLAIN\r\n" + options},
       {"media that breaks its line", "th\r\n@PJL \"x\"", 0, head + "@PJL SET MEDIATYPE=TH@PJL X\r\n" + options},
       {"installed option", "glossy", 0x10, head + "@PJL SET MEDIATYPE=GLOSSY\r\n" + options + "@PJL SET QTY=OFF\r\n"},
+      {"media index: the row the pages use too", "plain", 0, head + "@PJL SET MEDIATYPE=THICK\r\n" + options, 2},
+      {"media index outside the rows", "", 0, head + "@PJL SET MEDIATYPE=PLAINORRECYCLED\r\n" + options, 6},
   };
   for (const Case& c : cases) {
     QLDEVMODE r = ColourRecord();
     std::strncpy(r.gui.cMediaType, c.media, sizeof r.gui.cMediaType);
+    if (c.index) r.gui.sMediaTypeIndex = c.index;
     r.gui.gui_info.DeviceInfo.dwOptions = c.installed;
     EXPECT_EQ(Start("R", r, kVariantModel), c.expected) << c.name;
   }
@@ -124,6 +128,29 @@ TEST_F(PjlTextTest, ModelFeaturesGiveDisplayDataModeMediaAndInstalledOptions) {
   std::strcpy(r.gui.cFrontMedia, "ZZZ");
   EXPECT_NE(Start("R", r, kVariantModel).find("@PJL SET MEDIATYPE=" + std::string(16, 'M') + "\r\n"),
             std::string::npos);
+}
+
+TEST_F(PjlTextTest, AModelWithoutColourDestinationOrOptionsGivesJobResolutionAndMediaLines) {
+  std::string text = jobtest::SampleModelText("verantoc5200.xpt");
+  std::string plain;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind("color-mode", 0) == 0)
+      plain += "color-mode 0\n";
+    else if (line.rfind("pjl-option", 0) != 0 && line.rfind("pjl-value", 0) != 0)
+      plain += line;
+    at = end;
+  }
+  const size_t strings = plain.find("\nlanguage ");
+  ASSERT_NE(strings, std::string::npos);
+  plain.insert(strings + 1, "gui-features 0x1\n");
+  InstallModel("VARIANT.XPI", jobtest::CompileModel(plain));
+  QLDEVMODE r = ColourRecord();
+  r.gui.gui_info.sOutputPJLsid = 0;
+  EXPECT_EQ(Start("R", r, kVariantModel),
+            "@PJL JOB NAME=\"R\"\r\n@PJL SET RESOLUTION=600\r\n@PJL SET MEDIATYPE=PLAINORRECYCLED\r\n");
 }
 
 TEST_F(PjlTextTest, PostScriptWithoutPjlAndTheEndTexts) {
