@@ -3,6 +3,8 @@
 // commands, the insert list, the overlay-capture job and the back cover.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "job_driver_loop.h"
@@ -195,6 +197,18 @@ TEST_F(PjlJobTest, Watermarks) {
   }
   EXPECT_FALSE(Exists("c/WINDOWS/Logo"));
   EXPECT_TRUE(Exists("c/WINDOWS/SYSTEM/MARK.BMP"));
+
+  // The job's copy of a picture is never written through a link in its place.
+  coretest::WriteFileBytes(root_ + "/c/TEMP/KEEP", "keep", 4);
+  ASSERT_EQ(symlink((root_ + "/c/TEMP/KEEP").c_str(), (system_ + "/Logo").c_str()), 0);
+  record_ = ColourRecord();
+  record_.gui.ulWMType = 0x40;
+  std::strcpy(record_.gui.wcWMValueName, "Logo");
+  DriverLoop loop(&record_);
+  ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
+  EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0);
+  EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+  EXPECT_EQ(coretest::ReadFileText(root_ + "/c/TEMP/KEEP"), "keep");
 }
 
 TEST_F(PjlJobTest, ColourCommandsFitTheDriversBuffer) {

@@ -3,6 +3,8 @@
 // splice of a PJL file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "job_test_support.h"
@@ -216,6 +218,15 @@ TEST_F(PjlTextTest, SpliceReplacesItsLineByTheFileOfTheDriversFolder) {
       std::remove((root_ + "/" + c.file).c_str());
     }
   }
+
+  // A link in the driver's folder is not followed out of it.
+  coretest::WriteFileBytes(root_ + "/c/TEMP/OUTSIDE.PJL", tenBytes.data(), tenBytes.size());
+  ASSERT_EQ(symlink((root_ + "/c/TEMP/OUTSIDE.PJL").c_str(), (system_ + "/LINK.PJL").c_str()), 0);
+  std::string text = "@PJL SET QLPJLFILE=C:\\WINDOWS\\SYSTEM\\LINK.PJL\r\nB", spliced;
+  file2pjl(text, spliced);
+  EXPECT_EQ(text, "B");
+  EXPECT_EQ(spliced, "");
+  EXPECT_TRUE(Exists("c/TEMP/OUTSIDE.PJL"));
 }
 
 TEST(PjlSafeTextTest, StripsAndBounds) {
