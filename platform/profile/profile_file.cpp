@@ -39,7 +39,7 @@ std::string ParentDir(const std::string& path) {
 // Reads a whole regular file. Devices and FIFOs are refused without being
 // waited on; a folder in the file's place is refused too.
 bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return Fail(ErrorFromErrno(errno, ERROR_READ_FAULT));
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -144,19 +144,14 @@ class ProfileLock {
   int fd_ = -1;
 };
 
-// The file a write replaces: the existing file (through a symbolic link, so
-// the link stays), or the new file's path when there is none yet.
+// The file a write replaces: the file at the name, or the new file's path
+// when there is none yet. A symbolic link at the name is refused, as the
+// platform's file opens refuse it: it is neither followed nor replaced.
 bool WriteTarget(const std::string& linuxPath, const std::string& windowsPath, std::string& target) {
   struct stat st;
-  if (lstat(linuxPath.c_str(), &st) == 0) {
-    char* real = realpath(linuxPath.c_str(), nullptr);
-    if (!real) return Fail(ERROR_ACCESS_DENIED);
-    target = real;
-    free(real);
-    return true;
-  }
-  if (errno != ENOENT) return Fail(ErrorFromErrno(errno, ERROR_ACCESS_DENIED));
   target = linuxPath;
+  if (lstat(linuxPath.c_str(), &st) == 0) return S_ISLNK(st.st_mode) ? Fail(ERROR_ACCESS_DENIED) : true;
+  if (errno != ENOENT) return Fail(ErrorFromErrno(errno, ERROR_ACCESS_DENIED));
   std::string parent = ParentDir(linuxPath);
   if (stat(parent.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? true : Fail(ERROR_PATH_NOT_FOUND);
   // The Windows directory always exists on Windows; here it is made on first use.
@@ -210,9 +205,11 @@ bool EditProfile(const char* fileName, const std::function<bool(ini::Document&)>
 
   std::string text;
   mode_t mode = 0600;
-  if (access(target.c_str(), F_OK) == 0) {
+  if (lstat(target.c_str(), &st) == 0) {
     if (!ReadRegularFile(target, text, st)) return false;
-    if (access(target.c_str(), W_OK) != 0) return Fail(ERROR_ACCESS_DENIED);
+    // A read-only file (no owner write bit) is kept as the platform keeps
+    // it, for every user, root included.
+    if (!(st.st_mode & S_IWUSR) || access(target.c_str(), W_OK) != 0) return Fail(ERROR_ACCESS_DENIED);
     mode = st.st_mode & 07777;
   }
   ini::Document document(text);

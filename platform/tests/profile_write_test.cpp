@@ -221,18 +221,71 @@ TEST_F(ProfileWriteTest, UnreadableFilesReadAsMissingAndRefuseWrites) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(ProfileWriteTest, KeepsModeAndSymbolicLinks) {
+TEST_F(ProfileWriteTest, KeepsTheFilesMode) {
   PutFile("C:\\DATA\\real.ini", "[S]\r\nk=1\r\n");
   std::string dir = LinuxPath("C:\\DATA");
   ASSERT_EQ(chmod((dir + "/real.ini").c_str(), 0640), 0);
-  ASSERT_EQ(symlink("real.ini", (dir + "/link.ini").c_str()), 0);
-  ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "C:\\DATA\\link.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", "C:\\DATA\\real.ini"));
   struct stat st;
-  ASSERT_EQ(lstat((dir + "/link.ini").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
   ASSERT_EQ(stat((dir + "/real.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(FileBytes("C:\\DATA\\real.ini"), "[S]\r\nk=2\r\n");
+}
+
+// A read-only file (no owner write bit) is not rewritten, whoever runs.
+TEST_F(ProfileWriteTest, ReadOnlyFilesAreNotRewritten) {
+  PutFile("C:\\DATA\\ro.ini", "[S]\r\nk=1\r\n");
+  ASSERT_EQ(chmod(LinuxPath("C:\\DATA\\ro.ini").c_str(), 0444), 0);
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", "C:\\DATA\\ro.ini"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(FileBytes("C:\\DATA\\ro.ini"), "[S]\r\nk=1\r\n");
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, "C:\\DATA\\ro.ini"), 1u);
+}
+
+// A symbolic link at the INI name is treated as the platform's file opens
+// treat it: not followed, not replaced. Reads find no file, writes fail
+// with ERROR_ACCESS_DENIED, and the link and what it points at stay.
+TEST_F(ProfileWriteTest, LinksAtTheNameAreNeitherFollowedNorReplaced) {
+  const std::string outside = root_ + "/outside.ini";
+  std::ofstream(outside, std::ios::binary) << "[S]\r\nk=1\r\n";
+  ASSERT_EQ(chmod(outside.c_str(), 0640), 0);
+  PutFile("C:\\DATA\\real.ini", "[S]\r\nk=1\r\n");
+  std::string dir = LinuxPath("C:\\DATA");
+  ASSERT_EQ(symlink("real.ini", (dir + "/inside.ini").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (dir + "/outside.ini").c_str()), 0);
+  ASSERT_TRUE(MakeDirs(LinuxPath("C:\\WINDOWS")));
+  ASSERT_EQ(symlink(outside.c_str(), (LinuxPath("C:\\WINDOWS") + "/WIN.INI").c_str()), 0);
+
+  const std::function<BOOL(const char*)> writes[] = {
+      [](const char* f) { return WritePrivateProfileString("S", "k", "2", f); },
+      [](const char* f) { return WritePrivateProfileString("S", "k", nullptr, f); },
+      [](const char* f) { return WritePrivateProfileString("S", nullptr, nullptr, f); },
+      [](const char* f) { return WritePrivateProfileSection("S", "k=3\0", f); },
+      [](const char* f) { return WritePrivateProfileString("New", "k", "4", f); },
+  };
+  for (const char* name : {"C:\\DATA\\inside.ini", "C:\\DATA\\outside.ini", "C:\\WINDOWS\\WIN.INI"}) {
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 7, name), 7u) << name;
+    for (const auto& write : writes) {
+      SetLastError(0);
+      EXPECT_FALSE(write(name)) << name;
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << name;
+    }
+  }
+  EXPECT_FALSE(WriteProfileString("S", "k", "5"));
+  EXPECT_EQ(GetProfileInt("S", "k", 7), 7u);
+
+  struct stat st;
+  for (const std::string& link : {dir + "/inside.ini", dir + "/outside.ini", LinuxPath("C:\\WINDOWS") + "/WIN.INI"}) {
+    ASSERT_EQ(lstat(link.c_str(), &st), 0) << link;
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+  EXPECT_EQ(FileBytes("C:\\DATA\\real.ini"), "[S]\r\nk=1\r\n");
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[S]\r\nk=1\r\n");
+  ASSERT_EQ(stat(outside.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(FolderEntries("C:\\DATA").size(), 3u);  // no temporary file left behind
 }
 
 }  // namespace

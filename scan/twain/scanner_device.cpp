@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "error_boxes.h"
+#include "prescan_file.h"
 #include "scan_settings.h"
 #include "source_strings.h"
 #include "win/files.h"
@@ -163,7 +164,7 @@ void ProbeScanner(HWND) {
   limits.maxXResolution = limits.maxYResolution = 600;
   Settings().model = 0;
   limits.modelText = SourceString(kStrModelName, 128);
-  limits.prescanName = "HX3VTR.TMP";
+  limits.prescanName = kPrescanFileName;
   limits.bedWidth = kBedWidth;
   limits.bedHeight = kBedHeight;
   ScanSettings& s = Settings();

@@ -52,21 +52,13 @@ bool SaveStateFile() {
   BYTE data[kStateFileSize];
   EncodeTablesBlock(AdjustmentTables(), data);
   EncodeValuesBlock(Adjustments(), data + kTablesBlockSize);
-
-  // Written whole under a new name, then renamed over the old file.
-  const std::string dir = MakeTempPath();
-  char temporary[MAX_PATH];
-  if (!GetTempFileNameA(dir.c_str(), "KM2", 0, temporary)) return false;
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool ok = file != INVALID_HANDLE_VALUE;
-  if (ok) {
+  return ReplaceTempFile(kStateFileName, [&](const char* temporary) {
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    ok = WriteFile(file, data, sizeof data, &written, nullptr) && written == sizeof data && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-  }
-  ok = ok && MoveFileExA(temporary, (dir + kStateFileName).c_str(), MOVEFILE_REPLACE_EXISTING);
-  if (!ok) DeleteFileA(temporary);
-  return ok;
+    bool ok = WriteFile(file, data, sizeof data, &written, nullptr) && written == sizeof data && FlushFileBuffers(file);
+    return CloseHandle(file) && ok;
+  });
 }
 
 void DeleteStateFile() { DeleteFileA(StatePath().c_str()); }

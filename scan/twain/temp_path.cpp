@@ -5,6 +5,7 @@
 // case-changed path would name another directory on Linux.
 #include "temp_path.h"
 
+#include "win/errors.h"
 #include "win/files.h"
 
 std::string MakeTempPath(double* freeKilobytes) {
@@ -19,4 +20,21 @@ std::string MakeTempPath(double* freeKilobytes) {
       *freeKilobytes = static_cast<double>(bytesPerSector) * sectorsPerCluster * freeClusters / 1024.0;
   }
   return path;
+}
+
+bool ReplaceTempFile(const char* name, const std::function<bool(const char* temporary)>& fill) {
+  const std::string dir = MakeTempPath();
+  char temporary[MAX_PATH];
+  // GetTempFileNameA creates the new file exclusively, so nothing that
+  // stood at its name is written through; its prefix is the start of the
+  // file's own name.
+  const std::string prefix = std::string(name).substr(0, 3);
+  if (!GetTempFileNameA(dir.c_str(), prefix.c_str(), 0, temporary)) return false;
+  bool ok = fill(temporary) && MoveFileExA(temporary, (dir + name).c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!ok) {
+    const DWORD error = GetLastError();
+    DeleteFileA(temporary);
+    SetLastError(error);
+  }
+  return ok;
 }

@@ -121,6 +121,25 @@ TEST_F(StateFile, AFailedSaveLeavesNoPartialFile) {
   EXPECT_TRUE(std::filesystem::is_directory(LinuxPath()));
 }
 
+TEST_F(StateFile, ALinkAtTheNameIsNeitherReadNorWrittenThrough) {
+  SaveChanged();
+  const std::string outside = root_ + "/outside.map";
+  std::filesystem::copy_file(LinuxPath(), outside);
+  const std::vector<BYTE> planted = FileBytes();
+  std::filesystem::remove(LinuxPath());
+  std::filesystem::create_symlink(outside, LinuxPath());
+  LoadStateFile();  // as if missing
+  EXPECT_EQ(AdjustmentTables().lut[0][10], 10);
+  EXPECT_EQ(Adjustments().brightness, 0);
+  Adjustments().brightness = 44;
+  ASSERT_TRUE(SaveStateFile());
+  EXPECT_FALSE(std::filesystem::is_symlink(LinuxPath()));
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::vector<BYTE>(std::istreambuf_iterator<char>(in), {}), planted);
+  LoadStateFile();
+  EXPECT_EQ(Adjustments().brightness, 44);
+}
+
 }  // namespace
 
 namespace {
