@@ -33,7 +33,7 @@ LprControl NewLprControl(const Job& job) {
 }
 
 bool StartLprTransfer(Job& job, unsigned long long length) {
-  if (!job.link.Open(job.entry.address, TCPMON_LPR_PORT, job.settings)) return false;
+  if (!job.link.Open(job.entry.address, static_cast<WORD>(job.settings.lprPort), job.settings)) return false;
   LprControl control = NewLprControl(job);
   // The job start is acknowledged like every other command: a refused
   // queue ends the job here.

@@ -26,7 +26,7 @@ enum PortFlags : DWORD {
 // (StartDocPort to EndDocPort), so it needs no lock.
 struct Job {
   DWORD jobId = 0;
-  MonitorSettings settings;
+  MonitorSettings settings = DefaultSettings();
   HANDLE file = nullptr;  // the document's output file
   bool retrying = false;  // a failed file write is being retried since retryStart
   DWORD retryStart = 0;
@@ -54,7 +54,7 @@ struct Port {
 struct MonitorState {
   CRITICAL_SECTION lock;
   std::vector<std::unique_ptr<Port>> ports;  // in creation order
-  MonitorSettings settings;
+  MonitorSettings settings = DefaultSettings();
   bool discoveryEnabled = true;
   bool refreshed = false;
   DWORD lastRefresh = 0;

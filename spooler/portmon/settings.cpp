@@ -1,33 +1,42 @@
 // [TCPIPMonitor] of WIN.INI.
 #include "settings.h"
 
+#include <iterator>
+
+#include "tcpmon_ports.h"
 #include "win/profile.h"
 
 namespace tcpmon {
 namespace {
 
-const char kSection[] = "TCPIPMonitor";
-
-void Read(const char* key, DWORD& value, DWORD low, DWORD high) {
-  DWORD read = GetProfileInt(kSection, key, static_cast<INT>(value));
-  if (read >= low && read <= high) value = read;
-}
+// The fields in the table's order.
+constexpr DWORD MonitorSettings::*kFields[] = {
+    &MonitorSettings::connectAttempts,    &MonitorSettings::retryDelay,
+    &MonitorSettings::connectTimeout,     &MonitorSettings::selectTimeout,
+    &MonitorSettings::ackWaits,           &MonitorSettings::ackTimeout,
+    &MonitorSettings::notSelectedTimeout, &MonitorSettings::transmissionRetryTimeout,
+    &MonitorSettings::refreshInterval,    &MonitorSettings::discoveryWait,
+    &MonitorSettings::lprPort,
+};
+constexpr size_t kCount = std::size(kTcpMonSettings);
+static_assert(std::size(kFields) == kCount && sizeof(MonitorSettings) == kCount * sizeof(DWORD),
+              "one field per setting, in the table's order");
 
 }  // namespace
 
-MonitorSettings ReadSettings() {
+MonitorSettings DefaultSettings() {
   MonitorSettings s;
-  constexpr DWORD kDay = 24 * 3600 * 1000;
-  Read("ConnectAttempts", s.connectAttempts, 1, 1000);
-  Read("RetryDelay", s.retryDelay, 0, kDay);
-  Read("ConnectTimeout", s.connectTimeout, 1, kDay);
-  Read("SelectTimeout", s.selectTimeout, 1, kDay);
-  Read("AckWaits", s.ackWaits, 1, 1000);
-  Read("AckTimeout", s.ackTimeout, 1, kDay);
-  Read("NotSelectedTimeout", s.notSelectedTimeout, 0, kDay);
-  Read("TransmissionRetryTimeout", s.transmissionRetryTimeout, 0, kDay);
-  Read("RefreshInterval", s.refreshInterval, 0, kDay);
-  Read("DiscoveryWait", s.discoveryWait, 0, kDay);
+  for (size_t i = 0; i < kCount; ++i) s.*kFields[i] = kTcpMonSettings[i].defaultValue;
+  return s;
+}
+
+MonitorSettings ReadSettings() {
+  MonitorSettings s = DefaultSettings();
+  for (size_t i = 0; i < kCount; ++i) {
+    const TcpMonSetting& t = kTcpMonSettings[i];
+    DWORD read = GetProfileInt(TCPMON_SETTINGS_SECTION, t.name, static_cast<INT>(t.defaultValue));
+    if (read >= t.low && read <= t.high) s.*kFields[i] = read;
+  }
   return s;
 }
 

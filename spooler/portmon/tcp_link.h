@@ -44,7 +44,7 @@ class TcpLink {
 
   SOCKET socket_ = INVALID_SOCKET;
   bool started_ = false;  // WSAStartup done
-  MonitorSettings settings_;
+  MonitorSettings settings_ = DefaultSettings();
 };
 
 }  // namespace tcpmon

@@ -26,10 +26,13 @@ const char kUsage[] =
     "  delete <port>                    remove a port\n"
     "  send <port> <file> [--document NAME] [--job N]\n"
     "                                   print a file on the port (\"-\": standard input)\n"
+    "  settings [NAME=VALUE ...]        the monitor's time limits, retries and LPR server\n"
+    "                                   port: shown, or changed\n"
     "Options of add and configure:\n"
     "  --raw [NUMBER]     RAW to TCP port NUMBER (default 9100)\n"
-    "  --lpr QUEUE        LPR to QUEUE on TCP port 515, the job spooled first and sent\n"
-    "                     with its exact length (what LPD servers accept)\n"
+    "  --lpr QUEUE        LPR to QUEUE on TCP port 515 (or the LprPort setting), the job\n"
+    "                     spooled first and sent with its exact length (what LPD\n"
+    "                     servers accept)\n"
     "  --streaming        LPR: send as the job comes, with an open-ended length (devices\n"
     "                     that need it; standard LPD servers refuse it)\n"
     "The address is a dotted IPv4 address or a host name. Texts are UTF-8.\n";
@@ -101,6 +104,14 @@ int Run(int argc, char** argv) {
     if (at < rest.size() && rest[at][0] != '-') Copy(data.szAddress, sizeof data.szAddress, Text(rest[at++]));
     if (!ApplyOptions({rest.begin() + at, rest.end()}, data, status)) return status;
     return ConfigurePort(data);
+  }
+  if (command == "settings") {
+    if (!rest.empty()) {
+      std::vector<std::string> assignments;
+      for (const char* a : rest) assignments.push_back(Text(a));
+      if (int changed = ChangeSettings(assignments)) return changed;
+    }
+    return ShowSettings(stdout);
   }
   if (command == "send" && rest.size() >= 2) {
     std::string document = rest[1];

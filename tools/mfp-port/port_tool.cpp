@@ -8,6 +8,8 @@
 
 #include "win/errors.h"
 #include "win/module.h"
+#include "win/profile.h"
+#include "win/spooler.h"
 #include "win/strings.h"
 #include "win/winspool.h"
 
@@ -42,10 +44,17 @@ std::string Describe(const TCPMON_PORT_DATA& d) {
   return "LPR " + Utf8(d.szAddress) + " queue " + Utf8(d.szQueue) + (d.dwByteCounting ? ", byte counting" : ", streaming");
 }
 
+// The monitor's setting of that name (case ignored), or null.
+const TcpMonSetting* SettingNamed(const std::string& name) {
+  for (const TcpMonSetting& s : kTcpMonSettings)
+    if (lstrcmpi(s.name, name.c_str()) == 0) return &s;
+  return nullptr;
+}
+
 }  // namespace
 
 int Failed(const std::string& what) {
-  fprintf(stderr, "mfp-port: %s (error %lu)\n", what.c_str(), static_cast<unsigned long>(GetLastError()));
+  fprintf(stderr, "mfp-port: %s: %s\n", what.c_str(), mfp::SpoolErrorText(GetLastError()).c_str());
   return kFailed;
 }
 
@@ -83,6 +92,42 @@ int ShowPort(const std::string& name, FILE* out) {
   TCPMON_PORT_DATA data{};
   if (!ReadPort(name, data)) return kFailed;
   fprintf(out, "%s\t%s\n", Utf8(data.szPortName).c_str(), Describe(data).c_str());
+  return kOk;
+}
+
+int ShowSettings(FILE* out) {
+  for (const TcpMonSetting& s : kTcpMonSettings) {
+    // As the monitor reads it: out of range is the default.
+    DWORD value = GetProfileInt(TCPMON_SETTINGS_SECTION, s.name, static_cast<INT>(s.defaultValue));
+    if (value < s.low || value > s.high) value = s.defaultValue;
+    fprintf(out, "%s\t%lu\t%s\n", s.name, static_cast<unsigned long>(value), s.meaning);
+  }
+  return kOk;
+}
+
+int ChangeSettings(const std::vector<std::string>& assignments) {
+  std::vector<std::pair<const TcpMonSetting*, std::string>> changes;
+  for (const std::string& a : assignments) {
+    size_t eq = a.find('=');
+    const TcpMonSetting* setting = eq == std::string::npos ? nullptr : SettingNamed(a.substr(0, eq));
+    std::string value = eq == std::string::npos ? "" : a.substr(eq + 1);
+    if (!setting) {
+      fprintf(stderr, "mfp-port: not a setting: %s (see mfp-port settings)\n", Utf8(a.c_str()).c_str());
+      return kBadInput;
+    }
+    unsigned long number = 0;
+    bool digits = !value.empty() && value.size() <= 10 && value.find_first_not_of("0123456789") == std::string::npos;
+    if (digits) number = std::stoul(value);
+    if (!digits || number < setting->low || number > setting->high) {
+      fprintf(stderr, "mfp-port: %s takes a number from %lu to %lu\n", setting->name,
+              static_cast<unsigned long>(setting->low), static_cast<unsigned long>(setting->high));
+      return kBadInput;
+    }
+    changes.emplace_back(setting, std::to_string(number));
+  }
+  for (const auto& [setting, value] : changes)
+    if (!WriteProfileString(TCPMON_SETTINGS_SECTION, setting->name, value.c_str()))
+      return Failed(std::string("the setting ") + setting->name + " was not written");
   return kOk;
 }
 

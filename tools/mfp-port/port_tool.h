@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tcpmon_ports.h"
 
@@ -25,6 +26,13 @@ int ConfigurePort(const TCPMON_PORT_DATA& data);
 int DeletePort(const std::string& name);
 // Sends a file (a Linux path, "-" for standard input) to a port as one document.
 int SendFile(const std::string& port, const std::string& file, const std::string& document, DWORD jobId);
+
+// The TCP/IP port monitor's settings, one line each: name, the value the
+// monitor uses, what it sets.
+int ShowSettings(FILE* out);
+// Sets "Name=value" settings (names without regard to case, decimal values
+// within their range); kBadInput, with nothing changed, for any other form.
+int ChangeSettings(const std::vector<std::string>& assignments);
 
 // The stored form of a TCP/IP port (for configure, which changes only what
 // it is told); false with the error printed.

@@ -80,4 +80,23 @@ TEST_F(MfpPortTest, AFileIsSentToARawPort) {
   EXPECT_EQ(Tool({"send", "Nowhere", file}).status, 1);
 }
 
+TEST_F(MfpPortTest, MonitorSettingsAreShownAndChangedWithinTheirRanges) {
+  ToolRun shown = Tool({"settings"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.out.find("ConnectAttempts\t3\t"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("\nLprPort\t515\t"), std::string::npos) << shown.out;
+
+  ToolRun changed = Tool({"settings", "lprport=5515", "ConnectAttempts=1"});
+  EXPECT_EQ(changed.status, 0) << changed.err;
+  EXPECT_NE(changed.out.find("\nLprPort\t5515\t"), std::string::npos) << changed.out;
+  EXPECT_NE(changed.out.find("ConnectAttempts\t1\t"), std::string::npos);
+
+  // A bad assignment changes nothing, not even the good ones before it.
+  for (const char* bad : {"LprPort=0", "LprPort=65536", "LprPort=", "LprPort=12a", "Colour=1", "LprPort"}) {
+    ToolRun refused = Tool({"settings", "RetryDelay=7", bad});
+    EXPECT_EQ(refused.status, 2) << bad;
+  }
+  EXPECT_NE(Tool({"settings"}).out.find("RetryDelay\t5000\t"), std::string::npos);
+}
+
 }  // namespace
