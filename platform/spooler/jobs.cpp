@@ -13,6 +13,7 @@
 #include "win/spooler.h"
 #include "win/strings.h"
 #include "win/system.h"
+#include "win/wsaerrors.h"
 
 namespace mfp {
 namespace {
@@ -41,6 +42,30 @@ const ErrorText kErrorTexts[] = {
     {ERROR_PRINTER_ALREADY_EXISTS, "the printer already exists"},
     {ERROR_CONNECTION_REFUSED, "connection refused"},
     {ERROR_TIMEOUT, "timed out"},
+    {ERROR_WRITE_FAULT, "the port stopped taking data"},
+    {ERROR_BAD_NETPATH, "the port has no printer address"},
+    // What a port monitor's network transfer fails with.
+    {WSAECONNREFUSED, "connection refused: no printer listens there"},
+    {WSAETIMEDOUT, "timed out: the printer did not answer"},
+    {WSAECONNRESET, "connection reset by the printer"},
+    {WSAECONNABORTED, "connection aborted"},
+    {WSAENETDOWN, "network down"},
+    {WSAENETUNREACH, "network unreachable"},
+    {WSAENETRESET, "connection dropped by the network"},
+    {WSAEHOSTDOWN, "printer host down"},
+    {WSAEHOSTUNREACH, "printer host unreachable"},
+    {WSAEADDRNOTAVAIL, "address not available"},
+    {WSAEINVAL, "invalid printer address"},
+    {WSAENOBUFS, "no buffer space for the connection"},
+    {WSAEMFILE, "too many open sockets"},
+    {WSAENOTCONN, "not connected"},
+    {WSAESHUTDOWN, "connection already shut down"},
+    {WSAHOST_NOT_FOUND, "printer host name not found"},
+    {WSATRY_AGAIN, "printer host name not found for now"},
+    {WSANO_RECOVERY, "printer host name lookup failed"},
+    {WSANO_DATA, "printer host name has no IPv4 address"},
+    {WSANOTINITIALISED, "network calls not started"},
+    {WSASYSNOTREADY, "network not ready"},
 };
 
 }  // namespace
