@@ -3,6 +3,7 @@
 #include "win/memory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -37,6 +38,8 @@ struct Table {
   std::unordered_map<uintptr_t, Block> blocks;         // by handle
   std::unordered_map<uintptr_t, uintptr_t> byAddress;  // address -> handle
   uint32_t nextSerial = kFirstSerial;
+  size_t heapBytes = 0;  // the sizes of the live heap blocks
+  size_t heapLimit = SIZE_MAX;  // what they may add up to
 };
 
 Table& GetTable() {
@@ -73,6 +76,11 @@ uintptr_t Rekey(Table& t, uintptr_t oldHandle, uintptr_t newHandle) {
   return newHandle;
 }
 
+// Whether the heap's limit leaves room for `more` bytes.
+bool HeapHasRoom(const Table& t, size_t more) {
+  return t.heapBytes <= t.heapLimit && more <= t.heapLimit - t.heapBytes;
+}
+
 uintptr_t Allocate(BlockKind kind, size_t size, bool moveable, bool discardable) {
   if (size > kMaxBlock) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -86,6 +94,14 @@ uintptr_t Allocate(BlockKind kind, size_t size, bool moveable, bool discardable)
   }
   Table& t = GetTable();
   std::lock_guard<std::mutex> lock(t.mutex);
+  if (kind == BlockKind::Heap) {
+    if (!HeapHasRoom(t, size)) {
+      free(data);
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return 0;
+    }
+    t.heapBytes += size;
+  }
   uintptr_t handle = moveable ? NewMoveableHandle(t) : Key(data);
   t.blocks.emplace(handle, Block{data, size, capacity, kind, moveable, discardable, 0});
   t.byAddress[Key(data)] = handle;
@@ -95,7 +111,7 @@ uintptr_t Allocate(BlockKind kind, size_t size, bool moveable, bool discardable)
 // Gives a block newSize bytes; the bytes beyond the old size read as zero.
 // Without mayMove it only grows within its capacity.
 bool Resize(Table& t, Block& b, size_t newSize, bool mayMove) {
-  if (newSize > kMaxBlock) {
+  if (newSize > kMaxBlock || (b.kind == BlockKind::Heap && newSize > b.size && !HeapHasRoom(t, newSize - b.size))) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
@@ -118,11 +134,13 @@ bool Resize(Table& t, Block& b, size_t newSize, bool mayMove) {
     b.capacity = newSize;
   }
   if (newSize > b.size) memset(static_cast<char*>(b.data) + b.size, 0, newSize - b.size);
+  if (b.kind == BlockKind::Heap) t.heapBytes = t.heapBytes - b.size + newSize;
   b.size = newSize;
   return true;
 }
 
 void Remove(Table& t, uintptr_t handle, const Block& b) {
+  if (b.kind == BlockKind::Heap) t.heapBytes -= b.size;
   t.byAddress.erase(Key(b.data));
   t.blocks.erase(handle);
 }
@@ -189,6 +207,20 @@ std::vector<LiveBlock> LiveBlocks() {
 }
 
 void* GlobalDetach(HGLOBAL hMem) { return Take(hMem, BlockKind::Global, ERROR_INVALID_HANDLE); }
+
+void SetHeapLimit(size_t bytes) {
+  Table& t = GetTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.heapLimit = bytes;
+}
+
+void ClearHeapLimit() { SetHeapLimit(SIZE_MAX); }
+
+size_t HeapBytesInUse() {
+  Table& t = GetTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  return t.heapBytes;
+}
 
 }  // namespace mfp
 

@@ -250,6 +250,34 @@ TEST_F(MemoryTest, HeapBlocks) {
   EXPECT_FALSE(HeapFree(heap, 0, q));
 }
 
+TEST_F(MemoryTest, AHeapLimitRefusesWhatWouldPassItAndOnlyThat) {
+  HANDLE heap = GetProcessHeap();
+  mfp::SetHeapLimit(mfp::HeapBytesInUse() + 1000);
+  void* a = HeapAlloc(heap, 0, 600);
+  ASSERT_NE(a, nullptr);
+  SetLastError(0);
+  EXPECT_EQ(HeapAlloc(heap, 0, 401), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  EXPECT_EQ(HeapReAlloc(heap, 0, a, 1001), nullptr) << "growing past the limit";
+  EXPECT_EQ(HeapSize(heap, 0, a), 600u) << "a refused growth leaves the block";
+  HGLOBAL global = GlobalAlloc(GMEM_FIXED, 4000);
+  EXPECT_NE(global, nullptr) << "global blocks are not the heap's";
+  void* b = HeapAlloc(heap, 0, 400);  // exactly up to the limit
+  EXPECT_NE(b, nullptr);
+  EXPECT_TRUE(HeapFree(heap, 0, b));
+  a = HeapReAlloc(heap, 0, a, 100);  // shrinking gives room back
+  ASSERT_NE(a, nullptr);
+  b = HeapAlloc(heap, 0, 900);
+  EXPECT_NE(b, nullptr);
+  mfp::ClearHeapLimit();
+  void* c = HeapAlloc(heap, 0, 1 << 20);
+  EXPECT_NE(c, nullptr);
+  HeapFree(heap, 0, a);
+  HeapFree(heap, 0, b);
+  HeapFree(heap, 0, c);
+  GlobalFree(global);
+}
+
 TEST_F(MemoryTest, ADetachedBlockIsPlainMallocMemory) {
   HGLOBAL h = GlobalAlloc(GHND, 100);
   static_cast<char*>(GlobalLock(h))[99] = 7;

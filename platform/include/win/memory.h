@@ -129,4 +129,13 @@ std::vector<LiveBlock> LiveBlocks();
 // a data source hands it.
 void* GlobalDetach(HGLOBAL hMem);
 
+// A maximum size for the process heap, as a heap made with one has: a
+// HeapAlloc or growing HeapReAlloc that would take the live heap blocks
+// past `bytes` fails with ERROR_NOT_ENOUGH_MEMORY. Lets tests run code
+// into a failed allocation at a chosen point. There is none at the start.
+void SetHeapLimit(size_t bytes);
+void ClearHeapLimit();
+// The bytes of the live heap blocks.
+size_t HeapBytesInUse();
+
 }  // namespace mfp
