@@ -53,6 +53,11 @@ void OutputStream::Flush() {
   Send(buffer_, count);
 }
 
+void OutputStream::Stop() {
+  Flush();
+  failed_ = true;
+}
+
 void OutputStream::WriteDirect(const void* data, size_t count) {
   Flush();
   Send(data, count);

@@ -25,7 +25,10 @@ class OutputStream {
   void WriteDirect(const void* data, size_t count);
 
   bool failed() const { return failed_; }
-  void SetFailed() { failed_ = true; }
+  // Ends the output where the module cannot go on (an encoder or a block
+  // could not be had): what is buffered is whole and still goes out, then
+  // the sticky error refuses everything after it.
+  void Stop();
   size_t buffered() const { return fill_; }
 
  private:

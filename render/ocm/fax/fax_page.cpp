@@ -32,7 +32,7 @@ void CreateEncoder(FaxContext& c, DWORD width) {
   c.encoder = TheEngine().EncoderNew(width, 0, FaxBlockCallback, &c);
   if (!c.encoder) {
     Log(ENG_LOG_ERROR, "ImoSheetBegin", "Could not allocate compression encoder; uWidth: %u", width);
-    c.out.SetFailed();
+    c.out.Stop();
     return;
   }
   c.encoderWidth = width;
@@ -92,7 +92,7 @@ int FaxBandBegin(void* context, DWORD, const RECT* band, ULONG_PTR, ULONG_PTR, U
   if (!c.encoder || c.bandWidth > c.encoderWidth) CreateEncoder(c, c.bandWidth);
   if (c.out.failed()) return IMO_ERROR_OUTPUT;
   const DWORD size[2] = {c.bandWidth, c.bandHeight};
-  if (TheEngine().EncoderBegin(c.encoder, size, c.bandHeight) != 0) c.out.SetFailed();
+  if (TheEngine().EncoderBegin(c.encoder, size, c.bandHeight) != 0) c.out.Stop();
   c.rowsGiven = 0;
   c.inBand = true;
   return Status(c);
@@ -107,7 +107,7 @@ int FaxBandData(void* context, const ImoBandRecord* band) {
   const DWORD rows = std::min<DWORD>(part.rows, c.bandHeight - c.rowsGiven);
   if (rows) {
     const BYTE* bits = part.dataCount && part.bits ? part.bits : nullptr;
-    if (TheEngine().EncoderRows(c.encoder, bits, part.stride, rows) != 0) c.out.SetFailed();
+    if (TheEngine().EncoderRows(c.encoder, bits, part.stride, rows) != 0) c.out.Stop();
     c.rowsGiven += rows;
   }
   return Status(c);
@@ -117,7 +117,7 @@ int FaxBandEnd(void* context) {
   auto& c = *static_cast<FaxContext*>(context);
   if (!c.inBand) return Status(c);
   c.inBand = false;
-  if (TheEngine().EncoderEnd(c.encoder) != 0) c.out.SetFailed();
+  if (TheEngine().EncoderEnd(c.encoder) != 0) c.out.Stop();
   ++c.sheetBands;
   return Status(c);
 }

@@ -1,14 +1,19 @@
 #include "block_list.h"
 
-#include <cstdlib>
+#include "log.h"
+#include "win/memory.h"
 
 namespace ocm {
 
 namespace {
 
+// Nodes come from the process heap; one that cannot be had ends the band.
 BlockNode* NewNode(DWORD capacity) {
-  auto* node = static_cast<BlockNode*>(std::malloc(sizeof(BlockNode) + capacity));
-  if (!node) return nullptr;
+  auto* node = static_cast<BlockNode*>(HeapAlloc(GetProcessHeap(), 0, sizeof(BlockNode) + capacity));
+  if (!node) {
+    Log(ENG_LOG_ERROR, "ImoBandData", "Could not allocate a block for the band's data; size: %u", capacity);
+    return nullptr;
+  }
   node->next = nullptr;
   node->capacity = capacity;
   node->used = 0;
@@ -20,7 +25,7 @@ BlockNode* NewNode(DWORD capacity) {
 void BlockList::Free() {
   while (head) {
     BlockNode* next = head->next;
-    std::free(head);
+    HeapFree(GetProcessHeap(), 0, head);
     head = next;
   }
   tail = nullptr;

@@ -29,7 +29,7 @@ void CreateEncoders(PrnContext& c, int count, DWORD width) {
     c.encoders[p] = e.EncoderNew(width, 0, PlaneBlockCallback, &c.lists[p]);
     if (!c.encoders[p]) {
       Log(ENG_LOG_ERROR, "ImoSheetBegin", "Could not allocate compression encoder; uWidth: %u", width);
-      c.out.SetFailed();
+      c.out.Stop();
     }
   }
   if (!c.out.failed()) {
@@ -69,7 +69,7 @@ int BeginBand(PrnContext& c, bool colour, const RECT& rect, bool defaultArea) {
   const DWORD size[2] = {BandWidth(c), BandHeight(c)};
   for (int p = 0; p < c.planeCount; ++p) {
     c.rowsGiven[p] = 0;
-    if (e.EncoderBegin(c.encoders[p], size, kStripeRows) != 0) c.out.SetFailed();
+    if (e.EncoderBegin(c.encoders[p], size, kStripeRows) != 0) c.out.Stop();
   }
   c.inBand = true;
   return Status(c);
@@ -81,7 +81,7 @@ void FeedPlane(PrnContext& c, int plane, const ImoBandPlane* part) {
   const DWORD rows = part ? std::min(part->rows, left) : left;
   const BYTE* bits = part && part->dataCount && part->bits ? part->bits : nullptr;
   if (rows == 0) return;
-  if (TheEngine().EncoderRows(c.encoders[plane], bits, part ? part->stride : 0, rows) != 0) c.out.SetFailed();
+  if (TheEngine().EncoderRows(c.encoders[plane], bits, part ? part->stride : 0, rows) != 0) c.out.Stop();
   c.rowsGiven[plane] += rows;
 }
 
@@ -213,7 +213,7 @@ int PrnBandEnd(void* context) {
   if (!c.inBand) return Status(c);
   c.inBand = false;
   for (int p = 0; p < c.planeCount; ++p)
-    if (TheEngine().EncoderEnd(c.encoders[p]) != 0) c.out.SetFailed();
+    if (TheEngine().EncoderEnd(c.encoders[p]) != 0) c.out.Stop();
   if (c.out.failed()) {  // a band cut short is not sent at all
     FreeLists(c);
     return IMO_ERROR_OUTPUT;

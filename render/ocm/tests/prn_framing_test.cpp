@@ -2,6 +2,7 @@
 // the code tables, checked byte for byte and through the inspector.
 #include "jobstream.h"
 #include "ocm_test_support.h"
+#include "win/memory.h"
 
 using imo::Raster;
 
@@ -219,6 +220,50 @@ TEST_F(PrnFraming, FailedWriteIsSticky) {
   EXPECT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_ERROR_OUTPUT);
   EXPECT_EQ(driver.JobEnd(), IMO_ERROR_OUTPUT);
   EXPECT_TRUE(driver.written.empty());
+}
+
+// A band whose blocks cannot all be had ends the output with the sticky
+// error; what was whole before it is all there, and no byte of the band.
+TEST_F(PrnFraming, FailedBlockAllocationIsStickyAndWritesNoPartOfTheBand) {
+  // Noise hardly compresses: its plane needs more than the first block.
+  Raster noise(4800, 128);
+  unsigned x = 7;
+  for (uint8_t& b : noise.bits) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+  const Raster box = Box(200, 100);
+  struct Case {
+    const char* what;
+    size_t room;  // heap bytes left for the band's blocks
+  };
+  for (const Case c : {Case{"no block at all", 0}, Case{"the first block only", 100000}}) {
+    SCOPED_TRACE(c.what);
+    imo::ModuleDriver module;
+    ASSERT_TRUE(module.Load("ocmprn.dll"));
+    ASSERT_EQ(module.Initialize("x"), IMO_OK);
+    ASSERT_EQ(module.DocBegin(false, 1, nullptr, 0), IMO_OK);
+    ASSERT_EQ(module.Page(box, 600, 600, 8500, 11000, 96, 120), IMO_OK);
+    mfp::SetHeapLimit(mfp::HeapBytesInUse() + c.room);
+    const int failed = module.Page(noise, 600, 600, 8500, 11000, 96, 120);
+    mfp::ClearHeapLimit();
+    EXPECT_EQ(failed, IMO_ERROR_OUTPUT);
+    EXPECT_EQ(module.slots().Status(module.context()), IMO_ERROR_OUTPUT);
+    EXPECT_EQ(module.SheetBegin(600, 600, 8500, 11000), IMO_ERROR_OUTPUT);
+    EXPECT_EQ(module.JobEnd(), IMO_ERROR_OUTPUT);
+    EXPECT_TRUE(module.HasMessage("allocate a block")) << "no message about the lost block";
+
+    // The first page is complete (it was still in the buffer when the
+    // band failed): its band ends the raster it started.
+    const std::string out = ocmtest::Bytes(module.written);
+    const size_t firstEnd = out.find("\x1B*rC");
+    ASSERT_NE(firstEnd, std::string::npos) << ocmtest::Transcript(module.written);
+    // The failed band left nothing: no second raster start, no block.
+    EXPECT_EQ(out.find("\x1B*r0A", firstEnd), std::string::npos) << ocmtest::Transcript(module.written);
+    EXPECT_EQ(out.find("\x1B*b", firstEnd), std::string::npos);
+    std::vector<jobstream::Problem> problems;
+    jobstream::PrinterJob job;
+    jobstream::ParsePrinterJob(module.written.data(), module.written.size(), job, problems);
+    ASSERT_EQ(job.bands.size(), 1u);
+    EXPECT_TRUE(job.bands[0].planes[0].image.Crop(0, 0, 200, 100).SamePixels(box));
+  }
 }
 
 }  // namespace
