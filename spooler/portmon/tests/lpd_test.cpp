@@ -2,13 +2,10 @@
 // test: byte-counted jobs taken by a real LPD server (LPRng), and the
 // streaming form, refusals, hang-ups, silence and empty jobs against the
 // recording LPD peer.
-#include <sys/mount.h>
-
-#include <chrono>
 #include <filesystem>
-#include <map>
 #include <thread>
 
+#include "lprng_server.h"
 #include "portmon_support.h"
 #include "win/system.h"
 #include "win/wsaerrors.h"
@@ -24,16 +21,12 @@ class LpdTest : public MonitorTest {
     MonitorTest::SetUp();
     std::string why;
     if (!mfp::test::EnterPrivateNetwork(&why)) GTEST_SKIP() << "LPR tests skipped: " << why;
-    char host[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof host;
-    host_ = GetComputerName(host, &size) && host[0] ? host : "Win98-LPR";
-    char user[UNLEN + 1] = {};
-    size = sizeof user;
-    user_ = GetUserName(user, &size) ? user : host_;
+    host_ = LprHost();
+    user_ = LprUser();
   }
   void TearDown() override {
     peer_.Kill();
-    if (mounted_) umount2("/etc/lprng", MNT_DETACH);
+    lprng_.Stop();
     MonitorTest::TearDown();
   }
 
@@ -46,61 +39,13 @@ class LpdTest : public MonitorTest {
   }
   std::string Record() const { return root_ + "/lpd.rec"; }
 
-  // LPRng's lpd on 515 with its own configuration and spool folders (seen
-  // at /etc/lprng by it alone), one queue per name.
+  // LPRng's lpd on 515, with its own configuration and spool folders.
   void StartLprng(const std::vector<std::string>& queues) {
-    std::string dir = root_ + "/lprng";
-    fs::create_directories(dir + "/etc");
-    fs::create_directories(dir + "/run");
-    mfp::test::WriteWholeFile(dir + "/etc/lpd.conf",
-                              "printcap_path=/etc/lprng/printcap\nperms_path=/etc/lprng/lpd.perms\n"
-                              "lockfile=" + dir + "/run/lpd\nserver_tmp_dir=" + dir + "/run\n"
-                              "user=root\ngroup=root\n");
-    mfp::test::WriteWholeFile(dir + "/etc/lpd.perms", "DEFAULT ACCEPT\n");
-    std::string printcap;
-    for (const std::string& q : queues) {
-      fs::create_directories(dir + "/spool/" + q);
-      printcap += q + ":lp=/dev/null:sd=" + dir + "/spool/%P:sh:mx=0:save_when_done:save_on_error\n";
-    }
-    mfp::test::WriteWholeFile(dir + "/etc/printcap", printcap);
     std::string why;
-    ASSERT_TRUE(mfp::test::MountPrivately(dir + "/etc", "/etc/lprng", &why)) << why;
-    mounted_ = true;
-    ASSERT_TRUE(peer_.Start({"lpd", "-F", "-p", "127.0.0.1%515", "-P", "off"}, "", dir + "/lpd.log"));
-    ASSERT_TRUE(mfp::test::WaitForListener(515, 10000));
+    ASSERT_TRUE(lprng_.Start(root_ + "/lprng", 515, queues, &why)) << why;
   }
-
-  // A job LPRng has finished with: its hold file as key=value lines and
-  // the bytes of its data file.
-  struct StoredJob {
-    std::map<std::string, std::string> hold;
-    std::string dataName, data;
-  };
-  bool WaitForStoredJob(const std::string& queue, StoredJob& job) {
-    std::string spool = root_ + "/lprng/spool/" + queue;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < end) {
-      for (const auto& entry : fs::directory_iterator(spool)) {
-        std::string name = entry.path().filename();
-        if (name.rfind("hfA", 0) != 0) continue;
-        std::string text = mfp::test::ReadWholeFile(entry.path());
-        if (text.find("done_time=") == std::string::npos) continue;
-        job.hold.clear();
-        for (size_t at = 0; at < text.size();) {
-          size_t eol = text.find('\n', at);
-          std::string line = text.substr(at, eol - at);
-          size_t eq = line.find('=');
-          if (eq != std::string::npos) job.hold[line.substr(0, eq)] = line.substr(eq + 1);
-          at = eol == std::string::npos ? text.size() : eol + 1;
-        }
-        job.dataName = job.hold["datafiles"];
-        while (!job.dataName.empty() && job.dataName.back() == ' ') job.dataName.pop_back();
-        job.data = mfp::test::ReadWholeFile(spool + "/" + job.dataName);
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+  bool WaitForStoredJob(const std::string& queue, LprngServer::StoredJob& job) {
+    return lprng_.WaitForStoredJob(queue, job);
   }
 
   void AddLprPort(const char* name, const char* queue, bool byteCounting) {
@@ -129,7 +74,7 @@ class LpdTest : public MonitorTest {
   }
 
   mfp::test::PeerProcess peer_;
-  bool mounted_ = false;
+  LprngServer lprng_;
   std::string host_, user_;
 };
 
@@ -139,8 +84,8 @@ TEST_F(LpdTest, ByteCountedJobIsTakenByLprng) {
   ASSERT_TRUE(Load());
   std::string data = Pattern(40000, 3);
   ASSERT_EQ(Print("LPR_RAW", Pieces(data, {1000, 30000}), "Quarterly\nreport"), 0u);
-  StoredJob job;
-  ASSERT_TRUE(WaitForStoredJob("raw", job)) << mfp::test::ReadWholeFile(root_ + "/lprng/lpd.log");
+  LprngServer::StoredJob job;
+  ASSERT_TRUE(WaitForStoredJob("raw", job)) << lprng_.Log();
   EXPECT_TRUE(job.data == data);
   EXPECT_EQ(job.hold["H"], host_);
   EXPECT_EQ(job.hold["P"], user_);
@@ -165,7 +110,7 @@ TEST_F(LpdTest, TwoLprPortsAtOnceKeepTheirJobs) {
   two.join();
   ASSERT_EQ(errorA, 0u);
   ASSERT_EQ(errorB, 0u);
-  StoredJob first, second;
+  LprngServer::StoredJob first, second;
   ASSERT_TRUE(WaitForStoredJob("first", first));
   ASSERT_TRUE(WaitForStoredJob("second", second));
   EXPECT_TRUE(first.data == a);
