@@ -1,0 +1,73 @@
+// Reading a record stream back: splitting it into records, checking its
+// framing, and describing each record in words. The inspector tool, the
+// tests of the driver and the renderer read streams through this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "metstream/records.h"
+
+namespace metstream {
+
+// One record as it lies in the stream.
+struct Record {
+  size_t offset = 0;  // from the start of the stream
+  uint16_t type = 0;  // continuation bit included
+  uint16_t subtype = 0;
+  uint32_t length = 0;
+  const uint8_t* bytes = nullptr;  // the whole record, header included
+
+  uint16_t baseType() const { return type & uint16_t(~kContinued); }
+  bool continued() const { return (type & kContinued) != 0; }
+  bool magic() const { return IsMagicRecord(bytes, length); }
+  // The payload behind the header.
+  const uint8_t* payload() const { return bytes + kHeaderSize; }
+  size_t payloadSize() const { return length - kHeaderSize; }
+};
+
+struct Problem {
+  size_t offset;  // of the record (or of the stream's end)
+  std::string text;
+};
+
+enum class StreamKind {
+  kJob,        // begins with the magic record
+  kRecording,  // a cover-page or redirected recording: page size ... end
+  kUnknown,
+};
+
+struct Stream {
+  StreamKind kind = StreamKind::kUnknown;
+  std::vector<Record> records;
+  std::vector<Problem> problems;
+  size_t pages = 0;       // page headers (jobs) or page size records (recordings)
+  bool ended = false;     // the job end (jobs) or end record (recordings) was seen
+  size_t framedBytes = 0; // bytes covered by whole records
+};
+
+// Splits `data` into records and checks the framing:
+//  - every length is at least 8 and lies inside the data;
+//  - known types have the subtypes and sizes their layouts give (fixed
+//    sizes, and the counts inside the variable records);
+//  - a job begins with the magic record and the job header, keeps drawing
+//    inside pages (page header to page end) or embedded recordings (page
+//    size to end record), and ends with the job end record, after which
+//    nothing follows;
+//  - a continued bitmap piece is followed by a bitmap continuation.
+// The records found are kept even when problems were found.
+Stream ParseStream(const uint8_t* data, size_t size);
+
+// One line describing a record: offset, type name and number, subtype,
+// length, and its decoded fields ("MetPageHeader flags=0x1 phys=2480x3508 ...").
+std::string DescribeRecord(const Record& record);
+
+// The byte ranges of the spool job's pages ([start, end)), as the spooler
+// marked them, checked against the stream: each range begins at a page's
+// first record and ends right after its last (page end or end record).
+void CheckPageRanges(const Stream& stream, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
+                     std::vector<Problem>& problems);
+
+}  // namespace metstream

@@ -1,0 +1,88 @@
+// metinspect: prints every record of a record stream (a spool job of the
+// printer driver, a temporary metafile, or a cover-page or overlay
+// recording) with its decoded fields, and checks the stream's framing.
+//   metinspect [--quiet] FILE
+//   metinspect [--quiet] --job N
+// FILE is a Linux path. --job reads job N of the spool queue under the root
+// ($MFP_ROOT) and also checks the spooler's page ranges against the page
+// records. --quiet prints only the problems and the summary.
+// Exit code: 0 no problem, 1 problems found, 2 bad use or unreadable input.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "metstream/reader.h"
+#include "win/paths.h"
+#include "win/spooler.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: metinspect [--quiet] FILE\n       metinspect [--quiet] --job N\n");
+  return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+const char* KindName(metstream::StreamKind kind) {
+  switch (kind) {
+    case metstream::StreamKind::kJob: return "job";
+    case metstream::StreamKind::kRecording: return "recording";
+    default: return "unknown stream";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool quiet = false;
+  std::string input, job;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--quiet") quiet = true;
+    else if (arg == "--job" && i + 1 < argc && job.empty()) job = argv[++i];
+    else if (!arg.empty() && arg[0] != '-' && input.empty()) input = arg;
+    else return Usage();
+  }
+  if (input.empty() == job.empty()) return Usage();
+
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  if (!job.empty()) {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(job.c_str(), &end, 10);
+    mfp::SpoolJobInfo info;
+    if (end == job.c_str() || *end || !mfp::GetSpoolJob(DWORD(id), info) || !mfp::MapPath(info.dataFile.c_str(), input)) {
+      std::fprintf(stderr, "metinspect: no spool job %s\n", job.c_str());
+      return 2;
+    }
+    for (const mfp::SpoolPage& page : info.pages) ranges.emplace_back(page.start, page.end);
+    std::printf("spool job %lu: document \"%s\", printer \"%s\", datatype %s, %zu spool page(s)\n", id,
+                info.document.c_str(), info.printer.c_str(), info.datatype.empty() ? "-" : info.datatype.c_str(),
+                info.pages.size());
+  }
+
+  std::string bytes;
+  if (!ReadFile(input, bytes)) {
+    std::fprintf(stderr, "metinspect: cannot read %s\n", input.c_str());
+    return 2;
+  }
+  const metstream::Stream stream =
+      metstream::ParseStream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  std::vector<metstream::Problem> problems = stream.problems;
+  if (!job.empty()) metstream::CheckPageRanges(stream, ranges, problems);
+
+  if (!quiet)
+    for (const metstream::Record& r : stream.records) std::printf("%s\n", metstream::DescribeRecord(r).c_str());
+  for (const metstream::Problem& p : problems) std::printf("PROBLEM at %08zX: %s\n", p.offset, p.text.c_str());
+  std::printf("%s: %zu record(s), %zu page(s), %s, %zu problem(s)\n", KindName(stream.kind), stream.records.size(),
+              stream.pages, stream.ended ? "ended" : "not ended", problems.size());
+  return problems.empty() ? 0 : 1;
+}
