@@ -12,10 +12,13 @@ struct BuiltName {
 
 // Add a line here for every such name, e.g. {"xxspl", "spoolrender"}.
 const BuiltName kPrograms[] = {
+    {"faxspl", "spoolrender"},  // the render program of the fax build's driver files
     {nullptr, nullptr},
 };
 const BuiltName kModules[] = {
     {"inpp", "ppinstall.so"},  // the print-processor installer, a library named INPP.EXE in a driver's files
+    {"fax", "imgdrv16.so"},    // FAX.DRV, the printer driver of the fax build's driver files
+    {"faxo", "ocmfax.so"},     // FAXO.DLL, the fax build's output module
     {nullptr, nullptr},
 };
 

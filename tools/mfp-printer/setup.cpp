@@ -22,10 +22,14 @@ namespace mfpprinter {
 namespace {
 
 const char kSystemDir[] = "C:\\WINDOWS\\SYSTEM";
-// The core driver file names the language module (FAXML.DLL); INPP.EXE is
-// the print-processor installer (ppinstall), PPR.DLL the print processor.
+// The core driver file (the printer driver imgdrv16) names the language
+// module (FAXML.DLL); INPP.EXE is the print-processor installer
+// (ppinstall), PPR.DLL the print processor. The driver finds its companion
+// files by their endings: the render program (SPL.EXE), the output module
+// (O.DLL), the render library (E.DLL) and imgcore32 (32.DLL).
 const char kCoreFile[] = "FAX.DRV";
-const char* const kDriverFiles[] = {kCoreFile, "FAXUI16.DLL", "INPP.EXE", "PPR.DLL"};
+const char* const kDriverFiles[] = {kCoreFile,    "FAXUI16.DLL",   "INPP.EXE",     "PPR.DLL",
+                                    "FAXSPL.EXE", "FAXO.DLL", "IMGENGINE.DLL", "IMGCORE32.DLL"};
 
 bool ReadLinuxFile(const std::string& path, std::vector<uint8_t>* out) {
   std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,7 @@
 
 #include "settings.h"
 #include "ui16/trace.h"
+#include "win/errors.h"
 #include "win/printerdata.h"
 #include "win/registry.h"
 #include "win/strings.h"

@@ -7,6 +7,7 @@
 #include "job.h"
 #include "settings.h"
 #include "ui16/trace.h"
+#include "win/strings.h"
 #include "win/windowsx.h"
 
 namespace imgdrv {
@@ -91,9 +92,16 @@ void FillGdiInfo(GDIINFO* info, const EnableInfo& e) {
   info->dpColorRes = 0;
 }
 
+// The printable size must be a page: a model that answers no paper (or
+// margins that eat it) leaves no device to draw on.
+bool UsablePage(const EnableInfo& e) {
+  return e.page.printableWidth() > 0 && e.page.printableHeight() > 0 && e.page.printableWidth() <= 0x7FFF &&
+         e.page.printableHeight() <= 0x7FFF;
+}
+
 BOOL FillDeviceRecord(PDEVICE* dev, const EnableInfo& e, LPCSTR port) {
   std::memset(dev, 0, sizeof *dev);
-  const WORD privateSize = WORD(e.record->dmDriverExtra ? PrivateSize() : PrivateSize());
+  const WORD privateSize = PrivateSize();
   auto* copy = static_cast<LPBYTE>(
       GlobalAllocPtr(GMEM_MOVEABLE | GMEM_ZEROINIT, PUBLIC_SIZE + privateSize + SCRATCH_TABLE_SIZE));
   if (!copy) return FALSE;
@@ -164,8 +172,10 @@ extern "C" INT ENABLE(LPVOID devInfo, WORD style, LPCSTR device, LPCSTR port, co
     Tracef(1, "ERROR: ENABLE for %s: the settings cannot be made\n", device);
     return 0;
   }
-  INT answer;
-  if (style & ENABLE_INQUIREINFO) {
+  INT answer = 0;
+  if (!UsablePage(e)) {
+    Tracef(1, "ERROR: ENABLE for %s: the settings give no printable page\n", device);
+  } else if (style & ENABLE_INQUIREINFO) {
     FillGdiInfo(static_cast<GDIINFO*>(devInfo), e);
     answer = sizeof(GDIINFO);
   } else {
@@ -178,10 +188,11 @@ extern "C" INT ENABLE(LPVOID devInfo, WORD style, LPCSTR device, LPCSTR port, co
 
 extern "C" INT DISABLE(LPVOID lpDevice) {
   auto* dev = static_cast<PDEVICE*>(lpDevice);
-  if (CheckPdevice(dev) != kOwnDevice) return 0;
+  if (!dev || dev->sType == 0 || std::memcmp(dev->cSignature, PDEVICE_SIGNATURE, sizeof dev->cSignature) != 0)
+    return 0;
   // A job still running is dropped: its spool job, render program and
   // metafile do not outlive the device context.
-  if (dev->sJobState != JOB_NONE) AbortDocJob(dev);
+  if (CheckPdevice(dev) == kOwnDevice && dev->sJobState != JOB_NONE) AbortDocJob(dev);
   if (dev->lpBitsBuf) GlobalFreePtr(dev->lpBitsBuf);
   if (dev->lpDevMode) GlobalFreePtr(dev->lpDevMode);
   std::memset(dev, 0, sizeof *dev);

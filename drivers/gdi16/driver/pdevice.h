@@ -36,7 +36,9 @@
 #define WORK_BUFFER_SIZE 65535
 #define JOB_DATA_SIZE 8192
 #define WMINFO_COUNT 8
+#define WMINFO_MAX 64                // entries the array may grow to
 #define INCOVL_AREA_SIZE 528
+#define INCOVL_EXTRA_OFFSET 524      // the 16-bit value behind INCOVL
 #define DEVICE_NAME_SIZE 256
 #define DOC_NAME_SIZE 140
 #define PATH_SIZE 260
@@ -72,6 +74,7 @@ typedef struct tagPDEVICE {
   SHORT sResolution;
   SHORT bOutputStarted;
   SHORT bBandDone;
+  SHORT bSpoolPageOpen;        // StartSpoolPage was called for the current page
   SHORT sUnderlay, sCoverOverlay, sOverlayId, sOverlayId2, sOverlayExtra;
   SHORT sJobSerial;
   POINTS ptPhysPage;

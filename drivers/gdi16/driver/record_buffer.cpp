@@ -99,14 +99,18 @@ BOOL WriteRecordHeader(PDEVICE* dev, WORD type, WORD subtype, DWORD length) {
 }
 
 void BeginPageBand(PDEVICE* dev) {
+  // What came before the page (job header, embedded recordings) goes out
+  // first, so that the spooler's page begins with the page's first record.
   FlushRecordBuffer(dev);
   dev->bBandDone = 1;
-  if (dev->hJob > 0) StartSpoolPage(dev->hJob);
+  if (dev->hJob > 0 && !dev->bSpoolPageOpen) dev->bSpoolPageOpen = StartSpoolPage(dev->hJob) > 0;
 }
 
 void EndPageBand(PDEVICE* dev) {
+  FlushRecordBuffer(dev);
   dev->bBandDone = 0;
-  if (dev->hJob > 0) EndSpoolPage(dev->hJob);
+  if (dev->hJob > 0 && dev->bSpoolPageOpen) EndSpoolPage(dev->hJob);
+  dev->bSpoolPageOpen = 0;
 }
 
 }  // namespace imgdrv

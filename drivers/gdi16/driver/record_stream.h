@@ -57,10 +57,10 @@ BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id);
 // lpWork1): the bytes copied, or -1 after a read or write error.
 LONG CopyFileData(PDEVICE* dev, HFILE file, LONG count);
 
-// Page framing of the spool job: StartSpoolPage at a page's start and
-// EndSpoolPage at its end. The buffer is flushed first so that the spooler's
-// page holds exactly the page's records. Failures of the page calls are
-// ignored.
+// Page framing of the spool job: BeginPageBand flushes what came before
+// the page and calls StartSpoolPage, EndPageBand flushes the page's records
+// and calls EndSpoolPage, so that the spooler's page holds exactly the
+// page's records. Failures of the page calls are ignored.
 void BeginPageBand(PDEVICE* dev);
 void EndPageBand(PDEVICE* dev);
 

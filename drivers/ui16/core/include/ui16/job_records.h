@@ -68,7 +68,10 @@ typedef struct tagCOLORCMDREF {
 // Colour commands of a job. On entry sColorLength is the room of the
 // buffer behind lpColorCommands; the model's colour command table is copied
 // there only when it fits, and sColorLength then holds its length (else 0).
-typedef struct tagCOLORINFO {
+// A class name rather than a typedef: the printer driver's DDI entry
+// COLORINFO shares the name, and a function may hide a class name (the
+// driver then writes `struct COLORINFO`) where it could not hide a typedef.
+struct COLORINFO {
   DWORD lpColorCommands;     // 0: slot of the driver's buffer
   SHORT sColorLength;        // 4
   SHORT sTextHdrOffset;      // 6
@@ -85,7 +88,8 @@ typedef struct tagCOLORINFO {
   SHORT sGraphicsLength;     // 28
   SHORT sGenColorCmdCnt;     // 30
   COLORCMDREF ccGenColorCmds[64];  // 32
-} COLORINFO, *LPCOLORINFO;
+};
+typedef struct COLORINFO* LPCOLORINFO;
 
 typedef struct tagJOBINFO {
   SHORT sSize;               // 0
@@ -150,7 +154,7 @@ static_assert(offsetof(INCOVL, sId2) == 266 && offsetof(INCOVL, cFileName2) == 2
 static_assert(sizeof(WMINFO) == 194 && offsetof(WMINFO, cWMString) == 20);
 static_assert(offsetof(WMINFO, sWMCharSet) == 85 && offsetof(WMINFO, cWMFace) == 86);
 static_assert(offsetof(WMINFO, ulWMColor) == 158 && offsetof(WMINFO, cReserved) == 168);
-static_assert(sizeof(COLORINFO) == 288 && offsetof(COLORINFO, sGenColorCmdCnt) == 30);
+static_assert(sizeof(struct COLORINFO) == 288 && offsetof(struct COLORINFO, sGenColorCmdCnt) == 30);
 static_assert(sizeof(JOBINFO) == 42 && offsetof(JOBINFO, dwDataSize) == 18);
 static_assert(offsetof(JOBINFO, cReserved) == 32);
 static_assert(sizeof(MAKEOVL) == 516 && offsetof(MAKEOVL, cUserName) == 258);

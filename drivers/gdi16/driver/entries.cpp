@@ -1,0 +1,200 @@
+// The module's entry, its ordinal table, and the drawing entries.
+//
+// The drawing entries hand GDI's memory bitmaps to the DIB engine. On the
+// driver's own device they do not record anything yet: each accepts its
+// call as GDI expects of a device that draws nothing (lines, areas, blits
+// and pixels answer success; fonts and text are left to GDI, which then
+// draws text as glyph bitmaps through BITBLT), and says so once in the
+// trace. An argument that is neither answers the entry's failure value.
+#include <atomic>
+
+#include "device.h"
+#include "ui16/trace.h"
+#include "win/ddihost.h"
+#include "win/module.h"
+
+using namespace imgdrv;
+
+MFP_EXPORT_ORDINALS(DDI_EXPORT_ORDINALS);
+
+namespace {
+
+// One trace line per entry and process.
+void NotRecordedYet(std::atomic<bool>& traced, const char* entry) {
+  if (!traced.exchange(true)) Tracef(1, "   %s: drawing on the device is not recorded yet\n", entry);
+}
+
+#define NOT_RECORDED_YET(name)             \
+  do {                                     \
+    static std::atomic<bool> traced{false}; \
+    NotRecordedYet(traced, name);          \
+  } while (0)
+
+LPGDIBITMAP Bitmap(void* p) { return static_cast<LPGDIBITMAP>(p); }
+
+// The engine part of an object the DIB engine realised for a memory bitmap.
+template <class T>
+const T* EnginePart(const void* object) {
+  return static_cast<const T*>(object);
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+
+// The library's start routine: nothing is kept.
+BOOL LibMain(HINSTANCE, WORD, WORD, LPSTR) { return TRUE; }
+
+INT WEP(INT) { return 1; }
+
+BOOL BITBLT(LPVOID dst, INT dstX, INT dstY, LPVOID src, INT srcX, INT srcY, INT width, INT height, DWORD rop,
+            LPVOID brush, LPDRAWMODE drawMode) {
+  switch (CheckPdevice(dst)) {
+    case kMemoryBitmap:
+      return DMBITBLT(Bitmap(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width, height, rop,
+                      EnginePart<DIBBRUSH>(brush), drawMode);
+    case kOwnDevice: NOT_RECORDED_YET("BITBLT"); return TRUE;
+    default: return FALSE;
+  }
+}
+
+DWORD COLORINFO(LPVOID dev, DWORD color, LPDWORD physColor) {
+  switch (CheckPdevice(dev)) {
+    case kMemoryBitmap: return DMCOLORINFO(Bitmap(dev), color, physColor);
+    case kOwnDevice:
+      // The device's colours are RGB values.
+      if (physColor) *physColor = color & 0x00FFFFFF;
+      return color & 0x00FFFFFF;
+    default: return 0;
+  }
+}
+
+INT ENUMDFONTS(LPVOID dev, LPCSTR, FONTENUMPROC, LPARAM) {
+  if (CheckPdevice(dev) != kOwnDevice) return 0;
+  NOT_RECORDED_YET("ENUMDFONTS");  // no device fonts are listed yet
+  return 1;
+}
+
+INT ENUMOBJ(LPVOID dev, INT, DDIENUMOBJPROC, LPARAM) {
+  if (CheckPdevice(dev) != kOwnDevice) return 0;
+  NOT_RECORDED_YET("ENUMOBJ");
+  return 1;
+}
+
+INT OUTPUT(LPVOID dev, INT style, INT count, const POINTS* points, LPVOID pen, LPVOID brush, LPDRAWMODE drawMode,
+           const void* clip) {
+  switch (CheckPdevice(dev)) {
+    case kMemoryBitmap:
+      return DMOUTPUT(Bitmap(dev), style, count, points, EnginePart<DIBPEN>(pen), EnginePart<DIBBRUSH>(brush), drawMode,
+                      clip);
+    case kOwnDevice: NOT_RECORDED_YET("OUTPUT"); return 1;
+    default: return 0;
+  }
+}
+
+DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
+  switch (CheckPdevice(dev)) {
+    case kMemoryBitmap: return DMPIXEL(Bitmap(dev), x, y, physColor, drawMode);
+    case kOwnDevice:
+      NOT_RECORDED_YET("PIXEL");
+      return drawMode ? 1 : DDI_PIXEL_FAILED;  // a printed page is not read back
+    default: return DDI_PIXEL_FAILED;
+  }
+}
+
+DWORD REALIZEOBJECT(LPVOID dev, INT style, LPVOID inObj, LPVOID outObj, LPVOID extra) {
+  switch (CheckPdevice(dev)) {
+    case kMemoryBitmap: return DMREALIZEOBJECT(Bitmap(dev), style, inObj, outObj, extra);
+    case kOwnDevice:
+      // Nothing is realised yet: GDI realises fonts itself and passes
+      // pens and brushes as none.
+      NOT_RECORDED_YET("REALIZEOBJECT");
+      return style < 0 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+DWORD EXTTEXTOUT(LPVOID dev, INT x, INT y, const RECTS* clip, const void* string, INT count, const FONTINFO* font,
+                 LPDRAWMODE drawMode, const TEXTXFORM* xform, const SHORT* widths, const RECTS* opaque,
+                 UINT options) {
+  if (CheckPdevice(dev) == kMemoryBitmap)
+    return DMEXTTEXTOUT(Bitmap(dev), x, y, clip, string, count, font, drawMode, xform, widths, opaque, options);
+  return DDI_TEXT_FAILED;  // GDI draws the run as glyph bitmaps
+}
+
+DWORD DDIEXTTEXTOUT(LPVOID dev, INT x, INT y, const RECTS* clip, const void* string, INT count, const FONTINFO* font,
+                    LPDRAWMODE drawMode, const TEXTXFORM* xform, const SHORT* widths, const RECTS* opaque,
+                    UINT options) {
+  return EXTTEXTOUT(dev, x, y, clip, string, count, font, drawMode, xform, widths, opaque, options);
+}
+
+DWORD STRBLT(LPVOID dev, INT x, INT y, const RECTS* clip, LPCSTR string, INT count, const FONTINFO* font,
+             LPDRAWMODE drawMode, const TEXTXFORM* xform) {
+  return EXTTEXTOUT(dev, x, y, clip, string, count, font, drawMode, xform, nullptr, nullptr, 0);
+}
+
+DWORD DDISTRBLT(LPVOID dev, INT x, INT y, const RECTS* clip, LPCSTR string, INT count, const FONTINFO* font,
+                LPDRAWMODE drawMode, const TEXTXFORM* xform) {
+  return STRBLT(dev, x, y, clip, string, count, font, drawMode, xform);
+}
+
+INT GETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINFO* font, LPDRAWMODE, const TEXTXFORM*) {
+  // Widths of the fonts GDI realised are the font engine's.
+  if (CheckPdevice(dev) == kMemoryBitmap && widths && font) return ENGINEGETCHARWIDTHEX(font, first, last, widths);
+  return 0;
+}
+
+INT DDIGETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINFO* font, LPDRAWMODE drawMode,
+                    const TEXTXFORM* xform) {
+  return GETCHARWIDTH(dev, widths, first, last, font, drawMode, xform);
+}
+
+INT SCANLR(LPVOID dev, INT x, INT y, DWORD physColor, INT style) {
+  if (CheckPdevice(dev) == kMemoryBitmap) return DMSCANLR(Bitmap(dev), x, y, physColor, style);
+  return -1;
+}
+
+INT STRETCHBLT(LPVOID dst, INT x, INT y, INT width, INT height, LPVOID src, INT srcX, INT srcY, INT srcW, INT srcH,
+               DWORD rop, LPVOID brush, LPDRAWMODE drawMode, const void* clip) {
+  switch (CheckPdevice(dst)) {
+    case kMemoryBitmap:
+      return DMSTRETCHBLT(Bitmap(dst), x, y, width, height, static_cast<const GDIBITMAP*>(src), srcX, srcY, srcW, srcH,
+                          rop, EnginePart<DIBBRUSH>(brush), drawMode, clip);
+    case kOwnDevice: NOT_RECORDED_YET("STRETCHBLT"); return 1;
+    default: return 0;
+  }
+}
+
+INT STRETCHDIBITS(LPVOID dst, INT get, INT x, INT y, INT width, INT height, INT srcX, INT srcY, INT srcW, INT srcH,
+                  LPVOID bits, LPBITMAPINFO info, LPVOID conversion, DWORD rop, LPVOID brush, LPDRAWMODE drawMode,
+                  const void* clip) {
+  switch (CheckPdevice(dst)) {
+    case kMemoryBitmap:
+      return DMSTRETCHDIBITS(Bitmap(dst), get, x, y, width, height, srcX, srcY, srcW, srcH, bits, info, conversion, rop,
+                             EnginePart<DIBBRUSH>(brush), drawMode, clip);
+    case kOwnDevice: NOT_RECORDED_YET("STRETCHDIBITS"); return srcH < 0 ? -srcH : srcH;
+    default: return 0;
+  }
+}
+
+INT SETDIBITSTODEVICE(LPVOID dev, INT, INT, UINT, UINT scans, const RECTS*, LPDRAWMODE, LPVOID, LPBITMAPINFO,
+                      LPVOID) {
+  if (CheckPdevice(dev) != kOwnDevice) return 0;
+  NOT_RECORDED_YET("SETDIBITSTODEVICE");
+  return INT(scans);
+}
+
+INT DEVICEBITMAPBITS(LPVOID bitmap, BOOL, UINT, UINT, LPVOID, LPBITMAPINFO, LPDRAWMODE, LPVOID) {
+  NOT_RECORDED_YET("DEVICEBITMAPBITS");  // the device's own memory bitmaps come later
+  return 0;
+}
+
+// The entries GDI never calls on this driver.
+DWORD DEVICEBITMAP(LPVOID) { return 0; }
+DWORD FASTBORDER(LPVOID) { return 0; }
+DWORD SETATTRIBUTE(LPVOID) { return 0; }
+DWORD CREATEDIBITMAP(LPVOID) { return 0; }
+
+}  // extern "C"
