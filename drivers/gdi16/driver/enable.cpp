@@ -112,7 +112,10 @@ BOOL FillDeviceRecord(PDEVICE* dev, const EnableInfo& e, LPCSTR port) {
   dev->sType = PDEVICE_TYPE;
   std::memcpy(dev->cSignature, PDEVICE_SIGNATURE, sizeof dev->cSignature);
   dev->sJobState = JOB_NONE;
-  if (port) lstrcpyn(dev->szPort, port, sizeof dev->szPort);
+  if (port) {
+    lstrcpyn(dev->szPort, port, sizeof dev->szPort);
+    lstrcpyn(dev->szDevicePort, port, sizeof dev->szDevicePort);
+  }
 
   LPDDIGUIINFO priv = PrivateOf(e.record);
   dev->sResolution = SHORT(GuiGetValue(kValResolution, priv));

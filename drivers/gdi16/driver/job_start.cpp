@@ -119,14 +119,17 @@ int CallStartJob(PDEVICE* dev, BYTE (&overlay)[INCOVL_AREA_SIZE], MAKEOVL* redir
   }
 }
 
-// The printer build's PJL job text, when its module has the function and
-// the job start left no data of its own.
+// The printer build's PJL job text (its GUISTARTJOB leaves the job data
+// empty for a PJL model and builds the text in GUISTARTJOBPJL), asked when
+// the module has the function, for a job that gets a job header. The text
+// is taken with its terminating zero, as the fax build places its own.
 void AskStartJobPjl(PDEVICE* dev) {
   const GuiApi& gui = Gui();
-  if (!gui.StartJobPjl || dev->sJobDataLen != 0) return;
+  if (!gui.StartJobPjl || dev->sJobDataLen != 0 || dev->sJobState != JOB_RECORDING) return;
   if (dev->sJobDataSize < JOB_DATA_SIZE && !ResizeJobData(dev, JOB_DATA_SIZE)) return;
   std::memset(dev->lpJobData, 0, dev->sJobDataSize);
   gui.StartJobPjl(dev->lpGui, dev->lpDevMode, dev->szDocName, reinterpret_cast<LPSTR>(dev->lpJobData));
+  dev->lpJobData[JOB_DATA_SIZE - 1] = 0;  // the buffer holds at most 8191 characters and their zero
   const DWORD length = DWORD(strnlen(reinterpret_cast<const char*>(dev->lpJobData), JOB_DATA_SIZE - 1));
   dev->sJobDataLen = length ? length + 1 : 0;
 }
@@ -202,8 +205,12 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
   char device[CCHDEVICENAME + 1] = {};
   std::memcpy(device, dev->lpDevMode->dmDeviceName, strnlen(dev->lpDevMode->dmDeviceName, CCHDEVICENAME));
   std::snprintf(dev->szDeviceName, sizeof dev->szDeviceName, "%s%s", device, kDeviceNameSuffix);
+  // The output name of DOCINFO holds for this document only: the next one
+  // goes to the device's port again.
+  std::memcpy(dev->szPort, dev->szDevicePort, sizeof dev->szPort);
   if (info && info->lpszOutput && !CopyText(dev->szPort, sizeof dev->szPort, info->lpszOutput)) {
     Tracef(0, "ERROR: STARTDOC: the output name is too long\n");
+    std::memcpy(dev->szPort, dev->szDevicePort, sizeof dev->szPort);
     return SP_ERROR;
   }
   CopyCut(dev->szDocName, sizeof dev->szDocName, docName ? docName : "", DOC_NAME_SIZE);
@@ -224,7 +231,6 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
     if (answer == SP_OUTOFMEMORY) return FailStart(dev, SP_OUTOFMEMORY);
     return FailStart(dev, answer == JOB_NO_RECIPIENT ? SP_USERABORT : SP_ERROR);
   }
-  AskStartJobPjl(dev);
   if (redirect.bMakeOverlay) {
     dev->sJobState = JOB_REDIRECTED;
     CopyText(dev->szOverlayFile, sizeof dev->szOverlayFile, dev->szPort);
@@ -232,6 +238,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
     CopyCut(dev->szDeviceName, sizeof dev->szDeviceName, redirect.cUserName, sizeof redirect.cUserName);
   } else {
     TakeOverlays(dev, overlay);
+    AskStartJobPjl(dev);
   }
   TraceLeave("StartDocJob");
   return 1;

@@ -47,7 +47,8 @@ typedef struct tagPDEVICE {
   SHORT sType;                 // PDEVICE_TYPE; 0 in a memory bitmap
   char cSignature[4];          // "QlIm"
   char szDocName[DOC_NAME_SIZE];
-  char szPort[PATH_SIZE];      // ENABLE's output, replaced at STARTDOC
+  char szPort[PATH_SIZE];      // the job's output: the device's port, or DOCINFO's output name
+  char szDevicePort[PATH_SIZE];  // ENABLE's output: szPort again at each STARTDOC
   WORD sPrivateSize;           // private part of the settings record
   LPDDIGUIINFO lpGui;          // private part of the settings copy
   WORD sBitsBufSize;

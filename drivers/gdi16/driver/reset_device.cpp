@@ -38,6 +38,7 @@ int ResetDevice(PDEVICE* dev, void* oldRecord) {
   std::memcpy(reinterpret_cast<BYTE*>(dev) + PDEVICE_JOB_OFFSET, reinterpret_cast<const BYTE*>(old) + PDEVICE_JOB_OFFSET,
               sizeof(PDEVICE) - PDEVICE_JOB_OFFSET);
   std::memcpy(dev->szPort, old->szPort, sizeof dev->szPort);
+  std::memcpy(dev->szDevicePort, old->szDevicePort, sizeof dev->szDevicePort);
   std::memcpy(dev->szDocName, old->szDocName, sizeof dev->szDocName);
   dev->sPrivateSize = old->sPrivateSize;
   std::memcpy(old->lpDevMode, newCopy, PUBLIC_SIZE);

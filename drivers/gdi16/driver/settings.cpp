@@ -169,8 +169,12 @@ int ExtDeviceModeWorker(const SettingsRequest& r) {
     if (r.outputSize && size > r.outputSize) size = r.outputSize;
     std::memcpy(r.output, from, size);
   }
-  if ((r.mode & DM_PROMPT) && !r.addPage) {
-    if (handedOver && gui.CleanUpPrompt) gui.CleanUpPrompt(record, PrivateOf(record));
+  if (r.mode & DM_PROMPT) {
+    // The sheet instance owns the record from GUIPROMPT on: a sheet of its
+    // own is ended here (which frees the record, and stores the settings
+    // when they were committed); the pages of a host's sheet keep it until
+    // the host releases them. Either way the record is not stored here.
+    if (handedOver && !r.addPage && gui.CleanUpPrompt) gui.CleanUpPrompt(record, PrivateOf(record));
   } else if ((r.mode & DM_UPDATE) && answer == 1) {
     GuiSetPrinterData(r.device, record);
   }
