@@ -33,6 +33,33 @@ POINT PaperTenths(LPDDIGUIINFO priv, SHORT paper) {
   return POINT{TenthsOfMillimetre(phys.x, res), TenthsOfMillimetre(phys.y, res)};
 }
 
+// The dmFields bits whose fields lie inside the first `size` bytes.
+DWORD FieldsWithin(size_t size) {
+#define FIELD(bit, name) {bit, offsetof(DEVMODE, name) + sizeof(DEVMODE::name)}
+  static const struct {
+    DWORD bit;
+    size_t end;
+  } kFields[] = {
+      FIELD(DM_ORIENTATION, dmOrientation), FIELD(DM_PAPERSIZE, dmPaperSize),
+      FIELD(DM_PAPERLENGTH, dmPaperLength), FIELD(DM_PAPERWIDTH, dmPaperWidth),
+      FIELD(DM_SCALE, dmScale),             FIELD(DM_COPIES, dmCopies),
+      FIELD(DM_DEFAULTSOURCE, dmDefaultSource), FIELD(DM_PRINTQUALITY, dmPrintQuality),
+      FIELD(DM_COLOR, dmColor),             FIELD(DM_DUPLEX, dmDuplex),
+      FIELD(DM_YRESOLUTION, dmYResolution), FIELD(DM_TTOPTION, dmTTOption),
+      FIELD(DM_COLLATE, dmCollate),         FIELD(kFormName, dmFormName),
+      FIELD(kLogPixels, dmLogPixels),       FIELD(kBitsPerPel, dmBitsPerPel),
+      FIELD(kPelsWidth, dmPelsWidth),       FIELD(kPelsHeight, dmPelsHeight),
+      FIELD(kDisplayFlags, dmDisplayFlags), FIELD(kDisplayFrequency, dmDisplayFrequency),
+      FIELD(DM_ICMMETHOD, dmICMMethod),     FIELD(DM_ICMINTENT, dmICMIntent),
+      FIELD(DM_MEDIATYPE, dmMediaType),     FIELD(kDitherType, dmDitherType),
+  };
+#undef FIELD
+  DWORD bits = 0;
+  for (const auto& field : kFields)
+    if (field.end <= size) bits |= field.bit;
+  return bits;
+}
+
 // A limited field: values in [low, high], or any value from 256 on when
 // `high256` is set.
 bool Within(LONG value, LONG low, LONG high, bool high256 = false) {
@@ -94,8 +121,15 @@ BOOL BuildDefaultDevMode(LPDEVMODE record, LPCSTR device, LPCSTR port) {
   return TRUE;
 }
 
-void MergeDevMode(const DEVMODE* in, LPDEVMODE record) {
-  const DWORD f = in->dmFields;
+void MergeDevMode(const DEVMODE* given, LPDEVMODE record) {
+  // Only what lies inside the given record's own size is read: an
+  // application's DEVMODE may be a shorter one than this driver's.
+  const size_t size = given->dmSize < sizeof(DEVMODE) ? given->dmSize : sizeof(DEVMODE);
+  if (size <= offsetof(DEVMODE, dmFields) + sizeof given->dmFields) return;
+  DEVMODE copy{};
+  std::memcpy(&copy, given, size);
+  const DEVMODE* in = &copy;
+  const DWORD f = in->dmFields & FieldsWithin(size);
   if ((f & DM_ORIENTATION) && Within(in->dmOrientation, 1, 2)) record->dmOrientation = in->dmOrientation;
   if ((f & DM_PAPERSIZE) && in->dmPaperSize > 0) record->dmPaperSize = in->dmPaperSize;
   if ((f & DM_DEFAULTSOURCE) && in->dmDefaultSource > 0) record->dmDefaultSource = in->dmDefaultSource;
@@ -122,8 +156,8 @@ void MergeDevMode(const DEVMODE* in, LPDEVMODE record) {
   // Only a record that carries a whole private part behind it has one to
   // merge: the bytes behind a bare DEVMODE are not the application's.
   LPDDIGUIINFO priv = PrivateOf(record);
-  if (in->dmSize == PUBLIC_SIZE && in->dmDriverExtra >= PrivateSize())
-    GuiModify(reinterpret_cast<LPDDIGUIINFO>(const_cast<LPBYTE>(reinterpret_cast<const BYTE*>(in)) + PUBLIC_SIZE),
+  if (given->dmSize == PUBLIC_SIZE && given->dmDriverExtra >= PrivateSize())
+    GuiModify(reinterpret_cast<LPDDIGUIINFO>(const_cast<LPBYTE>(reinterpret_cast<const BYTE*>(given)) + PUBLIC_SIZE),
               priv);
 
   if (record->dmPaperSize == DMPAPER_USER) {

@@ -34,7 +34,7 @@ class DriverFixture : public DeviceFixture {
     Disable();
     const int inquired = ENABLE(&info_, ENABLE_INQUIREINFO, kPrinter, port, devMode);
     if (inquired != int(sizeof(GDIINFO))) return inquired;
-    record_.assign(info_.dpDEVICEsize / sizeof(std::max_align_t) + 1, std::max_align_t{});
+    record_ = ZeroedRecord(info_.dpDEVICEsize);
     enabled_ = true;
     return ENABLE(record_.data(), 0, kPrinter, port, devMode);
   }
@@ -43,6 +43,13 @@ class DriverFixture : public DeviceFixture {
     enabled_ = false;
   }
   PDEVICE* Dev() { return reinterpret_cast<PDEVICE*>(record_.data()); }
+
+  // Zero-filled bytes for a device record, aligned as GDI aligns them.
+  static std::vector<std::max_align_t> ZeroedRecord(size_t size) {
+    std::vector<std::max_align_t> record(size / sizeof(std::max_align_t) + 1);
+    std::memset(static_cast<void*>(record.data()), 0, record.size() * sizeof(std::max_align_t));
+    return record;
+  }
 
   int Control(WORD escape, const void* in = nullptr, void* out = nullptr) {
     return CONTROL(record_.data(), escape, const_cast<void*>(in), out);

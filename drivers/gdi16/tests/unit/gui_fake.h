@@ -4,6 +4,7 @@
 // table with SetGuiApi, and counts what the driver asked.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -72,6 +73,8 @@ class GuiFake {
   int startJobCalls = 0, startPageCalls = 0, endJobCalls = 0, pjlCalls = 0, setPrinterDataCalls = 0,
       cleanUpCalls = 0;
   std::vector<DWORD> startJobRooms, endJobRooms, startPageRooms;  // dwDataSize handed in
+  std::vector<DWORD> asked;  // GUIGETVALUE selectors
+  bool Asked(DWORD selector) const { return std::find(asked.begin(), asked.end(), selector) != asked.end(); }
 
   // Copies `data` into a buffer of room *size: true when it fits (*size
   // becomes its length), else false with the size needed.
@@ -97,6 +100,7 @@ class GuiFake {
 
   void BindTable() {
     table.GetValue = [](DWORD selector, LPDDIGUIINFO) -> LONG_PTR {
+      F().asked.push_back(selector);
       if (selector == kValPrivateSize) return kPrivateSize;
       auto it = F().values.find(selector);
       return it == F().values.end() ? 0 : it->second;
