@@ -1,0 +1,170 @@
+// The driver as an application reaches it: a printer of a sample model set
+// up by mfp-printer in a fresh root, documents drawn through the GDI
+// layer's application calls, and the spool job or output file read back by
+// the record-stream inspector.
+//
+// The render program of a locally rendered job is the test stand-in
+// (testspl, which hands the metafile's bytes back), so the output file of a
+// "FILE:" job holds the record stream again. The fax build's job functions
+// reach the stand-ins of the destinations sheet and the cover-page program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "metstream/reader.h"
+#include "program_run.h"
+#include "spool_test_support.h"
+#include "win/gdi.h"
+#include "win/printerdata.h"
+#include "win/registry.h"
+
+namespace imgdrv::hosttest {
+
+// The sample models, the names of their printers (one with characters a
+// command line would take apart) and what their job functions put at the
+// job's start and end.
+struct SampleModel {
+  const char* model;      // as mfp-printer takes it
+  const char* printer;    // the printer set up for it
+  const char* jobText;    // found in the job data; null: the 4122-byte output-module data
+  const char* endText;    // the end data; null: the output-module data again
+  size_t endSize;
+};
+inline const SampleModel kSampleModels[] = {
+    {"VERANTO7140", "Fax 7140", nullptr, nullptr, 4122},
+    {"VERANTOC5200", "Colour \"C5200\" -o x", "@PJL JOB NAME=", "@PJL EOJ", 0},
+    {"VERANTOP4100", "Laser P4100", "%!PS-Adobe-3.0", "", 1},
+};
+
+class HostFixture : public mfp::test::SpoolFixture {
+ protected:
+  void SetUp() override {
+    SpoolFixture::SetUp();
+    renderPlan_ = root_ + "/render-plan.txt";
+    renderLog_ = root_ + "/render.log";
+    jobPlan_ = root_ + "/job-plan.txt";
+    setenv("MFP_PATH", (std::string(MFP_RENDER_DOUBLES_DIR) + ":" + MFP_JOB_DOUBLES_DIR).c_str(), 1);
+    setenv("MFP_RENDER_DOUBLE_PLAN", renderPlan_.c_str(), 1);
+    setenv("MFP_JOB_DOUBLE_PLAN", jobPlan_.c_str(), 1);
+    RenderPlan("normal");
+    WriteText(jobPlan_, "fax=5550123\n");  // the destination of a fax job
+    MakeFolder("C:\\TEMP");
+    MakeFolder("C:\\OUT");
+  }
+  void TearDown() override {
+    unsetenv("MFP_PATH");
+    unsetenv("MFP_RENDER_DOUBLE_PLAN");
+    unsetenv("MFP_JOB_DOUBLE_PLAN");
+    unsetenv("MFP_RENDER_WINDOW_WAIT");
+    SpoolFixture::TearDown();
+  }
+
+  static void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::trunc) << text;
+  }
+  void RenderPlan(const std::string& mode) { WriteText(renderPlan_, "log=" + renderLog_ + "\nmode=" + mode + "\n"); }
+  std::string RenderLog() const { return mfp::test::ReadLinuxFile(renderLog_); }
+
+  // A printer of `model` on `port`, set up by mfp-printer, whose render
+  // program is the test stand-in.
+  void SetUpPrinter(const char* printer, const char* model, const char* port) {
+    const auto r = mfp::test::RunBuiltProgram(root_, "mfp-printer", {"add", printer, model, "--port", port});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const char program[] = "TESTSPL.EXE";
+    ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(printer), const_cast<LPSTR>("RenderExe"), REG_SZ,
+                                reinterpret_cast<LPBYTE>(const_cast<char*>(program)), sizeof program),
+              ERROR_SUCCESS);
+  }
+
+  // The inspector on a Linux file or a spool job ("--job N").
+  mfp::test::ProgramResult Inspect(const std::vector<std::string>& args) {
+    return mfp::test::RunBuiltProgram(root_, "metinspect", args);
+  }
+
+  // The data of the one job in the queue ("" when there is not exactly one).
+  std::string JobData() {
+    const auto jobs = Jobs();
+    return jobs.size() == 1 ? Read(jobs[0].dataFile.c_str()) : "";
+  }
+
+  // The metafiles left in the temporary folders the driver may choose.
+  std::vector<std::string> LeftMetafiles() {
+    std::vector<std::string> left;
+    for (const char* folder : {"C:\\TEMP", "C:\\WINDOWS"})
+      for (const std::string& name : FolderFiles(folder))
+        if (name.rfind("QLIMG", 0) == 0) left.push_back(name);
+    return left;
+  }
+
+  std::string renderPlan_, renderLog_, jobPlan_;
+};
+
+// Drawing on a page: a little of everything.
+inline void DrawPage(HDC dc) {
+  Rectangle(dc, 100, 100, 600, 400);
+  MoveToEx(dc, 50, 50, nullptr);
+  LineTo(dc, 700, 500);
+  Ellipse(dc, 200, 600, 500, 800);
+  const char text[] = "Page of the host test";
+  TextOutA(dc, 120, 450, text, int(sizeof text - 1));
+}
+
+// A document of `pages` pages. 1, or where it failed: -1 StartDoc, -2
+// StartPage, -3 EndPage, -4 EndDoc.
+inline int PrintDocument(HDC dc, const char* title, const char* output, int pages) {
+  DOCINFOA doc{int(sizeof(DOCINFOA)), title, output, nullptr, 0};
+  if (StartDoc(dc, &doc) <= 0) return -1;
+  for (int p = 0; p < pages; ++p) {
+    if (StartPage(dc) <= 0) return -2;
+    DrawPage(dc);
+    if (EndPage(dc) <= 0) return -3;
+  }
+  return EndDoc(dc) > 0 ? 1 : -4;
+}
+
+template <class T>
+T RecordOfBytes(const metstream::Record& r) {
+  T value{};
+  std::memcpy(&value, r.bytes, sizeof value < r.length ? sizeof value : r.length);
+  return value;
+}
+
+inline metstream::Stream Parse(const std::string& bytes) {
+  return metstream::ParseStream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The record of `type` (the first), as its layout, and the bytes behind
+// its fixed part.
+template <class T>
+T RecordOf(const metstream::Stream& s, uint16_t type) {
+  T value{};
+  for (const metstream::Record& r : s.records)
+    if (!r.magic() && r.baseType() == type) {
+      std::memcpy(&value, r.bytes, sizeof value < r.length ? sizeof value : r.length);
+      break;
+    }
+  return value;
+}
+inline std::string DataOf(const metstream::Stream& s, uint16_t type, size_t fixed) {
+  for (const metstream::Record& r : s.records)
+    if (!r.magic() && r.baseType() == type) return std::string(reinterpret_cast<const char*>(r.bytes) + fixed, r.length - fixed);
+  return "(none)";
+}
+
+// Pages with content (blank sides and covers the settings add carry no
+// layout flags).
+inline size_t ContentPages(const metstream::Stream& s) {
+  size_t n = 0;
+  for (const metstream::Record& r : s.records)
+    if (!r.magic() && r.baseType() == metstream::kMetPageHeader &&
+        (RecordOfBytes<metstream::MetPageHeader>(r).flags & (0x2000 | 0x10000)))
+      ++n;
+  return n;
+}
+
+}  // namespace imgdrv::hosttest
