@@ -173,8 +173,9 @@ BOOL IsDirectoryWritable(LPCSTR path) {
 void ChooseTempDirectory(PDEVICE* dev) {
   LPCSTR chosen = nullptr;
   for (LPCSTR name : {"TEMP", "TMP"}) {
+    // An empty value names no folder (it would be the drive's root).
     LPCSTR value = GetEnvironmentValue(name);
-    if (value && std::strlen(value) < PATH_SIZE - 1 && IsDirectoryWritable(value)) {
+    if (value && *value && std::strlen(value) < PATH_SIZE - 1 && IsDirectoryWritable(value)) {
       chosen = value;
       break;
     }

@@ -39,8 +39,10 @@ BOOL FindDependentFileBySuffix(LPCSTR device, LPCSTR suffix, LPSTR out, bool ful
 // PORT_SPOOLED.
 void ReadPortAttributes(PDEVICE* dev);
 
-// szTempDir: TEMP, else TMP, when writable, else the Windows directory;
-// always ending in a backslash.
+// szTempDir: TEMP, else TMP, when set, not empty and writable, else the
+// Windows directory; always ending in a backslash. Everything under the
+// root is the user's own (mode 0700), so the metafile made there, created
+// exclusively with mode 0600, is private.
 void ChooseTempDirectory(PDEVICE* dev);
 
 // The value of a variable of the DOS environment (name compared

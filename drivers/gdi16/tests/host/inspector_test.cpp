@@ -1,0 +1,77 @@
+// The record-stream inspector as a program: every record in words, and the
+// framing faults of a damaged stream found, with its exit code.
+#include "host_fixture.h"
+
+namespace imgdrv::hosttest {
+namespace {
+
+using namespace metstream;
+
+class InspectorTest : public HostFixture {
+ protected:
+  template <class T>
+  static void Add(std::string& s, T record, uint16_t type, uint16_t subtype) {
+    record.hdr = MetRecordHeader{type, subtype, uint32_t(sizeof record)};
+    s.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  static std::string Magic() { return std::string("QuMf\x08\0\0\0", 8); }
+  std::string WriteStream(const std::string& bytes) {
+    const std::string path = root_ + "/stream.bin";
+    mfp::test::WriteLinuxFile(path, bytes);
+    return path;
+  }
+};
+
+TEST_F(InspectorTest, AWholeJobIsListedRecordByRecord) {
+  std::string s = Magic();
+  MetJobHeader job{};
+  job.copies = 2;
+  job.resolutionX = job.resolutionY = 600;
+  Add(s, job, kMetJobHeader, kJobHeaderSubtype);
+  MetPageHeader page{};
+  page.physWidth = 4960;
+  page.physHeight = 7016;
+  Add(s, page, kMetPageHeader, kPageHeaderSubtype);
+  Add(s, MetPageEnd{}, kMetPageEnd, kPageEndSubtype);
+  Add(s, MetJobEnd{}, kMetJobEnd, kJobEndSubtype);
+  const auto r = Inspect({WriteStream(s)});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  for (const char* line : {"00000000 MetMagic", "MetJobHeader(1) sub=2 len=188", "copies=2 res=600x600",
+                           "MetPageHeader(3) sub=3 len=108", "phys=4960x7016", "MetPageEnd(4) sub=2 len=68",
+                           "MetJobEnd(2) sub=1 len=12", "job: 5 record(s), 1 page(s), ended, 0 problem(s)"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+TEST_F(InspectorTest, FramingFaultsAreReported) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;
+  };
+  std::string head = Magic();
+  Add(head, MetJobHeader{}, kMetJobHeader, kJobHeaderSubtype);
+  std::string open = head;
+  Add(open, MetPageHeader{}, kMetPageHeader, kPageHeaderSubtype);
+  std::string shortEnd = head;
+  MetJobEnd end{};
+  end.dataSize = 40;  // more end data than the record holds
+  Add(shortEnd, end, kMetJobEnd, kJobEndSubtype);
+  const Case cases[] = {
+      {"no job end", head, "no job end record"},
+      {"open page", open, "the last page is not ended"},
+      {"cut record", head.substr(0, head.size() - 10), "runs past the end"},
+      {"wrong count", shortEnd, "its counts give 52"},
+  };
+  for (const Case& c : cases) {
+    const auto r = Inspect({"--quiet", WriteStream(c.bytes)});
+    EXPECT_EQ(r.code, 1) << c.what << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string("PROBLEM at ")), std::string::npos) << c.what;
+    EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << "\n" << r.out;
+  }
+  EXPECT_EQ(Inspect({}).code, 2);
+  EXPECT_EQ(Inspect({root_ + "/missing.bin"}).code, 2);
+  EXPECT_EQ(Inspect({"--job", "77"}).code, 2);
+}
+
+}  // namespace
+}  // namespace imgdrv::hosttest
