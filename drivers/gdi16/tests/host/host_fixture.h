@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ inline const SampleModel kSampleModels[] = {
     {"VERANTOC5200", "Colour \"C5200\" -o x", "@PJL JOB NAME=", "@PJL EOJ", 0},
     {"VERANTOP4100", "Laser P4100", "%!PS-Adobe-3.0", "", 1},
 };
+inline void PrintTo(const SampleModel& m, std::ostream* out) { *out << m.model; }
 
 class HostFixture : public mfp::test::SpoolFixture {
  protected:

@@ -25,8 +25,9 @@ class PrintDocumentTest : public HostFixture, public ::testing::WithParamInterfa
     const std::string jobData = DataOf(s, kMetJobHeader, kJobHeaderFixed);
     if (m.jobText) {
       EXPECT_NE(jobData.find(m.jobText), std::string::npos) << jobData;
-      if (std::string(m.jobText).find("NAME") != std::string::npos)
+      if (std::string(m.jobText).find("NAME") != std::string::npos) {
         EXPECT_NE(jobData.find(title), std::string::npos) << jobData;
+      }
     } else {
       EXPECT_EQ(jobData.size(), 4122u);
     }
@@ -34,7 +35,9 @@ class PrintDocumentTest : public HostFixture, public ::testing::WithParamInterfa
     const std::string endData = DataOf(s, kMetJobEnd, kJobEndFixed);
     if (m.endText) {
       EXPECT_EQ(endData.find(m.endText), 0u) << endData;
-      if (m.endSize) EXPECT_EQ(endData.size(), m.endSize);
+      if (m.endSize) {
+        EXPECT_EQ(endData.size(), m.endSize);
+      }
     } else {
       EXPECT_EQ(endData.size(), m.endSize);
     }
