@@ -56,14 +56,14 @@ class GuiFake {
   // ends with `endData`, all answered as the fax build does.
   std::string jobData = "JOB", endData = "END";
   std::function<int(JOBINFO*, LPBYTE, MAKEOVL*)> startJob = [this](JOBINFO* job, LPBYTE out, MAKEOVL*) {
-    return Place(jobData, out, &job->dwDataSize) ? JOB_STARTED : JOB_GROW_BUFFER;
+    return Place(jobData, out, job) ? JOB_STARTED : JOB_GROW_BUFFER;
   };
   std::function<int(PGINFO*)> startPage = [](PGINFO* page) {
     page->dwDataSize = 0;
     return JOB_DONE;
   };
   std::function<int(ENDINFO*, LPBYTE)> endJob = [this](ENDINFO* end, LPBYTE out) {
-    return Place(endData, out, &end->dwDataSize) ? JOB_DONE : JOB_GROW_BUFFER;
+    return Place(endData, out, end) ? JOB_DONE : JOB_GROW_BUFFER;
   };
   // GUISTARTJOBPJL and GUIPROMPT, when exported (below).
   std::function<LONG(LPSTR)> startJobPjl;
@@ -76,15 +76,16 @@ class GuiFake {
   std::vector<DWORD> asked;  // GUIGETVALUE selectors
   bool Asked(DWORD selector) const { return std::find(asked.begin(), asked.end(), selector) != asked.end(); }
 
-  // Copies `data` into a buffer of room *size: true when it fits (*size
-  // becomes its length), else false with the size needed.
-  static bool Place(const std::string& data, LPBYTE out, DWORD* size) {
-    if (data.size() > *size) {
-      *size = DWORD(data.size());
-      return false;
-    }
+  // Copies `data` into a buffer whose room is the job record's dwDataSize:
+  // true when it fits (dwDataSize becomes its length), else false with the
+  // size needed there. (The records are packed: their fields are copied,
+  // never referred to.)
+  template <class Record>
+  static bool Place(const std::string& data, LPBYTE out, Record* record) {
+    const DWORD room = record->dwDataSize;
+    record->dwDataSize = DWORD(data.size());
+    if (data.size() > room) return false;
     std::memcpy(out, data.data(), data.size());
-    *size = DWORD(data.size());
     return true;
   }
   // A buffer the driver handed in a record's slot.
@@ -145,17 +146,17 @@ class GuiFake {
     table.Papers = [](LPDDIGUIINFO, LPVOID) -> LONG { return LONG(F().pages.size()); };
     table.StartJob = [](DDIGUIINFO*, DEVMODE*, LPCSTR, LPCSTR, LPVOID out, MAKEOVL* makeOvl, JOBINFO* job) {
       ++F().startJobCalls;
-      F().startJobRooms.push_back(job->dwDataSize);
+      F().startJobRooms.push_back(DWORD(job->dwDataSize));
       return F().startJob(job, static_cast<LPBYTE>(out), makeOvl);
     };
     table.StartPage = [](DDIGUIINFO*, DEVMODE*, PGINFO* page) {
       ++F().startPageCalls;
-      F().startPageRooms.push_back(page->dwDataSize);
+      F().startPageRooms.push_back(DWORD(page->dwDataSize));
       return F().startPage(page);
     };
     table.EndJob = [](DDIGUIINFO*, DEVMODE*, LPVOID out, ENDINFO* end) {
       ++F().endJobCalls;
-      F().endJobRooms.push_back(end->dwDataSize);
+      F().endJobRooms.push_back(DWORD(end->dwDataSize));
       return F().endJob(end, static_cast<LPBYTE>(out));
     };
   }

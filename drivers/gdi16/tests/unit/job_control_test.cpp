@@ -35,7 +35,7 @@ TEST_F(JobControlTest, StartDocAsksAgainWhileTheModuleWantsMoreRoom) {
   const Case cases[] = {
       {"more job data",
        [&](JOBINFO* job, LPBYTE out, MAKEOVL*) {
-         return GuiFake::Place(big, out, &job->dwDataSize) ? JOB_STARTED : JOB_GROW_BUFFER;
+         return GuiFake::Place(big, out, job) ? JOB_STARTED : JOB_GROW_BUFFER;
        },
        1, 2},
       {"more watermarks",
@@ -159,16 +159,16 @@ TEST_F(JobControlTest, TheEndDataArePlacedOnTheAnswerZero) {
   };
   const std::string big(9000, 'e');
   const Case cases[] = {
-      {"placed", [](ENDINFO* end, LPBYTE out) { return GuiFake::Place("END", out, &end->dwDataSize) ? 0 : 2; }, "END", 1},
+      {"placed", [](ENDINFO* end, LPBYTE out) { return GuiFake::Place("END", out, end) ? 0 : 2; }, "END", 1},
       {"placed after a retry",
-       [&](ENDINFO* end, LPBYTE out) { return GuiFake::Place(big, out, &end->dwDataSize) ? 0 : 2; }, big, 2},
+       [&](ENDINFO* end, LPBYTE out) { return GuiFake::Place(big, out, end) ? 0 : 2; }, big, 2},
       {"failed", [](ENDINFO* end, LPBYTE) {
          end->dwDataSize = 3;
          return JOB_NO_STATE;
        },
        "", 1},
       {"answered 1 (not the success value)", [](ENDINFO* end, LPBYTE out) {
-         GuiFake::Place("END", out, &end->dwDataSize);
+         GuiFake::Place("END", out, end);
          return 1;
        },
        "", 1},
