@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "ui16/trace.h"
+#include "win/handles.h"
 #include "win/module.h"
 
 namespace imgdrv {
@@ -83,6 +84,10 @@ bool BindGui(GuiApi& api, HMODULE module) {
 }
 
 const GuiApi& Gui() { return g_override ? *g_override : BoundModule(); }
+
+CallSlot::CallSlot(void* p) : slot(mfp::RegisterSlot(p)) {}
+CallSlot::~CallSlot() { mfp::ReleaseSlot(slot); }
+void CallSlot::Rebind(void* p) { mfp::RebindSlot(slot, p); }
 
 void SetGuiApi(const GuiApi* api) { g_override = api; }
 

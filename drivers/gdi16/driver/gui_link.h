@@ -151,6 +151,18 @@ LONG GuiBins(LPDDIGUIINFO priv, LPVOID output);
 LONG GuiBinNames(LPDDIGUIINFO priv, LPVOID output);
 LONG GuiCopies(LPDDIGUIINFO priv);
 
+// A buffer of the driver handed to the module inside a job record (a
+// 32-bit slot of the handle table), registered for one call.
+class CallSlot {
+ public:
+  explicit CallSlot(void* p);
+  ~CallSlot();
+  CallSlot(const CallSlot&) = delete;
+  CallSlot& operator=(const CallSlot&) = delete;
+  void Rebind(void* p);  // the buffer was replaced
+  DWORD slot;
+};
+
 // Whether the module exports the function (GUISTARTJOBPJL, GUIPROMPT ...).
 inline bool GuiHas(const void* function) { return function != nullptr; }
 

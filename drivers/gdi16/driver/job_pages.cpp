@@ -11,7 +11,6 @@
 #include "record_stream.h"
 #include "render_link.h"
 #include "ui16/trace.h"
-#include "win/handles.h"
 
 namespace imgdrv {
 namespace {
@@ -46,16 +45,6 @@ bool EmbedJobRecordings(PDEVICE* dev) {
   if (dev->sOverlayId2 && !CopyRecordFile(dev, dev->szOverlayFile2, metstream::kOverlayIdSecond)) return false;
   return true;
 }
-
-// A slot for a buffer handed inside the page description, released after
-// the call.
-struct CallSlot {
-  DWORD slot;
-  explicit CallSlot(void* p) : slot(mfp::RegisterSlot(p)) {}
-  ~CallSlot() { mfp::ReleaseSlot(slot); }
-  CallSlot(const CallSlot&) = delete;
-  CallSlot& operator=(const CallSlot&) = delete;
-};
 
 // A recording's page: its label and page size record.
 int BeginRecordingPage(PDEVICE* dev) {

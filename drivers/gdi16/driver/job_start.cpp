@@ -11,7 +11,6 @@
 #include "render_link.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
-#include "win/handles.h"
 #include "win/module.h"
 #include "win/strings.h"
 #include "win/windowsx.h"
@@ -69,17 +68,6 @@ bool ResizeWatermarks(PDEVICE* dev, SHORT count) {
   dev->sNumWMInfo = dev->lpWMInfo ? count : 0;
   return dev->lpWMInfo != nullptr;
 }
-
-// A slot for a buffer handed inside a job record, released when the call
-// is over.
-struct CallSlot {
-  DWORD slot;
-  explicit CallSlot(void* p) : slot(mfp::RegisterSlot(p)) {}
-  ~CallSlot() { mfp::ReleaseSlot(slot); }
-  void Rebind(void* p) { mfp::RebindSlot(slot, p); }
-  CallSlot(const CallSlot&) = delete;
-  CallSlot& operator=(const CallSlot&) = delete;
-};
 
 // GUISTARTJOB until it stops asking for larger buffers: its answer, or
 // kRetryRefused / SP_OUTOFMEMORY for a retry that cannot be met.

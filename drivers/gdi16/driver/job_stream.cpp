@@ -46,6 +46,17 @@ PageGeometry Geometry(PDEVICE* dev, SHORT paper) {
   return GetPageGeometry(dev->lpGui, dev->lpDevMode->dmOrientation, paper);
 }
 
+// The physical size and printing offsets of a page header or page end.
+template <class R>
+void PutGeometry(R& record, const PageGeometry& g) {
+  record.physWidth = g.phys.x;
+  record.physHeight = g.phys.y;
+  record.offsets[0] = g.offsets.left;
+  record.offsets[1] = g.offsets.top;
+  record.offsets[2] = g.offsets.right;
+  record.offsets[3] = g.offsets.bottom;
+}
+
 BOOL WriteOverlayRef(PDEVICE* dev, DWORD id, DWORD placement, POINTS at, BYTE code) {
   MetOverlayRef ref{};
   SetHeader(ref, kMetOverlayRef, 0, kOverlayRefSize);
@@ -174,12 +185,7 @@ BOOL WritePageHeader(PDEVICE* dev, const PGINFO& page, DWORD flags, bool empty, 
     }
   }
   h.flags = f;
-  h.physWidth = g.phys.x;
-  h.physHeight = g.phys.y;
-  h.offsets[0] = g.offsets.left;
-  h.offsets[1] = g.offsets.top;
-  h.offsets[2] = g.offsets.right;
-  h.offsets[3] = g.offsets.bottom;
+  PutGeometry(h, g);
   h.contentWidth = content.x;
   h.contentHeight = content.y;
   h.bin = WORD(page.sBin);
@@ -199,13 +205,7 @@ BOOL WritePageEnd(PDEVICE* dev, const PGINFO* trailing) {
   SetHeader(end, kMetPageEnd, kPageEndSubtype, kPageEndSize);
   if (trailing) {
     const SHORT paper = trailing->sPaper >= 0 ? trailing->sPaper : dev->lpDevMode->dmPaperSize;
-    const PageGeometry g = Geometry(dev, paper);
-    end.physWidth = g.phys.x;
-    end.physHeight = g.phys.y;
-    end.offsets[0] = g.offsets.left;
-    end.offsets[1] = g.offsets.top;
-    end.offsets[2] = g.offsets.right;
-    end.offsets[3] = g.offsets.bottom;
+    PutGeometry(end, Geometry(dev, paper));
     end.bin = WORD(trailing->sBin);
     end.trailing = 2;
     CopyName(end.mediaType, 32, trailing->cMediaType, sizeof trailing->cMediaType);

@@ -8,13 +8,6 @@
 namespace metstream {
 namespace {
 
-template <class T>
-T Load(const Record& r) {
-  T value{};
-  std::memcpy(&value, r.bytes, sizeof(T) < r.length ? sizeof(T) : r.length);
-  return value;
-}
-
 __attribute__((format(printf, 2, 3))) void Add(std::string& out, const char* format, ...) {
   char text[256];
   va_list args;
@@ -75,7 +68,7 @@ std::string Ref(uint32_t ref) {
 void DescribeFields(const Record& r, std::string& out) {
   switch (r.baseType()) {
     case kMetJobHeader: {
-      const auto h = Load<MetJobHeader>(r);
+      const auto h = RecordAs<MetJobHeader>(r);
       Add(out, "flags=0x%X copies=%d res=%dx%d bind=%d,%d,%d,%d booklet=%d,%d,%d border=%u colour=0x%X data=%u",
           h.flags, h.copies, h.resolutionX, h.resolutionY, h.bind[0], h.bind[1], h.bind[2], h.bind[3], h.booklet[0],
           h.booklet[1], h.booklet[2], h.pageBorderWidth, h.colourMode, r.length - kJobHeaderFixed);
@@ -84,13 +77,13 @@ void DescribeFields(const Record& r, std::string& out) {
       break;
     }
     case kMetJobEnd: {
-      const auto e = Load<MetJobEnd>(r);
+      const auto e = RecordAs<MetJobEnd>(r);
       Add(out, "data=%u", e.dataSize);
       if (r.length > kJobEndFixed) Add(out, "%s", DataSummary(r.bytes + kJobEndFixed, r.length - kJobEndFixed).c_str());
       break;
     }
     case kMetPageHeader: {
-      const auto p = Load<MetPageHeader>(r);
+      const auto p = RecordAs<MetPageHeader>(r);
       Add(out, "flags=0x%X phys=%dx%d offsets=%d,%d,%d,%d content=%dx%d bin=%u pps=%u order=%u growth=%u",
           p.flags, p.physWidth, p.physHeight, p.offsets[0], p.offsets[1], p.offsets[2], p.offsets[3], p.contentWidth,
           p.contentHeight, p.bin, p.pagesPerSheet, p.pageOrder, p.posterGrowth);
@@ -101,24 +94,24 @@ void DescribeFields(const Record& r, std::string& out) {
       break;
     }
     case kMetPageEnd: {
-      const auto e = Load<MetPageEnd>(r);
+      const auto e = RecordAs<MetPageEnd>(r);
       if (e.trailing)
         Add(out, "trailing phys=%dx%d offsets=%d,%d,%d,%d bin=%u media=%s", e.physWidth, e.physHeight, e.offsets[0],
             e.offsets[1], e.offsets[2], e.offsets[3], e.bin, Text(e.mediaType, sizeof e.mediaType).c_str());
       break;
     }
     case kMetPageSize: {
-      const auto s = Load<MetPageSize>(r);
+      const auto s = RecordAs<MetPageSize>(r);
       Add(out, "id=%u res=%dx%d size=%dx%d", s.id, s.resolutionX, s.resolutionY, s.width, s.height);
       break;
     }
     case kMetOverlayRef: {
-      const auto o = Load<MetOverlayRef>(r);
+      const auto o = RecordAs<MetOverlayRef>(r);
       Add(out, "id=%u placement=0x%X at=%d,%d position=%u,%u", o.id, o.placement, o.x, o.y, o.position, o.position2);
       break;
     }
     case kMetText: {
-      const auto t = Load<MetText>(r);
+      const auto t = RecordAs<MetText>(r);
       Add(out, "bounds=%d,%d,%d,%d font=%u clip=%s brush=%s n=%u flags=0x%X rop=%u", t.bounds[0], t.bounds[1],
           t.bounds[2], t.bounds[3], t.font, Ref(t.clip).c_str(), Ref(t.brush).c_str(), t.count, t.flags, t.rop);
       const uint64_t codes = kTextFixed + 8 * uint64_t(t.count);
@@ -127,87 +120,87 @@ void DescribeFields(const Record& r, std::string& out) {
       break;
     }
     case kMetLine: {
-      const auto l = Load<MetLine>(r);
+      const auto l = RecordAs<MetLine>(r);
       Add(out, "from=%d,%d to=%d,%d pen=%s clip=%s rop=%u", l.x1, l.y1, l.x2, l.y2, Ref(l.pen).c_str(),
           Ref(l.clip).c_str(), l.rop);
       break;
     }
     case kMetPolyOutput: {
-      const auto p = Load<MetPolyOutput>(r);
+      const auto p = RecordAs<MetPolyOutput>(r);
       Add(out, "points=%u pen=%s brush=%s clip=%s fill=%u rop=%u", p.pointList, Ref(p.pen).c_str(),
           Ref(p.brush).c_str(), Ref(p.clip).c_str(), p.fillMode, p.rop);
       break;
     }
     case kMetBitBlt: {
-      const auto b = Load<MetBitBlt>(r);
+      const auto b = RecordAs<MetBitBlt>(r);
       Add(out, "dest=%d,%d,%d,%d bitmap=%u brush=%s clip=%s rop=0x%04X", b.dest[0], b.dest[1], b.dest[2], b.dest[3],
           b.bitmap, Ref(b.brush).c_str(), Ref(b.clip).c_str(), b.rop);
       break;
     }
     case kMetStretchBlt: {
-      const auto b = Load<MetStretchBlt>(r);
+      const auto b = RecordAs<MetStretchBlt>(r);
       Add(out, "src=%d,%d,%d,%d dest=%d,%d,%d,%d bitmap=%u brush=%s clip=%s rop=0x%04X", b.src[0], b.src[1],
           b.src[2], b.src[3], b.dest[0], b.dest[1], b.dest[2], b.dest[3], b.bitmap, Ref(b.brush).c_str(),
           Ref(b.clip).c_str(), b.rop);
       break;
     }
     case kMetFillRect: {
-      const auto f = Load<MetFillRect>(r);
+      const auto f = RecordAs<MetFillRect>(r);
       Add(out, "rect=%d,%d,%d,%d brush=%s pen=%s clip=%s rop=%u", f.rect[0], f.rect[1], f.rect[2], f.rect[3],
           Ref(f.brush).c_str(), Ref(f.pen).c_str(), Ref(f.clip).c_str(), f.rop);
       break;
     }
     case kMetSolidRect: {
-      const auto f = Load<MetSolidRect>(r);
+      const auto f = RecordAs<MetSolidRect>(r);
       Add(out, "rect=%d,%d,%d,%d brush=%s", f.rect[0], f.rect[1], f.rect[2], f.rect[3], Ref(f.brush).c_str());
       break;
     }
     case kMetBrushPattern: {
-      const auto b = Load<MetBrushPattern>(r);
+      const auto b = RecordAs<MetBrushPattern>(r);
       Add(out, "serial=%u bitmap=%u", b.serial, b.bitmap);
       break;
     }
     case kMetPen: {
-      const auto p = Load<MetPen>(r);
+      const auto p = RecordAs<MetPen>(r);
       Add(out, "id=%u style=0x%X width=%d miter=%d colour=%s", p.id, p.style, p.width, p.miterLimit,
           Ref(p.colour).c_str());
       break;
     }
     case kMetClipRects: {
-      const auto c = Load<MetClipRects>(r);
+      const auto c = RecordAs<MetClipRects>(r);
       Add(out, "id=%u bounds=%d,%d,%d,%d n=%u", c.id, c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3], c.count);
       break;
     }
     case kMetBitmap: {
-      const auto b = Load<MetBitmap>(r);
+      const auto b = RecordAs<MetBitmap>(r);
       Add(out, "id=0x%X size=%dx%d palette=%u bpp=%u kind=%u%s", b.id, b.width, b.height, b.paletteCount,
           b.bitsPerPixel, b.kind, r.continued() ? " continued" : "");
       break;
     }
     case kMetPointList: {
-      const auto p = Load<MetPointList>(r);
+      const auto p = RecordAs<MetPointList>(r);
       Add(out, "id=%u bounds=%d,%d,%d,%d pieces=%u", p.id, p.bounds[0], p.bounds[1], p.bounds[2], p.bounds[3],
           p.pieces);
       break;
     }
     case kMetGlyphSet: {
-      const auto g = Load<MetGlyphSet>(r);
+      const auto g = RecordAs<MetGlyphSet>(r);
       Add(out, "id=%u kind=%u", g.id, g.kind);
       break;
     }
     case kMetFont: {
-      const auto f = Load<MetFont>(r);
+      const auto f = RecordAs<MetFont>(r);
       Add(out, "id=%u height=%d width=%d esc=%d weight=%d italic=%u charset=%u face=%s", f.id, f.height, f.width,
           f.escapement, f.weight, f.italic, f.charSet, Text(f.face, sizeof f.face).c_str());
       break;
     }
     case kMetGlyph: {
-      const auto g = Load<MetGlyph>(r);
+      const auto g = RecordAs<MetGlyph>(r);
       Add(out, "code=%u set=%u size=%dx%d origin=%d,%d", g.code, g.glyphSet, g.width, g.height, g.originX, g.originY);
       break;
     }
     case kMetClipPath: {
-      const auto c = Load<MetClipPath>(r);
+      const auto c = RecordAs<MetClipPath>(r);
       Add(out, "id=%u clip=%u levels=%u", c.id, c.clip, c.levels);
       break;
     }

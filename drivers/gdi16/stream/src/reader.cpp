@@ -8,13 +8,6 @@
 namespace metstream {
 namespace {
 
-template <class T>
-T Load(const Record& r) {
-  T value{};
-  std::memcpy(&value, r.bytes, sizeof(T) < r.length ? sizeof(T) : r.length);
-  return value;
-}
-
 std::string Format(const char* format, unsigned long a, unsigned long b = 0) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
@@ -76,21 +69,21 @@ uint64_t RowBytes(uint64_t width, uint64_t bits) { return (width * bits + 31) / 
 // carries no such count (or is a piece of a continued bitmap).
 uint64_t VariableSize(const Record& r) {
   switch (r.baseType()) {
-    case kMetJobEnd: return uint64_t(kJobEndFixed) + Load<MetJobEnd>(r).dataSize;
+    case kMetJobEnd: return uint64_t(kJobEndFixed) + RecordAs<MetJobEnd>(r).dataSize;
     case kMetText: {
-      const MetText t = Load<MetText>(r);
+      const MetText t = RecordAs<MetText>(r);
       return kTextFixed + uint64_t(t.count) * ((t.flags & kTextWideCodes) ? 10 : 9);
     }
-    case kMetClipRects: return kClipRectsFixed + 16 * uint64_t(Load<MetClipRects>(r).count);
-    case kMetClipPath: return kClipPathFixed + 8 * uint64_t(Load<MetClipPath>(r).levels);
+    case kMetClipRects: return kClipRectsFixed + 16 * uint64_t(RecordAs<MetClipRects>(r).count);
+    case kMetClipPath: return kClipPathFixed + 8 * uint64_t(RecordAs<MetClipPath>(r).levels);
     case kMetGlyph: {
-      const MetGlyph g = Load<MetGlyph>(r);
+      const MetGlyph g = RecordAs<MetGlyph>(r);
       if (g.width < 0 || g.height < 0) return ~uint64_t(0);
       return kGlyphFixed + RowBytes(uint64_t(g.width), 1) * uint64_t(g.height);
     }
     case kMetBitmap: {
       if (r.continued()) return 0;
-      const MetBitmap b = Load<MetBitmap>(r);
+      const MetBitmap b = RecordAs<MetBitmap>(r);
       const uint64_t head = kBitmapFixed + 4 * uint64_t(b.paletteCount);
       if (b.kind == 0 || b.kind == 3 || b.kind == 4) {
         const uint64_t rows = b.height < 0 ? uint64_t(-int64_t(b.height)) : uint64_t(b.height);
@@ -105,7 +98,7 @@ uint64_t VariableSize(const Record& r) {
 // Walks the pieces of a point list: false when they do not fill the record
 // exactly.
 bool PointListFits(const Record& r) {
-  const MetPointList list = Load<MetPointList>(r);
+  const MetPointList list = RecordAs<MetPointList>(r);
   uint64_t at = kPointListFixed;
   for (uint32_t i = 0; i < list.pieces; ++i) {
     if (at + 8 > r.length) return false;

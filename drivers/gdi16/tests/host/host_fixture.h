@@ -129,13 +129,6 @@ inline int PrintDocument(HDC dc, const char* title, const char* output, int page
   return EndDoc(dc) > 0 ? 1 : -4;
 }
 
-template <class T>
-T RecordOfBytes(const metstream::Record& r) {
-  T value{};
-  std::memcpy(&value, r.bytes, sizeof value < r.length ? sizeof value : r.length);
-  return value;
-}
-
 inline metstream::Stream Parse(const std::string& bytes) {
   return metstream::ParseStream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -144,13 +137,9 @@ inline metstream::Stream Parse(const std::string& bytes) {
 // its fixed part.
 template <class T>
 T RecordOf(const metstream::Stream& s, uint16_t type) {
-  T value{};
   for (const metstream::Record& r : s.records)
-    if (!r.magic() && r.baseType() == type) {
-      std::memcpy(&value, r.bytes, sizeof value < r.length ? sizeof value : r.length);
-      break;
-    }
-  return value;
+    if (!r.magic() && r.baseType() == type) return metstream::RecordAs<T>(r);
+  return T{};
 }
 inline std::string DataOf(const metstream::Stream& s, uint16_t type, size_t fixed) {
   for (const metstream::Record& r : s.records)
@@ -164,7 +153,7 @@ inline size_t ContentPages(const metstream::Stream& s) {
   size_t n = 0;
   for (const metstream::Record& r : s.records)
     if (!r.magic() && r.baseType() == metstream::kMetPageHeader &&
-        (RecordOfBytes<metstream::MetPageHeader>(r).flags & (0x2000 | 0x10000)))
+        (metstream::RecordAs<metstream::MetPageHeader>(r).flags & (0x2000 | 0x10000)))
       ++n;
   return n;
 }

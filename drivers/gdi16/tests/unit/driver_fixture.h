@@ -74,15 +74,9 @@ class DriverFixture : public DeviceFixture {
   // The record of `type` (the n-th of them), as its layout.
   template <class T>
   static T RecordOf(const std::string& bytes, uint16_t type, size_t n = 0) {
-    T value{};
-    for (const metstream::Record& r : Parse(bytes).records) {
-      if (r.magic() || r.baseType() != type) continue;
-      if (n-- == 0) {
-        std::memcpy(&value, r.bytes, sizeof value < r.length ? sizeof value : r.length);
-        break;
-      }
-    }
-    return value;
+    for (const metstream::Record& r : Parse(bytes).records)
+      if (!r.magic() && r.baseType() == type && n-- == 0) return metstream::RecordAs<T>(r);
+    return T{};
   }
   // The bytes behind a record's fixed part (job data, end data, page data).
   static std::string DataOf(const std::string& bytes, uint16_t type, size_t fixed, size_t n = 0) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ struct Record {
   const uint8_t* payload() const { return bytes + kHeaderSize; }
   size_t payloadSize() const { return length - kHeaderSize; }
 };
+
+// A record as the layout T of its type: the bytes it holds of it, the rest
+// zero (a short record reads no further than its own length).
+template <class T>
+T RecordAs(const Record& r) {
+  T value{};
+  std::memcpy(&value, r.bytes, sizeof(T) < r.length ? sizeof(T) : r.length);
+  return value;
+}
 
 struct Problem {
   size_t offset;  // of the record (or of the stream's end)
