@@ -97,10 +97,15 @@ int EndDocJob(PDEVICE* dev) {
 
   if (dev->bOutputStarted) {
     // The job end record lies inside the length the render program is told.
+    // A stream that lost a write on the way is not printed in part.
     bool streamWhole = true;
     if (recording)
       streamWhole = WriteJobEnd(dev, endData.data(), DWORD(endData.size())) &&
                     SignalRenderEnd(dev, dev->ulRecordBytes);
+    if (dev->bStreamFailed) {
+      Tracef(0, "ERROR: the job's stream is incomplete; it is deleted\n");
+      streamWhole = false;
+    }
     if (!streamWhole) {
       AbortSpoolJob(dev);
       answer = SP_ERROR;

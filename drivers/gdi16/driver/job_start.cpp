@@ -185,6 +185,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
   dev->sSheetPages = dev->sSheetMask = dev->sSheetSide = dev->sSheetCount = 0;
   std::memset(&dev->PageInfo, 0, sizeof dev->PageInfo);
   dev->ulPageFlags = 0;
+  dev->bStreamFailed = 0;
   dev->sOverlayId = dev->sOverlayId2 = dev->sCoverOverlay = dev->sUnderlay = dev->sOverlayExtra = 0;
   dev->szOverlayFile[0] = dev->szOverlayFile2[0] = '\0';
   dev->sJobSerial = NextJobSerial();

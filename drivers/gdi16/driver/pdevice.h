@@ -76,6 +76,7 @@ typedef struct tagPDEVICE {
   SHORT bOutputStarted;
   SHORT bBandDone;
   SHORT bSpoolPageOpen;        // StartSpoolPage was called for the current page
+  SHORT bStreamFailed;         // a write of the job's stream failed: it is incomplete
   SHORT sUnderlay, sCoverOverlay, sOverlayId, sOverlayId2, sOverlayExtra;
   SHORT sJobSerial;
   POINTS ptPhysPage;

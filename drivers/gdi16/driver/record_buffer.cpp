@@ -12,11 +12,17 @@ namespace {
 
 // Writes straight to the job's target: the metafile (all bytes or failure)
 // or the spool job.
+// A failure marks the job's stream as incomplete (it is then not printed).
 BOOL WriteTarget(PDEVICE* dev, const BYTE* data, DWORD count) {
-  if (!dev->bToMetafile) return WriteSpoolChunks(dev, data, count);
+  if (!dev->bToMetafile) {
+    if (WriteSpoolChunks(dev, data, count)) return TRUE;
+    dev->bStreamFailed = 1;
+    return FALSE;
+  }
   DWORD written = 0;
   if (!WriteFile(dev->hMetafile, data, count, &written, nullptr) || written != count) {
     Tracef(2, "ERROR: metafile write of %lu bytes failed (%lu)\n", count, GetLastError());
+    dev->bStreamFailed = 1;
     return FALSE;
   }
   return TRUE;
@@ -64,6 +70,7 @@ BOOL FlushRecordBuffer(PDEVICE* dev) {
 BOOL WriteRecordData(PDEVICE* dev, const void* data, DWORD count) {
   if (dev->lpRecBuf == nullptr) {
     Tracef(0, "ERROR: record written without a record buffer\n");
+    dev->bStreamFailed = 1;
     return FALSE;
   }
   const BYTE* from = static_cast<const BYTE*>(data);

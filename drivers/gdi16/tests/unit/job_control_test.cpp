@@ -237,6 +237,23 @@ TEST_F(JobControlTest, AbortDocDeletesTheSpoolJob) {
   EXPECT_EQ(gui_->endJobCalls, 2);
 }
 
+TEST_F(JobControlTest, AJobThatLostPartOfItsStreamIsNotPrinted) {
+  ASSERT_EQ(StartDoc(), 1);
+  ASSERT_EQ(Page(), 1);
+  const HPJOB job = Dev()->hJob;
+  Dev()->hJob = 0x7000;  // the page's records cannot be written
+  EXPECT_EQ(Page(), SP_ERROR);
+  Dev()->hJob = job;
+  ASSERT_EQ(Page(), 1);  // later pages are written again
+  EXPECT_EQ(Control(ENDDOC), SP_ERROR);
+  EXPECT_TRUE(Jobs().empty());  // deleted rather than printed without its second page
+  // The next job is whole again.
+  ASSERT_EQ(StartDoc(), 1);
+  ASSERT_EQ(Page(), 1);
+  EXPECT_EQ(Control(ENDDOC), 1);
+  EXPECT_EQ(Jobs().size(), 1u);
+}
+
 TEST_F(JobControlTest, AJobWithoutPagesOpensNoSpoolJob) {
   ASSERT_EQ(StartDoc(), 1);
   EXPECT_EQ(Control(ENDDOC), 1);

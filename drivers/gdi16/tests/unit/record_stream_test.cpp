@@ -62,6 +62,7 @@ TEST_F(RecordStreamTest, AFailedFlushStillEmptiesTheBuffer) {
   dev_.hJob = 0x7000;  // not a job
   EXPECT_FALSE(FlushRecordBuffer(&dev_));
   EXPECT_EQ(Buffered(), 0u);
+  EXPECT_TRUE(dev_.bStreamFailed);  // the stream is incomplete from now on
   dev_.hJob = job;
 }
 
