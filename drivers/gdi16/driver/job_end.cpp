@@ -26,6 +26,9 @@ int CallEndJob(PDEVICE* dev, ENDINFO* end) {
     end->sBin = dev->lpDevMode->dmDefaultSource;
     end->sPaper = dev->lpDevMode->dmPaperSize;
     end->dwDataSize = dev->sJobDataSize;
+    // No media name of the driver's own: the back cover keeps the one
+    // GUIENDJOB names in cMediaType.
+    end->cReservedMT[0] = 0xFF;
     const int answer = GuiEndJob(dev->lpGui, dev->lpDevMode, dev->lpJobData, end);
     if (answer != JOB_GROW_BUFFER) return answer;
     const DWORD size = end->dwDataSize;

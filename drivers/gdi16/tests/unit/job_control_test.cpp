@@ -1,6 +1,8 @@
 // Job and page control through CONTROL, with the user-interface module
 // played by the test: STARTDOC and its retries, pages and their
 // descriptions, ENDDOC with the end data, ABORTDOC, and the private escapes.
+#include <algorithm>
+
 #include "driver_fixture.h"
 #include "job.h"
 #include "win/memory.h"
@@ -183,6 +185,39 @@ TEST_F(JobControlTest, TheEndDataArePlacedOnTheAnswerZero) {
     const std::string stream = Stream();
     EXPECT_EQ(RecordOf<MetJobEnd>(stream, kMetJobEnd).dataSize, c.endData.size()) << c.what;
     EXPECT_EQ(DataOf(stream, kMetJobEnd, kJobEndFixed), c.endData) << c.what;
+    EXPECT_TRUE(Parse(stream).problems.empty()) << c.what;
+    for (const auto& job : Jobs()) mfp::DeleteSpoolJob(job.id);
+  }
+}
+
+TEST_F(JobControlTest, TheBackCoverKeepsTheMediaTheModuleNames) {
+  struct Case {
+    const char* what;
+    const char* reserved;  // written into cReservedMT by the module, or none
+    std::string media;     // on the back cover's page header
+  };
+  const Case cases[] = {
+      {"media name only", nullptr, "Glossy Paper"},
+      {"short media name in the reserved field", "Labels", "Labels"},
+  };
+  for (const Case& c : cases) {
+    gui_->endJob = [&](ENDINFO* end, LPBYTE out) {
+      end->bBackCover = 1;
+      end->sBin = 2;
+      std::strcpy(end->cMediaType, "Glossy Paper");
+      if (c.reserved) std::strcpy(reinterpret_cast<char*>(end->cReservedMT), c.reserved);
+      return GuiFake::Place("END", out, end) ? 0 : 2;
+    };
+    ASSERT_EQ(StartDoc(), 1) << c.what;
+    ASSERT_EQ(Page(), 1) << c.what;
+    ASSERT_EQ(Control(ENDDOC), 1) << c.what;
+    const std::string stream = Stream();
+    const auto types = Types(stream);
+    const size_t headers = size_t(std::count(types.begin(), types.end(), kMetPageHeader));
+    ASSERT_EQ(headers, 2u) << c.what;  // the page and the back cover
+    const auto cover = RecordOf<MetPageHeader>(stream, kMetPageHeader, 1);
+    EXPECT_EQ(std::string(cover.mediaType), c.media) << c.what;
+    EXPECT_EQ(cover.bin, 2) << c.what;
     EXPECT_TRUE(Parse(stream).problems.empty()) << c.what;
     for (const auto& job : Jobs()) mfp::DeleteSpoolJob(job.id);
   }
