@@ -22,12 +22,14 @@ constexpr DWORD kProgramEndWait = 2000;   // ms a cancelled program has to end
 bool Recording(const PDEVICE* dev) { return dev->sJobState == JOB_RECORDING; }
 bool RendersLocally(const PDEVICE* dev) { return Recording(dev) && dev->bToMetafile; }
 
-DWORD WindowWait() {
+// A wait in milliseconds: `fallback`, or what the variable `name` gives.
+DWORD WaitSetting(const char* name, DWORD fallback) {
   char text[16] = {};
-  if (GetEnvironmentVariableA("MFP_RENDER_WINDOW_WAIT", text, sizeof text) == 0) return kRenderWindowWait;
+  const DWORD n = GetEnvironmentVariableA(name, text, sizeof text);
+  if (n == 0 || n >= sizeof text) return fallback;
   char* end = nullptr;
   const unsigned long ms = std::strtoul(text, &end, 10);
-  return end != text && *end == '\0' && ms <= 600000 ? DWORD(ms) : kRenderWindowWait;
+  return end != text && *end == '\0' && ms <= 600000 ? DWORD(ms) : fallback;
 }
 
 bool ProgramRunning(HANDLE process) {
@@ -50,14 +52,44 @@ void ReleaseRenderProgram(PDEVICE* dev, bool failed) {
   dev->hRenderWnd = nullptr;
 }
 
-// The program's window: looked for until it comes, the program ends, or
-// the wait is over.
-HWND WaitForRenderWindow(HANDLE process, const char* path) {
-  const DWORD total = WindowWait();
+// One message to the program; *answer is its answer, 0 when its window is
+// gone. False when there is no link (any more), or when the program did not
+// answer within the answer wait: it hangs, and the link is given up.
+bool Ask(PDEVICE* dev, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+  *answer = 0;
+  if (!dev->hRenderWnd) return false;
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutA(dev->hRenderWnd, message, wParam, lParam, SMTO_NORMAL,
+                          WaitSetting("MFP_RENDER_ANSWER_WAIT", kRenderAnswerWait), &result)) {
+    *answer = LRESULT(result);
+    return true;
+  }
+  if (GetLastError() != ERROR_TIMEOUT) return true;  // a vanished window answers 0
+  Tracef(1, "ERROR: the render program did not answer message 0x%x\n", message);
+  dev->hRenderWnd = nullptr;
+  return false;
+}
+
+// Whether `window` is one of `process`'s.
+bool OwnedBy(HWND window, DWORD process) {
+  DWORD owner = 0;
+  return GetWindowThreadProcessId(window, &owner) != 0 && owner == process;
+}
+
+// The window of the program just started: looked for until it comes, the
+// program ends, or the wait is over. A window of the same class and title
+// that another process still shows (a program of an earlier job that has
+// not ended yet) is passed over.
+HWND WaitForRenderWindow(HANDLE process, DWORD processId, const char* path) {
+  const DWORD total = WaitSetting("MFP_RENDER_WINDOW_WAIT", kRenderWindowWait);
   DWORD waited = 0;
   for (;;) {
     const DWORD slice = total - waited < kWindowLookSlice ? total - waited : kWindowLookSlice;
-    if (HWND window = mfp::WaitForWindow(RENDER_WINDOW_CLASS, path, slice)) return window;
+    if (HWND window = mfp::WaitForWindow(RENDER_WINDOW_CLASS, path, slice)) {
+      for (; window; window = FindWindowExA(nullptr, window, RENDER_WINDOW_CLASS, path))
+        if (OwnedBy(window, processId)) return window;
+      WaitForSingleObject(process, slice);  // only others' windows so far
+    }
     waited += slice;
     if (waited >= total) {
       Tracef(1, "ERROR: the render program showed no window within %lu ms\n", total);
@@ -68,6 +100,16 @@ HWND WaitForRenderWindow(HANDLE process, const char* path) {
       return nullptr;
     }
   }
+}
+
+// A name that can stand for a program or module file: not empty, and
+// without the characters no file name holds (a quote could not even be
+// passed on as part of the program's name).
+bool PlainFileName(const char* name) {
+  if (!*name) return false;
+  for (const char* p = name; *p; ++p)
+    if (BYTE(*p) < 0x20 || std::strchr("\"<>|*?", *p)) return false;
+  return true;
 }
 
 // Starts the render program on the job's metafile and finds its window.
@@ -89,7 +131,7 @@ BOOL StartRenderProgram(PDEVICE* dev, const char* path) {
   }
   if (started.hThread) CloseHandle(started.hThread);
   dev->hRenderProcess = started.hProcess;
-  dev->hRenderWnd = WaitForRenderWindow(started.hProcess, path);
+  dev->hRenderWnd = WaitForRenderWindow(started.hProcess, started.dwProcessId, path);
   if (dev->hRenderWnd == nullptr) {
     ReleaseRenderProgram(dev, true);
     return FALSE;
@@ -140,9 +182,19 @@ bool RenderArguments(const PDEVICE* dev, const char* path, std::vector<std::stri
   char program[PATH_SIZE] = {}, module[PATH_SIZE] = {}, library[PATH_SIZE] = {};
   const char* device = dev->lpDevMode->dmDeviceName;
   // Every lookup is made, so that the vector is complete after a failure.
-  bool found = GetModulePathSetting(device, kRenderProgram, program) != FALSE;
-  found = GetModulePathSetting(device, kOutputModule, module) && found;
-  found = GetModulePathSetting(device, kRenderLibrary, library) && found;
+  bool found = true;
+  const struct {
+    const ModuleLookup* lookup;
+    char* name;
+  } files[] = {{&kRenderProgram, program}, {&kOutputModule, module}, {&kRenderLibrary, library}};
+  for (auto [lookup, name] : files) {
+    if (!GetModulePathSetting(device, *lookup, name)) {
+      found = false;
+    } else if (!PlainFileName(name)) {
+      Tracef(1, "ERROR: %s names no file: %s\n", lookup->valueName, name);
+      found = false;
+    }
+  }
   char printer[CCHDEVICENAME + 1] = {};
   std::memcpy(printer, device, strnlen(device, CCHDEVICENAME));
   *words = {program, "-o", module, "-r", library, "-p", printer, "-j", std::to_string(dev->ulMetafileNo),
@@ -183,22 +235,31 @@ BOOL EndRenderPage(PDEVICE* dev, DWORD position) {
   if (!Recording(dev)) return TRUE;
   if (!FlushRecordBuffer(dev)) return FALSE;
   if (!dev->bToMetafile) return TRUE;
-  SendMessageA(dev->hRenderWnd, kRenderPageEnd, 0, LPARAM(position));
+  LRESULT ignored;
+  if (!Ask(dev, kRenderPageEnd, 0, LPARAM(position), &ignored)) {
+    ReleaseRenderProgram(dev, true);
+    return FALSE;
+  }
   return PullRenderedData(dev, false);
 }
 
 BOOL SignalRenderEnd(PDEVICE* dev, DWORD length) {
   if (!Recording(dev)) return TRUE;
-  const BOOL flushed = FlushRecordBuffer(dev);
-  if (dev->bToMetafile) SendMessageA(dev->hRenderWnd, kRenderDocumentEnd, 0, LPARAM(length));
-  return flushed;
+  BOOL ok = FlushRecordBuffer(dev);
+  LRESULT ignored;
+  if (dev->bToMetafile && !Ask(dev, kRenderDocumentEnd, 0, LPARAM(length), &ignored)) {
+    ReleaseRenderProgram(dev, true);
+    ok = FALSE;
+  }
+  return ok;
 }
 
 BOOL PullRenderedData(PDEVICE* dev, bool untilEnd) {
   int idle = 0;  // answers that carried neither data nor an end
   for (;;) {
     dev->lpWork1[0] = 0;
-    const LRESULT answer = SendMessageA(dev->hRenderWnd, WM_GETTEXT, kPullSize, reinterpret_cast<LPARAM>(dev->lpWork1));
+    LRESULT answer;
+    if (!Ask(dev, WM_GETTEXT, kPullSize, reinterpret_cast<LPARAM>(dev->lpWork1), &answer)) break;
     const BYTE status = answer > 0 ? dev->lpWork1[0] : 0;
     if (status == kStatusFinished) return TRUE;
     if (status == kStatusFailed) {
@@ -228,16 +289,16 @@ BOOL PullRenderedData(PDEVICE* dev, bool untilEnd) {
     if (answer >= LRESULT(kPullSize)) continue;  // a full pull: more is waiting
     if (!untilEnd) return TRUE;
   }
+  // The link is over: the program is cancelled, then ended if it stays.
   CancelRender(dev);
+  ReleaseRenderProgram(dev, true);
   return FALSE;
 }
 
 LRESULT CancelRender(PDEVICE* dev) {
   LRESULT answer = 0;
-  for (int i = 0; i < kCancelTries; ++i) {
-    answer = SendMessageA(dev->hRenderWnd, kRenderCancel, 0, 0);
-    if (answer == 1 || answer <= 0) break;
-  }
+  for (int i = 0; i < kCancelTries; ++i)
+    if (!Ask(dev, kRenderCancel, 0, 0, &answer) || answer == 1 || answer <= 0) break;
   return answer;
 }
 

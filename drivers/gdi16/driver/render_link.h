@@ -10,9 +10,12 @@
 // The render program gets its arguments as one vector (the printer name
 // and the metafile path are single arguments whatever they hold), is found
 // by bare name along the platform's program search path, and its window
-// (class "QLImageEngWnd", titled with the metafile path) is waited for a
-// bounded time. A program whose window does not come, or that fails later,
-// is cancelled and, if it does not end by itself, ended by the driver.
+// (class "QLImageEngWnd", titled with the metafile path, shown by the
+// process just started) is waited for a bounded time. Every message to it
+// has a bounded wait too, so a program that hangs fails the job instead of
+// holding the application. A program whose window does not come, or whose
+// link fails later, is cancelled and, if it does not end by itself, ended
+// by the driver; the link is then over for the rest of the job.
 #pragma once
 
 #include <string>
@@ -41,6 +44,9 @@ constexpr DWORD kRenderBufferSize = 4194304;  // the -b argument
 // The wait for the program's window, in milliseconds; $MFP_RENDER_WINDOW_WAIT
 // gives another.
 constexpr DWORD kRenderWindowWait = 10000;
+// The wait for an answer to one message; $MFP_RENDER_ANSWER_WAIT gives
+// another. The program answers from a thread that does not render.
+constexpr DWORD kRenderAnswerWait = 60000;
 
 // Opens the job's spool job and, for a recording job, writes the magic
 // record and chooses the road (rendering locally: the metafile and the
@@ -59,7 +65,9 @@ BOOL SignalRenderEnd(PDEVICE* dev, DWORD length);
 
 // Pulls rendered data into the spool job: in page mode up to the first
 // answer shorter than a full pull, in end mode until the program says it
-// finished. A failure cancels the program. 1 or 0.
+// finished. Seven answers without data or a known status, an answer larger
+// than the pull area, a failed write or an unanswered message fail the
+// pull; a failure cancels the program and ends the link. 1 or 0.
 BOOL PullRenderedData(PDEVICE* dev, bool untilEnd);
 
 // Asks the program to stop (again while it answers that it is stopping, at
@@ -76,8 +84,8 @@ void AbortSpoolJob(PDEVICE* dev);
 
 // The render program's argument vector for the job's metafile `path`:
 // program, -o module, -r library, -p printer, -j number, -b size, path.
-// False when one of the three files is not found (the vector is still
-// complete, with empty names).
+// False when one of the three files is not found or its name is no plain
+// file name (the vector is still complete).
 bool RenderArguments(const PDEVICE* dev, const char* path, std::vector<std::string>* words);
 
 }  // namespace imgdrv

@@ -17,6 +17,9 @@
 //   mode=bogus    a pull answers more bytes than it was asked for
 //   mode=stubborn a cancel is always answered "still stopping" (2)
 //   mode=vanish   the program ends inside the first page message
+//   mode=hang     a pull is never answered (the program sleeps a minute)
+//   mode=odd      every pull answers a status byte the protocol lacks
+//   mode=late     the window comes only half a second after the start
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,6 +70,11 @@ std::string MoreData() {
 
 LRESULT Pull(WPARAM size, BYTE* buffer) {
   if (g_mode == "empty") return 0;
+  if (g_mode == "hang") sleep(60);
+  if (g_mode == "odd") {
+    buffer[0] = 9;
+    return 20;
+  }
   if (g_mode == "fail") {
     buffer[0] = 4;
     PostQuitMessage(0);
@@ -128,6 +136,7 @@ int main(int argc, char** argv) {
     sleep(60);
     return 0;
   }
+  if (g_mode == "late") usleep(500000);
   WNDCLASSA wc{};
   wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = RenderProc;
