@@ -8,6 +8,9 @@
 //   log=<path>    every event is appended as a line: "start pid=N",
 //                 "arg=<argument>" for each argument, "page N", "end N",
 //                 "pull A" (the answer), "cancel A", "quit"
+//   skip=<n>      the first n bytes of the metafile are not handed back
+//                 (skip=8 leaves out the magic record, so the spool job is
+//                 plain data that the spooler delivers as it stands)
 //   mode=normal   all data there is, in pulls of at most the pull size
 //   mode=trickle  at most 100 bytes a pull
 //   mode=nowindow no window is made; the program waits to be ended
@@ -55,6 +58,7 @@ void ReadPlan() {
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
     if (key == "log") g_log = value;
     if (key == "mode") g_mode = value;
+    if (key == "skip") g_given = std::strtoul(value.c_str(), nullptr, 10);
   }
 }
 
