@@ -119,7 +119,7 @@ BOOL StartRenderProgram(PDEVICE* dev, const char* path) {
     Tracef(0, "ERROR: the render program or one of its modules is not known\n");
     return FALSE;
   }
-  std::string line = mfp::BuildCommandLine(words);
+  std::string line = RenderCommandLine(words);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -200,6 +200,21 @@ bool RenderArguments(const PDEVICE* dev, const char* path, std::vector<std::stri
   *words = {program, "-o", module, "-r", library, "-p", printer, "-j", std::to_string(dev->ulMetafileNo),
             "-b", std::to_string(kRenderBufferSize), path};
   return found;
+}
+
+std::string RenderCommandLine(const std::vector<std::string>& words) {
+  constexpr size_t kPrinterWord = 6, kBufferSwitch = 9;  // places in RenderArguments' vector
+  std::string line = words.empty() ? std::string() : mfp::BuildCommandLine({words[0]});
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::string quoted = mfp::QuoteCommandLineWord(words[i]);
+    // The printer name stands in quotes even when it needs none (quotes
+    // around a word without blanks, quotes and backslashes change nothing).
+    if (i == kPrinterWord && quoted.front() != '"' && words[i].find('\\') == std::string::npos)
+      quoted = '"' + words[i] + '"';
+    line += i == kBufferSwitch ? "  " : " ";
+    line += quoted;
+  }
+  return line;
 }
 
 BOOL OpenSpoolJob(PDEVICE* dev) {

@@ -88,4 +88,10 @@ void AbortSpoolJob(PDEVICE* dev);
 // file name (the vector is still complete).
 bool RenderArguments(const PDEVICE* dev, const char* path, std::vector<std::string>* words);
 
+// The command line of those words: it splits back into exactly them (the
+// platform starts the program with that vector, never through a shell),
+// and for ordinary names it has the usual shape: the printer name in
+// quotes, two blanks before -b.
+std::string RenderCommandLine(const std::vector<std::string>& words);
+
 }  // namespace imgdrv

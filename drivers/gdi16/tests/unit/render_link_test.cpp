@@ -13,6 +13,7 @@
 #include "driver_files.h"
 #include "record_stream.h"
 #include "render_link.h"
+#include "win/process.h"
 #include "win/user.h"
 
 namespace imgdrv::test {
@@ -320,6 +321,23 @@ TEST_F(RenderLinkTest, ThePrinterNameAndThePathArriveAsOneArgumentEach) {
   ASSERT_TRUE(Finish());
   ExpectBytes(Read(kOutput), Rendered());
   EXPECT_EQ(Metafiles("C:\\MY TEMP"), std::vector<std::string>{});
+}
+
+// The command line text splits back into the vector whatever the name and
+// path hold, and has the usual shape for ordinary ones.
+TEST_F(RenderLinkTest, TheCommandLineSplitsBackIntoTheArguments) {
+  std::vector<std::string> words;
+  ASSERT_TRUE(RenderArguments(&dev_, "C:\\TEMP\\QLIMG0.MET", &words));
+  EXPECT_EQ(RenderCommandLine(words),
+            "TESTSPL.EXE -o ocmprn.DLL -r imgengine.DLL -p \"QL Printer\" -j 0  -b 4194304 C:\\TEMP\\QLIMG0.MET");
+  for (const char* printer : {"QLFax", "", "\"", "a\"b", "a\\", "a\\\"b\\\\", " -o evil.dll;x", "tab\there", "-b"}) {
+    for (const char* path : {"C:\\TEMP\\QLIMG3.MET", "C:\\MY TEMP\\QLIMG3.MET", "C:\\\"\\"}) {
+      words = {"TESTSPL.EXE", "-o", "ocmprn.DLL", "-r", "imgengine.DLL", "-p", printer, "-j", "3", "-b", "4194304", path};
+      EXPECT_EQ(mfp::SplitCommandLine(RenderCommandLine(words).c_str()), words) << printer << " " << path;
+    }
+  }
+  EXPECT_EQ(RenderCommandLine({"TESTSPL.EXE", "-o", "o.dll", "-r", "e.dll", "-p", "QLFax", "-j", "3", "-b", "9", "x"}),
+            "TESTSPL.EXE -o o.dll -r e.dll -p \"QLFax\" -j 3  -b 9 x");
 }
 
 // A program or module that cannot be named or started fails the open
