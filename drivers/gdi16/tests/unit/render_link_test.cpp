@@ -1,7 +1,8 @@
 // The render link against the test program that stands in for the render
 // program: a separate process that answers the window protocol as the
-// test's plan tells it and hands back the bytes of the metafile, so the
-// spool job must end up holding exactly the stream, in order.
+// test's plan tells it and hands back the bytes of the metafile after its
+// magic record, so the spool job must end up holding exactly those, in
+// order.
 #include <signal.h>
 
 #include <cerrno>
@@ -202,7 +203,7 @@ class RenderLinkPullTest : public RenderLinkTest, public ::testing::WithParamInt
 TEST_P(RenderLinkPullTest, FailsThePageAndLeavesNothing) {
   const FailedPull& c = GetParam();
   Plan(c.mode);
-  setenv("MFP_RENDER_ANSWER_WAIT", "300", 1);
+  if (std::string(c.mode) == "hang") setenv("MFP_RENDER_ANSWER_WAIT", "300", 1);
   ASSERT_TRUE(Open());
   EXPECT_FALSE(Page(2000));
   EXPECT_EQ(dev_.hRenderWnd, nullptr);
