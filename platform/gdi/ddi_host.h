@@ -41,7 +41,7 @@ class DriverModule {
  public:
   // Loads (or finds loaded) the module and binds its entries; null with
   // the last error set when it cannot be loaded or lacks ENABLE, DISABLE,
-  // CONTROL or REALIZEOBJECT.
+  // CONTROL, REALIZEOBJECT or COLORINFO.
   static std::shared_ptr<DriverModule> Load(const std::string& name);
   ~DriverModule();
   HMODULE module() const { return module_; }
