@@ -396,6 +396,18 @@ static_assert(sizeof(DEVMODE) == 148 && offsetof(DEVMODE, dmFields) == 40 && off
 #define DC_BINADJUST 19
 #define DC_EMF_COMPLIANT 20
 #define DC_DATATYPE_PRODUCED 21
+#define DC_COLLATE 22
+#define DC_PERSONALITY 25
+#define DC_PRINTRATE 26
+#define DC_PRINTRATEUNIT 27
+#define DC_PRINTERMEM 28
+#define DC_MEDIAREADY 29
+#define DC_STAPLE 30
+#define DC_PRINTRATEPPM 31
+#define DC_COLORDEVICE 32
+#define DC_NUP 33
+#define DC_MEDIATYPENAMES 34
+#define DC_MEDIATYPES 35
 
 // ------------------------------------------------------------ documents
 // What StartDoc hands to the driver's STARTDOC escape.
