@@ -29,9 +29,18 @@ off_t MaxSize() {
   return n > 0 ? off_t(n) : kDefaultMax;
 }
 
-int OpenTrace(const std::string& path) {
-  // Never through a link: the file is opened, not whatever a link names.
-  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Opens the trace file for appending: never through a link, and without
+// waiting on a pipe or device at its name (only a regular file is taken).
+// Answers the descriptor and its status, or -1.
+int OpenTrace(const std::string& path, struct stat* st) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -55,21 +64,21 @@ int TracefArgs(int n, const char* format, const TraceArg* args) {
 
   std::string path;
   if (!mfp::MapPath(kTracePath, path)) return -1;
-  int fd = OpenTrace(path);
+  struct stat st;
+  int fd = OpenTrace(path, &st);
   if (fd < 0) return -1;
 
   // One lock for the size check, the rotation and the write, so processes
   // that trace at once neither rotate twice nor split a line.
   flock(fd, LOCK_EX);
-  struct stat st;
-  if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return -1;
   }
   if (st.st_size + len > MaxSize() && st.st_size > 0) {
     const std::string old = path + ".1";
     rename(path.c_str(), old.c_str());
-    int fresh = OpenTrace(path);
+    int fresh = OpenTrace(path, &st);
     if (fresh >= 0) {
       flock(fresh, LOCK_EX);
       close(fd);  // releases the lock on the renamed file

@@ -1,11 +1,20 @@
 // Trace lines exactly as the formatter and the trace file produce them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 #include "ui16/trace.h"
@@ -125,6 +134,28 @@ TEST_F(TraceFileTest, AFullFileIsRotated) {
   struct stat st;
   ASSERT_EQ(stat((temp_ + "/trace.out").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(TraceFileTest, APipeAtTheNameIsNeitherWaitedOnNorWritten) {
+  MakeTemp();
+  const std::string fifo = temp_ + "/trace.out";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // No reader yet: an ordinary open for writing would wait for one.
+  auto pending = std::async(std::launch::async, [] { return Tracef(0, "line\n"); });
+  if (pending.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    pending.wait();
+    close(unblock);
+    FAIL() << "the tracer waited on the pipe";
+  }
+  EXPECT_EQ(pending.get(), -1);
+  // With a reader the pipe opens, and still nothing is written to it.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Tracef(0, "line\n"), -1);
+  char c;
+  EXPECT_LE(read(reader, &c, 1), 0);
+  close(reader);
 }
 
 }  // namespace
