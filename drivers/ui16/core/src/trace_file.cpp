@@ -43,6 +43,13 @@ int OpenTrace(const std::string& path, struct stat* st) {
   return fd;
 }
 
+// Whether `fd` (status `st`) is still the file at `path`: another process
+// may have rotated it away since it was opened.
+bool StillAtPath(const std::string& path, const struct stat& st) {
+  struct stat now;
+  return lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+}
+
 }  // namespace
 
 int TracefArgs(int n, const char* format, const TraceArg* args) {
@@ -64,28 +71,31 @@ int TracefArgs(int n, const char* format, const TraceArg* args) {
 
   std::string path;
   if (!mfp::MapPath(kTracePath, path)) return -1;
-  struct stat st;
-  int fd = OpenTrace(path, &st);
-  if (fd < 0) return -1;
+  const std::string old = path + ".1";
+  const off_t max = MaxSize();
 
-  // One lock for the size check, the rotation and the write, so processes
-  // that trace at once neither rotate twice nor split a line.
-  flock(fd, LOCK_EX);
-  if (fstat(fd, &st) != 0) {
-    close(fd);
-    return -1;
-  }
-  if (st.st_size + len > MaxSize() && st.st_size > 0) {
-    const std::string old = path + ".1";
-    rename(path.c_str(), old.c_str());
-    int fresh = OpenTrace(path, &st);
-    if (fresh >= 0) {
-      flock(fresh, LOCK_EX);
-      close(fd);  // releases the lock on the renamed file
-      fd = fresh;
+  // Every process takes the lock of the file at the path for the size
+  // check, the rotation and the write. A file found rotated away once its
+  // lock is held is left for the new one, so no line lands in a renamed
+  // file and no two processes rotate one file. Rotations by others can
+  // only make this retry a few times.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    struct stat st;
+    int fd = OpenTrace(path, &st);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX) != 0 || !StillAtPath(path, st) || fstat(fd, &st) != 0) {
+      close(fd);
+      continue;
     }
+    if (st.st_size > 0 && st.st_size + len > max && rename(path.c_str(), old.c_str()) == 0) {
+      // Renamed while its lock is held; closing it lets the waiters on it
+      // see that, and the next round begins the new file.
+      close(fd);
+      continue;
+    }
+    const ssize_t done = write(fd, text, size_t(len));
+    const int closed = close(fd);
+    return (done == len && closed == 0) ? 0 : -1;
   }
-  ssize_t done = write(fd, text, size_t(len));
-  const int closed = close(fd);
-  return (done == len && closed == 0) ? 0 : -1;
+  return -1;
 }

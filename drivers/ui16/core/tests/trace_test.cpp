@@ -158,4 +158,72 @@ TEST_F(TraceFileTest, APipeAtTheNameIsNeitherWaitedOnNorWritten) {
   close(reader);
 }
 
+// Several processes trace at once across one rotation, in many rounds:
+// the two files must hold every line, whole, the older one full.
+TEST_F(TraceFileTest, ProcessesTracingAtOnceLoseNoLineToRotation) {
+  MakeTemp();
+  const size_t kLine = 20;  // "process P line NNNN\n"
+  const int kProcesses = 6, kLines = 40, kRounds = 20;
+  const size_t kMax = kProcesses * kLines * kLine * 5 / 8;  // one rotation a round
+  setenv("MFP_TRACE_MAX", std::to_string(kMax).c_str(), 1);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    unlink((temp_ + "/trace.out").c_str());
+    unlink((temp_ + "/trace.out.1").c_str());
+    // The processes start together once the pipe is closed.
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        char c;
+        while (read(start[0], &c, 1) > 0) {
+        }
+        int failed = 0;
+        for (int i = 0; i < kLines; ++i) failed += Tracef(2, "process %d line %04d\n", p, i) != 0;
+        _exit(failed == 0 ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process failed to trace";
+    }
+
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp_)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"trace.out", "trace.out.1"}));
+
+    // Rotated once, when full, and never a second time right after.
+    const std::string older = Read("trace.out.1"), newer = Read();
+    EXPECT_LE(older.size(), kMax);
+    EXPECT_GT(older.size() + kLine, kMax);
+    EXPECT_EQ(older.size() + newer.size(), kProcesses * kLines * kLine);
+
+    // Each process's lines whole and in its order, none missing.
+    std::map<int, std::vector<int>> seen;
+    std::istringstream in(older + newer);
+    std::string line;
+    while (std::getline(in, line)) {
+      int p = -1, i = -1;
+      char again[64];
+      ASSERT_EQ(std::sscanf(line.c_str(), "process %d line %d", &p, &i), 2) << line;
+      std::snprintf(again, sizeof again, "process %d line %04d", p, i);
+      ASSERT_EQ(line, again);
+      seen[p].push_back(i);
+    }
+    ASSERT_EQ(seen.size(), size_t(kProcesses));
+    for (const auto& [p, numbers] : seen) {
+      ASSERT_EQ(numbers.size(), size_t(kLines)) << "process " << p;
+      for (int k = 0; k < kLines; ++k) ASSERT_EQ(numbers[k], k) << "process " << p;
+    }
+  }
+}
+
 }  // namespace

@@ -10,10 +10,12 @@
 // Callers write lines in four shapes: "-> Name\n" on entry, "<- Name\n" on
 // exit, "ERROR: ..." for failures and three blanks before information.
 //
-// The file is only written when the folder C:\TEMP exists. It is opened
-// without following a link, and once it passes MFP_TRACE_MAX bytes (default
-// 4 MiB) it is renamed to trace.out.1 and begun anew. MFP_TRACE=0 turns
-// tracing off.
+// The file is only written when the folder C:\TEMP exists and the name is
+// a regular file or free. It is opened without following a link or waiting
+// on a pipe, and once it passes MFP_TRACE_MAX bytes (default 4 MiB) it is
+// renamed to trace.out.1 and begun anew. Processes tracing at once share
+// the file under a lock: no line is torn, lost to a rotation or written
+// into the renamed file. MFP_TRACE=0 turns tracing off.
 #pragma once
 
 #include <cstdint>
