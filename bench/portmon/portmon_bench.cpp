@@ -62,14 +62,16 @@ double MonitorJob(const char* port, const char* windowsFile, PeerProcess& peer) 
   return Seconds(start);
 }
 
-void Report(const char* what, double megabytes, double baseline, double monitor, double goal) {
+// Prints one line; answers false when a run of it failed.
+bool Report(const char* what, double megabytes, double baseline, double monitor, double goal) {
   if (baseline <= 0 || monitor <= 0) {
     std::printf("%-22s failed\n", what);
-    return;
+    return false;
   }
   double ratio = baseline / monitor;
   std::printf("%-22s socat %8.1f MB/s   monitor %8.1f MB/s   ratio %5.1f %%   goal %.0f %%  %s\n", what,
               megabytes / baseline, megabytes / monitor, 100 * ratio, 100 * goal, ratio >= goal ? "met" : "MISSED");
+  return true;
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
   if (!StartSink(sink, port)) return 1;
   WriteProfileString("TCPIPPorts", "BENCH_RAW", ("127.0.0.1,0," + std::to_string(port) + ",0,,").c_str());
   double raw = MonitorJob("BENCH_RAW", "C:\\job.prn", sink);
-  Report("RAW", static_cast<double>(megabytes), rawBaseline, raw, 0.80);
+  bool ok = Report("RAW", static_cast<double>(megabytes), rawBaseline, raw, 0.80);
   mfp::UnloadPortMonitors();
 
   // LPR byte counting on port 515 of a private namespace.
@@ -115,9 +117,9 @@ int main(int argc, char** argv) {
       return 1;
     WriteProfileString("TCPIPPorts", "BENCH_LPR", "127.0.0.1,1,515,1,bench,");
     double lpr = MonitorJob("BENCH_LPR", "C:\\job.prn", lpd);
-    Report("LPR byte counting", static_cast<double>(megabytes), lprBaseline, lpr, 0.70);
+    ok = Report("LPR byte counting", static_cast<double>(megabytes), lprBaseline, lpr, 0.70) && ok;
     mfp::UnloadPortMonitors();
   }
   std::filesystem::remove_all(root);
-  return 0;
+  return ok ? 0 : 1;
 }
