@@ -288,6 +288,19 @@ int PrnColorConvertImage(void* context, DWORD flags, const EngImage* source, Eng
   const LONG width = source->width, height = source->height;
   const bool grayTarget = (target->format & 0xF0) != 0;
   const int outBytes = grayTarget ? 1 : 4;
+  // A gray target takes the gray value of each pixel, whatever the source format.
+  const bool converts = ImageFits(source, inBytes) && ImageFits(target, outBytes) && target->width >= width &&
+                        target->height >= height;
+  if (grayTarget) {
+    if (!converts) return IMO_ERROR_COLOR;
+    const ToneSet& set = (flags & 0x10) ? c.tone2 : c.tone1;
+    for (LONG y = 0; y < height; ++y) {
+      const BYTE* in = source->pixels + static_cast<size_t>(y) * source->stride;
+      BYTE* out = target->pixels + static_cast<size_t>(y) * target->stride;
+      for (LONG x = 0; x < width; ++x, in += inBytes) out[x] = GrayInk(set, in[0], in[1], in[2]);
+    }
+    return IMO_OK;
+  }
   if (source->format == 3) {
     const int bytes = static_cast<int>(source->bitsPerPixel / 8);
     if (bytes < 1 || !ImageFits(source, bytes) || !ImageFits(target, bytes) || target->width < width ||
@@ -298,17 +311,7 @@ int PrnColorConvertImage(void* context, DWORD flags, const EngImage* source, Eng
                   source->pixels + static_cast<size_t>(y) * source->stride, static_cast<size_t>(width) * bytes);
     return IMO_OK;
   }
-  if (!ImageFits(source, inBytes) || !ImageFits(target, outBytes) || target->width < width || target->height < height)
-    return IMO_ERROR_COLOR;
-  if (grayTarget) {
-    const ToneSet& set = (flags & 0x10) ? c.tone2 : c.tone1;
-    for (LONG y = 0; y < height; ++y) {
-      const BYTE* in = source->pixels + static_cast<size_t>(y) * source->stride;
-      BYTE* out = target->pixels + static_cast<size_t>(y) * target->stride;
-      for (LONG x = 0; x < width; ++x, in += inBytes) out[x] = GrayInk(set, in[0], in[1], in[2]);
-    }
-    return IMO_OK;
-  }
+  if (!converts) return IMO_ERROR_COLOR;
   BYTE kindFlags = static_cast<BYTE>(flags);
   const DWORD world = c.worlds[KindOf(&kindFlags)];
   if (world) {

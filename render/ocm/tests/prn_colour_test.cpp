@@ -99,6 +99,22 @@ TEST_F(PrnColour, ImagesToCmykAndGray) {
   EXPECT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &tooSmall), IMO_ERROR_COLOR);
 }
 
+TEST_F(PrnColour, SourceFormat3IsCopiedToColourTargetsButGrayedForGrayTargets) {
+  Start();
+  ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
+  std::vector<BYTE> pixels = {0, 0, 0, 0x11, 255, 255, 255, 0x22};  // black, white; 4 bytes a pixel
+  EngImage source{3, 2, 1, 32, 8, pixels.data()};
+  std::vector<BYTE> copied(8, 0xAA);
+  EngImage colourTarget{OCM_COLOR_CMYK32, 2, 1, 32, 8, copied.data()};
+  ASSERT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &colourTarget), IMO_OK);
+  EXPECT_EQ(copied, pixels);
+  std::vector<BYTE> gray(2, 0xAA);
+  EngImage grayTarget{OCM_COLOR_GRAY8, 2, 1, 8, 2, gray.data()};
+  ASSERT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &grayTarget), IMO_OK);
+  EXPECT_EQ(gray[0], 255);  // black pixel: full ink, not its first byte copied
+  EXPECT_EQ(gray[1], 0);
+}
+
 TEST_F(PrnColour, JobDataOf918BytesOrMore) {
   Start();
   ui16::ocm_data data = ocmtest::JobData();
