@@ -22,7 +22,8 @@ inline LPDDIGUIINFO PrivateOf(LPDEVMODE record) {
 }
 
 // The printer's settings: the defaults of its model with its stored
-// settings over them. 1, or 0 when the model cannot be found.
+// settings over them. Always 1: for a model that cannot be found the record
+// holds the defaults the user-interface module gives without one.
 BOOL BuildDefaultDevMode(LPDEVMODE record, LPCSTR device, LPCSTR port);
 
 // Merges an application's DEVMODE (field by field within the limits of
