@@ -164,6 +164,17 @@ TEST_F(ProcessTest, WinExecFindsABareNameInTheBinFolder) {
   EXPECT_EQ(dump.find("env:MFP_ROOT")->second, root_);
 }
 
+TEST_F(ProcessTest, WinExecTakesAQuotedPathWithBlanksAndRunsNoShell) {
+  CopyProgram("proc_argv_dump", root_ + "/c/Program Files/Dump Tool/dump.exe");
+  EXPECT_GE(WinExec("\"C:\\Program Files\\Dump Tool\\dump.exe\" \"a \\\"b\\\"\" ;touch PWNED |x", SW_HIDE), 32u);
+  ASSERT_TRUE(WaitForDump());
+  auto dump = ReadDump();
+  EXPECT_EQ(Args(dump), (std::vector<std::string>{"C:\\Program Files\\Dump Tool\\dump.exe", "a \"b\"", ";touch",
+                                                  "PWNED", "|x"}));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "PWNED"));
+  EXPECT_FALSE(fs::exists(root_ + "/c/PWNED"));
+}
+
 TEST_F(ProcessTest, EnvironmentBlockAndCurrentDirectoryAreHandedOver) {
   ASSERT_TRUE(mfp::SetCurrentDirectoryPath("C:\\"));
   fs::create_directories(root_ + "/c/work");
