@@ -1,19 +1,12 @@
 // Message boxes of the source.
 #include "error_boxes.h"
 
-#include <cstdio>
-
 #include "source_state.h"
 #include "source_strings.h"
-
-// The window system's message box. The platform's window family provides
-// it; until then the host process (a test harness) may, and without one the
-// text goes to standard error.
-extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) __attribute__((weak));
+#include "win/user.h"
 
 namespace {
 
-constexpr int kIdOk = 1;
 constexpr size_t kTwainBoxLimit = 179;  // the text fits a 180-byte buffer
 constexpr int kScanBoxLimit = 128;
 
@@ -27,14 +20,12 @@ UINT StatusMessage(BYTE status) {
   }
 }
 
-HWND ActiveWindow() { return nullptr; }
+HWND ActiveWindow() { return GetActiveWindow(); }
 
 std::string BoxCaption() { return SourceString(kStrModelName, 35); }
 
 int SourceMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) {
-  if (MessageBoxA) return MessageBoxA(owner, text.c_str(), caption.c_str(), style);
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  return kIdOk;
+  return MessageBoxA(owner, text.c_str(), caption.c_str(), style);
 }
 
 void TwainErrorBox(UINT id, TW_UINT16 code) {
