@@ -4,12 +4,15 @@
 //
 //   twainharness [--source FILE] [--device CONFIG] [--ui] [STEP...]
 //
-// STEP is identity, open, enable, disable, close or status; without steps
-// the whole session runs: identity open enable disable close. --device
-// configures the still-image devices ("0=simulator", "0=simulator:status-
-// probe=3"); without it $MFP_USBSCAN is used. --ui enables with the user
-// interface. The exit status is 0 when every step succeeded and the source
-// kept to the state rules.
+// STEP is identity, open, enable, disable, close, status or wait; without
+// steps the whole session runs: identity open enable disable close. wait
+// keeps the session as it is until a line, or the end, comes on standard
+// input, so that another program can act meanwhile; each step's lines are
+// flushed before the next step begins. --device configures the still-image
+// devices ("0=simulator", "0=simulator:status-probe=3"); without it
+// $MFP_USBSCAN is used. --ui enables with the user interface. The exit
+// status is 0 when every step succeeded and the source kept to the state
+// rules.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,7 +39,7 @@ const char* ReturnCodeName(TW_UINT16 rc) {
 int Usage() {
   std::fprintf(stderr,
                "usage: twainharness [--source FILE] [--device CONFIG] [--ui] "
-               "[identity|open|enable|disable|close|status]...\n");
+               "[identity|open|enable|disable|close|status|wait]...\n");
   return 2;
 }
 
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--ui") {
       ui = true;
     } else if (arg == "identity" || arg == "open" || arg == "enable" || arg == "disable" || arg == "close" ||
-               arg == "status") {
+               arg == "status" || arg == "wait") {
       steps.push_back(arg);
     } else {
       return Usage();
@@ -70,6 +73,13 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const std::string& step : steps) {
     TW_UINT16 rc = TWRC_SUCCESS;
+    if (step == "wait") {
+      for (int c; (c = std::getchar()) != EOF && c != '\n';) {
+      }
+      std::printf("wait: over (state %d)\n", dsm.State());
+      std::fflush(stdout);
+      continue;
+    }
     if (step == "identity") {
       TW_IDENTITY id;
       rc = dsm.QueryIdentity(id);
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
       std::printf("%s: %s (state %d)\n", step.c_str(), ReturnCodeName(rc), dsm.State());
     for (const auto& box : mfp::twain::TakeMessageBoxes())
       std::printf("  box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
+    std::fflush(stdout);
     if (rc != TWRC_SUCCESS) ok = false;
   }
   for (const auto& n : dsm.Notifications())
