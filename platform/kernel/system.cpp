@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -123,6 +124,13 @@ extern "C" void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
   struct tm tm;
   localtime_r(&ts.tv_sec, &tm);
   FillSystemTime(tm, ts.tv_nsec, lpSystemTime);
+}
+
+extern "C" void OutputDebugStringA(LPCSTR lpOutputString) {
+  const char* listening = getenv("MFP_DEBUG_OUTPUT");
+  if (!lpOutputString || !listening || !*listening) return;
+  fputs(lpOutputString, stderr);
+  fflush(stderr);
 }
 
 extern "C" UINT GetACP(void) { return 1252; }

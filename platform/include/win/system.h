@@ -58,6 +58,10 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);  // 10 MHz
 void GetSystemTime(LPSYSTEMTIME lpSystemTime);  // UTC
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 
+// Debugger output. Nothing listens on Linux unless MFP_DEBUG_OUTPUT is set
+// to a non-empty value; then each text goes to standard error as it stands.
+void OutputDebugStringA(LPCSTR lpOutputString);
+
 UINT GetACP(void);    // 1252
 UINT GetOEMCP(void);  // 850
 
@@ -77,3 +81,4 @@ DWORD GetCurrentProcessId(void);
 #define GetVersionExA GetVersionEx
 #define GetComputerNameA GetComputerName
 #define GetUserNameA GetUserName
+#define OutputDebugString OutputDebugStringA

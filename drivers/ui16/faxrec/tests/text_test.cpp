@@ -2,6 +2,7 @@
 // longer than the routines' limits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -104,6 +105,31 @@ TEST(FaxTextTest, GroupMembers) {
   // A list without its zero is read within the field.
   std::memset(big.Selectindex, '1', sizeof big.Selectindex);
   EXPECT_FALSE(IsGroupMember(&big, "1"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string TracedWith(const char* listening, const std::string& name) {
+  if (listening)
+    setenv("MFP_DEBUG_OUTPUT", listening, 1);
+  else
+    unsetenv("MFP_DEBUG_OUTPUT");
+  testing::internal::CaptureStderr();
+  FAX_Trace("page %d of %s: %04X\n", 3, name.c_str(), 0x1F);
+  std::string out = testing::internal::GetCapturedStderr();
+  unsetenv("MFP_DEBUG_OUTPUT");
+  return out;
+}
+
+TEST(FaxTraceTest, GoesToTheDebuggerOutputOnlyWhenSomethingListens) {
+  EXPECT_EQ(TracedWith("1", "cover"), "page 3 of cover: 001F\n");
+  EXPECT_EQ(TracedWith(nullptr, "cover"), "");
+  EXPECT_EQ(TracedWith("", "cover"), "");
+  const std::string longText = TracedWith("1", std::string(3000, 'x'));
+  EXPECT_EQ(longText.size(), 1023u);  // cut to the trace buffer, never past it
+  EXPECT_EQ(longText.rfind("page 3 of xxx", 0), 0u);
 }
 
 }  // namespace

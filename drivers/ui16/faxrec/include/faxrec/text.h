@@ -22,6 +22,11 @@ void Replace_string(LPSTR text, int capacity, LPCSTR pattern, LPCSTR replacement
 // `maxFields` are dropped. Answers the number of pieces stored.
 int Split_string(LPCSTR text, LPCSTR delimiters, LPSTR fields, int fieldWidth, int maxFields);
 
+// The fax pages' developer trace: the format (wsprintf rules) with its
+// arguments, cut to 1023 characters, to the debugger output. Meant for
+// states and codes, never for address-book entries.
+void FAX_Trace(LPCSTR format, ...);
+
 // Removes blanks: mode 0 at both ends, 1 at the beginning, 2 at the end.
 void Trim_String(LPSTR text, int mode);
 
