@@ -91,8 +91,10 @@ void WriteBlocks(PrnContext& c, BlockList& list) {
   c.out.Printf("\x1B*b%uV", header);
   c.out.Write(NodeData(node), header);
   DWORD skip = header;
-  for (; node; node = node->next) {
-    BlockNode* next = node->next;
+  // A node the encoder never wrote into (the one handed out after a full
+  // node at the band's end) sends nothing: the node before it is the last.
+  for (BlockNode* next; node; node = next) {
+    next = node->next;
     while (next && next->used == 0) next = next->next;
     const DWORD length = node->used - skip;
     if (length || !next) {

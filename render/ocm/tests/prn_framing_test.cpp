@@ -3,6 +3,7 @@
 #include "jobstream.h"
 #include "ocm_test_support.h"
 #include "win/memory.h"
+#include "win/module.h"
 
 using imo::Raster;
 
@@ -220,6 +221,70 @@ TEST_F(PrnFraming, FailedWriteIsSticky) {
   EXPECT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_ERROR_OUTPUT);
   EXPECT_EQ(driver.JobEnd(), IMO_ERROR_OUTPUT);
   EXPECT_TRUE(driver.written.empty());
+}
+
+// The bytes the printer engine's encoder makes of one band of `band` rows
+// (as the module starts it: the band's width, stripes of 128 rows).
+size_t EncodedBytes(const Raster& band) {
+  HMODULE engine = GetModuleHandleA("prnengine.dll");
+  auto ordinal = [&](WORD n) { return GetProcAddress(engine, MAKEINTRESOURCE(n)); };
+  struct Counter {
+    std::vector<BYTE> room = std::vector<BYTE>(1 << 20);
+    size_t bytes = 0;
+    static int Take(void* self, BYTE** block, DWORD* size) {
+      auto& c = *static_cast<Counter*>(self);
+      if (*block) c.bytes += *size;
+      *block = c.room.data();
+      *size = static_cast<DWORD>(c.room.size());
+      return 0;
+    }
+  } counter;
+  const DWORD encoder = reinterpret_cast<EngEncoderNewFn>(ordinal(21))(band.width, 0, Counter::Take, &counter);
+  const DWORD size[2] = {static_cast<DWORD>(band.width), static_cast<DWORD>(band.height)};
+  reinterpret_cast<EngEncoderBeginFn>(ordinal(23))(encoder, size, 128);
+  reinterpret_cast<EngEncoderRowsFn>(ordinal(22))(encoder, band.bits.data(), band.stride, band.height);
+  reinterpret_cast<EngEncoderEndFn>(ordinal(24))(encoder);
+  reinterpret_cast<EngEncoderFreeFn>(ordinal(20))(encoder);
+  return counter.bytes;
+}
+
+// A plane whose data fills its blocks to the last byte ends with one last
+// block: the empty block handed out after the full one sends nothing.
+TEST_F(PrnFraming, APlaneThatFillsItsBlocksExactlyEndsOnce) {
+  // Noise in the first `count` bytes of a band: about a byte of code per
+  // byte of noise, so some count gives exactly the first block's size.
+  Raster band(4800, 128);
+  auto noise = [&](size_t count, unsigned seed) {
+    std::fill(band.bits.begin(), band.bits.end(), 0);
+    for (size_t i = 0; i < count; ++i) band.bits[i] = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  };
+  const size_t full = 65556;  // the first block: the image header and 65536 bytes
+  bool found = false;
+  for (unsigned seed = 1; seed < 20 && !found; ++seed) {
+    size_t low = 0, high = band.bits.size();
+    while (high - low > 1) {  // the smallest count that reaches the size
+      const size_t middle = (low + high) / 2;
+      noise(middle, seed);
+      (EncodedBytes(band) < full ? low : high) = middle;
+    }
+    for (size_t count = high > 8 ? high - 8 : 0; count < high + 8 && !found; ++count) {
+      noise(count, seed);
+      found = EncodedBytes(band) == full;
+    }
+  }
+  ASSERT_TRUE(found) << "no band codes to exactly " << full << " bytes";
+
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.Page(band, 600, 600, 8500, 11000, 96, 120), IMO_OK);
+  ASSERT_EQ(driver.JobEnd(), IMO_OK);
+  EXPECT_NE(Out().find("\x1B*b20V"), std::string::npos);
+  EXPECT_NE(Out().find("\x1B*b65536W"), std::string::npos) << ocmtest::Transcript(driver.written);
+  EXPECT_EQ(Out().find("\x1B*b0W"), std::string::npos) << ocmtest::Transcript(driver.written);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 1u);
+  EXPECT_TRUE(job.bands[0].planes[0].image.Crop(0, 0, 4800, 128).SamePixels(band));
 }
 
 // A band whose blocks cannot all be had ends the output with the sticky
