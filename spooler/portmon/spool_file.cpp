@@ -32,13 +32,25 @@ bool SpoolFile::Create() {
 }
 
 bool SpoolFile::Append(const void* data, DWORD size) {
+  if (!handle_) return false;
   const BYTE* p = static_cast<const BYTE*>(data);
+  const DWORD total = size;
   while (size > 0) {
     DWORD done = 0;
-    if (!handle_ || !WriteFile(handle_, p, size, &done, nullptr) || done == 0) return false;
+    if (!WriteFile(handle_, p, size, &done, nullptr) || done == 0) {
+      // The caller is told nothing was taken, so nothing may stay: a retry
+      // of the same bytes would otherwise spool them twice.
+      DWORD error = GetLastError();
+      LONG high = static_cast<LONG>(committed_ >> 32);
+      SetFilePointer(handle_, static_cast<LONG>(committed_ & 0xFFFFFFFF), &high, FILE_BEGIN);
+      SetEndOfFile(handle_);
+      SetLastError(error);
+      return false;
+    }
     p += done;
     size -= done;
   }
+  committed_ += total;
   return true;
 }
 
@@ -66,6 +78,7 @@ void SpoolFile::Discard() {
   handle_ = nullptr;
   if (!path_.empty()) DeleteFileA(path_.c_str());
   path_.clear();
+  committed_ = 0;
 }
 
 }  // namespace tcpmon

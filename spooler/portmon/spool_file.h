@@ -18,6 +18,7 @@ class SpoolFile {
   // A new file "LPR????.TMP" in <Windows>\SPOOL\PRINTERS (made when
   // missing), open for writing with shared reading.
   bool Create();
+  // Writes all of `data` or, failing, none of it (the file is cut back).
   bool Append(const void* data, DWORD size);
   // Closes the writing handle and opens the file for reading; its size out.
   bool Reopen(ULONGLONG& size);
@@ -29,6 +30,7 @@ class SpoolFile {
  private:
   std::string path_;  // Windows path
   HANDLE handle_ = nullptr;
+  ULONGLONG committed_ = 0;  // bytes of whole appends
 };
 
 }  // namespace tcpmon

@@ -144,6 +144,25 @@ TEST_F(LpdTest, ByteCountingSendsTheExactLengthAndAZero) {
       << record.substr(0, 200);
 }
 
+TEST_F(LpdTest, AWriteTheSpoolFileCouldNotTakeLeavesNothingOfItBehind) {
+  StartRecorder();
+  AddLprPort("LPR_B", "lp", true);
+  ASSERT_TRUE(Load());
+  std::string first = Pattern(3000, 1), second = Pattern(3000, 2);
+  mfp::PortJob job;
+  ASSERT_TRUE(job.Start("LPR_B", "retried", 7));
+  ASSERT_TRUE(job.Write(first.data(), 3000));
+  // The spool file can grow by only 1096 bytes: the write fails partway,
+  // then the spooler writes the same bytes again once there is room.
+  EXPECT_FALSE(WithFileSizeLimit(4096, [&] { return job.Write(second.data(), 3000); }));
+  ASSERT_TRUE(job.Write(second.data(), 3000));
+  ASSERT_TRUE(job.End());
+  ASSERT_TRUE(peer_.Wait(10000));
+  std::string record = mfp::test::ReadWholeFile(Record());
+  EXPECT_TRUE(record == Preamble("lp", NumberIn(record), "retried", 6000) + first + second + std::string(1, '\0'))
+      << record.size();
+}
+
 TEST_F(LpdTest, ARefusalStopsTheJobAtItsStep) {
   // The acknowledgements: 1 job start, 2 control file command, 3 control
   // file, 4 data-file command, 5 (byte counting) the data.

@@ -211,19 +211,9 @@ TEST_F(MonitorTest, AFailingFileWriteEndsWithinItsLimit) {
   ASSERT_TRUE(job.Start("IP_A", "doc", 1, "C:\\big.prn"));
   // While the job writes, no file may grow past 4096 bytes: its second
   // write fails for good.
-  struct sigaction ignore{}, old{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
   std::string data(6000, 'a');
-  bool written = job.Write(data.data(), static_cast<DWORD>(data.size()));
+  bool written = WithFileSizeLimit(4096, [&] { return job.Write(data.data(), static_cast<DWORD>(data.size())); });
   DWORD error = GetLastError();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  sigaction(SIGXFSZ, &old, nullptr);
   EXPECT_FALSE(written);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_COUNTER_TIMEOUT));
   EXPECT_TRUE(job.End());

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +21,27 @@
 #include "win/wnet.h"
 
 namespace portmon_test {
+
+// Runs `step` while no file of this process may grow past `limit` bytes
+// (a full disk, as far as the writer can tell); answers what it answers,
+// with the step's last error kept.
+template <typename Step>
+bool WithFileSizeLimit(rlim_t limit, Step step) {
+  struct sigaction ignore{}, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = limit;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool result = step();
+  DWORD error = GetLastError();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &old, nullptr);
+  SetLastError(error);
+  return result;
+}
 
 // Bytes that differ at every offset, so a lost or moved piece shows.
 inline std::string Pattern(size_t size, unsigned seed) {
