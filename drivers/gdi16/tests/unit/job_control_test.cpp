@@ -536,6 +536,48 @@ TEST_F(JobControlTest, ACoverPageJobRecordsOnePage) {
   EXPECT_EQ(gui_->startPageCalls, 0);  // a recording asks for no page descriptions
 }
 
+// An overlay capture: the module names the overlay file and its
+// description line. The one page is recorded into that file as the label,
+// the printable size and the end record; the next job prints on the
+// device's port again. Names that fill their fields are cut with their
+// terminator.
+TEST_F(JobControlTest, AnOverlayCaptureRecordsOnePageIntoTheFileTheModuleNames) {
+  MakeFolder("C:\\OUT");
+  gui_->startJob = [](JOBINFO* job, LPBYTE, MAKEOVL* overlay) {
+    overlay->bMakeOverlay = 1;
+    std::strcpy(overlay->cFileName, "C:\\OUT\\form.ovl");
+    std::memset(overlay->cUserName, 'd', sizeof overlay->cUserName);  // no terminator
+    job->dwDataSize = 0;
+    return JOB_STARTED;
+  };
+  const std::string longName(300, 'n');
+  ASSERT_EQ(StartDoc(longName.c_str()), 1);
+  EXPECT_EQ(Dev()->sJobState, JOB_REDIRECTED);
+  EXPECT_EQ(std::string(Dev()->szDocName), longName.substr(0, DOC_NAME_SIZE - 1));
+  ASSERT_EQ(Page(), 1);
+  ASSERT_EQ(Page(), 1);  // dropped
+  ASSERT_EQ(Control(ENDDOC), 1);
+  const std::string overlay = Read("C:\\OUT\\form.ovl");
+  EXPECT_EQ(Types(overlay), (std::vector<uint16_t>{kMetLabel, kMetPageSize, kMetEnd}));
+  EXPECT_TRUE(Parse(overlay).problems.empty());
+  const std::string label = DataOf(overlay, kMetLabel, kHeaderSize);
+  EXPECT_EQ(label, std::string(DEVICE_NAME_SIZE - 1, 'd') + '\0');
+  const auto size = RecordOf<MetPageSize>(overlay, kMetPageSize);
+  EXPECT_EQ(size.width, 2480 - 2 * 50);
+  EXPECT_EQ(size.height, 3508 - 2 * 50);
+
+  gui_->startJob = [](JOBINFO* job, LPBYTE, MAKEOVL*) {
+    job->dwDataSize = 0;
+    return JOB_STARTED;
+  };
+  ASSERT_EQ(StartDoc(), 1);
+  ASSERT_EQ(Page(), 1);
+  ASSERT_EQ(Control(ENDDOC), 1);
+  ASSERT_EQ(Jobs().size(), 1u);
+  EXPECT_EQ(Jobs()[0].port, "LPT1:");
+  EXPECT_EQ(Types(Stream()).front(), 0);  // a recording job again: the magic record first
+}
+
 // A recording embedded into a job: the watermark the module names as a
 // file is copied in before the first page under id 6 and referenced on
 // the page.
