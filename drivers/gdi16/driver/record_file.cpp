@@ -35,12 +35,9 @@ LONG CopyFileData(PDEVICE* dev, HFILE file, LONG count) {
   return copied;
 }
 
-BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id) {
-  HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
-  if (file == HFILE_ERROR) {
-    Tracef(1, "ERROR: recorded file %s cannot be opened\n", path);
-    return FALSE;
-  }
+namespace {
+
+BOOL CopyRecords(PDEVICE* dev, HFILE file, const char* path, DWORD id) {
   for (;;) {
     metstream::MetRecordHeader header;
     if (_hread(file, &header, sizeof header) != LONG(sizeof header)) return Fail(file, path, "no page size record");
@@ -65,6 +62,22 @@ BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id) {
     if (!WriteRecordData(dev, &header, sizeof header)) return Fail(file, path, "stream write failed");
     if (CopyFileData(dev, file, body) != body) return Fail(file, path, "record cut short");
   }
+}
+
+}  // namespace
+
+BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id) {
+  HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
+  if (file == HFILE_ERROR) {
+    Tracef(1, "ERROR: recorded file %s cannot be opened\n", path);
+    return FALSE;
+  }
+  const DWORD before = dev->ulRecordBytes;
+  if (CopyRecords(dev, file, path, id)) return TRUE;
+  // The records copied before the damage stay in the stream, which is
+  // then no whole job any more: it is not printed.
+  if (dev->ulRecordBytes != before) dev->bStreamFailed = 1;
+  return FALSE;
 }
 
 }  // namespace imgdrv

@@ -50,7 +50,8 @@ void DeleteTempMetafile(PDEVICE* dev);
 // Embeds a recorded file: its records up to its page size record are
 // copied one by one (labels skipped), the page size record gets `id`, and
 // the rest of the file follows unparsed. 1, or 0 when the file cannot be
-// read, holds a damaged record or has no page size record.
+// read, holds a damaged record or has no page size record; when records
+// of it were copied before that, the job's stream is marked incomplete.
 BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id);
 
 // Copies up to `count` bytes of an open file into the stream (through

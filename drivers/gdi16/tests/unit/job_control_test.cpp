@@ -629,5 +629,34 @@ TEST_F(JobControlTest, ARecordedWatermarkIsEmbeddedBeforeTheFirstPage) {
   EXPECT_EQ(Control(ABORTDOC), 1);
 }
 
+// A recording that breaks off after part of it was copied into the stream
+// (a whole record, then one cut short) leaves the stream damaged: the
+// pages fail, and ENDDOC deletes the job instead of printing the pieces.
+TEST_F(JobControlTest, AJobWithAPartlyEmbeddedRecordingIsNotPrinted) {
+  MakeFolder("C:\\OUT");
+  const std::string whole("\x42\0\0\0\x0A\0\0\0hi", 10), cut("\x42\0\0\0\x20\0\0\0abc", 11);
+  mfp::test::WriteLinuxFile(Linux("C:\\OUT\\broken.WM"), whole + cut);
+  gui_->startJob = [](JOBINFO* job, LPBYTE, MAKEOVL*) {
+    auto* wm = GuiFake::Slot<WMINFO>(job->lpWM);
+    wm[0].sWMType = 0x24;
+    std::strcpy(wm[0].cWMString, "C:\\OUT\\broken.WM");
+    const SHORT count = 1;
+    std::memcpy(job->cReserved, &count, sizeof count);
+    job->dwDataSize = 0;
+    return JOB_STARTED;
+  };
+  ASSERT_EQ(StartDoc(), 1);
+  EXPECT_EQ(Page(), SP_ERROR);
+  EXPECT_EQ(Control(ENDDOC), SP_ERROR);
+  EXPECT_TRUE(Jobs().empty());
+
+  // A recording that cannot be opened has put nothing into the stream.
+  std::remove(Linux("C:\\OUT\\broken.WM").c_str());
+  ASSERT_EQ(StartDoc(), 1);
+  EXPECT_EQ(Page(), SP_ERROR);
+  EXPECT_EQ(Control(ENDDOC), 1);
+  EXPECT_EQ(Types(Stream()), (std::vector<uint16_t>{0, kMetJobHeader, kMetJobEnd}));
+}
+
 }  // namespace
 }  // namespace imgdrv::test
