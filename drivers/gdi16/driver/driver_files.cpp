@@ -103,10 +103,14 @@ BOOL GetModulePathSetting(LPCSTR device, const ModuleLookup& lookup, LPSTR out) 
   DeviceName(device, name);
   char value[PATH_SIZE] = {};
   DWORD type = 0, needed = 0;
-  if (DrvGetPrinterData(name, const_cast<LPSTR>(lookup.valueName), &type, reinterpret_cast<LPBYTE>(value),
-                        PATH_SIZE - 1, &needed) == ERROR_SUCCESS) {
+  const DWORD read = DrvGetPrinterData(name, const_cast<LPSTR>(lookup.valueName), &type,
+                                       reinterpret_cast<LPBYTE>(value), PATH_SIZE - 1, &needed);
+  // A value that is there but does not fit is refused, not replaced by
+  // the dependent file.
+  if (read == ERROR_SUCCESS || read == ERROR_MORE_DATA) {
     value[PATH_SIZE - 1] = '\0';
-    if (!Answer(value, lookup.fullPath, out)) {
+    if (read != ERROR_SUCCESS || !Answer(value, lookup.fullPath, out)) {
+      out[0] = '\0';
       Tracef(1, "ERROR: printer data %s holds no usable file name\n", lookup.valueName);
       return FALSE;
     }

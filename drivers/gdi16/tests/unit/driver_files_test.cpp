@@ -34,6 +34,15 @@ TEST_F(DriverFilesTest, PrinterDataComesFirstAndProgramsAreBareNames) {
   EXPECT_EQ(Lookup(kCore32Library), "C:\\LIB\\core32.dll");
   SetPrinterString("RenderLib", "C:\\LIB\\");  // a folder names no file
   EXPECT_EQ(Lookup(kRenderLibrary), "");
+
+  // A value too long for the buffer is refused, not replaced by the
+  // dependent file; so is a full path that does not fit.
+  SetPrinterString("Core32Lib", "C:\\" + std::string(PATH_SIZE, 'x') + "\\core32.dll");
+  EXPECT_EQ(Lookup(kCore32Library), "");
+  SetPrinterString("RenderExe", std::string(PATH_SIZE + 5, 'r') + ".exe");
+  EXPECT_EQ(Lookup(kRenderProgram), "");
+  SetPrinterString("Core32Lib", std::string(PATH_SIZE - 10, 'c'));  // the system directory would not fit
+  EXPECT_EQ(Lookup(kCore32Library), "");
 }
 
 TEST_F(DriverFilesTest, DependentFilesMatchTheSuffixCaseSensitively) {
