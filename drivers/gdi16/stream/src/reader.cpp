@@ -142,7 +142,9 @@ void CheckLayout(const Record& r, std::vector<Problem>& problems) {
     problems.push_back({r.offset, "MetLabel name is not terminated"});
 }
 
-bool IsDrawing(uint16_t t) { return t >= kMetText && t <= kMetClipPath; }
+// A known drawing record (the range has unassigned numbers, which are only
+// reported as unknown).
+bool IsDrawing(uint16_t t) { return t >= kMetText && t <= kMetClipPath && KnownType(t); }
 
 // The order of a job's records.
 class JobFraming {

@@ -96,6 +96,8 @@ std::vector<BadCase> BadCases() {
   add("after job end", StreamBuilder().Magic().JobHeader().JobEnd().PageHeader().PageEnd(), "after the end");
   add("no header", StreamBuilder().Magic().PageHeader().PageEnd().JobEnd(), "not followed by the job header");
   add("unknown type", StreamBuilder().Magic().JobHeader().Add(99, 0, 8).JobEnd(), "unknown record type 99");
+  // An unassigned number among the drawing records, outside a page.
+  add("unknown drawing type", StreamBuilder().Magic().JobHeader().Add(20, 0, 9).JobEnd(), "unknown record type 20");
   add("end data size", StreamBuilder().Magic().JobHeader().Add(kMetJobEnd, 1, 12, {{8, 5}}), "counts give 17");
   add("text count", StreamBuilder().Magic().JobHeader().PageHeader().Add(kMetText, 0, 52 + 9, {{44, 2}}).PageEnd().JobEnd(),
       "counts give 70");
