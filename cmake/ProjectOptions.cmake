@@ -35,3 +35,42 @@ function(mfp_add_tests name)
   target_compile_definitions(${name} PRIVATE
     MFP_BUILD_DIR_PATH="${CMAKE_BINARY_DIR}" MFP_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# mfp_add_fuzz(<name> SOURCE file [LIBS lib...] [FILES source...]
+#               [INCLUDES dir...] [LINKS lib...]): a libFuzzer target (MFP_FUZZ=ON).
+# Compiles the sources of each library of LIBS (with its include folders and
+# definitions) and FILES into the target <name>, and links what those
+# libraries link and LINKS, so the code under test carries the coverage
+# instrumentation while its dependencies come as they are built.
+function(mfp_add_fuzz name)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MFP_FUZZ=ON needs clang (CXX=clang++)")
+  endif()
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBS;FILES;INCLUDES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE} ${ARG_FILES})
+  set(links)
+  foreach(lib IN LISTS ARG_LIBS)
+    get_target_property(sources ${lib} SOURCES)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE ${source})
+        set(source ${dir}/${source})
+      endif()
+      target_sources(${name} PRIVATE ${source})
+    endforeach()
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
+    get_target_property(deps ${lib} LINK_LIBRARIES)
+    if(deps)
+      list(APPEND links ${deps})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES links)
+  if(ARG_LIBS)
+    list(REMOVE_ITEM links ${ARG_LIBS})
+  endif()
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${links} ${ARG_LINKS} mfpplatform)
+endfunction()
