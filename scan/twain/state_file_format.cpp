@@ -1,6 +1,7 @@
 // Encoding and checking of the state file's two blocks.
 #include "state_file_format.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -48,8 +49,15 @@ void PutRect(BYTE* b, size_t at, const CurveRect& r) {
 
 bool In(int v, int low, int high) { return v >= low && v <= high; }
 
-// Balance gamma: the real x 100, cut to 16 bits and sign-extended.
-int EncodeGamma(float gamma) { return static_cast<SHORT>(static_cast<int>(gamma * 100.0f)); }
+// Balance gamma: the real x 100, cut to 16 bits and sign-extended. A gamma
+// read from the file (n / 100) is stored as n again: only real fractions of
+// a hundredth are cut, never the float's rounding below a whole number.
+int EncodeGamma(float gamma) {
+  const double scaled = static_cast<double>(gamma) * 100.0;
+  const double nearest = std::nearbyint(scaled);
+  const int hundredths = std::fabs(scaled - nearest) < 1e-3 ? static_cast<int>(nearest) : static_cast<int>(scaled);
+  return static_cast<SHORT>(hundredths);
+}
 float DecodeGamma(int stored) { return static_cast<float>(stored) * 0.01f; }
 
 bool ValidLevels(const LevelsValues& l) {

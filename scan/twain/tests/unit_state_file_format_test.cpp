@@ -94,6 +94,16 @@ TEST(StateFileValues, EveryValueComesBack) {
   EXPECT_EQ(Encoded(back), Encoded(a));
 }
 
+TEST(StateFileValues, EveryStoredBalanceGammaSurvivesALoadAndSave) {
+  for (int stored = 1; stored <= 1000; ++stored) {
+    std::vector<BYTE> b = Encoded(Defaults());
+    SetField(b, 12 + 28, stored);
+    AdjustSettings back = Defaults();
+    ASSERT_TRUE(DecodeValuesBlock(b.data(), kValuesBlockSize, back)) << stored;
+    EXPECT_EQ(Field(Encoded(back), 12 + 28), stored);
+  }
+}
+
 TEST(StateFileValues, DamagedFieldsRefuseTheBlock) {
   const struct {
     size_t at;
