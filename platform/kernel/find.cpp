@@ -151,13 +151,13 @@ extern "C" HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFil
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  std::string spec = lpFileName;
-  if (spec.size() >= MAX_PATH) {
+  std::string wanted = lpFileName;
+  if (wanted.size() >= MAX_PATH) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return INVALID_HANDLE_VALUE;
   }
   std::string folder, pattern, windowsPath, linuxPath;
-  if (!mfp::SplitPattern(spec, folder, pattern)) return INVALID_HANDLE_VALUE;
+  if (!mfp::SplitPattern(wanted, folder, pattern)) return INVALID_HANDLE_VALUE;
   if (!mfp::MapFilePath(folder.c_str(), windowsPath, linuxPath)) return INVALID_HANDLE_VALUE;
   int dirfd = open(linuxPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dirfd < 0) {

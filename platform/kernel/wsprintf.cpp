@@ -39,7 +39,7 @@ class Sink {
   size_t n_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   bool alt = false;
@@ -61,10 +61,10 @@ int ParseNumber(const char*& p) {
 }
 
 // Writes prefix (sign or "0x") and body within the field width.
-void PutField(Sink& sink, const Spec& spec, std::string_view prefix, std::string_view body, bool zeroPad) {
+void PutField(Sink& sink, const Conversion& conv, std::string_view prefix, std::string_view body, bool zeroPad) {
   size_t len = prefix.size() + body.size();
-  size_t pad = spec.width > len ? spec.width - len : 0;
-  if (spec.left) {
+  size_t pad = conv.width > len ? conv.width - len : 0;
+  if (conv.left) {
     sink.Put(prefix);
     sink.Put(body);
     sink.Pad(' ', pad);
@@ -79,38 +79,38 @@ void PutField(Sink& sink, const Spec& spec, std::string_view prefix, std::string
   }
 }
 
-void PutNumber(Sink& sink, const Spec& spec, char type, unsigned magnitude, bool negative) {
+void PutNumber(Sink& sink, const Conversion& conv, char type, unsigned magnitude, bool negative) {
   char digits[16];
   int n = 0;
   unsigned base = (type == 'x' || type == 'X') ? 16 : 10;
   const char* set = type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   for (unsigned v = magnitude; v; v /= base) digits[n++] = set[v % base];
-  if (magnitude == 0 && spec.precision != 0) digits[n++] = '0';
+  if (magnitude == 0 && conv.precision != 0) digits[n++] = '0';
   std::string body;
-  if (spec.precision > n) body.assign(static_cast<size_t>(spec.precision - n), '0');
+  if (conv.precision > n) body.assign(static_cast<size_t>(conv.precision - n), '0');
   while (n) body += digits[--n];
   std::string_view prefix;
   if (negative) prefix = "-";
-  if (spec.alt && base == 16) prefix = type == 'X' ? "0X" : "0x";
-  PutField(sink, spec, prefix, body, spec.zero && spec.precision < 0);
+  if (conv.alt && base == 16) prefix = type == 'X' ? "0X" : "0x";
+  PutField(sink, conv, prefix, body, conv.zero && conv.precision < 0);
 }
 
 // Narrow text, reading at most `precision` bytes (the text need not be
 // terminated within them).
-void PutText(Sink& sink, const Spec& spec, const char* s) {
+void PutText(Sink& sink, const Conversion& conv, const char* s) {
   if (!s) s = "(null)";
-  size_t len = spec.precision < 0 ? strlen(s) : strnlen(s, static_cast<size_t>(spec.precision));
-  PutField(sink, spec, {}, std::string_view(s, len), false);
+  size_t len = conv.precision < 0 ? strlen(s) : strnlen(s, static_cast<size_t>(conv.precision));
+  PutField(sink, conv, {}, std::string_view(s, len), false);
 }
 
 // Wide text in Windows-1252 ('?' where the code page lacks a character).
-void PutWideText(Sink& sink, const Spec& spec, const WCHAR* s) {
-  if (!s) return PutText(sink, spec, nullptr);
+void PutWideText(Sink& sink, const Conversion& conv, const WCHAR* s) {
+  if (!s) return PutText(sink, conv, nullptr);
   size_t len = 0;
-  while (s[len] && (spec.precision < 0 || len < static_cast<size_t>(spec.precision))) ++len;
+  while (s[len] && (conv.precision < 0 || len < static_cast<size_t>(conv.precision))) ++len;
   std::string text(len, '\0');
   if (len) WideCharToMultiByte(CP_ACP, 0, s, static_cast<int>(len), text.data(), static_cast<int>(len), nullptr, nullptr);
-  PutField(sink, spec, {}, text, false);
+  PutField(sink, conv, {}, text, false);
 }
 
 }  // namespace
@@ -126,35 +126,35 @@ int wvsprintfn(LPSTR out, size_t size, LPCSTR fmt, va_list args) {
       continue;
     }
     ++p;
-    Spec spec;
+    Conversion conv;
     for (;; ++p) {
-      if (*p == '-') spec.left = true;
-      else if (*p == '0') spec.zero = true;
-      else if (*p == '#') spec.alt = true;
+      if (*p == '-') conv.left = true;
+      else if (*p == '0') conv.zero = true;
+      else if (*p == '#') conv.alt = true;
       else break;
     }
     if (*p == '*') {
       long w = va_arg(args, int);
       if (w < 0) {
-        spec.left = true;
+        conv.left = true;
         w = -w;
       }
-      spec.width = static_cast<size_t>(std::min<long>(w, kMaxField));
+      conv.width = static_cast<size_t>(std::min<long>(w, kMaxField));
       ++p;
     } else {
-      spec.width = static_cast<size_t>(ParseNumber(p));
+      conv.width = static_cast<size_t>(ParseNumber(p));
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
         int prec = va_arg(args, int);
-        spec.precision = prec < 0 ? -1 : std::min(prec, kMaxField);
+        conv.precision = prec < 0 ? -1 : std::min(prec, kMaxField);
         ++p;
       } else {
-        spec.precision = ParseNumber(p);
+        conv.precision = ParseNumber(p);
       }
     }
-    if (*p == 'l' || *p == 'h') spec.size = *p++;
+    if (*p == 'l' || *p == 'h') conv.size = *p++;
     char type = *p;
     if (!type) break;
     ++p;
@@ -162,39 +162,39 @@ int wvsprintfn(LPSTR out, size_t size, LPCSTR fmt, va_list args) {
       case 'd':
       case 'i': {
         int v = va_arg(args, int);  // int and LONG are both 32 bits here
-        if (spec.size == 'h') v = static_cast<short>(v);
+        if (conv.size == 'h') v = static_cast<short>(v);
         unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-        PutNumber(sink, spec, 'd', magnitude, v < 0);
+        PutNumber(sink, conv, 'd', magnitude, v < 0);
         break;
       }
       case 'u':
       case 'x':
       case 'X': {
         unsigned v = va_arg(args, unsigned);
-        if (spec.size == 'h') v = static_cast<unsigned short>(v);
-        PutNumber(sink, spec, type, v, false);
+        if (conv.size == 'h') v = static_cast<unsigned short>(v);
+        PutNumber(sink, conv, type, v, false);
         break;
       }
       case 'c':
       case 'C': {
         int v = va_arg(args, int);
-        bool wide = (type == 'C' && spec.size != 'h') || (type == 'c' && spec.size == 'l');
+        bool wide = (type == 'C' && conv.size != 'h') || (type == 'c' && conv.size == 'l');
         if (wide) {
           WCHAR w[2] = {static_cast<WCHAR>(v), 0};
-          PutWideText(sink, spec, w);
+          PutWideText(sink, conv, w);
         } else {
           char c = static_cast<char>(v);
-          PutField(sink, spec, {}, std::string_view(&c, 1), false);
+          PutField(sink, conv, {}, std::string_view(&c, 1), false);
         }
         break;
       }
       case 's':
       case 'S': {
-        bool wide = (type == 'S' && spec.size != 'h') || (type == 's' && spec.size == 'l');
+        bool wide = (type == 'S' && conv.size != 'h') || (type == 's' && conv.size == 'l');
         if (wide)
-          PutWideText(sink, spec, va_arg(args, const WCHAR*));
+          PutWideText(sink, conv, va_arg(args, const WCHAR*));
         else
-          PutText(sink, spec, va_arg(args, const char*));
+          PutText(sink, conv, va_arg(args, const char*));
         break;
       }
       default:  // "%%" and unknown conversions print the character itself

@@ -10,14 +10,14 @@
 
 namespace mfp::spool {
 
-std::shared_ptr<JobWriter> JobWriter::Create(const JobSpec& spec, DWORD& error) {
-  if ((error = CheckDestination(spec.port, spec.outputFile)) != ERROR_SUCCESS) return nullptr;
+std::shared_ptr<JobWriter> JobWriter::Create(const JobRequest& request, DWORD& error) {
+  if ((error = CheckDestination(request.port, request.outputFile)) != ERROR_SUCCESS) return nullptr;
   JobRecord record = NewRecord();
-  SetField(record.printer, spec.printer);
-  SetField(record.port, spec.port);
-  SetField(record.outputFile, spec.outputFile);
-  SetField(record.document, spec.document);
-  SetField(record.datatype, spec.datatype);
+  SetField(record.printer, request.printer);
+  SetField(record.port, request.port);
+  SetField(record.outputFile, request.outputFile);
+  SetField(record.document, request.document);
+  SetField(record.datatype, request.datatype);
   std::shared_ptr<JobWriter> writer(new JobWriter);
   if ((error = CreateJob(record, writer->job_)) != ERROR_SUCCESS) return nullptr;
   writer->id_ = record.jobId;

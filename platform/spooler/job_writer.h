@@ -11,7 +11,7 @@
 
 namespace mfp::spool {
 
-struct JobSpec {
+struct JobRequest {
   std::string printer;  // may be empty
   std::string port;
   std::string outputFile;  // may be empty
@@ -25,7 +25,7 @@ struct JobSpec {
 // job in the queue as an incomplete one, as a process that died would.
 class JobWriter {
  public:
-  static std::shared_ptr<JobWriter> Create(const JobSpec& spec, DWORD& error);
+  static std::shared_ptr<JobWriter> Create(const JobRequest& request, DWORD& error);
 
   DWORD id() const { return id_; }
   DWORD Write(const void* data, DWORD size);

@@ -34,20 +34,20 @@ extern "C" DWORD StartDocPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo)
   PrinterRecord p;
   if (DWORD error = LoadPrinter(printer->name, p)) return FailWith(error);
 
-  JobSpec spec;
-  spec.printer = p.name;
-  spec.port = p.port;
-  spec.outputFile = doc.pOutputFile ? doc.pOutputFile : "";
-  spec.document = doc.pDocName ? doc.pDocName : "";
+  JobRequest request;
+  request.printer = p.name;
+  request.port = p.port;
+  request.outputFile = doc.pOutputFile ? doc.pOutputFile : "";
+  request.document = doc.pDocName ? doc.pDocName : "";
   // The document's datatype, else the handle's, else the printer's.
   const char* datatype = doc.pDatatype && *doc.pDatatype ? doc.pDatatype
                          : !printer->datatype.empty()    ? printer->datatype.c_str()
                          : !p.datatype.empty()           ? p.datatype.c_str()
                                                          : MFP_DATATYPE_RAW;
-  spec.datatype = CanonicalDatatype(datatype);
-  if (spec.datatype.empty()) return FailWith(ERROR_INVALID_DATATYPE);
+  request.datatype = CanonicalDatatype(datatype);
+  if (request.datatype.empty()) return FailWith(ERROR_INVALID_DATATYPE);
   DWORD error = ERROR_SUCCESS;
-  std::shared_ptr<JobWriter> job = JobWriter::Create(spec, error);
+  std::shared_ptr<JobWriter> job = JobWriter::Create(request, error);
   if (!job) return FailWith(error);
   printer->job = job;
   return job->id();

@@ -72,15 +72,15 @@ int Answer(DWORD error, int success) { return error == ERROR_SUCCESS ? success :
 // The job's port and printer: a printer named as the output prints on its
 // port; otherwise the output is the port, and the printer is the DC's or
 // the first one on that port.
-void ChooseDestination(const std::string& output, HDC hdc, mfp::spool::JobSpec& spec) {
+void ChooseDestination(const std::string& output, HDC hdc, mfp::spool::JobRequest& request) {
   mfp::spool::PrinterRecord printer;
   if (mfp::spool::ClassifyPort(output) == mfp::spool::PortKind::Monitor &&
       mfp::spool::LoadPrinter(output, printer) == ERROR_SUCCESS) {
-    spec.printer = printer.name;
-    spec.port = printer.port;
+    request.printer = printer.name;
+    request.port = printer.port;
     return;
   }
-  spec.port = output;
+  request.port = output;
   mfp::SpoolDcLookup lookup;
   {
     std::lock_guard<std::mutex> lock(Table().mutex);
@@ -88,9 +88,9 @@ void ChooseDestination(const std::string& output, HDC hdc, mfp::spool::JobSpec& 
   }
   std::string name;
   if (lookup && hdc && lookup(hdc, name) && !name.empty())
-    spec.printer = name;
+    request.printer = name;
   else
-    spec.printer = mfp::spool::PrinterOnPort(output);
+    request.printer = mfp::spool::PrinterOnPort(output);
 }
 
 }  // namespace
@@ -111,11 +111,11 @@ DWORD SpoolJobIdOf(HPJOB hJob) {
 
 extern "C" HPJOB OpenJob(LPSTR lpOutput, LPSTR lpTitle, HDC hDC) {
   if (!lpOutput || !*lpOutput) return static_cast<HPJOB>(SpoolError(ERROR_INVALID_PARAMETER));
-  mfp::spool::JobSpec spec;
-  ChooseDestination(lpOutput, hDC, spec);
-  spec.document = lpTitle ? lpTitle : "";
+  mfp::spool::JobRequest request;
+  ChooseDestination(lpOutput, hDC, request);
+  request.document = lpTitle ? lpTitle : "";
   DWORD error = ERROR_SUCCESS;
-  std::shared_ptr<JobWriter> job = JobWriter::Create(spec, error);
+  std::shared_ptr<JobWriter> job = JobWriter::Create(request, error);
   if (!job) return static_cast<HPJOB>(SpoolError(error));
   HPJOB handle = AddJob(job);
   if (handle == 0) {

@@ -17,10 +17,10 @@ class FindTest : public RootFixture {
  protected:
   void Put(const std::string& below, const std::string& content = "x") { WriteLinuxFile(root_ + below, content); }
   // Every name a search answers, in order.
-  std::vector<std::string> Names(const char* spec) {
+  std::vector<std::string> Names(const char* pattern) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(spec, &fd);
+    HANDLE h = FindFirstFileA(pattern, &fd);
     if (h == INVALID_HANDLE_VALUE) return names;
     do names.push_back(fd.cFileName);
     while (FindNextFileA(h, &fd));

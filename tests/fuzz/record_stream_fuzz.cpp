@@ -1,4 +1,4 @@
-// Fuzz target: the record-stream reader the inspector uses on spool jobs
+// Fuzz target: the record-stream reader the dump tool uses on spool jobs
 // and metafiles. Whatever the bytes, splitting, checking and describing
 // every record reads only the stream, and the records found tile the
 // framed bytes.

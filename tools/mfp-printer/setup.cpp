@@ -149,20 +149,20 @@ bool RunDriverSetup(const std::string& printer, std::string* error) {
 
 }  // namespace
 
-bool LoadModel(const std::string& spec, ModelFile* model, std::string* error) {
-  std::string path = spec, stem;
-  if (access(spec.c_str(), R_OK) == 0) {
-    const size_t slash = spec.rfind('/');
-    stem = spec.substr(slash == std::string::npos ? 0 : slash + 1);
+bool LoadModel(const std::string& named, ModelFile* model, std::string* error) {
+  std::string path = named, stem;
+  if (access(named.c_str(), R_OK) == 0) {
+    const size_t slash = named.rfind('/');
+    stem = named.substr(slash == std::string::npos ? 0 : slash + 1);
     stem = stem.substr(0, stem.rfind('.'));
   } else {
-    for (char c : spec)
+    for (char c : named)
       if (c != ' ') stem += c;
     path = SampleModelFolder() + "/" + Upper(stem) + ".XPI";
   }
   std::vector<uint8_t> bytes;
   if (!ReadLinuxFile(path, &bytes)) {
-    *error = "no model file or sample model '" + spec + "'";
+    *error = "no model file or sample model '" + named + "'";
     return false;
   }
   if (path.size() > 4 && path.compare(path.size() - 4, 4, ".xpt") == 0) {
@@ -175,7 +175,7 @@ bool LoadModel(const std::string& spec, ModelFile* model, std::string* error) {
   XpiBytes source(bytes);
   LPPRNINFO info = XpiLoadInfo(source);
   if (info == nullptr) {
-    *error = "'" + spec + "' is not a model description file this driver reads";
+    *error = "'" + named + "' is not a model description file this driver reads";
     return false;
   }
   GlobalFreePtr(info);

@@ -17,10 +17,10 @@ struct ModelFile {
   std::string fileName;
 };
 
-// `spec` is a model description file (".XPI"), a model text (".xpt",
+// `named` is a model description file (".XPI"), a model text (".xpt",
 // compiled here), or the name of a built sample model ("VERANTO7140",
 // "VERANTO 7140"). False with the reason.
-bool LoadModel(const std::string& spec, ModelFile* model, std::string* error);
+bool LoadModel(const std::string& named, ModelFile* model, std::string* error);
 
 struct SetupRequest {
   std::string printer;  // Windows-1252

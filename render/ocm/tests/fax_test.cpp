@@ -1,5 +1,5 @@
 // ocmfax: header, destinations, page frames, image blocks and the end of
-// the job, checked byte for byte and through the inspector.
+// the job, checked byte for byte and through the dump tool.
 #include "jobstream.h"
 #include "ocm_test_support.h"
 

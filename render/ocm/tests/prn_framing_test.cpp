@@ -1,5 +1,5 @@
 // ocmprn's framing: header, sheet settings, band escapes, plane order and
-// the code tables, checked byte for byte and through the inspector.
+// the code tables, checked byte for byte and through the dump tool.
 #include "jobstream.h"
 #include "ocm_test_support.h"
 #include "win/memory.h"

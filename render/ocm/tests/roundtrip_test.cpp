@@ -1,4 +1,4 @@
-// Known rasters through each module and back through the inspector's
+// Known rasters through each module and back through the dump tool's
 // decoder, pixel for pixel; planes also decoded by jbigkit's own jbgtopbm.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -138,7 +138,7 @@ TEST_F(RoundTrip, FaxPagesComeBackPixelForPixel) {
   }
 }
 
-TEST_F(RoundTrip, InspectorWritesPagesAndReportsDamage) {
+TEST_F(RoundTrip, DumpToolWritesPagesAndReportsDamage) {
   imo::ModuleDriver driver;
   ASSERT_TRUE(driver.Load("ocmprn.dll"));
   ASSERT_EQ(driver.Initialize("x"), IMO_OK);
@@ -146,7 +146,7 @@ TEST_F(RoundTrip, InspectorWritesPagesAndReportsDamage) {
   const Raster page = imo::TextLikePage(800, 600);
   ASSERT_EQ(driver.Page(page, 200, 200, 8500, 11000, 16, 16), IMO_OK);
   ASSERT_EQ(driver.JobEnd(), IMO_OK);
-  const std::string tool = std::string(std::getenv("MFP_BUILD_DIR")) + "/bin/jobinspect";
+  const std::string tool = std::string(std::getenv("MFP_BUILD_DIR")) + "/bin/jobdump";
   jobstream::WriteFile(root_ + "/job.prn", ocmtest::Bytes(driver.written));
   EXPECT_EQ(RunProgram({tool, "--out", root_, "--pbm", root_ + "/job.prn"}), 0);
   Raster back;

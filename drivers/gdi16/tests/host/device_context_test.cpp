@@ -79,7 +79,7 @@ TEST_P(DeviceContextTest, ACoverPageRecording) {
   ASSERT_GT(EndPage(dc_), 0);
   ASSERT_GT(EndDoc(dc_), 0);
   EXPECT_TRUE(Jobs().empty());  // delivered into its file
-  const auto r = Inspect({Linux("C:\\OUT\\coverpage.WM")});
+  const auto r = Dump({Linux("C:\\OUT\\coverpage.WM")});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("recording: 2 record(s), 1 page(s), ended, 0 problem(s)"), std::string::npos) << r.out;
   const auto pageSize = RecordOf<MetPageSize>(Parse(Read("C:\\OUT\\coverpage.WM")), kMetPageSize);

@@ -1,7 +1,7 @@
 // The driver as an application reaches it: a printer of a sample model set
 // up by mfp-printer in a fresh root, documents drawn through the GDI
 // layer's application calls, and the spool job or output file read back by
-// the record-stream inspector.
+// the record-stream dump tool.
 //
 // The render program of a locally rendered job is the test stand-in
 // (testspl, which hands the metafile's bytes back), so the output file of a
@@ -83,9 +83,9 @@ class HostFixture : public mfp::test::SpoolFixture {
               ERROR_SUCCESS);
   }
 
-  // The inspector on a Linux file or a spool job ("--job N").
-  mfp::test::ProgramResult Inspect(const std::vector<std::string>& args) {
-    return mfp::test::RunBuiltProgram(root_, "metinspect", args);
+  // The dump tool on a Linux file or a spool job ("--job N").
+  mfp::test::ProgramResult Dump(const std::vector<std::string>& args) {
+    return mfp::test::RunBuiltProgram(root_, "metdump", args);
   }
 
   // The data of the one job in the queue ("" when there is not exactly one).

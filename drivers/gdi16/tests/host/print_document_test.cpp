@@ -2,7 +2,7 @@
 // models: on a spooled port the spool job holds the record stream; on a
 // "FILE:" port the job is rendered locally (the render program's stand-in
 // hands the metafile's bytes back, so the spool job holds the stream again).
-// Both are read back by the inspector.
+// Both are read back by the dump tool.
 #include "host_fixture.h"
 
 namespace imgdrv::hosttest {
@@ -58,9 +58,9 @@ TEST_P(PrintDocumentTest, ASpooledPortGetsTheRecordStream) {
   EXPECT_EQ(jobs[0].datatype, "QUMF");
   EXPECT_EQ(jobs[0].document, "Spooled");
   ExpectJob(JobData(), "Spooled");
-  // The inspector finds the framing whole, and each spooler page holds one
+  // The dump tool finds the framing whole, and each spooler page holds one
   // page of the stream.
-  const auto r = Inspect({"--quiet", "--job", std::to_string(jobs[0].id)});
+  const auto r = Dump({"--quiet", "--job", std::to_string(jobs[0].id)});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find(", ended, 0 problem(s)"), std::string::npos) << r.out;
   EXPECT_EQ(jobs[0].pages.size(), Parse(JobData()).pages);
@@ -81,7 +81,7 @@ TEST_P(PrintDocumentTest, AFilePortIsRenderedLocally) {
   const auto jobs = Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].port, "C:\\OUT\\doc.prn");  // the document's output name
-  const auto r = Inspect({Linux(jobs[0].dataFile.c_str())});
+  const auto r = Dump({Linux(jobs[0].dataFile.c_str())});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
 
   // The program got the printer's name as one argument whatever it holds,

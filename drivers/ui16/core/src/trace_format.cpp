@@ -64,7 +64,7 @@ class Out {
   int len_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   bool alternate = false;
@@ -72,7 +72,7 @@ struct Spec {
   int precision = -1;
 };
 
-void PutPadded(Out& out, const Spec& sp, const char* text, int n, const char* prefix = "") {
+void PutPadded(Out& out, const Conversion& sp, const char* text, int n, const char* prefix = "") {
   const int plen = int(std::strlen(prefix));
   const int pad = sp.width > n + plen ? sp.width - n - plen : 0;
   if (!sp.left && !sp.zero) out.Fill(' ', pad);
@@ -82,7 +82,7 @@ void PutPadded(Out& out, const Spec& sp, const char* text, int n, const char* pr
   if (sp.left) out.Fill(' ', pad);
 }
 
-void PutNumber(Out& out, const Spec& sp, char type, uint32_t value, bool isLong) {
+void PutNumber(Out& out, const Conversion& sp, char type, uint32_t value, bool isLong) {
   char digits[16];
   int n = 0;
   bool negative = false;
@@ -117,7 +117,7 @@ int TraceFormat(char* buf, int capacity, const char* format, const TraceArg* arg
       continue;
     }
     ++p;
-    Spec sp;
+    Conversion sp;
     for (;; ++p) {
       if (*p == '-') sp.left = true;
       else if (*p == '0') sp.zero = true;

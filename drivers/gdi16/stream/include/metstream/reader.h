@@ -1,5 +1,5 @@
 // Reading a record stream back: splitting it into records, checking its
-// framing, and describing each record in words. The inspector tool, the
+// framing, and describing each record in words. The dump tool tool, the
 // tests of the driver and the renderer read streams through this.
 #pragma once
 

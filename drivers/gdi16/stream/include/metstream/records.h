@@ -15,7 +15,7 @@
 // The records are stored and exchanged as bytes, so every layout is packed
 // with its size and offsets asserted. Records whose payload the driver
 // writes in later pieces of work (text, bitmaps, paths ...) are declared
-// here too, so that the driver, the inspector and the renderer share one
+// here too, so that the driver, the dump tool and the renderer share one
 // description.
 #pragma once
 

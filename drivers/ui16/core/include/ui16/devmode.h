@@ -16,7 +16,7 @@
 
 #pragma pack(push, 1)
 
-// --- public part: the 16-bit DEVMODE of specification version 0x0400 -------
+// --- public part: the 16-bit DEVMODE, version 0x0400 (dmSpecVersion) -------
 // The DEVMODE itself, its name lengths and its dmFields bits are GDI's
 // (win/gdi.h); the bits and values GDI does not name are added here.
 

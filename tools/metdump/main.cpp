@@ -1,8 +1,8 @@
-// metinspect: prints every record of a record stream (a spool job of the
+// metdump: prints every record of a record stream (a spool job of the
 // printer driver, a temporary metafile, or a cover-page or overlay
 // recording) with its decoded fields, and checks the stream's framing.
-//   metinspect [--quiet] FILE
-//   metinspect [--quiet] --job N
+//   metdump [--quiet] FILE
+//   metdump [--quiet] --job N
 // FILE is a Linux path. --job reads job N of the spool queue under the root
 // ($MFP_ROOT) and also checks the spooler's page ranges against the page
 // records. --quiet prints only the problems and the summary.
@@ -21,7 +21,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: metinspect [--quiet] FILE\n       metinspect [--quiet] --job N\n");
+  std::fprintf(stderr, "usage: metdump [--quiet] FILE\n       metdump [--quiet] --job N\n");
   return 2;
 }
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const unsigned long id = std::strtoul(job.c_str(), &end, 10);
     mfp::SpoolJobInfo info;
     if (end == job.c_str() || *end || !mfp::GetSpoolJob(DWORD(id), info) || !mfp::MapPath(info.dataFile.c_str(), input)) {
-      std::fprintf(stderr, "metinspect: no spool job %s\n", job.c_str());
+      std::fprintf(stderr, "metdump: no spool job %s\n", job.c_str());
       return 2;
     }
     for (const mfp::SpoolPage& page : info.pages) ranges.emplace_back(page.start, page.end);
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
   std::string bytes;
   if (!ReadFile(input, bytes)) {
-    std::fprintf(stderr, "metinspect: cannot read %s\n", input.c_str());
+    std::fprintf(stderr, "metdump: cannot read %s\n", input.c_str());
     return 2;
   }
   const metstream::Stream stream =

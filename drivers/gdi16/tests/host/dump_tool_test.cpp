@@ -1,4 +1,4 @@
-// The record-stream inspector as a program: every record in words, and the
+// The record-stream dump tool as a program: every record in words, and the
 // framing faults of a damaged stream found, with its exit code.
 #include "host_fixture.h"
 
@@ -7,7 +7,7 @@ namespace {
 
 using namespace metstream;
 
-class InspectorTest : public HostFixture {
+class DumpToolTest : public HostFixture {
  protected:
   template <class T>
   static void Add(std::string& s, T record, uint16_t type, uint16_t subtype) {
@@ -22,7 +22,7 @@ class InspectorTest : public HostFixture {
   }
 };
 
-TEST_F(InspectorTest, AWholeJobIsListedRecordByRecord) {
+TEST_F(DumpToolTest, AWholeJobIsListedRecordByRecord) {
   std::string s = Magic();
   MetJobHeader job{};
   job.copies = 2;
@@ -34,7 +34,7 @@ TEST_F(InspectorTest, AWholeJobIsListedRecordByRecord) {
   Add(s, page, kMetPageHeader, kPageHeaderSubtype);
   Add(s, MetPageEnd{}, kMetPageEnd, kPageEndSubtype);
   Add(s, MetJobEnd{}, kMetJobEnd, kJobEndSubtype);
-  const auto r = Inspect({WriteStream(s)});
+  const auto r = Dump({WriteStream(s)});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   for (const char* line : {"00000000 MetMagic", "MetJobHeader(1) sub=2 len=188", "copies=2 res=600x600",
                            "MetPageHeader(3) sub=3 len=108", "phys=4960x7016", "MetPageEnd(4) sub=2 len=68",
@@ -42,7 +42,7 @@ TEST_F(InspectorTest, AWholeJobIsListedRecordByRecord) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
-TEST_F(InspectorTest, FramingFaultsAreReported) {
+TEST_F(DumpToolTest, FramingFaultsAreReported) {
   struct Case {
     const char* what;
     std::string bytes;
@@ -63,14 +63,14 @@ TEST_F(InspectorTest, FramingFaultsAreReported) {
       {"wrong count", shortEnd, "its counts give 52"},
   };
   for (const Case& c : cases) {
-    const auto r = Inspect({"--quiet", WriteStream(c.bytes)});
+    const auto r = Dump({"--quiet", WriteStream(c.bytes)});
     EXPECT_EQ(r.code, 1) << c.what << "\n" << r.out;
     EXPECT_NE(r.out.find(std::string("PROBLEM at ")), std::string::npos) << c.what;
     EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << "\n" << r.out;
   }
-  EXPECT_EQ(Inspect({}).code, 2);
-  EXPECT_EQ(Inspect({root_ + "/missing.bin"}).code, 2);
-  EXPECT_EQ(Inspect({"--job", "77"}).code, 2);
+  EXPECT_EQ(Dump({}).code, 2);
+  EXPECT_EQ(Dump({root_ + "/missing.bin"}).code, 2);
+  EXPECT_EQ(Dump({"--job", "77"}).code, 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// jobinspect: reads a job stream of ocmprn or ocmfax, checks its framing,
+// jobdump: reads a job stream of ocmprn or ocmfax, checks its framing,
 // decodes every plane of every band and writes the pages as pictures.
-//   jobinspect [--out DIR] [--pbm] [--planes] JOBFILE
+//   jobdump [--out DIR] [--pbm] [--planes] JOBFILE
 // --out writes page-NNN.png (one per printer band or fax page), --pbm the
 // same pages as PBM, --planes each plane's image as band-NNN-plane-I.jbg.
 // Exit code: 0 no problem, 1 problems found, 2 bad use or unreadable file.
@@ -22,7 +22,7 @@ std::string Numbered(const std::string& dir, const char* stem, size_t n, const c
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: jobinspect [--out DIR] [--pbm] [--planes] JOBFILE\n");
+  std::fprintf(stderr, "usage: jobdump [--out DIR] [--pbm] [--planes] JOBFILE\n");
   return 2;
 }
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   if (input.empty()) return Usage();
   std::ifstream file(input, std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "jobinspect: cannot read %s\n", input.c_str());
+    std::fprintf(stderr, "jobdump: cannot read %s\n", input.c_str());
     return 2;
   }
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   }
   for (const Problem& problem : problems) std::printf("problem at %zu: %s\n", problem.offset, problem.text.c_str());
   if (!wrote) {
-    std::fprintf(stderr, "jobinspect: could not write the pictures into %s\n", out.c_str());
+    std::fprintf(stderr, "jobdump: could not write the pictures into %s\n", out.c_str());
     return 2;
   }
   return problems.empty() ? 0 : 1;
