@@ -47,6 +47,14 @@ LONG Missing(const char* name) {
   return 0;
 }
 
+// Calls the module's function in `slot`; 0 (traced) when it has none.
+template <class F, class... Args>
+auto CallGui(F GuiApi::*slot, const char* name, Args... args) {
+  const F function = Gui().*slot;
+  using Answer = decltype(function(args...));
+  return function ? function(args...) : static_cast<Answer>(Missing(name));
+}
+
 }  // namespace
 
 bool BindGui(GuiApi& api, HMODULE module) {
@@ -92,62 +100,49 @@ void CallSlot::Rebind(void* p) { mfp::RebindSlot(slot, p); }
 void SetGuiApi(const GuiApi* api) { g_override = api; }
 
 LONG_PTR GuiGetValue(DWORD selector, LPDDIGUIINFO priv) {
-  const GuiApi& g = Gui();
-  return g.GetValue ? g.GetValue(selector, priv) : Missing("GUIGETVALUE");
+  return CallGui(&GuiApi::GetValue, "GUIGETVALUE", selector, priv);
 }
 
 LONG GuiGetPhysPageSize(LPDDIGUIINFO priv, SHORT paper, SHORT orientation, LPPOINT size) {
-  const GuiApi& g = Gui();
-  return g.GetPhysPageSize ? g.GetPhysPageSize(priv, paper, orientation, size) : Missing("GUIGETPHYSPAGESIZE");
+  return CallGui(&GuiApi::GetPhysPageSize, "GUIGETPHYSPAGESIZE", priv, paper, orientation, size);
 }
 
 LONG GuiGetPrintingOffset(LPDDIGUIINFO priv, SHORT paper, SHORT orientation, LPPOINT offset) {
-  const GuiApi& g = Gui();
-  return g.GetPrintingOffset ? g.GetPrintingOffset(priv, paper, orientation, offset) : Missing("GUIGETPRINTINGOFFSET");
+  return CallGui(&GuiApi::GetPrintingOffset, "GUIGETPRINTINGOFFSET", priv, paper, orientation, offset);
 }
 
 LONG GuiModify(LPDDIGUIINFO source, LPDDIGUIINFO target) {
-  const GuiApi& g = Gui();
-  return g.Modify ? g.Modify(source, target) : Missing("GUIMODIFY");
+  return CallGui(&GuiApi::Modify, "GUIMODIFY", source, target);
 }
 
 LONG GuiDefaults(LPVOID first, LPVOID second) {
-  const GuiApi& g = Gui();
-  return g.Defaults ? g.Defaults(first, second) : Missing("GUIDEFAULTS");
+  return CallGui(&GuiApi::Defaults, "GUIDEFAULTS", first, second);
 }
 
 LONG GuiGetPrinterData(LPCSTR device, LPVOID record) {
-  const GuiApi& g = Gui();
-  return g.GetPrinterData ? g.GetPrinterData(device, static_cast<QLDEVMODE*>(record), nullptr)
-                          : Missing("GUIGETPRINTERDATA");
+  return CallGui(&GuiApi::GetPrinterData, "GUIGETPRINTERDATA", device, static_cast<QLDEVMODE*>(record), nullptr);
 }
 
 LONG GuiSetPrinterData(LPCSTR device, const void* record) {
-  const GuiApi& g = Gui();
-  return g.SetPrinterData ? g.SetPrinterData(device, static_cast<const QLDEVMODE*>(record))
-                          : Missing("GUISETPRINTERDATA");
+  return CallGui(&GuiApi::SetPrinterData, "GUISETPRINTERDATA", device, static_cast<const QLDEVMODE*>(record));
 }
 
 LONG GuiGetPrinterModel(LPSTR path, LPCSTR device, LPSTR model) {
-  const GuiApi& g = Gui();
-  return g.GetPrinterModel ? g.GetPrinterModel(path, device, model) : Missing("GUIGETPRINTERMODEL");
+  return CallGui(&GuiApi::GetPrinterModel, "GUIGETPRINTERMODEL", path, device, model);
 }
 
 LONG GuiPrinterData(LPVOID first, LPVOID second, LPVOID third, LPVOID fourth) {
-  const GuiApi& g = Gui();
-  return g.PrinterData ? g.PrinterData(first, second, third, fourth) : Missing("GUIPRINTERDATA");
+  return CallGui(&GuiApi::PrinterData, "GUIPRINTERDATA", first, second, third, fourth);
 }
 
 int GuiStartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPCSTR reserved, LPVOID out, MAKEOVL* makeOvl,
                 JOBINFO* job) {
-  const GuiApi& g = Gui();
-  return g.StartJob ? g.StartJob(priv, dm, docName, reserved, out, makeOvl, job) : int(Missing("GUISTARTJOB"));
+  return CallGui(&GuiApi::StartJob, "GUISTARTJOB", priv, dm, docName, reserved, out, makeOvl, job);
 }
 
 int GuiStartPage(DDIGUIINFO* priv, DEVMODE* dm, PGINFO* page) {
-  const GuiApi& g = Gui();
   // Without the function no page is decided: the page runs as given.
-  return g.StartPage ? g.StartPage(priv, dm, page) : int(Missing("GUISTARTPAGE"));
+  return CallGui(&GuiApi::StartPage, "GUISTARTPAGE", priv, dm, page);
 }
 
 int GuiEndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
@@ -158,23 +153,19 @@ int GuiEndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
 }
 
 LONG GuiDuplex(LPDDIGUIINFO priv) {
-  const GuiApi& g = Gui();
-  return g.Duplex ? g.Duplex(priv) : Missing("GUIDUPLEX");
+  return CallGui(&GuiApi::Duplex, "GUIDUPLEX", priv);
 }
 
 LONG GuiBins(LPDDIGUIINFO priv, LPVOID output) {
-  const GuiApi& g = Gui();
-  return g.Bins ? g.Bins(priv, output) : Missing("GUIBINS");
+  return CallGui(&GuiApi::Bins, "GUIBINS", priv, output);
 }
 
 LONG GuiBinNames(LPDDIGUIINFO priv, LPVOID output) {
-  const GuiApi& g = Gui();
-  return g.BinNames ? g.BinNames(priv, output) : Missing("GUIBINNAMES");
+  return CallGui(&GuiApi::BinNames, "GUIBINNAMES", priv, output);
 }
 
 LONG GuiCopies(LPDDIGUIINFO priv) {
-  const GuiApi& g = Gui();
-  return g.Copies ? g.Copies(priv) : Missing("GUICOPIES");
+  return CallGui(&GuiApi::Copies, "GUICOPIES", priv);
 }
 
 }  // namespace imgdrv
