@@ -19,7 +19,8 @@ struct FaxContext {
   OutputStream out;
   BYTE blocks[kFaxBlockSize];  // handed to the encoder over and over
 
-  bool begun;  // a document has begun
+  bool begun;    // a document has begun
+  bool refused;  // a document was refused: every slot fails from then on
   DWORD format;
   LONG resolution[2];
   char halftonePath[kConfigPathSize];
@@ -35,13 +36,20 @@ struct FaxContext {
   DWORD sheetBands, sheetCount, bandCounter, bandBytes;
 };
 
-// The destinations of a job's data: at most 50, each number reduced to the
-// characters a dial string may hold; numbers with none are left out.
-std::vector<std::string> JobDestinations(const void* jobData, DWORD jobDataSize);
+// The destinations of a job's data: at most 50 numbers, each sent as
+// given with its blanks removed. A number that holds anything but digits
+// and the dial characters - + * # , ( ) P cannot be sent: the whole list is
+// refused. Slots of blanks only are no destination and are left out.
+struct JobNumbers {
+  std::vector<std::string> numbers;
+  int refused = -1;         // index of the number that cannot be sent, or -1
+  std::string refusedText;  // that number as its slot holds it
+};
+JobNumbers JobDestinations(const void* jobData, DWORD jobDataSize);
 
-// The dialable characters of one 64-byte number slot (digits and
-// + * # , - ( )); blanks, line ends, quotes and every other byte are dropped.
-std::string DialableNumber(const char* slot, size_t size);
+// One 64-byte number slot without its blanks; false when it holds a byte
+// no dial string may hold.
+bool SendableNumber(const char* slot, size_t size, std::string& number);
 
 int FaxSheetBegin(void* context, const POINT* resolution, const POINT* paper, DWORD paperSource,
                   const char* mediaName, DWORD duplex, ULONG_PTR unused);

@@ -6,25 +6,34 @@
 
 namespace ocm {
 
-std::string DialableNumber(const char* slot, size_t size) {
-  std::string number;
+bool SendableNumber(const char* slot, size_t size, std::string& number) {
+  number.clear();
   for (size_t i = 0; i < size && slot[i]; ++i) {
     const char ch = slot[i];
-    if ((ch >= '0' && ch <= '9') || std::strchr("+*#,-()", ch)) number += ch;
+    if (ch == ' ') continue;
+    if (!(ch >= '0' && ch <= '9') && !std::strchr("-+*#,()P", ch)) return false;
+    number += ch;
   }
-  return number;
+  return true;
 }
 
-std::vector<std::string> JobDestinations(const void* jobData, DWORD jobDataSize) {
-  std::vector<std::string> numbers;
-  if (!jobData || jobDataSize < ui16::kOcmDataSize) return numbers;
+JobNumbers JobDestinations(const void* jobData, DWORD jobDataSize) {
+  JobNumbers job;
+  if (!jobData || jobDataSize < ui16::kOcmDataSize) return job;
   const auto* data = static_cast<const ui16::ocm_data*>(jobData);
   const size_t count = std::min<size_t>(data->ReceiveInfoCount, ui16::kOcmDataMaxDestinations);
   for (size_t i = 0; i < count; ++i) {
-    std::string number = DialableNumber(data->ReceiveInfo[i].Fax, sizeof data->ReceiveInfo[i].Fax);
-    if (!number.empty()) numbers.push_back(std::move(number));
+    const char* slot = data->ReceiveInfo[i].Fax;
+    std::string number;
+    if (!SendableNumber(slot, sizeof data->ReceiveInfo[i].Fax, number)) {
+      job.refused = static_cast<int>(i);
+      job.refusedText.assign(slot, strnlen(slot, sizeof data->ReceiveInfo[i].Fax));
+      job.numbers.clear();
+      return job;
+    }
+    if (!number.empty()) job.numbers.push_back(std::move(number));
   }
-  return numbers;
+  return job;
 }
 
 }  // namespace ocm

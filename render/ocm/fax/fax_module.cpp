@@ -3,6 +3,7 @@
 // the bands' one-bit images.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -70,6 +71,40 @@ void WriteJobHeader(FaxContext& c, const std::vector<std::string>& numbers) {
   c.out.WriteDirect(text.data(), text.size());
 }
 
+// A number as a log line shows it: bytes outside printable ASCII as \xNN.
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (unsigned char ch : text) {
+    if (ch >= 0x20 && ch < 0x7F) {
+      shown += static_cast<char>(ch);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+      shown += hex;
+    }
+  }
+  return shown;
+}
+
+// The device learns the job is cancelled and the job is closed.
+void CancelJob(FaxContext& c) {
+  if (job.open) {
+    SetLine(c.out, "JOBSTATUS", "CANCEL");
+    c.out.Write("\x1B%-12345X\r\n", 11);
+    c.out.Flush();
+  }
+  job = JobCount{};
+}
+
+// A document that cannot be sent as given: nothing of it is written, a job
+// already open is cancelled, and every later slot fails.
+int Refuse(FaxContext& c, int result) {
+  CancelJob(c);
+  FreeJobObjects(c);
+  c.refused = true;
+  return result;
+}
+
 int DocBegin(void* context, ULONG_PTR, DWORD, ULONG_PTR, DWORD, DWORD jobDataSize, const void* jobData) {
   auto& c = *static_cast<FaxContext*>(context);
   c.format = c.config.format;
@@ -85,15 +120,21 @@ int DocBegin(void* context, ULONG_PTR, DWORD, ULONG_PTR, DWORD, DWORD jobDataSiz
     Log(ENG_LOG_NOTICE, "ImoDocBegin", "OEM data ignored, missing or invalid size; uSize: %u (vs. %u), pData: 0x%X",
         jobDataSize, static_cast<unsigned>(ui16::kOcmDataSize),
         static_cast<unsigned>(reinterpret_cast<uintptr_t>(jobData)));
-    Log(ENG_LOG_ERROR, "ImoDocBegin", "No fax destinations; the job is refused");
-    return IMO_ERROR_INPUT_SIZE;
+    Log(ENG_LOG_ERROR, "ImoDocBegin", "No fax destinations; the document is refused");
+    return Refuse(c, IMO_ERROR_INPUT_SIZE);
   }
   const auto& data = *static_cast<const ui16::ocm_data*>(jobData);
-  const std::vector<std::string> numbers = JobDestinations(jobData, jobDataSize);
-  if (numbers.empty()) {
-    Log(ENG_LOG_ERROR, "ImoDocBegin", "No fax destinations; the job is refused; uCount: %u",
+  const JobNumbers destinations = JobDestinations(jobData, jobDataSize);
+  if (destinations.refused >= 0) {
+    Log(ENG_LOG_ERROR, "ImoDocBegin",
+        "Fax number cannot be dialled as given; the document is refused; uIndex: %d, pNumber: %s",
+        destinations.refused, Shown(destinations.refusedText).c_str());
+    return Refuse(c, IMO_ERROR_REFUSED);
+  }
+  if (destinations.numbers.empty()) {
+    Log(ENG_LOG_ERROR, "ImoDocBegin", "No fax destinations; the document is refused; uCount: %u",
         static_cast<unsigned>(data.ReceiveInfoCount));
-    return IMO_ERROR_INPUT_SIZE;
+    return Refuse(c, IMO_ERROR_REFUSED);
   }
   if (data.sScreen == 1) CopyTextField(c.halftonePath, sizeof c.halftonePath, data.screen_name, sizeof data.screen_name);
   c.format = data.dwColorFormat | OCM_COLOR_GRAY1;
@@ -110,19 +151,20 @@ int DocBegin(void* context, ULONG_PTR, DWORD, ULONG_PTR, DWORD, DWORD jobDataSiz
 
   job.expected = std::max<WORD>(1, data.DocumentCopies);
   if (job.ended == 0 && !job.open) {
-    WriteJobHeader(c, numbers);
+    WriteJobHeader(c, destinations.numbers);
     job.open = true;
   }
   return halftones != IMO_OK ? halftones : Status(c);
 }
+
+constexpr char kJobEnd[] = "@PJL EOJ\r\n\x1B%-12345X\r\n";
 
 int DocEnd(void* context, ULONG_PTR, ULONG_PTR) {
   auto& c = *static_cast<FaxContext*>(context);
   if (c.inBand) FaxBandEnd(&c);
   const bool last = job.ended + 1 >= job.expected;
   if (last) {
-    static const char kEnd[] = "@PJL EOJ\r\n\x1B%-12345X\r\n";
-    c.out.WriteDirect(kEnd, sizeof kEnd - 1);
+    c.out.WriteDirect(kJobEnd, sizeof kJobEnd - 1);
     job = JobCount{};
   } else {
     ++job.ended;
@@ -133,22 +175,21 @@ int DocEnd(void* context, ULONG_PTR, ULONG_PTR) {
 
 int DocAbort(void* context) {
   auto& c = *static_cast<FaxContext*>(context);
-  if (job.open) {
-    // The device learns the job is cancelled and the job is closed.
-    SetLine(c.out, "JOBSTATUS", "CANCEL");
-    c.out.Write("\x1B%-12345X\r\n", 11);
-    c.out.Flush();
-  }
-  job = JobCount{};
+  CancelJob(c);
   FreeJobObjects(c);
   return Status(c);
 }
 
 int JobStatus(void* context) { return Status(*static_cast<FaxContext*>(context)); }
 
+// A job that got fewer documents than its copies asked for is closed here.
 int JobEnd(void* context) {
   auto& c = *static_cast<FaxContext*>(context);
   c.out.Flush();
+  if (job.open) {
+    c.out.WriteDirect(kJobEnd, sizeof kJobEnd - 1);
+    job = JobCount{};
+  }
   return Status(c);
 }
 
@@ -195,24 +236,36 @@ int HalftoneValue(void* context, ULONG_PTR ink, BYTE* pixelFormat, ULONG_PTR val
   return TheEngine().HalftoneValue(c.graySet, c.out.output(), ink, value);
 }
 
+// Once a document is refused, every slot of the context answers the
+// refusal and does nothing.
+template <auto Slot>
+struct Guarded;
+template <typename... Args, int (*Slot)(void*, Args...)>
+struct Guarded<Slot> {
+  static int Call(void* context, Args... args) {
+    if (static_cast<FaxContext*>(context)->refused) return IMO_ERROR_REFUSED;
+    return Slot(context, args...);
+  }
+};
+
 void FillSlots(ImoSlots& s) {
-  s.DocAbort = DocAbort;
-  s.BandData = FaxBandData;
-  s.ColorConvert = ColorConvert;
-  s.ColorConvertImage = ColorConvertImage;
-  s.DocBegin = DocBegin;
-  s.DocEnd = DocEnd;
-  s.Status = JobStatus;
-  s.JobEnd = JobEnd;
-  s.BandBegin = FaxBandBegin;
-  s.BandBlank = FaxBandBlank;
-  s.BandEnd = FaxBandEnd;
-  s.GetInfo = GetInfoSlot;
-  s.SheetBegin = FaxSheetBegin;
-  s.SheetBlank = FaxSheetBlank;
-  s.SheetEnd = FaxSheetEnd;
-  s.HalftoneObject = HalftoneObject;
-  s.HalftoneValue = HalftoneValue;
+  s.DocAbort = Guarded<DocAbort>::Call;
+  s.BandData = Guarded<FaxBandData>::Call;
+  s.ColorConvert = Guarded<ColorConvert>::Call;
+  s.ColorConvertImage = Guarded<ColorConvertImage>::Call;
+  s.DocBegin = Guarded<DocBegin>::Call;
+  s.DocEnd = Guarded<DocEnd>::Call;
+  s.Status = Guarded<JobStatus>::Call;
+  s.JobEnd = Guarded<JobEnd>::Call;
+  s.BandBegin = Guarded<FaxBandBegin>::Call;
+  s.BandBlank = Guarded<FaxBandBlank>::Call;
+  s.BandEnd = Guarded<FaxBandEnd>::Call;
+  s.GetInfo = Guarded<GetInfoSlot>::Call;
+  s.SheetBegin = Guarded<FaxSheetBegin>::Call;
+  s.SheetBlank = Guarded<FaxSheetBlank>::Call;
+  s.SheetEnd = Guarded<FaxSheetEnd>::Call;
+  s.HalftoneObject = Guarded<HalftoneObject>::Call;
+  s.HalftoneValue = Guarded<HalftoneValue>::Call;
 }
 
 }  // namespace

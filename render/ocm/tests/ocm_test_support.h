@@ -32,6 +32,13 @@ class ModuleTest : public mfp::test::RootFixture {
   }
 };
 
+// Loads a module and initialises it with the built-in defaults.
+inline ::testing::AssertionResult Ready(imo::ModuleDriver& driver, const char* module) {
+  if (!driver.Load(module)) return ::testing::AssertionFailure() << module << " could not be loaded";
+  if (int r = driver.Initialize("x")) return ::testing::AssertionFailure() << module << " answered " << r;
+  return ::testing::AssertionSuccess();
+}
+
 inline std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 // A job data record with the given fax numbers.

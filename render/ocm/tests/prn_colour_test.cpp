@@ -126,8 +126,7 @@ TEST_F(PrnColour, JobDataOf918BytesOrMore) {
   EXPECT_FALSE(driver.HasMessage("Could not load halftone"));
 
   imo::ModuleDriver second;
-  ASSERT_TRUE(second.Load("ocmprn"));
-  ASSERT_EQ(second.Initialize("x"), IMO_OK);
+  ASSERT_TRUE(ocmtest::Ready(second, "ocmprn"));
   ASSERT_EQ(second.DocBegin(false, 1, &data, 917), IMO_OK);  // too short: ignored
   EXPECT_TRUE(second.HasMessage("OEM data ignored, missing or invalid size; uSize: 917 (vs. 918)"));
 }
@@ -148,8 +147,7 @@ TEST_F(PrnColour, HalftoneFileAndFallBack) {
   PutFile("C:\\HT\\good.hts", std::string(bytes.begin(), bytes.end()));
   std::strcpy(data.screen_name, "C:\\HT\\good.hts");
   imo::ModuleDriver second;
-  ASSERT_TRUE(second.Load("ocmprn"));
-  ASSERT_EQ(second.Initialize("x"), IMO_OK);
+  ASSERT_TRUE(ocmtest::Ready(second, "ocmprn"));
   ASSERT_EQ(second.DocBegin(true, 1, &data, sizeof data), IMO_OK);
   EXPECT_FALSE(second.HasMessage("halftone"));
   // A flat half ink on the 4x4 screen: exactly half the pixels.
@@ -179,8 +177,7 @@ TEST_F(PrnColour, ColourWorldFilesAndFallBack) {
   };
   for (const Case& c : cases) {
     imo::ModuleDriver d;
-    ASSERT_TRUE(d.Load("ocmprn"));
-    ASSERT_EQ(d.Initialize("x"), IMO_OK);
+    ASSERT_TRUE(ocmtest::Ready(d, "ocmprn"));
     ui16::ocm_data data = ocmtest::JobData();
     data.sProfile = 2;
     std::strcpy(data.profile_name, c.profile);

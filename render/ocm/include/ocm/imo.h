@@ -26,6 +26,7 @@
 #define IMO_ERROR_INPUT_SIZE (-4)   // the caller's input record is too small
 #define IMO_ERROR_BUFFER_SIZE (-5)  // the answer buffer is too small (size needed returned)
 #define IMO_ERROR_OUTPUT (-6)       // an output write failed (sticky)
+#define IMO_ERROR_REFUSED (-7)      // the fax module refused the document (sticky)
 #define IMO_ERROR_COLOR (-9)        // colour management failed
 #define IMO_ERROR_BAND_FORMAT (-10) // unsupported band format
 
