@@ -10,6 +10,8 @@
 
 namespace ocm {
 
+constexpr DWORD kCutRowsSize = 65536;
+
 enum ObjectKind { kImage = 0, kText = 1, kGraphics = 2, kObjectKinds = 3 };
 
 struct PrnContext {
@@ -44,7 +46,8 @@ struct PrnContext {
 
   // The band in progress.
   bool inBand;
-  RECT band;
+  RECT band;          // widened to whole 32-bit words
+  DWORD imageWidth;   // the band's own width in pixels, before widening
   bool defaultArea;
   int planeCount;
   DWORD rowsGiven[4];
@@ -53,6 +56,7 @@ struct PrnContext {
   DWORD encoderWidth;
   BlockList lists[4];
   DWORD dataCount[3];
+  BYTE cutRows[kCutRowsSize];  // rows on their way to an encoder, cut to the image width
 };
 
 // Colour (prn_colour.cpp).

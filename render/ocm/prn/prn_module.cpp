@@ -12,12 +12,23 @@ namespace ocm {
 
 namespace {
 
-int DocAbort(void* context) {
-  auto& c = *static_cast<PrnContext*>(context);
+// The end of a job on the device: the last sheet out, the printer reset,
+// the PJL job closed. Objects are freed; a band in progress is dropped.
+int EndJob(PrnContext& c) {
   ReleaseColour(c);
   ReleaseEncoders(c);
-  return IMO_OK;
+  if (!c.jobStarted) return Status(c);
+  c.out.Printf("\x0C\x1B" "E");
+  c.out.Printf("\x1B%%-12345X@PJL EOJ\r\n\x1B%%-12345X");
+  c.out.Flush();
+  c.jobStarted = false;
+  c.sheetCount = 0;
+  c.lastDuplex = 255;
+  return Status(c);
 }
+
+// A cancelled job is ended as any job, so the device is ready for the next.
+int DocAbort(void* context) { return EndJob(*static_cast<PrnContext*>(context)); }
 
 int DocBegin(void* context, ULONG_PTR, DWORD colour, ULONG_PTR, DWORD copies, DWORD jobDataSize,
              const void* jobData) {
@@ -41,15 +52,7 @@ int DocEnd(void* context, ULONG_PTR, ULONG_PTR) {
 
 int JobStatus(void* context) { return Status(*static_cast<PrnContext*>(context)); }
 
-int JobEnd(void* context) {
-  auto& c = *static_cast<PrnContext*>(context);
-  ReleaseColour(c);
-  ReleaseEncoders(c);
-  c.out.Printf("\x0C\x1B" "E");
-  c.out.Printf("\x1B%%-12345X@PJL EOJ\r\n\x1B%%-12345X");
-  c.out.Flush();
-  return Status(c);
-}
+int JobEnd(void* context) { return EndJob(*static_cast<PrnContext*>(context)); }
 
 int GetInfoSlot(void* context, DWORD type, DWORD inputSize, const void* input, DWORD* answerSize, void* answer) {
   auto& c = *static_cast<PrnContext*>(context);

@@ -1,6 +1,7 @@
 // The printer's page language: job header, sheet settings, and each band
 // as one raster image whose planes are JBIG1 images sent in blocks.
 #include <algorithm>
+#include <cstring>
 
 #include "engine_import.h"
 #include "log.h"
@@ -59,7 +60,8 @@ int BeginBand(PrnContext& c, bool colour, const RECT& rect, bool defaultArea) {
   c.band = defaultArea ? DefaultArea(c) : rect;
   c.defaultArea = defaultArea;
   if (c.band.right <= c.band.left || c.band.bottom <= c.band.top) return IMO_ERROR_BAND_FORMAT;
-  c.band.right = c.band.left + static_cast<LONG>(RoundUp32(BandWidth(c)));
+  c.imageWidth = BandWidth(c);
+  c.band.right = c.band.left + static_cast<LONG>(RoundUp32(c.imageWidth));
   // Four planes only when the document has their encoders.
   c.planeCount = colour && c.colour ? 4 : 1;
   const int needed = c.colour ? 4 : 1;
@@ -75,13 +77,42 @@ int BeginBand(PrnContext& c, bool colour, const RECT& rect, bool defaultArea) {
   return Status(c);
 }
 
+// Rows of the widened band whose pixels right of the image width are
+// blank: what the caller's rows hold there is padding, not image.
+void FeedCutRows(PrnContext& c, int plane, const BYTE* bits, DWORD stride, DWORD rows) {
+  const DWORD rowBytes = BandWidth(c) / 8;  // whole words, so whole bytes
+  if (rowBytes > sizeof c.cutRows) {  // wider than any encoder takes
+    c.out.Stop();
+    return;
+  }
+  const DWORD take = std::min(stride, rowBytes);
+  const DWORD imageBytes = (c.imageWidth + 7) / 8;
+  const BYTE lastMask = c.imageWidth % 8 ? static_cast<BYTE>(0xFF00 >> (c.imageWidth % 8)) : 0xFF;
+  const DWORD chunk = static_cast<DWORD>(sizeof c.cutRows) / rowBytes;
+  for (DWORD done = 0; done < rows && !c.out.failed();) {
+    const DWORD count = std::min(chunk, rows - done);
+    for (DWORD i = 0; i < count; ++i) {
+      BYTE* row = c.cutRows + static_cast<size_t>(i) * rowBytes;
+      std::memcpy(row, bits + static_cast<size_t>(done + i) * stride, take);
+      std::memset(row + take, 0, rowBytes - take);
+      row[imageBytes - 1] &= lastMask;
+      std::memset(row + imageBytes, 0, rowBytes - imageBytes);
+    }
+    if (TheEngine().EncoderRows(c.encoders[plane], c.cutRows, rowBytes, count) != 0) c.out.Stop();
+    done += count;
+  }
+}
+
 // One plane's rows into its encoder, never more rows than the band has.
 void FeedPlane(PrnContext& c, int plane, const ImoBandPlane* part) {
   const DWORD left = BandHeight(c) - c.rowsGiven[plane];
   const DWORD rows = part ? std::min(part->rows, left) : left;
   const BYTE* bits = part && part->dataCount && part->bits ? part->bits : nullptr;
   if (rows == 0) return;
-  if (TheEngine().EncoderRows(c.encoders[plane], bits, part ? part->stride : 0, rows) != 0) c.out.Stop();
+  if (bits && part->stride && c.imageWidth < BandWidth(c))
+    FeedCutRows(c, plane, bits, part->stride, rows);
+  else if (TheEngine().EncoderRows(c.encoders[plane], bits, part ? part->stride : 0, rows) != 0)
+    c.out.Stop();
   c.rowsGiven[plane] += rows;
 }
 

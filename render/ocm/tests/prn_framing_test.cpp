@@ -13,8 +13,7 @@ class PrnFraming : public ocmtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    ASSERT_TRUE(driver.Load("ocmprn.dll"));
-    ASSERT_EQ(driver.Initialize("x"), IMO_OK);
+    ASSERT_TRUE(ocmtest::Ready(driver, "ocmprn.dll"));
   }
   std::string Out() const { return ocmtest::Bytes(driver.written); }
   jobstream::PrinterJob Parse(std::vector<jobstream::Problem>& problems) {
@@ -142,6 +141,13 @@ TEST_F(PrnFraming, ColourPlanesInOrderAndBlackOnlyBandCollapses) {
   EXPECT_NE(Out().find("\x1B*r1U"), std::string::npos);
 }
 
+// Ink in every bit of a row's padding, right of the raster's width.
+Raster WithInkedPadding(Raster r) {
+  for (int y = 0; y < r.height; ++y)
+    for (int x = r.width; x < r.stride * 8; ++x) r.Row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  return r;
+}
+
 TEST_F(PrnFraming, BandWidenedToWholeWordsAndEdgeBandsKeepTheirData) {
   ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
   ASSERT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_OK);
@@ -157,6 +163,37 @@ TEST_F(PrnFraming, BandWidenedToWholeWordsAndEdgeBandsKeepTheirData) {
   EXPECT_EQ(job.bands[0].width, 1024);
   EXPECT_EQ(job.bands[0].height, 40);
   EXPECT_TRUE(job.bands[0].planes[0].image.Crop(0, 0, 1001, 40).SamePixels(page));
+}
+
+// The pixels the widening adds are blank, whatever the caller's rows hold
+// in their padding.
+TEST_F(PrnFraming, WideningAddsBlankPixelsOnly) {
+  for (bool colour : {false, true}) {
+    SCOPED_TRACE(colour ? "four planes" : "one plane");
+    imo::ModuleDriver d;
+    ASSERT_TRUE(ocmtest::Ready(d, "ocmprn.dll"));
+    ASSERT_EQ(d.DocBegin(colour, 1, nullptr, 0), IMO_OK);
+    ASSERT_EQ(d.SheetBegin(600, 600, 8500, 11000), IMO_OK);
+    const Raster page = WithInkedPadding(imo::TextLikePage(1001, 300));
+    const Raster ink = WithInkedPadding(Box(1001, 300));
+    ASSERT_EQ(page.stride, 128);
+    std::vector<const Raster*> planes = {&page};
+    if (colour) planes = {&ink, &ink, &ink, &page};
+    ASSERT_EQ(d.Band(RECT{96, 120, 1097, 420}, planes), IMO_OK);
+    ASSERT_EQ(d.SheetEnd(), IMO_OK);
+    ASSERT_EQ(d.JobEnd(), IMO_OK);
+    std::vector<jobstream::Problem> problems;
+    jobstream::PrinterJob job;
+    jobstream::ParsePrinterJob(d.written.data(), d.written.size(), job, problems);
+    EXPECT_TRUE(problems.empty()) << problems[0].text;
+    ASSERT_EQ(job.bands.size(), 1u);
+    ASSERT_EQ(job.bands[0].width, 1024);
+    ASSERT_EQ(job.bands[0].planes.size(), colour ? 4u : 1u);
+    for (const jobstream::Plane& plane : job.bands[0].planes) {
+      EXPECT_FALSE(plane.image.Crop(1001, 0, 23, 300).HasInk()) << "plane " << plane.id;
+      EXPECT_TRUE(plane.image.Crop(0, 0, 1001, 300).SamePixels(plane.id == 0 ? page : ink)) << "plane " << plane.id;
+    }
+  }
 }
 
 TEST_F(PrnFraming, BlankBandsCoverTheDefaultAreaAndDuplexSheetsGetTwoSides) {
@@ -221,6 +258,42 @@ TEST_F(PrnFraming, FailedWriteIsSticky) {
   EXPECT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_ERROR_OUTPUT);
   EXPECT_EQ(driver.JobEnd(), IMO_ERROR_OUTPUT);
   EXPECT_TRUE(driver.written.empty());
+}
+
+// A cancelled job ends as a job ends: what was whole goes out, the band in
+// progress is dropped, and the form feed, reset and end of the job follow.
+TEST_F(PrnFraming, CancelEndsTheJobOnTheDevice) {
+  const std::string trailer = "\x0C\x1B" "E\x1B%-12345X@PJL EOJ\r\n\x1B%-12345X";
+  const Raster page = imo::TextLikePage(1200, 600), box = Box(200, 100);
+  ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
+  ASSERT_EQ(driver.Page(page, 600, 600, 8500, 11000, 96, 120), IMO_OK);
+  ASSERT_EQ(driver.SheetBegin(600, 600, 8500, 11000), IMO_OK);
+  ASSERT_EQ(driver.Band(RECT{96, 120, 296, 220}, {&box}), IMO_OK);
+  const RECT rect{96, 220, 1296, 820};
+  ASSERT_EQ(driver.slots().BandBegin(driver.context(), 0, &rect, 0, 0, 0), IMO_OK);
+  ImoBandRecord record{};
+  record.format = IMO_BAND_ONE_PLANE;
+  record.planes[0] = ImoBandPlane{static_cast<DWORD>(page.bits.size()), 0, static_cast<DWORD>(page.stride), 300,
+                                  page.bits.data()};
+  ASSERT_EQ(driver.slots().BandData(driver.context(), &record), IMO_OK);
+  ASSERT_EQ(driver.DocAbort(), IMO_OK);
+  const std::string out = Out();
+  ASSERT_GE(out.size(), trailer.size());
+  EXPECT_EQ(out.substr(out.size() - trailer.size()), trailer);
+  std::vector<jobstream::Problem> problems;
+  const jobstream::PrinterJob job = Parse(problems);
+  EXPECT_TRUE(problems.empty()) << problems[0].text;
+  ASSERT_EQ(job.bands.size(), 2u);  // the band in progress is not sent
+  EXPECT_TRUE(job.bands[1].planes[0].image.Crop(0, 0, 200, 100).SamePixels(box));
+  // The job is over: a job end after the cancel adds nothing.
+  EXPECT_EQ(driver.JobEnd(), IMO_OK);
+  EXPECT_EQ(Out(), out);
+
+  // Nothing begun, nothing to end.
+  imo::ModuleDriver idle;
+  ASSERT_TRUE(ocmtest::Ready(idle, "ocmprn.dll"));
+  EXPECT_EQ(idle.DocAbort(), IMO_OK);
+  EXPECT_TRUE(idle.written.empty());
 }
 
 // The bytes the printer engine's encoder makes of one band of `band` rows
@@ -302,8 +375,7 @@ TEST_F(PrnFraming, FailedBlockAllocationIsStickyAndWritesNoPartOfTheBand) {
   for (const Case c : {Case{"no block at all", 0}, Case{"the first block only", 100000}}) {
     SCOPED_TRACE(c.what);
     imo::ModuleDriver module;
-    ASSERT_TRUE(module.Load("ocmprn.dll"));
-    ASSERT_EQ(module.Initialize("x"), IMO_OK);
+    ASSERT_TRUE(ocmtest::Ready(module, "ocmprn.dll"));
     ASSERT_EQ(module.DocBegin(false, 1, nullptr, 0), IMO_OK);
     ASSERT_EQ(module.Page(box, 600, 600, 8500, 11000, 96, 120), IMO_OK);
     mfp::SetHeapLimit(mfp::HeapBytesInUse() + c.room);
