@@ -2,6 +2,7 @@
 // engine and the font engine.
 #include "engine_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -90,16 +91,24 @@ class EngineDevice : public Device {
     Brush b = EngineBrush(dc.state.brush ? *dc.state.brush : BrushObj());
     const Surface* src = a.src ? &a.src->surface : nullptr;
     int sx = a.srcX, sy = a.srcY;
-    // A bitmap copied onto itself is read from a copy of the source area.
+    // A bitmap copied onto itself is read from a copy of the source area,
+    // cut to the bitmap: what lies off it is no source, as from another DC.
     std::shared_ptr<Bitmap> copy;
     if (a.src && a.src == dc.state.bitmap) {
-      RECT area{std::min(a.srcX, a.srcX + a.srcW), std::min(a.srcY, a.srcY + a.srcH),
-                std::max(a.srcX, a.srcX + a.srcW), std::max(a.srcY, a.srcY + a.srcH)};
-      copy = Bitmap::CopyOf(*src, area);
-      if (!copy) return false;
-      src = &copy->surface();
-      sx -= area.left;
-      sy -= area.top;
+      const long left = std::max<long>(0, std::min<long>(a.srcX, long(a.srcX) + a.srcW));
+      const long top = std::max<long>(0, std::min<long>(a.srcY, long(a.srcY) + a.srcH));
+      const long right = std::min<long>(src->width, std::max<long>(a.srcX, long(a.srcX) + a.srcW));
+      const long bottom = std::min<long>(src->height, std::max<long>(a.srcY, long(a.srcY) + a.srcH));
+      // With nothing of the bitmap under the source, the transfer reads no
+      // pixel of it and needs no copy.
+      if (left < right && top < bottom) {
+        const RECT area{LONG(left), LONG(top), LONG(right), LONG(bottom)};
+        copy = Bitmap::CopyOf(*src, area);
+        if (!copy) return false;
+        src = &copy->surface();
+        sx -= area.left;
+        sy -= area.top;
+      }
     }
     if (a.stretch)
       return gdi::StretchBlt(d.surface, a.x, a.y, a.width, a.height, src, sx, sy, a.srcW, a.srcH, a.rop, &b, d.state,

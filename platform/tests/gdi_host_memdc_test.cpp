@@ -1,6 +1,8 @@
 // The application GDI on memory and screen device contexts: drawing equal
 // to the DIB engine's own results, mapping modes, regions as clip, paths,
 // bitmaps in DIB form, text measuring and the stock objects.
+#include <sys/resource.h>
+
 #include <cstring>
 #include <functional>
 
@@ -461,3 +463,36 @@ TEST_F(MemoryDcTest, PatternBrushesKeepTheirBitmapAndOrigin) {
 }
 
 }  // namespace
+
+// A bitmap copied onto itself reads only its own pixels, as a copy from
+// another device context does: where the source runs off the bitmap the
+// target is left as it was, and a huge extent costs no more than the bitmap.
+TEST_F(MemoryDcTest, SelfBlitReadsOnlyTheBitmap) {
+  auto paint = [](MemoryCanvas& c) {
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; x += 7) SetPixel(c.dc, x + y % 7, y, RGB(y * 5, x * 2, 200));
+  };
+  const struct {
+    int srcX, srcY, width, height;
+  } cases[] = {{0, 10, 100, 50}, {-20, 0, 100, 50}, {30, -5, 100, 50}, {5, 5, 30000, 30000}};
+  for (const auto& c : cases) {
+    for (bool stretch : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.srcX) + "," + std::to_string(c.srcY) + " " + std::to_string(c.width) +
+                   (stretch ? " stretched" : ""));
+      MemoryCanvas self(100, 50), other(100, 50), source(100, 50);
+      for (MemoryCanvas* canvas : {&self, &other, &source}) paint(*canvas);
+      const int width = stretch ? 2 * c.width : c.width;
+      EXPECT_TRUE(StretchBlt(other.dc, 0, 0, width, c.height, source.dc, c.srcX, c.srcY, c.width, c.height, SRCCOPY));
+      EXPECT_TRUE(StretchBlt(self.dc, 0, 0, width, c.height, self.dc, c.srcX, c.srcY, c.width, c.height, SRCCOPY));
+      EXPECT_EQ(Differences(self.Surface(), other.Surface()), "");
+    }
+  }
+  // Before the copy was cut to the bitmap, this extent took 675 MB.
+  MemoryCanvas canvas(100, 50);
+  paint(canvas);
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_TRUE(BitBlt(canvas.dc, 0, 0, 15000, 15000, canvas.dc, 0, 10, SRCCOPY));
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+}
