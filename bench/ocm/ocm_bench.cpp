@@ -1,16 +1,16 @@
 // ocmprn beside jbigkit on the same rasters: a 600 dpi A4 text page (one
 // plane) and a colour page (four planes), in one run.
-//   ocm_bench [repeats]
+//   ocm_bench [pairs]
 // Baselines: jbigkit's encoder called in this process with the options
 // ocmprn's engine uses (stripes of 128 rows, no resolution layers), and the
-// pbmtojbg program with the same options on the PBM file. The goal is
-// ocmprn within 1.3x of jbigkit alone for the mono page.
+// pbmtojbg program with the same options on the PBM file. Each ratio is the
+// median of `pairs` (5) pairs of ocmprn and its baseline run one after the
+// other. The goal is ocmprn within 1.3x of jbigkit alone for the mono page.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,26 +22,16 @@ extern "C" {
 }
 
 #include "imodriver/module_driver.h"
+#include "paired.h"
 #include "win/paths.h"
 
 extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 4958, kHeight = 7017;  // A4 at 600 dpi
 
-template <class Fn>
-double MedianMs(int repeats, Fn fn) {
-  std::vector<double> times;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = Clock::now();
-    fn();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+double Ms(double seconds) { return seconds * 1000; }
 
 void Count(unsigned char*, size_t length, void* total) { *static_cast<size_t*>(total) += length; }
 
@@ -85,25 +75,25 @@ size_t ThroughOcmprn(imo::ModuleDriver& driver, const std::vector<const imo::Ras
   return driver.written.size();
 }
 
-double PbmtojbgMs(const std::string& pbm, int repeats) {
-  return MedianMs(repeats, [&] {
-    const char* argv[] = {"pbmtojbg", "-q", "-s", "128", pbm.c_str(), "/dev/null", nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-    int status;
-    waitpid(pid, &status, 0);
-  });
+void RunPbmtojbg(const std::string& pbm) {
+  const char* argv[] = {"pbmtojbg", "-q", "-s", "128", pbm.c_str(), "/dev/null", nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+  int status;
+  waitpid(pid, &status, 0);
 }
 
-void Report(const char* name, double ocm, double jbig, size_t ocmBytes, size_t jbigBytes) {
-  std::printf("%-6s ocmprn %8.1f ms (%zu bytes)   jbigkit %8.1f ms (%zu bytes)   ratio %.2f\n", name, ocm, ocmBytes,
-              jbig, jbigBytes, ocm / jbig);
+double Ratio(double system, double baseline) { return system / baseline; }
+
+void Report(const char* name, const bench::Paired& p, size_t ocmBytes, size_t jbigBytes) {
+  std::printf("%-6s ocmprn %8.1f ms (%zu bytes)   jbigkit %8.1f ms (%zu bytes)   ratio %.2f\n", name, Ms(p.System()),
+              ocmBytes, Ms(p.Baseline()), jbigBytes, p.Ratio());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   char root[] = "/tmp/ocm-bench-XXXXXX";
   if (!mkdtemp(root)) return 2;
   setenv("MFP_ROOT", root, 1);
@@ -125,12 +115,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   size_t ocmBytes = 0, jbigBytes = 0;
-  const double ocmMono = MedianMs(repeats, [&] { ocmBytes = ThroughOcmprn(driver, mono); });
-  const double jbigMono = MedianMs(repeats, [&] { jbigBytes = JbigOnly(mono); });
-  Report("mono", ocmMono, jbigMono, ocmBytes, jbigBytes);
-  const double ocmColour = MedianMs(repeats, [&] { ocmBytes = ThroughOcmprn(driver, colour); });
-  const double jbigColour = MedianMs(repeats, [&] { jbigBytes = JbigOnly(colour); });
-  Report("colour", ocmColour, jbigColour, ocmBytes, jbigBytes);
+  const auto ocm = [&](const std::vector<const imo::Raster*>& planes) {
+    return [&, p = &planes] { return bench::Seconds([&] { ocmBytes = ThroughOcmprn(driver, *p); }); };
+  };
+  const auto jbig = [&](const std::vector<const imo::Raster*>& planes) {
+    return [&, p = &planes] { return bench::Seconds([&] { jbigBytes = JbigOnly(*p); }); };
+  };
+  const bench::Paired monoPairs = bench::MeasureInPairs(pairs, ocm(mono), jbig(mono), Ratio);
+  Report("mono", monoPairs, ocmBytes, jbigBytes);
+  const bench::Paired colourPairs = bench::MeasureInPairs(pairs, ocm(colour), jbig(colour), Ratio);
+  Report("colour", colourPairs, ocmBytes, jbigBytes);
 
   const std::string pbm = std::string(root) + "/text.pbm";
   if (FILE* f = std::fopen(pbm.c_str(), "wb")) {
@@ -138,10 +132,11 @@ int main(int argc, char** argv) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  const double tool = PbmtojbgMs(pbm, repeats);
+  const bench::Paired toolPairs = bench::MeasureInPairs(
+      pairs, ocm(mono), [&] { return bench::Seconds([&] { RunPbmtojbg(pbm); }); }, Ratio);
   std::printf("pbmtojbg -q -s 128 on the mono page: %.1f ms (program start and PBM reading included); ocmprn/pbmtojbg %.2f\n",
-              tool, ocmMono / tool);
-  std::printf("goal (mono within 1.3x of jbigkit alone): %s\n", ocmMono <= 1.3 * jbigMono ? "met" : "missed");
+              Ms(toolPairs.Baseline()), toolPairs.Ratio());
+  std::printf("goal (mono within 1.3x of jbigkit alone): %s\n", monoPairs.Ratio() <= 1.3 ? "met" : "missed");
   std::filesystem::remove_all(root);
   return 0;
 }

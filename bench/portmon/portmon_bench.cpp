@@ -1,7 +1,7 @@
 // Port monitor throughput: one large job through tcpmonx beside socat
 // sending the same file to a socat sink on the same loopback, in one run.
 //
-//   portmon_bench [--megabytes N]
+//   portmon_bench [--megabytes N] [--pairs P]
 //
 // RAW: the job (a file in the root, read by the spooler's host in 64 KB
 // pieces) to a socat sink, against socat -> socat. Goal: at least 80 % of
@@ -10,6 +10,9 @@
 // length to a recording LPD peer on port 515 (in a private network
 // namespace; needs root), against socat -> socat in the same namespace.
 // Goal: at least 70 %. Without root the LPR part is skipped.
+// The monitor and socat run in P pairs (5), one right after the other; the
+// share reported is the median of the pairs' shares.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "net_peers.h"
+#include "paired.h"
 #include "tcpmon_ports.h"
 #include "win/errors.h"
 #include "win/paths.h"
@@ -63,23 +67,28 @@ double MonitorJob(const char* port, const char* windowsFile, PeerProcess& peer) 
 }
 
 // Prints one line; answers false when a run of it failed.
-bool Report(const char* what, double megabytes, double baseline, double monitor, double goal) {
-  if (baseline <= 0 || monitor <= 0) {
+bool Report(const char* what, double megabytes, const bench::Paired& p, double goal) {
+  if (p.failed) {
     std::printf("%-22s failed\n", what);
     return false;
   }
-  double ratio = baseline / monitor;
   std::printf("%-22s socat %8.1f MB/s   monitor %8.1f MB/s   ratio %5.1f %%   goal %.0f %%  %s\n", what,
-              megabytes / baseline, megabytes / monitor, 100 * ratio, 100 * goal, ratio >= goal ? "met" : "MISSED");
+              megabytes / p.Baseline(), megabytes / p.System(), 100 * p.Ratio(), 100 * goal,
+              p.Ratio() >= goal ? "met" : "MISSED");
   return true;
 }
+
+// The monitor's share of socat's throughput in one pair.
+double Share(double monitorSeconds, double socatSeconds) { return socatSeconds / monitorSeconds; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   size_t megabytes = 200;
+  int pairs = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--megabytes") == 0 && i + 1 < argc) megabytes = std::strtoul(argv[++i], nullptr, 10);
+    if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) pairs = std::max(1, std::atoi(argv[++i]));
   }
   char rootTemplate[] = "/tmp/portmon-bench-XXXXXX";
   std::string root = mkdtemp(rootTemplate);
@@ -95,30 +104,36 @@ int main(int argc, char** argv) {
   }
   WriteProfileString("TCPIPMonitor", "ConnectAttempts", "1");
 
-  // RAW on the machine's loopback.
-  PeerProcess sink;
-  uint16_t port;
-  double rawBaseline = SocatToSocat(job);
-  if (!StartSink(sink, port)) return 1;
-  WriteProfileString("TCPIPPorts", "BENCH_RAW", ("127.0.0.1,0," + std::to_string(port) + ",0,,").c_str());
-  double raw = MonitorJob("BENCH_RAW", "C:\\job.prn", sink);
-  bool ok = Report("RAW", static_cast<double>(megabytes), rawBaseline, raw, 0.80);
-  mfp::UnloadPortMonitors();
+  // RAW on the machine's loopback: a fresh sink for every job.
+  const auto rawJob = [&] {
+    PeerProcess sink;
+    uint16_t port;
+    if (!StartSink(sink, port)) return -1.0;
+    WriteProfileString("TCPIPPorts", "BENCH_RAW", ("127.0.0.1,0," + std::to_string(port) + ",0,,").c_str());
+    const double seconds = MonitorJob("BENCH_RAW", "C:\\job.prn", sink);
+    mfp::UnloadPortMonitors();
+    return seconds;
+  };
+  const double size = static_cast<double>(megabytes);
+  bool ok = Report("RAW", size, bench::MeasureInPairs(pairs, rawJob, [&] { return SocatToSocat(job); }, Share), 0.80);
 
   // LPR byte counting on port 515 of a private namespace.
   std::string why;
   if (!mfp::test::EnterPrivateNetwork(&why)) {
     std::printf("LPR byte counting      skipped: %s\n", why.c_str());
   } else {
-    double lprBaseline = SocatToSocat(job);
-    PeerProcess lpd;
-    if (!lpd.Start({std::string(MFP_BUILD_DIR_PATH) + "/bin/lpd_recorder", "--port", "515", "--record", "/dev/null"}) ||
-        !mfp::test::WaitForListener(515, 10000))
-      return 1;
     WriteProfileString("TCPIPPorts", "BENCH_LPR", "127.0.0.1,1,515,1,bench,");
-    double lpr = MonitorJob("BENCH_LPR", "C:\\job.prn", lpd);
-    ok = Report("LPR byte counting", static_cast<double>(megabytes), lprBaseline, lpr, 0.70) && ok;
-    mfp::UnloadPortMonitors();
+    const auto lprJob = [&] {
+      PeerProcess lpd;
+      if (!lpd.Start({std::string(MFP_BUILD_DIR_PATH) + "/bin/lpd_recorder", "--port", "515", "--record", "/dev/null"}) ||
+          !mfp::test::WaitForListener(515, 10000))
+        return -1.0;
+      const double seconds = MonitorJob("BENCH_LPR", "C:\\job.prn", lpd);
+      mfp::UnloadPortMonitors();
+      return seconds;
+    };
+    const bench::Paired lpr = bench::MeasureInPairs(pairs, lprJob, [&] { return SocatToSocat(job); }, Share);
+    ok = Report("LPR byte counting", size, lpr, 0.70) && ok;
   }
   std::filesystem::remove_all(root);
   return ok ? 0 : 1;

@@ -1,6 +1,6 @@
 // Registry writes per second against plain SQLite doing the same upserts.
 //
-//   registry_bench [--writes N] [--names M] [--smoke]
+//   registry_bench [--writes N] [--names M] [--pairs P] [--smoke]
 //
 // Each run writes N REG_DWORD values per process, cycling over M names of its
 // own (so most writes update a value), from 1 and from 4 processes at once.
@@ -8,6 +8,8 @@
 // registry's own schema, opened with the registry's settings (WAL,
 // synchronous=NORMAL, the same busy time-out). Every process starts at one
 // agreed moment; the rate is all writes over the time until the last ends.
+// The registry and the baseline run in P pairs (5), one right after the
+// other, each in a fresh root; the ratio is the median of the pairs' ratios.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "paired.h"
 #include "win/errors.h"
 #include "win/paths.h"
 #include "win/registry.h"
@@ -111,8 +114,8 @@ std::string SelfPath() {
 
 // Runs `procs` writers of one kind in a fresh root; answers writes per
 // second, or a negative number on failure.
-double Measure(bool raw, int procs, long writes, long names, const std::string& base) {
-  std::string root = base + (raw ? "/raw-" : "/registry-") + std::to_string(procs);
+double Measure(bool raw, int procs, long writes, long names, const std::string& base, int run) {
+  std::string root = base + (raw ? "/raw-" : "/registry-") + std::to_string(procs) + "-" + std::to_string(run);
   std::filesystem::create_directories(root);
   setenv("MFP_ROOT", root.c_str(), 1);
   mfp::ResetRootForTests();
@@ -183,21 +186,25 @@ int main(int argc, char** argv) {
   if (argc == 8 && strcmp(argv[1], "--worker") == 0) return Worker(argv);
   long writes = 20000;
   long names = 1000;
+  int pairs = 5;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--smoke") == 0) {
       writes = 200;
       names = 50;
+      pairs = 1;
+    } else if (strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
+      pairs = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--writes") == 0 && i + 1 < argc) {
       writes = atol(argv[++i]);
     } else if (strcmp(argv[i], "--names") == 0 && i + 1 < argc) {
       names = atol(argv[++i]);
     } else {
-      fprintf(stderr, "usage: registry_bench [--writes N] [--names M] [--smoke]\n");
+      fprintf(stderr, "usage: registry_bench [--writes N] [--names M] [--pairs P] [--smoke]\n");
       return 2;
     }
   }
-  if (writes <= 0 || names <= 0) {
-    fprintf(stderr, "registry_bench: N and M must be positive\n");
+  if (writes <= 0 || names <= 0 || pairs <= 0) {
+    fprintf(stderr, "registry_bench: N, M and P must be positive\n");
     return 2;
   }
   char tmpl[] = "/tmp/registry-bench-XXXXXX";
@@ -208,20 +215,24 @@ int main(int argc, char** argv) {
   const std::string base = tmpl;
   printf(
       "registry writes per second: RegSetValueEx of REG_DWORD values, %ld writes per process\n"
-      "upserting %ld names per writer, against plain SQLite doing the same upserts\n\n",
-      writes, names);
+      "upserting %ld names per writer, against plain SQLite doing the same upserts;\n"
+      "medians of %d pairs\n\n",
+      writes, names, pairs);
   printf("%-12s %14s %14s %14s\n", "", "plain SQLite", "registry", "SQLite/reg.");
   bool failed = false;
   double worst = 0;
   for (int procs : {1, 4}) {
-    double raw = Measure(true, procs, writes, names, base);
-    double reg = Measure(false, procs, writes, names, base);
-    if (raw <= 0 || reg <= 0) {
+    int registryRuns = 0, rawRuns = 0;  // each run in a root of its own
+    const bench::Paired p = bench::MeasureInPairs(
+        pairs, [&] { return Measure(false, procs, writes, names, base, registryRuns++); },
+        [&] { return Measure(true, procs, writes, names, base, rawRuns++); },
+        [](double registry, double raw) { return raw / registry; });
+    if (p.failed) {
       fprintf(stderr, "registry_bench: a run with %d process(es) failed\n", procs);
       failed = true;
       continue;
     }
-    double ratio = raw / reg;
+    const double raw = p.Baseline(), reg = p.System(), ratio = p.Ratio();
     worst = std::max(worst, ratio);
     printf("%d %-10s %14.0f %14.0f %14.2f\n", procs, procs == 1 ? "process" : "processes", raw, reg, ratio);
   }
