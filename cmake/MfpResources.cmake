@@ -1,7 +1,7 @@
 # Resource scripts compiled at build time by mfp-rc.
 #
 # mfp_add_resource_module(<name> SCRIPT <file.rcs>): a resource-only module
-#   <name>.so in lib/ (found by LoadLibrary as "<NAME>.DLL").
+#   <name>.so in lib/ (found by LoadLibrary as "<NAME>.DLL"), installed into lib.
 # mfp_embed_resources(<target> SCRIPT <file.rcs>): the script's resources
 #   compiled into an existing module or program.
 # Pictures a script names are listed with PICTURES so that a changed picture
@@ -24,6 +24,7 @@ function(mfp_add_resource_module name)
   _mfp_compile_resources(${ARG_SCRIPT} source PICTURES ${ARG_PICTURES})
   add_library(${name} MODULE ${source})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
+  mfp_install(${name})
 endfunction()
 
 function(mfp_embed_resources target)

@@ -1,6 +1,13 @@
 # Compiler flags and helper functions shared by every target.
 
+include(MfpInstall)
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Paths of the checkout and the build folder become fixed names in debug
+# information and __FILE__, so no built file carries them (the build folder's
+# map comes last: it is tried first, and it may lie inside the checkout).
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=mfphost
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=mfphost-build)
 
 if(MFP_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -13,13 +20,23 @@ endif()
 
 # mfp_add_module(<name> SOURCES ...): a module loaded by name at run time
 # (dlopen). It is built as <name>.so without the "lib" prefix so that the
-# platform's module table can map "NAME.DLL" to it directly.
+# platform's module table can map "NAME.DLL" to it directly. It is installed
+# into lib (or DESTINATION, as RENAME) unless it is a test piece
+# (cmake/MfpInstall.cmake).
 function(mfp_add_module name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESTINATION;RENAME" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     C_VISIBILITY_PRESET default CXX_VISIBILITY_PRESET default)
   target_link_libraries(${name} PRIVATE mfpplatform ${ARG_LIBS})
+  set(place)
+  if(ARG_DESTINATION)
+    list(APPEND place DESTINATION ${ARG_DESTINATION})
+  endif()
+  if(ARG_RENAME)
+    list(APPEND place RENAME ${ARG_RENAME})
+  endif()
+  mfp_install(${name} ${place})
 endfunction()
 
 # mfp_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest program per
@@ -27,6 +44,7 @@ endfunction()
 function(mfp_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES MFP_TEST_PIECE TRUE)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MFP_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -48,6 +66,7 @@ function(mfp_add_fuzz name)
   endif()
   cmake_parse_arguments(ARG "" "SOURCE" "LIBS;FILES;INCLUDES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE} ${ARG_FILES})
+  set_target_properties(${name} PROPERTIES MFP_TEST_PIECE TRUE)
   set(links)
   foreach(lib IN LISTS ARG_LIBS)
     get_target_property(sources ${lib} SOURCES)

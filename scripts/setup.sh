@@ -14,6 +14,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   libpng-dev zlib1g-dev liblcms2-dev
   netpbm socat netcat-openbsd lprng iproute2 procps
+  file dpkg-dev util-linux  # the .deb (CPack, dpkg-shlibdeps), the install test (unshare)
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "win/errors.h"
+#include "win/module.h"
 #include "win/paths.h"
 
 namespace mfp {
@@ -67,6 +68,19 @@ const std::string& PlatformBinDir() {
   static const std::string dir = [] {
     const std::string& lib = PlatformLibDir();
     return lib.empty() ? std::string() : RealPath(lib + "/../bin");
+  }();
+  return dir;
+}
+
+const std::string& ResourceDir() {
+  static const std::string dir = [] {
+    const std::string& lib = PlatformLibDir();
+    if (lib.empty()) return std::string();
+    for (const char* beside : {"/../" MFP_INSTALL_RESOURCEDIR, "/../resources"}) {
+      std::string found = RealPath(lib + beside);
+      if (!found.empty() && IsDirectory(found)) return found;
+    }
+    return std::string();
   }();
   return dir;
 }

@@ -46,15 +46,9 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The folder of the built sample models, beside the program's bin folder.
-std::string SampleModelFolder() {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string();
-  dir = dir.substr(0, dir.rfind('/'));  // bin
-  dir = dir.substr(0, dir.rfind('/'));  // the build or installation
-  return dir + "/resources/models";
-}
+// The folder of the built sample models among the resources of the build
+// or installation.
+std::string SampleModelFolder() { return mfp::ResourceDir() + "/models"; }
 
 std::string ModelNameOf(const std::vector<uint8_t>& xpi) {
   XPIHEADER head;

@@ -86,6 +86,11 @@ bool ModuleLinuxPath(HMODULE module, std::string& linuxPath);
 // thread (for traces).
 std::string LastModuleLoadError();
 
+// The folder of the system's resources (compiled models, templates), found
+// beside the lib folder of libmfpplatform.so: <prefix>/share/mfphost of an
+// installation, <build>/resources of a build; "" when neither exists.
+const std::string& ResourceDir();
+
 }  // namespace mfp
 
 extern "C" {

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -62,7 +63,9 @@ std::string SourceManagerHarness::BuiltSourcePath() {
   Dl_info info;
   if (dladdr(reinterpret_cast<void*>(&TakeMessageBoxes), &info) && info.dli_fname) {
     std::string self = info.dli_fname;
-    return self.substr(0, self.rfind('/') + 1) + "scansrc.so";
+    const std::string dir = self.substr(0, self.rfind('/') + 1);
+    const std::string built = dir + "scansrc.so", installed = dir + "twain/scansrc/scansrc.ds";
+    return access(built.c_str(), F_OK) != 0 && access(installed.c_str(), F_OK) == 0 ? installed : built;
   }
   return "scansrc.so";
 }

@@ -26,14 +26,15 @@ struct RecordedBox {
 
 class SourceManagerHarness {
  public:
-  // `sourcePath` is the data source's file; empty: the built scansrc.so.
+  // `sourcePath` is the data source's file; empty: BuiltSourcePath().
   explicit SourceManagerHarness(std::string sourcePath = std::string());
   ~SourceManagerHarness();
   SourceManagerHarness(const SourceManagerHarness&) = delete;
   SourceManagerHarness& operator=(const SourceManagerHarness&) = delete;
 
-  // The scansrc.so of the build ($MFP_BUILD_DIR/lib), else beside this
-  // library.
+  // The scansrc.so of the build ($MFP_BUILD_DIR/lib), else the one beside
+  // this library (a build), else the installation's TWAIN source
+  // twain/scansrc/scansrc.ds beside it.
   static std::string BuiltSourcePath();
 
   bool Load();  // dlopen by file name and find DS_Entry
