@@ -17,4 +17,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Its own libraries are found through their $ORIGIN RUNPATH in the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS .${CMAKE_INSTALL_PREFIX}/${MFP_INSTALL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
+# The Linux TWAIN source manager runs file(1) on a source before it lists it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "file")
 include(CPack)
