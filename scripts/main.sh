@@ -110,7 +110,8 @@ mkdir -p "$lpd_dir/etc" "$lpd_dir/run" "$lpd_dir/spool/demo"
 echo "DEFAULT ACCEPT" >"$lpd_dir/etc/lpd.perms"
 echo "demo:lp=/dev/null:sd=$lpd_dir/spool/%P:sh:mx=0:save_when_done:save_on_error" >"$lpd_dir/etc/printcap"
 : >"$lpd_dir/lpd.log"
-lpd=$(PATH=$PATH:/usr/sbin:/sbin command -v lpd) || { echo "LPRng's lpd is not installed" >&2; exit 1; }
+lpd=$here/.cache/peers/lprng/usr/sbin/lpd  # unpacked by scripts/setup.sh
+[ -x "$lpd" ] || { echo "LPRng's lpd is missing from $lpd: run scripts/setup.sh" >&2; exit 1; }
 start_peer "$lpd_dir/lpd.err" "$bin/bind_exec" "$lpd_dir/etc" /etc/lprng \
   "$lpd" -F -p "127.0.0.1%$lpd_port" -P off -L "$lpd_dir/lpd.log"
 

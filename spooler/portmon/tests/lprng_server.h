@@ -45,8 +45,12 @@ class LprngServer {
 
   ~LprngServer() { Stop(); }
 
-  // Where lpd is installed ("" when it is not).
+  // Where lpd is: the copy set-up unpacked into the peer cache
+  // (MFP_LPD_PROGRAM), else one on the PATH; "" when there is none.
   static std::string Program() {
+#ifdef MFP_LPD_PROGRAM
+    if (access(MFP_LPD_PROGRAM, X_OK) == 0) return MFP_LPD_PROGRAM;
+#endif
     std::string path = getenv("PATH") ? getenv("PATH") : "";
     path += ":/usr/sbin:/sbin";
     for (size_t at = 0; at <= path.size();) {
