@@ -1,5 +1,6 @@
 // Folders: full names, the current folder, the Windows and system folders,
 // free disk space.
+#include <fcntl.h>
 #include <sys/statvfs.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include "file_object.h"
 #include "win/errors.h"
+#include "win/root_files.h"
 
 namespace mfp {
 namespace {
@@ -63,9 +65,10 @@ extern "C" BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerClu
                                   LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters) {
   std::string windowsPath, linuxPath;
   if (!mfp::MapFilePath(lpRootPathName ? lpRootPathName : "\\", windowsPath, linuxPath)) return FALSE;
+  mfp::UniqueFd folder(mfp::OpenBeneath(linuxPath, O_PATH | O_DIRECTORY));
   struct statvfs vfs;
-  if (statvfs(linuxPath.c_str(), &vfs) != 0) {
-    if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
+  if (!folder || fstatvfs(folder.get(), &vfs) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) SetLastError(ERROR_PATH_NOT_FOUND);
     else mfp::FailFromErrno();
     return FALSE;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win/errors.h"
+#include "win/root_files.h"
 
 namespace mfp {
 namespace {
@@ -162,10 +163,12 @@ FileObject::FileObject(int fd, DWORD rights, DWORD share, const struct stat& st,
 FileObject::~FileObject() {
   close(fd_);
   Shares().Leave(dev_, ino_, rights_, share_);
-  if (deleteOnClose_) {
+  BeneathEntry entry;
+  if (deleteOnClose_ && OpenEntry(linuxPath_, entry)) {
     struct stat st;
-    if (lstat(linuxPath_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_)
-      unlink(linuxPath_.c_str());
+    if (fstatat(entry.dir.get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == dev_ &&
+        st.st_ino == ino_)
+      unlinkat(entry.dir.get(), entry.name.c_str(), 0);
   }
 }
 
@@ -303,13 +306,13 @@ std::shared_ptr<IoObject> OpenPath(const char* path, DWORD access, DWORD share, 
   bool created = false;
   for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
     if (disposition == CREATE_NEW) {
-      fd = open(linuxPath.c_str(), flags | O_CREAT | O_EXCL, mode);
+      fd = OpenBeneath(linuxPath, flags | O_CREAT | O_EXCL, mode);
       created = fd >= 0;
       break;
     }
-    fd = open(linuxPath.c_str(), flags);
+    fd = OpenBeneath(linuxPath, flags);
     if (fd >= 0 || errno != ENOENT || disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) break;
-    fd = open(linuxPath.c_str(), flags | O_CREAT | O_EXCL, mode);
+    fd = OpenBeneath(linuxPath, flags | O_CREAT | O_EXCL, mode);
     created = fd >= 0;
     if (fd < 0 && errno != EEXIST) break;  // EEXIST: someone made it meanwhile, open it
   }

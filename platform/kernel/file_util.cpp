@@ -8,6 +8,7 @@
 
 #include "file_object.h"
 #include "win/errors.h"
+#include "win/root_files.h"
 
 namespace mfp {
 
@@ -66,10 +67,7 @@ bool FailFromErrno() {
 DWORD MissingNameError(const std::string& linuxPath) {
   size_t slash = linuxPath.rfind('/');
   if (slash == std::string::npos || slash == 0) return ERROR_FILE_NOT_FOUND;
-  struct stat st;
-  std::string dir = linuxPath.substr(0, slash);
-  if (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ERROR_FILE_NOT_FOUND;
-  return ERROR_PATH_NOT_FOUND;
+  return IsFolderBeneath(linuxPath.substr(0, slash)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
 DWORD CopyOut(const std::string& text, char* buffer, DWORD size) {

@@ -17,6 +17,7 @@
 
 #include "file_object.h"
 #include "win/errors.h"
+#include "win/root_files.h"
 
 namespace mfp {
 namespace {
@@ -36,7 +37,7 @@ bool Fail(DWORD error) {
 // Looks up an existing entry; false with the last error when it is missing.
 bool StatExisting(const char* path, std::string& windowsPath, std::string& linuxPath, struct stat& st) {
   if (!MapFilePath(path, windowsPath, linuxPath)) return false;
-  if (lstat(linuxPath.c_str(), &st) != 0) return Fail(errno == ENOENT ? MissingNameError(linuxPath) : ErrorFromErrno(errno));
+  if (StatBeneath(linuxPath, st) != 0) return Fail(errno == ENOENT ? MissingNameError(linuxPath) : ErrorFromErrno(errno));
   return true;
 }
 
@@ -70,7 +71,7 @@ extern "C" BOOL DeleteFileA(LPCSTR lpFileName) {
   if (!mfp::StatExisting(lpFileName, windowsPath, linuxPath, st)) return FALSE;
   if (S_ISDIR(st.st_mode)) return mfp::Fail(ERROR_ACCESS_DENIED);
   if (!mfp::MayRemove(st)) return FALSE;
-  return unlink(linuxPath.c_str()) == 0 ? TRUE : mfp::FailFromErrno();
+  return mfp::UnlinkBeneath(linuxPath) == 0 ? TRUE : mfp::FailFromErrno();
 }
 
 extern "C" BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
@@ -107,19 +108,18 @@ extern "C" BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWO
   if (mfp::IsTopFolder(fromWin) || mfp::IsTopFolder(toWin)) return mfp::Fail(ERROR_ACCESS_DENIED);
   if (S_ISREG(from.st_mode) && mfp::HeldWithoutDeleteShare(from)) return mfp::Fail(ERROR_SHARING_VIOLATION);
   bool replace = false;
-  if (lstat(toLinux.c_str(), &to) == 0) {
+  if (mfp::StatBeneath(toLinux, to) == 0) {
     if (to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
       // The same entry under another case of its name: take the new case.
       toLinux = toLinux.substr(0, toLinux.rfind('/') + 1) + toWin.substr(toWin.rfind('\\') + 1);
-      return rename(fromLinux.c_str(), toLinux.c_str()) == 0 ? TRUE : mfp::FailFromErrno();
+      return mfp::RenameBeneath(fromLinux, toLinux, 0) == 0 ? TRUE : mfp::FailFromErrno();
     }
     if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) return mfp::Fail(ERROR_ALREADY_EXISTS);
     if (S_ISDIR(to.st_mode) || S_ISDIR(from.st_mode)) return mfp::Fail(ERROR_ACCESS_DENIED);
     if (!mfp::MayRemove(to)) return FALSE;
     replace = true;
   }
-  int rc = replace ? rename(fromLinux.c_str(), toLinux.c_str())
-                   : renameat2(AT_FDCWD, fromLinux.c_str(), AT_FDCWD, toLinux.c_str(), RENAME_NOREPLACE);
+  int rc = mfp::RenameBeneath(fromLinux, toLinux, replace ? 0 : RENAME_NOREPLACE);
   if (rc == 0) return TRUE;
   if (errno == EEXIST) return mfp::Fail(ERROR_ALREADY_EXISTS);
   if (errno == ENOENT) return mfp::Fail(ERROR_PATH_NOT_FOUND);  // the new name's folder is missing
@@ -137,7 +137,7 @@ extern "C" BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
   std::string windowsPath, linuxPath;
   if (!mfp::MapFilePath(lpPathName, windowsPath, linuxPath)) return FALSE;
   if (windowsPath.size() >= MAX_PATH - 12) return mfp::Fail(ERROR_FILENAME_EXCED_RANGE);  // room for an 8.3 name
-  if (mkdir(linuxPath.c_str(), 0700) == 0) return TRUE;
+  if (mfp::MakeDirBeneath(linuxPath, 0700) == 0) return TRUE;
   if (errno == EEXIST) return mfp::Fail(ERROR_ALREADY_EXISTS);
   if (errno == ENOENT) return mfp::Fail(ERROR_PATH_NOT_FOUND);
   return mfp::FailFromErrno();
@@ -151,7 +151,7 @@ extern "C" BOOL RemoveDirectoryA(LPCSTR lpPathName) {
   if (!S_ISDIR(st.st_mode)) return mfp::Fail(ERROR_DIRECTORY);
   if (strcasecmp(windowsPath.c_str(), mfp::CurrentDirectory().c_str()) == 0)
     return mfp::Fail(ERROR_SHARING_VIOLATION);  // the current folder is in use
-  if (rmdir(linuxPath.c_str()) == 0) return TRUE;
+  if (mfp::RemoveDirBeneath(linuxPath) == 0) return TRUE;
   if (errno == ENOTEMPTY || errno == EEXIST) return mfp::Fail(ERROR_DIR_NOT_EMPTY);
   return mfp::FailFromErrno();
 }
@@ -171,5 +171,5 @@ extern "C" BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
   if (!S_ISREG(st.st_mode)) return mfp::Fail(ERROR_ACCESS_DENIED);  // never through a link
   mode_t mode = st.st_mode & 07777;
   mode = (dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
-  return chmod(linuxPath.c_str(), mode) == 0 ? TRUE : mfp::FailFromErrno();
+  return mfp::ChmodBeneath(linuxPath, mode) == 0 ? TRUE : mfp::FailFromErrno();
 }

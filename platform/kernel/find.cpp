@@ -19,6 +19,7 @@
 
 #include "file_object.h"
 #include "win/errors.h"
+#include "win/root_files.h"
 #include "win/strings.h"
 
 namespace mfp {
@@ -159,7 +160,7 @@ extern "C" HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFil
   std::string folder, pattern, windowsPath, linuxPath;
   if (!mfp::SplitPattern(wanted, folder, pattern)) return INVALID_HANDLE_VALUE;
   if (!mfp::MapFilePath(folder.c_str(), windowsPath, linuxPath)) return INVALID_HANDLE_VALUE;
-  int dirfd = open(linuxPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int dirfd = mfp::OpenBeneath(linuxPath, O_RDONLY | O_DIRECTORY);
   if (dirfd < 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

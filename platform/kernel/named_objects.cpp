@@ -12,6 +12,7 @@
 
 #include "win/errors.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 
 namespace mfp {
 namespace {
@@ -108,7 +109,7 @@ std::unique_ptr<SharedNameFile> SharedNameFile::Open(const std::string& prefix, 
   }
   std::string path = dir + "/" + prefix + EncodeName(name);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    int fd = OpenBeneath(path, O_RDWR | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
     if (fd < 0) {
       SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
       return nullptr;
@@ -120,21 +121,21 @@ std::unique_ptr<SharedNameFile> SharedNameFile::Open(const std::string& prefix, 
     }
     // The last user may have removed the file between the open and the lock.
     struct stat opened, named;
-    if (fstat(fd, &opened) != 0 || stat(path.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
+    if (fstat(fd, &opened) != 0 || StatBeneath(path, named) != 0 || opened.st_ino != named.st_ino ||
         opened.st_dev != named.st_dev) {
       close(fd);
       continue;
     }
     fresh = Lock(fd, 1, F_WRLCK, false);
     if (fresh && !create) {
-      unlink(path.c_str());  // left by processes that ended
+      UnlinkBeneath(path);  // left by processes that ended
       close(fd);
       SetLastError(ERROR_FILE_NOT_FOUND);
       return nullptr;
     }
     Lock(fd, 1, F_RDLCK, false);
     if ((fresh && ftruncate(fd, 0) != 0) || !init(fd, fresh)) {
-      if (fresh) unlink(path.c_str());
+      if (fresh) UnlinkBeneath(path);
       close(fd);
       return nullptr;
     }
@@ -147,7 +148,7 @@ std::unique_ptr<SharedNameFile> SharedNameFile::Open(const std::string& prefix, 
 
 SharedNameFile::~SharedNameFile() {
   Lock(fd_, 0, F_WRLCK, true);
-  if (Lock(fd_, 1, F_WRLCK, false)) unlink(path_.c_str());
+  if (Lock(fd_, 1, F_WRLCK, false)) UnlinkBeneath(path_);
   close(fd_);
 }
 

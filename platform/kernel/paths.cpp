@@ -2,6 +2,7 @@
 #include "win/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 
 #include "win/errors.h"
 #include "win/process.h"
+#include "win/root_files.h"
 #include "win/strings.h"
 
 namespace mfp {
@@ -83,13 +85,17 @@ bool SameNameNoCase(const std::string& a, const std::string& b) {
 // Finds the Windows name `name` (Windows-1252) in `dir`, whose entries are
 // named in UTF-8: the exact name first, then without regard to case, then
 // as the generated 8.3 name that exactly one entry has. Answers the entry's
-// Linux name, or `name` in UTF-8 when nothing matches.
+// Linux name, or `name` in UTF-8 when nothing matches (or the folder cannot
+// be reached beneath the root).
 std::string MatchComponent(const std::string& dir, const std::string& name) {
   const std::string linuxName = Cp1252ToUtf8(name);
-  struct stat st;
-  if (lstat((dir + "/" + linuxName).c_str(), &st) == 0) return linuxName;
-  DIR* d = opendir(dir.c_str());
+  DIR* d = OpenDirBeneath(dir);
   if (!d) return linuxName;
+  struct stat st;
+  if (fstatat(dirfd(d), linuxName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    closedir(d);
+    return linuxName;
+  }
   std::string found;
   std::string byShortName;
   int shortMatches = 0;
@@ -112,9 +118,9 @@ std::string MatchComponent(const std::string& dir, const std::string& name) {
   return linuxName;
 }
 
-}  // namespace
-
-bool MakeDirs(const std::string& linuxDir) {
+// Creates every missing folder of a path outside the root, the root's own
+// among them.
+bool MakePlainDirs(const std::string& linuxDir) {
   if (linuxDir.empty()) return false;
   std::string cur;
   size_t i = 0;
@@ -136,6 +142,23 @@ bool MakeDirs(const std::string& linuxDir) {
   return stat(linuxDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The same beneath the root, each folder made by the root-file rules.
+bool MakeDirsBeneath(const std::string& linuxDir) {
+  const std::string root = RootDir();
+  for (size_t slash = linuxDir.find('/', root.size() + 1); slash != std::string::npos;
+       slash = linuxDir.find('/', slash + 1)) {
+    if (MakeDirBeneath(linuxDir.substr(0, slash), 0700) != 0 && errno != EEXIST) return false;
+  }
+  if (linuxDir.size() > root.size() && MakeDirBeneath(linuxDir, 0700) != 0 && errno != EEXIST) return false;
+  return IsFolderBeneath(linuxDir);
+}
+
+}  // namespace
+
+bool MakeDirs(const std::string& linuxDir) {
+  return IsBeneathRoot(linuxDir) ? MakeDirsBeneath(linuxDir) : MakePlainDirs(linuxDir);
+}
+
 const std::string& RootDir() {
   std::lock_guard<std::mutex> lock(g_rootMutex);
   if (g_root.empty()) {
@@ -148,7 +171,7 @@ const std::string& RootDir() {
       root = HomeDir() + "/.local/share/mfphost";
     }
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    MakeDirs(root);
+    MakePlainDirs(root);
     chmod(root.c_str(), 0700);
     g_root = root;
   }
@@ -164,8 +187,7 @@ void ResetRootForTests() {
 std::string DriveDir(char letter) {
   char lower = static_cast<char>(letter | 0x20);
   std::string dir = RootDir() + "/" + lower;
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) MakeDirs(dir);
+  if (!IsFolderBeneath(dir)) MakeDirs(dir);
   return dir;
 }
 
@@ -327,8 +349,7 @@ bool SetCurrentDirectoryPath(const char* path) {
   if (!NormalizeWindowsPath(path, norm)) return false;
   std::string linux;
   if (!MapPath(norm.c_str(), linux)) return false;
-  struct stat st;
-  if (stat(linux.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (!IsFolderBeneath(linux)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }

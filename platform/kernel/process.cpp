@@ -22,6 +22,7 @@
 #include "win/errors.h"
 #include "win/paths.h"
 #include "win/process.h"
+#include "win/root_files.h"
 
 extern char** environ;
 
@@ -192,9 +193,8 @@ DWORD Start(const StartRequest& r, std::shared_ptr<ChildState>& started) {
   std::string windowsDir = CurrentDirectory();
   std::string linuxDir;
   if (r.currentDirectory && *r.currentDirectory) {
-    struct stat st;
     if (!NormalizeWindowsPath(r.currentDirectory, windowsDir) || !MapPath(windowsDir.c_str(), linuxDir) ||
-        stat(linuxDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        !IsFolderBeneath(linuxDir))
       return ERROR_DIRECTORY;
   }
 

@@ -12,16 +12,22 @@
 #include "win/errors.h"
 #include "win/module.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 
 namespace mfp {
 namespace {
 
+// Files and folders under the root are looked at by the root-file rules, so
+// no link leads a program or module search out of it (and a link is never
+// taken as the file itself); the build's and MFP_PATH's folders as they are.
 bool IsRegularFile(const std::string& path) {
   struct stat st;
+  if (IsBeneathRoot(path)) return StatBeneath(path, st) == 0 && S_ISREG(st.st_mode);
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
+  if (IsBeneathRoot(path)) return IsFolderBeneath(path);
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -36,7 +42,7 @@ std::string FindInFolder(const std::string& dir, const std::string& name) {
   if (name.empty() || name == "." || name == "..") return "";
   std::string exact = dir + "/" + name;
   if (IsRegularFile(exact)) return exact;
-  DIR* d = opendir(dir.c_str());
+  DIR* d = IsBeneathRoot(dir) ? OpenDirBeneath(dir) : opendir(dir.c_str());
   if (!d) return "";
   std::string found;
   while (struct dirent* e = readdir(d)) {

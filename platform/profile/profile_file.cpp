@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 
 namespace mfp::profile {
 namespace {
@@ -39,7 +39,7 @@ std::string ParentDir(const std::string& path) {
 // Reads a whole regular file. Devices and FIFOs are refused without being
 // waited on; a folder in the file's place is refused too.
 bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  int fd = OpenBeneath(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return Fail(ErrorFromErrno(errno, ERROR_READ_FAULT));
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -63,6 +63,13 @@ bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st
   return true;
 }
 
+// Whether this user may write the file, as access(2) tells (an entry, never
+// a link's target).
+bool MayWrite(const std::string& path) {
+  BeneathEntry entry;
+  return OpenEntry(path, entry) && faccessat(entry.dir.get(), entry.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -77,10 +84,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Writes `bytes` to a temporary file beside `target` and renames it over
 // `target`, so the file is replaced whole or not at all.
 bool ReplaceFile(const std::string& target, const std::string& bytes, mode_t mode) {
-  std::string dir = ParentDir(target);
-  std::string name = target.substr(target.rfind('/') + 1);
-  std::string temp = dir + "/." + name + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  BeneathEntry entry;
+  if (!OpenEntry(target, entry)) return Fail(ErrorFromErrno(errno, ERROR_WRITE_FAULT));
+  std::string temp;
+  int fd = CreateUniqueFile(entry.dir.get(), "." + entry.name + ".", temp);
   if (fd < 0) return Fail(ErrorFromErrno(errno, ERROR_WRITE_FAULT));
   bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   int err = errno;
@@ -88,29 +95,26 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, mode_t mod
     ok = false;
     err = errno;
   }
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+  if (ok && renameat(entry.dir.get(), temp.c_str(), entry.dir.get(), entry.name.c_str()) != 0) {
     ok = false;
     err = errno;
   }
   if (!ok) {
-    unlink(temp.c_str());
+    unlinkat(entry.dir.get(), temp.c_str(), 0);
     return Fail(ErrorFromErrno(err, ERROR_WRITE_FAULT));
   }
   return true;
 }
 
-// The file's path with every symbolic link resolved, also before the file
-// exists, so that all writers of one file name the same lock.
+// What names the file for the lock: its folder's identity and its name, so
+// that every writer of one file names the same lock, whichever links inside
+// the root lead them to its folder. Empty when the folder is not there.
 std::string LockKey(const std::string& target) {
-  std::string key = target;
-  if (char* real = realpath(target.c_str(), nullptr)) {
-    key = real;
-    free(real);
-  } else if (char* dir = realpath(ParentDir(target).c_str(), nullptr)) {
-    key = std::string(dir) + target.substr(target.rfind('/'));
-    free(dir);
-  }
-  return key;
+  BeneathEntry entry;
+  struct stat st;
+  if (!OpenEntry(target, entry) || fstat(entry.dir.get(), &st) != 0) return "";
+  return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino)) + "/" + entry.name;
 }
 
 // An exclusive advisory lock on a lock file of the root's run folder, one
@@ -126,14 +130,16 @@ class ProfileLock {
   bool Acquire(const std::string& target) {
     std::string dir = RootDir() + "/run/profile-locks";
     if (!MakeDirs(dir)) return Fail(ERROR_ACCESS_DENIED);
+    std::string key = LockKey(target);
+    if (key.empty()) return Fail(ERROR_PATH_NOT_FOUND);
     uint64_t hash = 1469598103934665603ull;
-    for (char c : LockKey(target)) {
+    for (char c : key) {
       hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
       hash *= 1099511628211ull;
     }
     char name[40];
     snprintf(name, sizeof name, "/%016llx.lock", static_cast<unsigned long long>(hash));
-    fd_ = open((dir + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = OpenBeneath(dir + name, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
     if (fd_ < 0) return Fail(ErrorFromErrno(errno, ERROR_LOCK_VIOLATION));
     while (flock(fd_, LOCK_EX) != 0)
       if (errno != EINTR) return Fail(ERROR_LOCK_VIOLATION);
@@ -150,10 +156,11 @@ class ProfileLock {
 bool WriteTarget(const std::string& linuxPath, const std::string& windowsPath, std::string& target) {
   struct stat st;
   target = linuxPath;
-  if (lstat(linuxPath.c_str(), &st) == 0) return S_ISLNK(st.st_mode) ? Fail(ERROR_ACCESS_DENIED) : true;
+  if (StatBeneath(linuxPath, st) == 0) return S_ISLNK(st.st_mode) ? Fail(ERROR_ACCESS_DENIED) : true;
   if (errno != ENOENT) return Fail(ErrorFromErrno(errno, ERROR_ACCESS_DENIED));
   std::string parent = ParentDir(linuxPath);
-  if (stat(parent.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? true : Fail(ERROR_PATH_NOT_FOUND);
+  if (IsFolderBeneath(parent)) return true;
+  if (errno != ENOENT) return Fail(errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, ERROR_ACCESS_DENIED));
   // The Windows directory always exists on Windows; here it is made on first use.
   std::string windowsParent = windowsPath.substr(0, windowsPath.rfind('\\'));
   if (strcasecmp(windowsParent.c_str(), kWindowsDir) == 0 && MakeDirs(parent)) return true;
@@ -190,7 +197,7 @@ bool EditProfile(const char* fileName, const std::function<bool(ini::Document&)>
   std::string linuxPath;
   if (!ProfileWindowsPath(fileName, windowsPath) || !MapPath(windowsPath.c_str(), linuxPath)) return false;
   struct stat st;
-  if (lstat(linuxPath.c_str(), &st) != 0 && errno == ENOENT) {
+  if (StatBeneath(linuxPath, st) != 0 && errno == ENOENT) {
     // An edit that leaves a missing file empty (a delete) has nothing to do.
     ini::Document empty;
     if (!edit(empty)) return true;
@@ -205,11 +212,11 @@ bool EditProfile(const char* fileName, const std::function<bool(ini::Document&)>
 
   std::string text;
   mode_t mode = 0600;
-  if (lstat(target.c_str(), &st) == 0) {
+  if (StatBeneath(target, st) == 0) {
     if (!ReadRegularFile(target, text, st)) return false;
     // A read-only file (no owner write bit) is kept as the platform keeps
     // it, for every user, root included.
-    if (!(st.st_mode & S_IWUSR) || access(target.c_str(), W_OK) != 0) return Fail(ERROR_ACCESS_DENIED);
+    if (!(st.st_mode & S_IWUSR) || !MayWrite(target)) return Fail(ERROR_ACCESS_DENIED);
     mode = st.st_mode & 07777;
   }
   ini::Document document(text);

@@ -2,15 +2,18 @@
 #include "regstore.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "win/errors.h"
 #include "win/paths.h"
 #include "win/registry.h"
+#include "win/root_files.h"
 
 namespace mfp::reg {
 namespace {
@@ -119,6 +122,45 @@ void CloseLocked(Connection& c) {
   }
   if (c.db) sqlite3_close_v2(c.db);
   c.db = nullptr;
+}
+
+// The registry's files are opened through the default VFS with one change:
+// their names are taken as given, never resolved through symbolic links, so
+// SQLite opens the database and each side file (-wal, -shm, -journal) with
+// O_NOFOLLOW right in the root folder, and a link in the place of one is
+// refused instead of followed out of the root.
+sqlite3_vfs* BaseVfs() { return static_cast<sqlite3_vfs*>(sqlite3_vfs_find(nullptr)); }
+
+int FullPathAsGiven(sqlite3_vfs*, const char* name, int size, char* out) {
+  std::string full = name;
+  if (full.empty() || full[0] != '/') {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return SQLITE_CANTOPEN;
+    full = std::string(cwd) + "/" + full;
+  }
+  if (full.size() >= static_cast<size_t>(size)) return SQLITE_CANTOPEN;
+  memcpy(out, full.c_str(), full.size() + 1);
+  return SQLITE_OK;
+}
+
+const char* RegistryVfs() {
+  static const char* name = [] {
+    static sqlite3_vfs vfs = *BaseVfs();
+    vfs.zName = "mfp-registry";
+    vfs.xFullPathname = FullPathAsGiven;
+    return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
+  }();
+  return name;
+}
+
+// The database or one of its side files is a symbolic link: it is not
+// followed, and the registry cannot be used until it is moved away.
+const char* LinkedFile(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    struct stat st;
+    if (StatBeneath(path + suffix, st) == 0 && S_ISLNK(st.st_mode)) return suffix;
+  }
+  return nullptr;
 }
 
 // A fork must never copy an open connection: SQLite's locks are per process,
@@ -311,9 +353,14 @@ LONG LoadRoots(Connection& c, const std::string& path) {
 
 LONG OpenLocked(Connection& c, const std::string& root) {
   std::string path = root + "/registry.db";
+  if (const char* suffix = LinkedFile(path)) {
+    std::string what = std::string("registry.db") + suffix + " is a symbolic link, which is not followed";
+    Report(c, path, what.c_str());
+    return ERROR_REGISTRY_IO_FAILED;
+  }
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           RegistryVfs());
   if (rc != SQLITE_OK) {
     LONG code = ReportResult(c, path, rc, db ? sqlite3_errmsg(db) : nullptr);
     if (db) sqlite3_close_v2(db);

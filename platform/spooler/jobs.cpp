@@ -10,6 +10,7 @@
 #include "ports.h"
 #include "printer_handle.h"
 #include "spool_store.h"
+#include "win/root_files.h"
 #include "win/spooler.h"
 #include "win/strings.h"
 #include "win/system.h"
@@ -150,7 +151,7 @@ DWORD DeleteSpoolJob(DWORD id) {
   if (id == 0 || id > spool::kMaxJobId) return ERROR_INVALID_PARAMETER;
   spool::QueueLock lock(true);
   if (!lock.held()) return GetLastError();
-  int fd = open(spool::RecordPath(id).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  int fd = OpenBeneath(spool::RecordPath(id), O_RDWR | O_NOFOLLOW);
   spool::JobRecord record;
   if (fd < 0 || !spool::ReadRecord(fd, record) || record.jobId != id) {
     if (fd >= 0) close(fd);

@@ -16,6 +16,7 @@
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 #include "win/strings.h"
 #include "win/winspool.h"
 
@@ -72,7 +73,7 @@ class PortLock {
     for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
     char name[40];
     snprintf(name, sizeof name, "/%016llx.lck", static_cast<unsigned long long>(hash));
-    int fd = open((dir + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = OpenBeneath(dir + name, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
     if (fd < 0) {
       error = ErrnoError();
       return nullptr;
@@ -118,9 +119,10 @@ class NullWriter : public PortWriter {
 
 // A target file may be replaced only when it is a regular file that may
 // be written (or does not exist yet).
-DWORD CheckReplaceable(const std::string& linuxPath) {
+DWORD CheckReplaceable(const BeneathEntry& target) {
   struct stat st;
-  if (lstat(linuxPath.c_str(), &st) != 0) return errno == ENOENT ? ERROR_SUCCESS : ErrnoError();
+  if (fstatat(target.dir.get(), target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? ERROR_SUCCESS : ErrnoError();
   if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
   return ERROR_SUCCESS;
 }
@@ -130,15 +132,19 @@ DWORD CheckReplaceable(const std::string& linuxPath) {
 class ReplaceFileWriter : public PortWriter {
  public:
   static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, DWORD& error) {
-    if ((error = CheckReplaceable(linuxPath)) != ERROR_SUCCESS) return nullptr;
-    size_t slash = linuxPath.rfind('/');
-    std::string temp = linuxPath.substr(0, slash) + "/.~spool-XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-      error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrnoError();
+    BeneathEntry target;
+    if (!OpenEntry(linuxPath, target)) {
+      error = errno == ENOENT || errno == ENOTDIR ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : ErrnoError();
       return nullptr;
     }
-    return std::unique_ptr<PortWriter>(new ReplaceFileWriter(linuxPath, temp, fd));
+    if ((error = CheckReplaceable(target)) != ERROR_SUCCESS) return nullptr;
+    std::string temp;
+    int fd = CreateUniqueFile(target.dir.get(), ".~spool-", temp);
+    if (fd < 0) {
+      error = errno == ENOENT || errno == ENOTDIR ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : ErrnoError();
+      return nullptr;
+    }
+    return std::unique_ptr<PortWriter>(new ReplaceFileWriter(std::move(target), temp, fd));
   }
   ~ReplaceFileWriter() override { Abandon(); }
 
@@ -149,9 +155,10 @@ class ReplaceFileWriter : public PortWriter {
     bool closed = close(fd_) == 0;
     fd_ = -1;
     DWORD error = closed ? CheckReplaceable(target_) : ErrnoError();
-    if (error == ERROR_SUCCESS && rename(temp_.c_str(), target_.c_str()) != 0) error = ErrnoError();
+    if (error == ERROR_SUCCESS && renameat(Dir(), temp_.c_str(), Dir(), target_.name.c_str()) != 0)
+      error = ErrnoError();
     if (error != ERROR_SUCCESS) {
-      unlink(temp_.c_str());
+      unlinkat(Dir(), temp_.c_str(), 0);
       SetLastError(error);
       return false;
     }
@@ -162,15 +169,16 @@ class ReplaceFileWriter : public PortWriter {
   void Abandon() override {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty()) unlinkat(Dir(), temp_.c_str(), 0);
     temp_.clear();
   }
 
  private:
-  ReplaceFileWriter(std::string target, std::string temp, int fd)
+  ReplaceFileWriter(BeneathEntry target, std::string temp, int fd)
       : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
-  std::string target_;
-  std::string temp_;
+  int Dir() const { return target_.dir.get(); }
+  BeneathEntry target_;  // the target's folder and name
+  std::string temp_;     // the temporary file's name in that folder
   int fd_;
 };
 
@@ -181,13 +189,13 @@ class AppendFileWriter : public PortWriter {
   static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, DWORD& error) {
     MakeDirs(linuxPath.substr(0, linuxPath.rfind('/')));
     struct stat st;
-    if (lstat(linuxPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (StatBeneath(linuxPath, st) == 0 && !S_ISREG(st.st_mode)) {
       error = ERROR_ACCESS_DENIED;
       return nullptr;
     }
     // Non-blocking, so that a pipe put in its place meanwhile cannot stall
     // the open (it fails, or is refused below).
-    int fd = open(linuxPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    int fd = OpenBeneath(linuxPath, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
       error = errno == ELOOP || errno == ENXIO ? static_cast<DWORD>(ERROR_ACCESS_DENIED) : ErrnoError();
       return nullptr;

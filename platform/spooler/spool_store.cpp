@@ -17,6 +17,7 @@
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 
 namespace mfp::spool {
 namespace {
@@ -32,7 +33,7 @@ std::string JobFileName(DWORD id, const char* extension) {
 
 int OpenNoFollow(const std::string& path, int flags) {
   int fd;
-  do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+  do fd = OpenBeneath(path, flags | O_NOFOLLOW, 0600);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -46,7 +47,7 @@ bool Lock(int fd, int operation) {
 
 bool Exists(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return StatBeneath(path, st) == 0;
 }
 
 DWORD LastErrno() { return ErrorFromErrno(errno); }
@@ -108,8 +109,7 @@ std::string SpoolDir() {
   };
   static Cache* cache = new Cache;
   std::lock_guard<std::mutex> lock(cache->mutex);
-  struct stat st;
-  if (cache->root == RootDir() && stat(cache->dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return cache->dir;
+  if (cache->root == RootDir() && IsFolderBeneath(cache->dir)) return cache->dir;
   std::string dir;
   if (!MapPath(kSpoolFolder, dir)) return {};
   if (!MakeDirs(dir)) {
@@ -269,8 +269,8 @@ DWORD UpdateRecord(DWORD id, int recordFd, const std::function<RecordChange(JobR
 }
 
 void RemoveJobFiles(DWORD id) {
-  unlink(RecordPath(id).c_str());
-  unlink(DataPath(id).c_str());
+  UnlinkBeneath(RecordPath(id));
+  UnlinkBeneath(DataPath(id));
 }
 
 bool OwnerActive(DWORD id) {
@@ -285,7 +285,7 @@ bool OwnerActive(DWORD id) {
 std::vector<DWORD> JobIds() {
   std::vector<DWORD> ids;
   std::string dir = SpoolDir();
-  DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
+  DIR* d = dir.empty() ? nullptr : OpenDirBeneath(dir);
   if (!d) return ids;
   while (dirent* e = readdir(d)) {
     unsigned id = 0;
@@ -322,7 +322,7 @@ bool LoadJob(DWORD id, SpoolJobInfo& info) {
   info.submitted = r.submitted;
   for (const PageEntry& p : pages) info.pages.push_back({p.start, p.end});
   struct stat st;
-  if (stat(DataPath(id).c_str(), &st) == 0) info.size = static_cast<uint64_t>(st.st_size);
+  if (StatBeneath(DataPath(id), st) == 0 && S_ISREG(st.st_mode)) info.size = static_cast<uint64_t>(st.st_size);
   info.dataFile = DataWindowsPath(id);
   if (info.state == SpoolJobState::Spooling || info.state == SpoolJobState::Printing) info.ownerGone = !OwnerActive(id);
   return true;

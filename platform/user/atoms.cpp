@@ -15,6 +15,7 @@
 
 #include "win/errors.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 #include "win/user.h"
 #include "window_table.h"
 
@@ -89,7 +90,7 @@ int OpenTable(AtomCache& c) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return -1;
   }
-  int fd = open((dir + "/atoms").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = OpenBeneath(dir + "/atoms", O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (fd < 0) SetLastError(ERROR_ACCESS_DENIED);
   return fd;
 }

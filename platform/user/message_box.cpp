@@ -10,6 +10,7 @@
 #include <string>
 
 #include "win/paths.h"
+#include "win/root_files.h"
 #include "win/strings.h"
 #include "win/user.h"
 
@@ -119,7 +120,7 @@ void Log(const std::string& line) {
   fprintf(stderr, "%s\n", line.c_str());
   std::string dir = RootDir() + "/run";
   if (!MakeDirs(dir)) return;
-  int fd = open((dir + "/messagebox.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  int fd = OpenBeneath(dir + "/messagebox.log", O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
   std::string record = line + "\n";
   ssize_t n = write(fd, record.data(), record.size());  // one write: lines of processes do not mix

@@ -21,6 +21,7 @@
 
 #include "remote.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 #include "win/system.h"
 
 namespace mfp::user {
@@ -60,7 +61,7 @@ Publications& Published() {
 void RemoveAtExit() {
   Publications& p = Published();
   std::lock_guard<std::mutex> lock(p.mutex);
-  for (auto& [window, path] : p.files) unlink(path.c_str());
+  for (auto& [window, path] : p.files) UnlinkBeneath(path);
   p.files.clear();
 }
 
@@ -88,7 +89,7 @@ bool ParseWindowFileName(const char* name, DWORD& pid, std::string& token, uint3
 }
 
 bool ReadRecord(const std::string& path, PublishedWindow& out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = OpenBeneath(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   bool ok = false;
@@ -146,18 +147,18 @@ void PublishWindow(HWND hwnd, const std::string& className, const std::string& t
   bytes.append(className, 0, r.classLength);
   bytes.append(title, 0, r.titleLength);
 
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = OpenBeneath(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
   bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   close(fd);
-  if (!written || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
+  if (!written || RenameBeneath(temp, path, 0) != 0) {
+    UnlinkBeneath(temp);
     return;
   }
   Publications& p = Published();
   std::lock_guard<std::mutex> lock(p.mutex);
   auto old = p.files.find(reinterpret_cast<uintptr_t>(hwnd));
-  if (old != p.files.end() && old->second != path) unlink(old->second.c_str());  // published under another root
+  if (old != p.files.end() && old->second != path) UnlinkBeneath(old->second);  // published under another root
   p.files[reinterpret_cast<uintptr_t>(hwnd)] = path;
   if (!p.cleanupRegistered) {
     p.cleanupRegistered = true;
@@ -170,14 +171,14 @@ void UnpublishWindow(HWND hwnd) {
   std::lock_guard<std::mutex> lock(p.mutex);
   auto it = p.files.find(reinterpret_cast<uintptr_t>(hwnd));
   if (it == p.files.end()) return;
-  unlink(it->second.c_str());
+  UnlinkBeneath(it->second);
   p.files.erase(it);
 }
 
 std::vector<PublishedWindow> OtherProcessesWindows() {
   std::vector<PublishedWindow> found;
   std::string dir = PublishFolder();
-  DIR* d = opendir(dir.c_str());
+  DIR* d = OpenDirBeneath(dir);
   if (!d) return found;
   std::set<std::string> names;  // sorted: a stable order for callers
   while (dirent* e = readdir(d)) names.insert(e->d_name);
@@ -194,14 +195,14 @@ std::vector<PublishedWindow> OtherProcessesWindows() {
 
 void RemoveProcessFiles(const std::string& dir, DWORD processId, const std::string& token) {
   std::string prefix = std::to_string(processId) + "-" + token;
-  DIR* d = opendir(dir.c_str());
+  DIR* d = OpenDirBeneath(dir);
   if (!d) return;
   std::vector<std::string> doomed;
   while (dirent* e = readdir(d)) {
     if (strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) doomed.push_back(e->d_name);
   }
   closedir(d);
-  for (const std::string& name : doomed) unlink((dir + "/" + name).c_str());
+  for (const std::string& name : doomed) UnlinkBeneath(dir + "/" + name);
 }
 
 }  // namespace mfp::user

@@ -17,6 +17,7 @@
 #include "remote.h"
 #include "remote_protocol.h"
 #include "win/errors.h"
+#include "win/root_files.h"
 #include "win/system.h"
 #include "win/thread.h"
 #include "window_table.h"
@@ -341,7 +342,7 @@ HWND StandInFor(const PublishedWindow& window, bool verify) {
     // The window went while its file stayed: the file is stale.
     char name[16];
     snprintf(name, sizeof(name), "%08x", window.window);
-    unlink((window.dir + "/" + std::to_string(window.processId) + "-" + window.token + "-" + name + ".win").c_str());
+    UnlinkBeneath(window.dir + "/" + std::to_string(window.processId) + "-" + window.token + "-" + name + ".win");
   }
   return nullptr;
 }

@@ -12,25 +12,29 @@
 #include <cstring>
 
 #include "win/messages.h"
+#include "win/root_files.h"
 
 namespace mfp::user {
 namespace {
 
-// Fills a socket address for `path`. A path longer than sun_path is named
-// through /proc/self/fd/<folder descriptor>/<file>, and `dirFd` is set to
-// that descriptor (to be closed after the call).
+// Fills a socket address for `path`. A path beneath the root, or one longer
+// than sun_path, is named through /proc/self/fd/<folder descriptor>/<file>,
+// its folder opened by the root-file rules, and `dirFd` is set to that
+// descriptor (to be closed after the call).
 bool FillAddress(const std::string& path, sockaddr_un& address, int& dirFd) {
   memset(&address, 0, sizeof(address));
   address.sun_family = AF_UNIX;
   dirFd = -1;
   std::string name = path;
-  if (name.size() >= sizeof(address.sun_path)) {
+  const bool beneath = IsBeneathRoot(path);
+  if (beneath || name.size() >= sizeof(address.sun_path)) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
       errno = ENAMETOOLONG;
       return false;
     }
-    dirFd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::string dir = path.substr(0, slash);
+    dirFd = beneath ? OpenBeneath(dir, O_PATH | O_DIRECTORY) : open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return false;
     name = "/proc/self/fd/" + std::to_string(dirFd) + path.substr(slash);
     if (name.size() >= sizeof(address.sun_path)) {
@@ -112,14 +116,14 @@ int ListenSocket(const std::string& path) {
   if (!FillAddress(path, address, dirFd)) return -1;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd >= 0) {
-    unlink(path.c_str());
+    UnlinkBeneath(path);
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 64) != 0) {
       int saved = errno;
       close(fd);
       fd = -1;
       errno = saved;
     } else {
-      chmod(path.c_str(), 0600);
+      ChmodBeneath(path, 0600);
     }
   }
   if (dirFd >= 0) {

@@ -19,6 +19,7 @@
 #include "remote_protocol.h"
 #include "win/kobject.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 #include "win/system.h"
 #include "window_table.h"
 
@@ -47,7 +48,7 @@ Server& TheServer() {
 void RemoveSocketsAtExit() {
   Server& s = TheServer();
   std::lock_guard<std::mutex> lock(s.mutex);
-  for (const std::string& path : s.sockets) unlink(path.c_str());
+  for (const std::string& path : s.sockets) UnlinkBeneath(path);
 }
 
 void Reply(int fd, uint32_t status, int64_t result, const std::string& payload) {
@@ -308,7 +309,7 @@ std::string EnsureListening() {
     } catch (...) {
       s.listenFd = -1;
       close(fd);
-      unlink(path.c_str());
+      UnlinkBeneath(path);
       return "";
     }
     s.running = true;

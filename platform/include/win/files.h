@@ -1,9 +1,11 @@
 // Files, folders, searches, temporary names and the environment.
 //
 // Every name is a Windows path; mfp::MapFilePath (win/paths.h) maps it under
-// the private root, so nothing outside the root is ever opened, created or
-// removed. Files are opened without following a symbolic link in the last
-// component, and only regular files and registered devices are opened.
+// the private root and every component is resolved beneath it
+// (win/root_files.h), so nothing outside the root is ever opened, created or
+// removed, whatever links the tree holds. Files are opened without following
+// a symbolic link in the last component, and only regular files and
+// registered devices are opened.
 //
 // Two handle kinds exist:
 //  - HANDLE (CreateFile, FindFirstFile): kernel objects (win/kobject.h),

@@ -4,7 +4,8 @@
 // One place maps them onto the private root folder: drive C: is the folder
 // "c" under the root, '\' and '/' both separate, and each existing component
 // is found without regard to case. A path that would climb above its drive
-// is refused, so nothing is ever read or written outside the root.
+// is refused, and every component is resolved beneath the root
+// (win/root_files.h), so nothing is ever read or written outside it.
 #pragma once
 
 #include <string>
@@ -57,7 +58,8 @@ std::string DriveDir(char letter);
 std::string CurrentDirectory();
 bool SetCurrentDirectoryPath(const char* path);
 
-// Creates every missing folder of a Linux path (mode 0700).
+// Creates every missing folder of a Linux path (mode 0700); beneath the
+// root, each by the rules of win/root_files.h.
 bool MakeDirs(const std::string& linuxDir);
 
 }  // namespace mfp
