@@ -344,6 +344,10 @@ DWORD CheckDestination(const std::string& port, const std::string& outputFile) {
   }
 }
 
+DWORD CheckPrinterPort(const std::string& port) {
+  return ClassifyPort(port) == PortKind::FileByName ? ERROR_SUCCESS : CheckDestination(port, "");
+}
+
 std::unique_ptr<PortWriter> OpenPortWriter(const std::string& port, const std::string& outputFile,
                                            const MonitorPortRequest& request, DWORD& error) {
   error = ERROR_SUCCESS;

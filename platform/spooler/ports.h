@@ -37,6 +37,12 @@ std::string DevicePortFile(const std::string& port);
 // without a file name, the path's error for a path that cannot be mapped.
 DWORD CheckDestination(const std::string& port, const std::string& outputFile);
 
+// Checks a printer's port when the printer is added or changed: a port no
+// job could ever be delivered to (an empty name, a path that cannot be
+// mapped) answers the error a job to it would meet. "FILE:" passes, as each
+// job names its own file.
+DWORD CheckPrinterPort(const std::string& port);
+
 // Opens the writer for a job: to the output file when one is given, else to
 // the port. Null with `error` set on failure.
 std::unique_ptr<PortWriter> OpenPortWriter(const std::string& port, const std::string& outputFile,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "info_buffer.h"
+#include "ports.h"
 #include "printer_handle.h"
 #include "printer_registry.h"
 #include "win/errors.h"
@@ -133,6 +134,7 @@ BOOL PackPrinters(const std::vector<PrinterRecord>& printers, DWORD level, LPBYT
 // A printer record from PRINTER_INFO_2 (names checked by the caller).
 DWORD FromLevel2(const PRINTER_INFO_2A& info, PrinterRecord& p) {
   if (!info.pPortName || !*info.pPortName || !info.pDriverName || !*info.pDriverName) return ERROR_INVALID_PARAMETER;
+  if (DWORD error = CheckPrinterPort(info.pPortName)) return error;
   p.port = info.pPortName;
   p.driver = info.pDriverName;
   p.printProcessor = info.pPrintProcessor && *info.pPrintProcessor ? info.pPrintProcessor : MFP_DEFAULT_PRINT_PROCESSOR;
@@ -220,6 +222,7 @@ extern "C" BOOL SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD
     if (info.pPrinterName && lstrcmpi(info.pPrinterName, p.name.c_str()) != 0)
       return FailWith(ERROR_INVALID_PRINTER_NAME);
     if (!info.pPortName || !*info.pPortName) return FailWith(ERROR_INVALID_PARAMETER);
+    if (DWORD check = CheckPrinterPort(info.pPortName)) return FailWith(check);
     p.port = info.pPortName;
     p.attributes = info.Attributes;
     p.dnsTimeout = info.DeviceNotSelectedTimeout;

@@ -125,6 +125,40 @@ TEST_F(SpoolPrintersTest, AddPrinterRefusesIncompleteRecords) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
 }
 
+// A port no job could ever reach is refused when the printer is added or
+// changed, with the error a job to it meets; the printer stays as it was.
+TEST_F(SpoolPrintersTest, PortsNoJobCanReachAreRefused) {
+  ASSERT_TRUE(AddTestPrinter("Office", "LPT1:"));
+  HANDLE h = Open("Office");
+  for (const char* port : {"C:\\..\\..\\..\\x", "\\\\srv\\share\\..\\..\\x", "C:\\OUT\\a*b.prn",
+                           "C:\\OUT\\a\x01" "b.prn"}) {
+    DOC_INFO_1A doc = {const_cast<LPSTR>("probe"), const_cast<LPSTR>(port), nullptr};
+    EXPECT_EQ(StartDocPrinterA(h, 1, reinterpret_cast<LPBYTE>(&doc)), 0u) << port;
+    const DWORD printing = GetLastError();
+    EXPECT_NE(printing, static_cast<DWORD>(ERROR_SUCCESS)) << port;
+
+    EXPECT_FALSE(AddTestPrinter("Bad", port)) << port;
+    EXPECT_EQ(GetLastError(), printing) << port;
+    PRINTER_INFO_5A five = {const_cast<LPSTR>("Office"), const_cast<LPSTR>(port), PRINTER_ATTRIBUTE_LOCAL, 1, 2};
+    EXPECT_FALSE(SetPrinterA(h, 5, reinterpret_cast<LPBYTE>(&five), 0)) << port;
+    EXPECT_EQ(GetLastError(), printing) << port;
+    std::vector<BYTE> two = GetInfo(h, 2);
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(two.data());
+    info->pPortName = const_cast<LPSTR>(port);
+    EXPECT_FALSE(SetPrinterA(h, 2, two.data(), 0)) << port;
+    EXPECT_EQ(GetLastError(), printing) << port;
+    EXPECT_EQ(RegText("Office", "Port"), "LPT1:");
+  }
+  EXPECT_EQ(RegText("Bad", "Port"), "<no key>");
+  // What a job could reach later stays accepted: a folder made afterwards,
+  // "FILE:" (each job names its file), a port a monitor may serve.
+  for (const char* port : {"C:\\NOFOLDER\\x.prn", "FILE:", "IP_10.0.0.9", "\\\\srv\\share\\x.prn"}) {
+    PRINTER_INFO_5A five = {const_cast<LPSTR>("Office"), const_cast<LPSTR>(port), PRINTER_ATTRIBUTE_LOCAL, 1, 2};
+    EXPECT_TRUE(SetPrinterA(h, 5, reinterpret_cast<LPBYTE>(&five), 0)) << port;
+  }
+  ClosePrinter(h);
+}
+
 TEST_F(SpoolPrintersTest, GetPrinterAnswersEachLevelWithItsExactSize) {
   ASSERT_TRUE(AddTestPrinter("Office", "LPT1:", "PPR"));
   HANDLE h = Open("OFFICE");

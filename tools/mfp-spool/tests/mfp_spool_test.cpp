@@ -136,6 +136,16 @@ TEST_F(MfpSpoolTest, FilePrinterNeedsAnOutputFile) {
   EXPECT_EQ(Read("C:\\OUT\\fax.out"), "fax");
 }
 
+// A port the spooler could never open is refused when the printer is added,
+// not only when a job is printed.
+TEST_F(MfpSpoolTest, PortThatNoJobCanReachIsRefused) {
+  Result r = Spool({"add-printer", "P", "--driver", "D", "--port", "C:\\..\\..\\..\\x"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot add the printer \"P\""), std::string::npos) << r.err;
+  EXPECT_EQ(Spool({"printers"}).out, "");
+  EXPECT_TRUE(Jobs().empty());
+}
+
 TEST_F(MfpSpoolTest, BadCommandLines) {
   const std::vector<std::vector<std::string>> cases = {
       {},
