@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -21,6 +22,23 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x4D465052;  // "MFPR"
 constexpr int kBusyTimeoutMs = 10000;
+
+// The write-ahead log's bounds. SQLite copies the log back into the
+// database after commits that leave kWalCheckpointPages pages (4 KB each) in
+// it, but only what no reader still needs, and a writer starts the log from
+// its beginning only while nobody reads an older part of it: with busy
+// readers, or writers that follow each other without a pause, that moment
+// never comes and the log grows for as long as they run. So a commit past
+// the bound waits (up to kWalRestartWaitMs) for the writer lock and the
+// readers of older pages, copies the log back whole and has it started
+// afresh: writers pause for that moment, readers never do. A log that grew
+// further meanwhile is cut back to kWalKeptBytes when it starts again. A
+// wait that ends first (a reader holds on) is tried again kWalRetryPages
+// later.
+constexpr int kWalCheckpointPages = 1000;
+constexpr int kWalRetryPages = 256;
+constexpr int kWalRestartWaitMs = 1000;
+constexpr long long kWalKeptBytes = 5 << 20;
 
 const char* const kStatements[] = {
     /* kFindKey */ "SELECT id, path FROM keys WHERE folded = ?1",
@@ -108,6 +126,7 @@ struct Connection {
   std::array<std::string, kRootCount> rootPaths;
   uint64_t serial = 0;
   std::string reportedFor;  // database whose damage was already reported
+  int walRestartAt = kWalCheckpointPages;  // log pages at which to wait for readers next
 };
 
 Connection& Conn() {
@@ -151,6 +170,42 @@ const char* RegistryVfs() {
     return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? vfs.zName : nullptr;
   }();
   return name;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The busy handler while the log is started afresh: short looks until the
+// deadline, so that the lock is taken as soon as it is free (SQLite's own
+// handler waits ever longer between looks).
+int UntilDeadline(void* deadline, int) {
+  if (Clock::now() >= *static_cast<Clock::time_point*>(deadline)) return 0;
+  usleep(100);
+  return 1;
+}
+
+// Keeps the write-ahead log within its bounds after each commit (in place
+// of SQLite's own checkpoint after 1000 pages). Every writer past the bound
+// takes part: the one that gets to copy the log back waits for the writer
+// lock and for the readers of older pages, the others wait for it to finish
+// instead of writing on (else it would seldom get the writer lock).
+int AfterCommit(void* state, sqlite3* db, const char* schema, int pages) {
+  int& restartAt = *static_cast<int*>(state);
+  if (pages < kWalCheckpointPages) {
+    restartAt = kWalCheckpointPages;  // started afresh meanwhile
+    return SQLITE_OK;
+  }
+  if (pages < restartAt) {
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+  }
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWalRestartWaitMs);
+  sqlite3_busy_handler(db, UntilDeadline, &deadline);
+  int rc;
+  do rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+  while (rc == SQLITE_BUSY && UntilDeadline(&deadline, 0));  // another writer is copying the log back
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  restartAt = rc == SQLITE_OK ? kWalCheckpointPages : pages + kWalRetryPages;
+  return SQLITE_OK;  // the commit itself stands whatever the checkpoint did
 }
 
 // The database or one of its side files is a symbolic link: it is not
@@ -310,6 +365,12 @@ LONG PrepareFile(Connection& c, const std::string& path) {
   }
   rc = SetWal(db);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kWalKeptBytes);
+    rc = sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
+    c.walRestartAt = kWalCheckpointPages;
+    sqlite3_wal_hook(db, AfterCommit, &c.walRestartAt);
+  }
   if (rc == SQLITE_OK && fresh) {
     // Several processes may find the file new at once: the first to get
     // the write lock creates the schema, the others see it done.

@@ -1,9 +1,12 @@
 // The registry database shared by processes, and what a damaged file does.
+#include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -49,6 +52,24 @@ class RegistryStoreTest : public RootFixture {
     EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0) << program;
     return pid;
   }
+  // Waits for the processes (each exits 0, and is set to -1), answering the
+  // largest size the write-ahead log had meanwhile.
+  off_t WatchLogUntilEnd(std::vector<pid_t>& pids) {
+    off_t largest = 0;
+    for (size_t ended = 0; ended < pids.size(); usleep(5000)) {
+      struct stat st;
+      if (stat((DbPath() + "-wal").c_str(), &st) == 0 && st.st_size > largest) largest = st.st_size;
+      for (pid_t& pid : pids) {
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+          EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+          pid = -1;
+          ++ended;
+        }
+      }
+    }
+    return largest;
+  }
   static int Wait(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
@@ -61,7 +82,9 @@ TEST_F(RegistryStoreTest, FourWritersAtOnceLoseNothing) {
   constexpr DWORD kCount = 2000;
   std::vector<pid_t> pids;
   for (int w = 0; w < kWriters; ++w) pids.push_back(Spawn({"reg_writer", std::to_string(w), std::to_string(kCount)}));
-  for (pid_t pid : pids) EXPECT_EQ(Wait(pid), 0);
+  off_t largestLog = WatchLogUntilEnd(pids);
+  for (pid_t pid : pids) EXPECT_EQ(pid, -1);
+  EXPECT_LE(largestLog, 8 << 20) << "the write-ahead log grew to " << (largestLog >> 20) << " MB";
 
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Concurrent", &key), ERROR_SUCCESS);
@@ -119,6 +142,68 @@ TEST_F(RegistryStoreTest, ForkedChildWritesThroughItsOwnConnection) {
   EXPECT_EQ(c, 2u);
   v = 3;
   EXPECT_EQ(RegSetValueEx(key, "parent", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+// Two processes rewriting values while two reader processes keep the
+// write-ahead log in use without a pause (each read lasts 30 ms and the two
+// overlap, as busy readers do): the log stays within a few MB of the 1 MB
+// database instead of growing with every write for as long as they read.
+TEST_F(RegistryStoreTest, WriteAheadLogStaysSmallWhileReadersKeepItInUse) {
+  constexpr int kValues = 64;
+  constexpr int kWrites = 2500;  // each writer's, 16 KB each
+  constexpr off_t kBound = 8 << 20;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Busy", &key), ERROR_SUCCESS);
+  std::string data(16384, 'v');
+  auto write = [&](int n) {
+    std::string name = "v" + std::to_string(n % kValues);
+    data[0] = static_cast<char>(n);
+    return RegSetValueEx(key, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(data.data()),
+                         static_cast<DWORD>(data.size()));
+  };
+  for (int n = 0; n < kValues; ++n) ASSERT_EQ(write(n), ERROR_SUCCESS);
+
+  // Readers read until the pipe is closed.
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  std::vector<pid_t> readers, writers;
+  for (int r = 0; r < 2; ++r) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(stop[1]);
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_busy_timeout(db, 10000);
+      usleep(r * 15000);
+      struct pollfd done = {stop[0], POLLIN, 0};
+      while (poll(&done, 1, 0) == 0) {
+        sqlite3_exec(db, "BEGIN; SELECT sum(length(data)) FROM vals", nullptr, nullptr, nullptr);
+        usleep(30000);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      }
+      sqlite3_close(db);
+      _exit(0);
+    }
+    readers.push_back(pid);
+  }
+  close(stop[0]);
+  usleep(50000);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (int w = 0; w < 2; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      LONG rc = ERROR_SUCCESS;
+      for (int n = w; rc == ERROR_SUCCESS && n < 2 * kWrites && std::chrono::steady_clock::now() < until; n += 2)
+        rc = write(n);
+      _exit(rc == ERROR_SUCCESS ? 0 : 1);
+    }
+    writers.push_back(pid);
+  }
+  const off_t largest = WatchLogUntilEnd(writers);
+  close(stop[1]);
+  for (pid_t pid : readers) EXPECT_EQ(Wait(pid), 0);
+  EXPECT_LE(largest, kBound) << "the log grew to " << (largest >> 20) << " MB";
   RegCloseKey(key);
 }
 
