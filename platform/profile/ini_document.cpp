@@ -66,6 +66,9 @@ Document::Line Document::MakeLine(std::string text, std::string end) {
       line.name = key;
       line.value = TrimBlanks(t.substr(eq + 1));
     }
+  } else if (!t.empty()) {
+    line.kind = Kind::kBare;
+    line.name = t;
   }
   return line;
 }
@@ -143,6 +146,7 @@ bool Document::Entries(std::string_view section, std::vector<std::string>& out) 
   for (size_t i = h + 1, end = SectionEnd(h); i < end; ++i) {
     const Line& l = lines_[i];
     if (l.kind == Kind::kEntry && seen.Add(l.name)) out.push_back(l.name + "=" + l.value);
+    if (l.kind == Kind::kBare) out.push_back(l.name);  // no key: every such line as it stands
   }
   return true;
 }

@@ -8,7 +8,8 @@
 // - a line whose first non-blank byte is ';' is a comment;
 // - any other line with an '=' is an entry: the key is the text before the
 //   first '=', the value the text after it, both trimmed of blanks;
-// - lines without '=' (and entries with an empty key) are kept but never read;
+// - a line without '=' is kept, and only the section form reads it (as it
+//   stands, trimmed); entries with an empty key are kept but never read;
 // - names compare without case (Windows-1252 letters included); the first
 //   section of a name and the first entry of a key are the ones read.
 // Line ends may be CR LF, LF or CR; lines this code adds end in CR LF.
@@ -47,7 +48,8 @@ class Document {
   bool KeyNames(std::string_view section, std::vector<std::string>& out) const;
 
   // "key=value" strings of the first section named `section`, each key once,
-  // values as stored (trimmed, quotes kept); false when it is missing.
+  // values as stored (trimmed, quotes kept), and its lines without '=' as
+  // they stand (trimmed); false when it is missing.
   bool Entries(std::string_view section, std::vector<std::string>& out) const;
 
   // Edits. Each answers true when the text changed.
@@ -63,7 +65,7 @@ class Document {
   bool ReplaceSection(std::string_view section, const std::vector<std::string>& lines);
 
  private:
-  enum class Kind { kOther, kComment, kSection, kEntry };
+  enum class Kind { kOther, kComment, kSection, kEntry, kBare };  // kBare: a line without '='
   struct Line {
     std::string text;  // the line's bytes without its end
     std::string end;   // "\r\n", "\n", "\r", or "" for a last line without one

@@ -20,6 +20,8 @@ DWORD CopyList(const std::vector<std::string>& strings, LPSTR buffer, DWORD size
     return 0;
   }
   size_t pos = 0;
+  size_t whole = 1;  // the list's bytes with its last zero
+  for (const std::string& s : strings) whole += s.size() + 1;
   for (const std::string& s : strings) {
     if (pos + s.size() + 2 > size) {
       // Cut this string so that its zero and the list's last zero fit.
@@ -38,7 +40,9 @@ DWORD CopyList(const std::vector<std::string>& strings, LPSTR buffer, DWORD size
   buffer[pos] = '\0';
   // An empty list still ends in two zeros, for callers that walk it.
   if (pos == 0) buffer[1] = '\0';
-  return static_cast<DWORD>(pos);
+  // A list that fills the buffer exactly answers as one that was cut:
+  // the caller cannot tell it from a cut one, and asks again with more room.
+  return whole == size ? size - 2 : static_cast<DWORD>(pos);
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -50,8 +54,9 @@ std::string_view Unquote(std::string_view value) {
 UINT ParseProfileInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  // A '-' is the only sign: the 9x family reads "+5" as no number (0).
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
   UINT value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10u + UINT(text[i] - '0');
   return negative ? 0u - value : value;

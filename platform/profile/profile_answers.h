@@ -16,16 +16,17 @@ DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size);
 // Copies a list: every string followed by a zero, then one more zero. The
 // answer is the count without the last zero; a list that does not fit has
 // its last string cut, ends in two zeros and answers size - 2 (0 for a
-// buffer of one byte, which only gets the terminator). An empty list is
-// two zeros.
+// buffer of one byte, which only gets the terminator), and so does a list
+// that fills the buffer exactly (it is whole there). An empty list is two
+// zeros.
 DWORD CopyList(const std::vector<std::string>& strings, LPSTR buffer, DWORD size);
 
 // One pair of surrounding double or single quotes removed.
 std::string_view Unquote(std::string_view value);
 
-// The 32-bit reading of a number's text: leading blanks, an optional sign,
-// decimal digits up to the first other character, modulo 2^32; no digits
-// give 0.
+// The reading of a number's text: leading blanks, an optional '-', decimal
+// digits up to the first other character, modulo 2^32; no digits give 0
+// (a '+' is no sign here, as in the 9x family).
 UINT ParseProfileInt(std::string_view text);
 
 }  // namespace mfp::profile

@@ -25,12 +25,14 @@ std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName
   return value;
 }
 
-// The 32-bit integer reading; a missing key or an empty value gives the
-// default.
-UINT ReadInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+// The integer reading. A missing key gives the default; an empty value
+// gives it too in the 32-bit form, and 0 in the 16-bit one, which answers 0
+// for every value that is no integer (Win16's documented rule).
+enum class IntForm { k32, k16 };
+UINT ReadInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName, IntForm form) {
   if (!section || !key) return static_cast<UINT>(defaultValue);
   std::optional<std::string> value = ReadValue(section, key, fileName);
-  if (!value || value->empty()) return static_cast<UINT>(defaultValue);
+  if (!value || (value->empty() && form == IntForm::k32)) return static_cast<UINT>(defaultValue);
   return ParseProfileInt(*value);
 }
 
@@ -59,11 +61,11 @@ extern "C" DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defa
 }
 
 extern "C" UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-  return ReadInt(section, key, defaultValue, fileName);
+  return ReadInt(section, key, defaultValue, fileName, IntForm::k32);
 }
 
 extern "C" WORD GetPrivateProfileInt16(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-  return static_cast<WORD>(ReadInt(section, key, defaultValue, fileName));
+  return static_cast<WORD>(ReadInt(section, key, defaultValue, fileName, IntForm::k16));
 }
 
 extern "C" DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName) {

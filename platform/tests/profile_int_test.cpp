@@ -23,15 +23,17 @@ TEST_F(ProfileIntTest, ReadsAsWindowsDoes) {
       {"40000", 40000, 40000},
       {" 12abc", 12, 12},
       {"abc", 0, 0},
-      {"+5", 5, 5},
+      {"+5", 0, 0},  // the 9x family reads no sign but '-'
+      {" +5", 0, 0},
       {"0x10", 0, 0},
       {"\"-3\"", 0xFFFFFFFDu, 65533},
       {"-32768", 0xFFFF8000u, 32768},
       {"2147483647", 0x7FFFFFFFu, 65535},
       {"4294967297", 1, 1},
       {"- 5", 0, 0},
-      {"", 7, 7},     // empty: the default
-      {"   ", 7, 7},  // blanks only: the default
+      {"", 7, 0},      // empty: the 32-bit default, the Win16 0 of a value that is no integer
+      {"   ", 7, 0},   // blanks only: the same
+      {"\"\"", 7, 0},  // quotes around nothing: the same
   };
   for (const Case& c : cases) {
     PutFile(kIni, std::string("[n]\r\nv=") + c.text + "\r\n");

@@ -155,12 +155,23 @@ TEST_F(ProfileReadTest, KeyAndSectionLists) {
   EXPECT_EQ(Bytes(buf, 2), Z("\0\0"));
 }
 
+// A line without '=' is one of the section's lines as it stands, even when
+// its text is also a key's name.
+TEST_F(ProfileReadTest, SectionFormKeepsLinesWithoutEquals) {
+  PutFile(kIni, "[s]\r\nname1=val1\r\nname2=\r\n  name3  \r\nname4=val4\r\nname1\r\n[t]\r\nx=1\r\n");
+  char buf[64];
+  const std::string entries = Z("name1=val1\0name2=\0name3\0name4=val4\0name1\0\0");
+  EXPECT_EQ(GetPrivateProfileSection("s", buf, sizeof buf, kIni), entries.size() - 1);
+  EXPECT_EQ(Bytes(buf, entries.size()), entries);
+}
+
 TEST_F(ProfileReadTest, SectionForm) {
   char buf[512];
   DWORD n = GetPrivateProfileSection("general", buf, sizeof buf, kIni);
   const std::string entries = Z(
       "Name=Value with blanks\0Quoted=\"  kept blanks  \"\0Single='single'\0Mismatch=\"abc'\0"
-      "LoneQuote=\"\0Empty=\0Eq=a=b=c\0Dup=first\0Tab=tabbed\0Inline=value ; not a comment\0\0");
+      "LoneQuote=\"\0Empty=\0Eq=a=b=c\0Bare line without equals\0Dup=first\0Tab=tabbed\0"
+      "Inline=value ; not a comment\0\0");
   EXPECT_EQ(n, entries.size() - 1);
   EXPECT_EQ(Bytes(buf, entries.size()), entries);
   memset(buf, 'x', sizeof buf);
@@ -168,7 +179,8 @@ TEST_F(ProfileReadTest, SectionForm) {
   EXPECT_EQ(Bytes(buf, 2), Z("\0\0"));
 }
 
-// Every buffer size of the list forms: names cut, two zeros, size - 2.
+// Every buffer size of the list forms: names cut, two zeros, size - 2; a
+// list that fills the buffer exactly answers size - 2 as well.
 TEST_F(ProfileReadTest, ListAnswersForEveryBufferSize) {
   PutFile(kIni, "[a]\r\nk1=1\r\nkey2=2\r\n[bb]\r\nq=1\r\n");
   struct Case {
@@ -182,7 +194,7 @@ TEST_F(ProfileReadTest, ListAnswersForEveryBufferSize) {
       {3, 1, Z("a\0\0")},
       {4, 2, Z("a\0\0\0")},
       {5, 3, Z("a\0b\0\0")},
-      {6, 5, Z("a\0bb\0\0")},
+      {6, 4, Z("a\0bb\0\0")},
       {7, 5, Z("a\0bb\0\0")},
   };
   const std::vector<Case> keyCases = {
@@ -192,13 +204,15 @@ TEST_F(ProfileReadTest, ListAnswersForEveryBufferSize) {
       {4, 2, Z("k1\0\0")},
       {5, 3, Z("k1\0\0\0")},
       {7, 5, Z("k1\0ke\0\0")},
-      {9, 8, Z("k1\0key2\0\0")},
+      {9, 7, Z("k1\0key2\0\0")},
+      {10, 8, Z("k1\0key2\0\0")},
   };
   const std::vector<Case> entryCases = {
       {4, 2, Z("k1\0\0")},
       {6, 4, Z("k1=1\0\0")},
       {8, 6, Z("k1=1\0k\0\0")},
-      {13, 12, Z("k1=1\0key2=2\0\0")},
+      {13, 11, Z("k1=1\0key2=2\0\0")},
+      {14, 12, Z("k1=1\0key2=2\0\0")},
   };
   struct Form {
     const char* name;

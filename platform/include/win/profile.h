@@ -14,7 +14,8 @@
 // - Section and key names compare without case (Windows-1252 letters too);
 //   blanks around names and values are ignored. The first section of a name
 //   and the first entry of a key are the ones read.
-// - ';' starts a comment line. A line without '=' is kept but never read.
+// - ';' starts a comment line. A line without '=' is kept; only
+//   GetPrivateProfileSection reads it, as it stands (blanks trimmed).
 // - Lines may end in CR LF, LF or CR; a last line needs no line end. Lines
 //   that are written end in CR LF. Other bytes pass through untouched.
 // - A read value loses one pair of surrounding double or single quotes.
@@ -26,21 +27,27 @@
 // - A null key answers the section's key names, a null section the section
 //   names, each name ending in a zero and the list in one more zero; the
 //   count excludes that last zero. A list that does not fit has its last
-//   name cut, ends in two zeros, and the answer is size - 2. A null key of a
-//   missing or empty section answers the default.
+//   name cut, ends in two zeros, and the answer is size - 2; so does a list
+//   that fills the buffer exactly (the caller cannot tell it from a cut one
+//   and asks again with more room). A null key of a missing or empty
+//   section answers the default.
 // - GetPrivateProfileSection answers "key=value\0...\0\0" of the section with
-//   the same list rules (values as stored: trimmed, quotes kept).
+//   the same list rules (values as stored: trimmed, quotes kept); a line
+//   without '=' is one of the strings as it stands.
 //
 // Integers
 // - GetPrivateProfileInt (32-bit): the value text read as above; leading
-//   blanks, then an optional '-' or '+', then decimal digits up to the first
+//   blanks, then an optional '-', then decimal digits up to the first
 //   other character, wrapping modulo 2^32 ("-1" -> 0xFFFFFFFF, so an INT
-//   that receives it is -1). "0x10" reads as 0: no hexadecimal, as on
-//   Windows. A present value without digits ("abc") reads as 0; a missing
-//   key or an empty value answers the default.
+//   that receives it is -1). "0x10" and "+5" read as 0: no hexadecimal and
+//   no '+' sign, as in the Windows 9x family. A present value without
+//   digits ("abc") reads as 0; a missing key or an empty value answers the
+//   default.
 // - GetPrivateProfileInt16 / GetProfileInt16 are the 16-bit modules' forms:
 //   the same reading, cut to 16 bits as the Win16 UINT is: "-1" -> 65535,
-//   "65536" -> 0, "40000" -> 40000, and a default of -1 -> 65535. A module
+//   "65536" -> 0, "40000" -> 40000, and a default of -1 -> 65535. A present
+//   but empty value reads as 0: Win16 answers 0 for a value that is no
+//   integer and the default only for a missing key. A module
 //   compiled with MFP_WIN16 defined gets them under the usual names.
 //
 // Writes
