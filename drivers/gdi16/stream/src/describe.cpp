@@ -9,7 +9,7 @@ namespace metstream {
 namespace {
 
 __attribute__((format(printf, 2, 3))) void Add(std::string& out, const char* format, ...) {
-  char text[256];
+  char text[1024];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
@@ -58,11 +58,73 @@ std::string DataSummary(const uint8_t* p, size_t n) {
   return Hex(p, n);
 }
 
-std::string Ref(uint32_t ref) {
-  char b[24];
-  if (ref & kDirectColour) std::snprintf(b, sizeof b, "rgb:%06X", ref & 0xFFFFFF);
-  else std::snprintf(b, sizeof b, "%u", ref);
+// A colour value (0x00BBGGRR) as red, green, blue.
+std::string Colour(uint32_t value) {
+  char b[16];
+  std::snprintf(b, sizeof b, "rgb:%02X%02X%02X", value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
   return b;
+}
+
+// An object reference: none, a colour, or the id of a record.
+std::string Ref(uint32_t ref) {
+  if (ref == 0) return "none";
+  if (ref & kDirectColour) return Colour(ref);
+  return std::to_string(ref);
+}
+
+const char* FillName(uint8_t mode) {
+  switch (mode) {
+    case kFillNone: return "none";
+    case kFillAlternate: return "alternate";
+    case kFillWinding: return "winding";
+    default: return "?";
+  }
+}
+
+std::string PenStyle(uint32_t style) {
+  switch (style) {
+    case kPenDash: return "dash";
+    case kPenDot: return "dot";
+    case kPenDashDot: return "dashdot";
+    case kPenDashDotDot: return "dashdotdot";
+    case kPenInsideFrame: return "insideframe";
+    default: break;
+  }
+  std::string out = "geometric";
+  if (style & kPenCapRound) out += "+roundcap";
+  if (style & kPenCapSquare) out += "+squarecap";
+  if (style & kPenCapFlat) out += "+flatcap";
+  if (style & kPenJoinBevel) out += "+beveljoin";
+  if (style & kPenJoinMiter) out += "+miterjoin";
+  if (style & kPenJoinRound) out += "+roundjoin";
+  return out;
+}
+
+// The pieces of a point list: flags in words, then the points (at most
+// kShownPoints a piece and kShownPieces pieces).
+constexpr size_t kShownPoints = 24, kShownPieces = 32;
+void DescribePieces(const Record& r, std::string& out) {
+  const std::vector<Piece> pieces = PointListPieces(r);
+  for (size_t i = 0; i < pieces.size() && i < kShownPieces; ++i) {
+    const Piece& p = pieces[i];
+    std::string flags;
+    if (p.flags & kPieceNewFigure) flags += "new,";
+    if (p.flags & kPieceEndFigure) flags += "end,";
+    if (p.flags & kPieceBezier) flags += "bezier,";
+    if (p.flags & ~(kPieceNewFigure | kPieceEndFigure | kPieceBezier)) {
+      char other[16];
+      std::snprintf(other, sizeof other, "0x%X,", p.flags);
+      flags += other;
+    }
+    if (!flags.empty()) flags.pop_back();
+    else flags = "-";
+    std::string points;
+    for (size_t k = 0; k < p.points.size() && k < kShownPoints; ++k)
+      points += " " + std::to_string(p.points[k].first) + "," + std::to_string(p.points[k].second);
+    if (p.points.size() > kShownPoints) points += " ...";
+    Add(out, "[%s n=%zu:%s]", flags.c_str(), p.points.size(), points.c_str());
+  }
+  if (pieces.size() > kShownPieces) Add(out, "... %zu more pieces", pieces.size() - kShownPieces);
 }
 
 void DescribeFields(const Record& r, std::string& out) {
@@ -127,8 +189,8 @@ void DescribeFields(const Record& r, std::string& out) {
     }
     case kMetPolyOutput: {
       const auto p = RecordAs<MetPolyOutput>(r);
-      Add(out, "points=%u pen=%s brush=%s clip=%s fill=%u rop=%u", p.pointList, Ref(p.pen).c_str(),
-          Ref(p.brush).c_str(), Ref(p.clip).c_str(), p.fillMode, p.rop);
+      Add(out, "points=%u pen=%s brush=%s origin=%d,%d clip=%s fill=%s rop=%u", p.pointList, Ref(p.pen).c_str(),
+          Ref(p.brush).c_str(), p.brushOrgX, p.brushOrgY, Ref(p.clip).c_str(), FillName(p.fillMode), p.rop);
       break;
     }
     case kMetBitBlt: {
@@ -146,8 +208,8 @@ void DescribeFields(const Record& r, std::string& out) {
     }
     case kMetFillRect: {
       const auto f = RecordAs<MetFillRect>(r);
-      Add(out, "rect=%d,%d,%d,%d brush=%s pen=%s clip=%s rop=%u", f.rect[0], f.rect[1], f.rect[2], f.rect[3],
-          Ref(f.brush).c_str(), Ref(f.pen).c_str(), Ref(f.clip).c_str(), f.rop);
+      Add(out, "rect=%d,%d,%d,%d brush=%s origin=%d,%d pen=%s clip=%s rop=%u", f.rect[0], f.rect[1], f.rect[2],
+          f.rect[3], Ref(f.brush).c_str(), f.brushOrgX, f.brushOrgY, Ref(f.pen).c_str(), Ref(f.clip).c_str(), f.rop);
       break;
     }
     case kMetSolidRect: {
@@ -157,18 +219,22 @@ void DescribeFields(const Record& r, std::string& out) {
     }
     case kMetBrushPattern: {
       const auto b = RecordAs<MetBrushPattern>(r);
-      Add(out, "serial=%u bitmap=%u", b.serial, b.bitmap);
+      Add(out, "serial=%u bitmap=0x%X", b.serial, b.bitmap);
       break;
     }
     case kMetPen: {
       const auto p = RecordAs<MetPen>(r);
-      Add(out, "id=%u style=0x%X width=%d miter=%d colour=%s", p.id, p.style, p.width, p.miterLimit,
-          Ref(p.colour).c_str());
+      Add(out, "id=%u style=0x%X(%s) width=%d miter=%d colour=%s", p.id, p.style, PenStyle(p.style).c_str(), p.width,
+          p.miterLimit, Colour(p.colour).c_str());
       break;
     }
     case kMetClipRects: {
       const auto c = RecordAs<MetClipRects>(r);
       Add(out, "id=%u bounds=%d,%d,%d,%d n=%u", c.id, c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3], c.count);
+      const auto rects = ClipRectList(r);
+      for (size_t i = 0; i < rects.size() && i < kShownPoints; ++i)
+        Add(out, "%d,%d,%d,%d", rects[i][0], rects[i][1], rects[i][2], rects[i][3]);
+      if (rects.size() > kShownPoints) Add(out, "...");
       break;
     }
     case kMetBitmap: {
@@ -181,6 +247,7 @@ void DescribeFields(const Record& r, std::string& out) {
       const auto p = RecordAs<MetPointList>(r);
       Add(out, "id=%u bounds=%d,%d,%d,%d pieces=%u", p.id, p.bounds[0], p.bounds[1], p.bounds[2], p.bounds[3],
           p.pieces);
+      DescribePieces(r, out);
       break;
     }
     case kMetGlyphSet: {
@@ -201,7 +268,10 @@ void DescribeFields(const Record& r, std::string& out) {
     }
     case kMetClipPath: {
       const auto c = RecordAs<MetClipPath>(r);
-      Add(out, "id=%u clip=%u levels=%u", c.id, c.clip, c.levels);
+      Add(out, "id=%u clip=%s levels=%u", c.id, Ref(c.clip).c_str(), c.levels);
+      for (const MetClipPathLevel& level : ClipPathLevels(r))
+        Add(out, "[points=%u fill=%s %s]", level.pointList, FillName(level.fillMode),
+            level.action == kClipPathInclusive ? "inside" : level.action == kClipPathExclusive ? "outside" : "?");
       break;
     }
     case kMetLabel:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "checks.h"
 #include "metstream/reader.h"
 
 namespace metstream {
@@ -110,7 +111,17 @@ bool PointListFits(const Record& r) {
   return at == r.length;
 }
 
-void CheckLayout(const Record& r, std::vector<Problem>& problems) {
+void CheckFraming(const Record& r, std::vector<Problem>& problems);
+
+// The record's header and size; true when it is of a known type and its
+// size is right, so that its fields can be read.
+bool CheckLayout(const Record& r, std::vector<Problem>& problems) {
+  const size_t before = problems.size();
+  CheckFraming(r, problems);
+  return problems.size() == before && KnownType(r.baseType());
+}
+
+void CheckFraming(const Record& r, std::vector<Problem>& problems) {
   const uint16_t t = r.baseType();
   if (!KnownType(t)) {
     problems.push_back({r.offset, Format("unknown record type %lu", r.type)});
@@ -314,10 +325,11 @@ Stream ParseStream(const uint8_t* data, size_t size) {
       s.problems.push_back({r.offset, "magic characters with a length other than 8"});
       continue;
     }
-    CheckLayout(r, s.problems);
+    if (CheckLayout(r, s.problems)) detail::CheckContents(r, s.problems);
     if (s.kind != StreamKind::kUnknown) framing.Next(r, i);
   }
   if (s.kind != StreamKind::kUnknown) framing.Finish(s.framedBytes);
+  detail::CheckReferences(s.records, s.problems);
   return s;
 }
 

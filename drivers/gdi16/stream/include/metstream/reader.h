@@ -3,10 +3,12 @@
 // tests of the driver and the renderer read streams through this.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "metstream/records.h"
@@ -66,9 +68,26 @@ struct Stream {
 //    inside pages (page header to page end) or embedded recordings (page
 //    size to end record), and ends with the job end record, after which
 //    nothing follows;
-//  - a continued bitmap piece is followed by a bitmap continuation.
+//  - a continued bitmap piece is followed by a bitmap continuation;
+//  - the drawing records hold what their fields allow (point-list pieces,
+//    flags and bounds, rectangles inside their bounds, pen style codes,
+//    fill modes, raster operations), and every object they name is
+//    written before, in the same page or embedded recording (bitmaps:
+//    anywhere before in the job), and defined only once there.
 // The records found are kept even when problems were found.
 Stream ParseStream(const uint8_t* data, size_t size);
+
+// The contents of the drawing records with lists, read no further than the
+// record's own bytes (a list that runs past them ends there).
+struct Piece {
+  uint16_t flags = 0;  // kPiece...
+  uint16_t extra = 0;
+  std::vector<std::pair<int32_t, int32_t>> points;
+};
+std::vector<Piece> PointListPieces(const Record& record);
+// Left, top, right, bottom of each rectangle of a MetClipRects.
+std::vector<std::array<int32_t, 4>> ClipRectList(const Record& record);
+std::vector<MetClipPathLevel> ClipPathLevels(const Record& record);
 
 // One line describing a record: offset, type name and number, subtype,
 // length, and its decoded fields ("MetPageHeader flags=0x1 phys=2480x3508 ...").

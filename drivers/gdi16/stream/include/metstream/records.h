@@ -120,8 +120,62 @@ constexpr uint32_t kOverlayIdFirst = 4;
 constexpr uint32_t kOverlayIdSecond = 5;
 constexpr uint32_t kOverlayIdWatermark0 = 6;
 
-// Object references of the drawing records: 0 none, the top bit a colour.
+// Object references of the drawing records: 0 none, the top bit a colour
+// (a GDI colour value, 0x00BBGGRR, in the low 24 bits). Any other value
+// names a record written earlier in the same page (or embedded recording):
+// a pen (MetPen id), a brush (MetBrushPattern serial), a clip (MetClipRects
+// or MetClipPath id, which share one counter) or a point list (MetPointList
+// id). Bitmaps (MetBitmap id) are named anywhere later in the job.
 constexpr uint32_t kDirectColour = 0x80000000u;
+
+// Flags of a point-list piece. A figure is a run of pieces: it begins at a
+// piece with kPieceNewFigure (or at the list's first piece) and ends with
+// the piece that has kPieceEndFigure, or before the next figure begins, or
+// at the list's end. kPieceEndFigure only ends the figure: it does not
+// close it. A figure is closed when its last point equals its first (the
+// driver repeats the first point for polygons, rectangles, ellipses, chords,
+// pies and rounded rectangles); open lines and curves are left open. A
+// filled output closes every figure for the fill, as any fill does.
+// Points: a piece's first point is where it starts (a move when it begins a
+// figure, else a line from the figure's current point); a plain piece draws
+// lines through its further points; a piece with kPieceBezier holds 1 + 3k
+// points, its further points taken three at a time as cubic Bezier segments
+// (two control points and the end point) from the current point.
+constexpr uint16_t kPieceNewFigure = 0x1;
+constexpr uint16_t kPieceEndFigure = 0x2;
+constexpr uint16_t kPieceBezier = 0x4;
+
+// Fill modes of MetPolyOutput. The brush reference decides whether the
+// figures are filled; mode 0 comes with open output (lines, arcs) and with
+// the simple closed shapes (ellipses, pies, chords), for which both rules
+// fill alike: it fills as kFillAlternate.
+constexpr uint8_t kFillNone = 0;
+constexpr uint8_t kFillAlternate = 1;
+constexpr uint8_t kFillWinding = 2;
+
+// Pen style codes of MetPen: the styled pens (any width), the wide
+// inside-frame pen, and the wide geometric pen, whose end cap and line join
+// are added (at most one of each; none means the device's default).
+constexpr uint32_t kPenDash = 0x0A;
+constexpr uint32_t kPenDot = 0x12;
+constexpr uint32_t kPenDashDot = 0x22;
+constexpr uint32_t kPenDashDotDot = 0x42;
+constexpr uint32_t kPenInsideFrame = 0x182;
+constexpr uint32_t kPenGeometric = 0x81;
+constexpr uint32_t kPenCapRound = 0x10000;
+constexpr uint32_t kPenCapSquare = 0x20000;
+constexpr uint32_t kPenCapFlat = 0x40000;
+constexpr uint32_t kPenJoinBevel = 0x1000000;
+constexpr uint32_t kPenJoinMiter = 0x2000000;
+constexpr uint32_t kPenJoinRound = 0x4000000;
+
+// Clip-path actions of a MetClipPath level: inside or outside the path.
+constexpr uint8_t kClipPathInclusive = 2;
+constexpr uint8_t kClipPathExclusive = 3;
+
+// Bits of a bitmap id: a brush pattern's bitmap, and of those a hatch's.
+constexpr uint32_t kBitmapIdPattern = 0x80000000u;
+constexpr uint32_t kBitmapIdHatch = 0x40000000u;
 
 #pragma pack(push, 1)
 
@@ -365,9 +419,23 @@ struct MetGlyph {
 struct MetClipPath {
   MetRecordHeader hdr;  // 41, 0, 20 + 8L
   uint32_t id;
-  uint32_t clip;        // 12
+  uint32_t clip;        // 12: the clip record it applies to, 0 for none
   uint32_t levels;      // 16
-  // 20: levels x {u32 point list, u8 fill mode, u8 action, u16 0}
+  // 20: levels x MetClipPathLevel
+};
+
+struct MetClipPathLevel {
+  uint32_t pointList;   // the path (0: none set yet)
+  uint8_t fillMode;     // 1 alternate, 2 winding
+  uint8_t action;       // kClipPathInclusive or kClipPathExclusive
+  uint16_t zero;
+};
+
+// A piece of MetPointList, followed by `count` points of two int32_t.
+struct MetPieceHeader {
+  uint16_t flags;       // kPiece...
+  uint16_t extra;       // 0
+  uint32_t count;
 };
 
 #pragma pack(pop)
@@ -412,6 +480,8 @@ static_assert(sizeof(MetGlyphSet) == kGlyphSetSize);
 static_assert(sizeof(MetFont) == kFontSize && offsetof(MetFont, italic) == 32 && offsetof(MetFont, face) == 40);
 static_assert(sizeof(MetGlyph) == kGlyphFixed && offsetof(MetGlyph, originY) == 28);
 static_assert(sizeof(MetClipPath) == kClipPathFixed && offsetof(MetClipPath, levels) == 16);
+static_assert(sizeof(MetClipPathLevel) == 8 && offsetof(MetClipPathLevel, action) == 5);
+static_assert(sizeof(MetPieceHeader) == 8);
 
 // The name of a record type ("MetPageHeader"), the continuation bit ignored;
 // null for a type not in the table.
