@@ -8,9 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "clip_records.h"
 #include "device.h"
 #include "gui_link.h"
 #include "job.h"
+#include "point_list.h"
 #include "ui16/trace.h"
 #include "win/ddihost.h"
 
@@ -37,11 +39,26 @@ void Out(void* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// Path escapes are answered once the path recording exists; until then the
-// device states no path support even where its language has it.
-bool PathSupport(const PDEVICE* dev) {
-  constexpr bool kPathsRecorded = false;
-  return kPathsRecorded && (dev->ulFeatures & kFeaturePaths);
+// The path escapes are the device's when its language has paths.
+bool PathSupport(const PDEVICE* dev) { return dev->ulFeatures & kFeaturePaths; }
+
+// CLIP_TO_PATH: its first word saves (0) or restores (1) the clip path, or
+// sets its action (2 inside, 3 outside) with the fill mode in the second
+// word (1 alternate unless it is 2).
+int ClipToPath(PDEVICE* dev, const void* in) {
+  if (!in) return 0;
+  const SHORT what = In<SHORT>(in);
+  switch (what) {
+    case 0: return ClipPathBegin(dev);
+    case 1: return ClipPathEnd(dev);
+    case 2:
+    case 3: {
+      SHORT mode;
+      std::memcpy(&mode, static_cast<const BYTE*>(in) + sizeof(SHORT), sizeof mode);
+      return ClipPathSetMode(dev, mode == 2 ? 2 : 1, BYTE(what));
+    }
+    default: return 0;
+  }
 }
 
 // The escapes QUERYESCSUPPORT reports.
@@ -243,9 +260,9 @@ int Escape(PDEVICE* dev, WORD function, void* in, void* out) {
       return 1;
     case SETCHARSET: return 1;
     case QUERYDIBSUPPORT: return QueryDibSupport(in, out);
-    case BEGIN_PATH: return 0;   // the path escapes answer once paths are recorded
-    case CLIP_TO_PATH: return 0;
-    case END_PATH: return -1;
+    case BEGIN_PATH: return PathSupport(dev) ? BeginPathLevel(dev) : 0;
+    case CLIP_TO_PATH: return PathSupport(dev) ? ClipToPath(dev, in) : 0;
+    case END_PATH: return PathSupport(dev) ? EndPathLevel(dev, static_cast<const PathInfo*>(in)) : -1;
     case EXT_DEVICE_CAPS: return ExtDeviceCaps(dev, in, out);
     case SET_ARC_DIRECTION: return SwapValue(&dev->sArcDirection, in);
     case SET_POLY_MODE: return SwapValue(&dev->sPolyMode, in);

@@ -1,14 +1,17 @@
-// The module's entry, its ordinal table, and the drawing entries.
+// The module's entry, its ordinal table, and the drawing entries not
+// recorded elsewhere (OUTPUT, REALIZEOBJECT and ENUMOBJ have files of their
+// own).
 //
-// The drawing entries hand GDI's memory bitmaps to the DIB engine. On the
+// These entries hand GDI's memory bitmaps to the DIB engine. On the
 // driver's own device they do not record anything yet: each accepts its
-// call as GDI expects of a device that draws nothing (lines, areas, blits
-// and pixels answer success; fonts and text are left to GDI, which then
-// draws text as glyph bitmaps through BITBLT), and says so once in the
-// trace. An argument that is neither answers the entry's failure value.
+// call as GDI expects of a device that draws nothing (blits and pixels
+// answer success; fonts and text are left to GDI, which then draws text as
+// glyph bitmaps through BITBLT), and says so once in the trace. An argument
+// that is neither answers the entry's failure value.
 #include <atomic>
 
 #include "device.h"
+#include "pens_brushes.h"
 #include "ui16/trace.h"
 #include "win/ddihost.h"
 #include "win/module.h"
@@ -32,11 +35,8 @@ void NotRecordedYet(std::atomic<bool>& traced, const char* entry) {
 
 LPGDIBITMAP Bitmap(void* p) { return static_cast<LPGDIBITMAP>(p); }
 
-// The engine part of an object the DIB engine realised for a memory bitmap.
-template <class T>
-const T* EnginePart(const void* object) {
-  return static_cast<const T*>(object);
-}
+// The DIB engine's part of a brush the driver realised for a memory bitmap.
+const DIBBRUSH* EnginePart(const void* brush) { return GetEngineBrush(brush); }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ BOOL BITBLT(LPVOID dst, INT dstX, INT dstY, LPVOID src, INT srcX, INT srcY, INT 
   switch (CheckPdevice(dst)) {
     case kMemoryBitmap:
       return DMBITBLT(Bitmap(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width, height, rop,
-                      EnginePart<DIBBRUSH>(brush), drawMode);
+                      EnginePart(brush), drawMode);
     case kOwnDevice: NOT_RECORDED_YET("BITBLT"); return TRUE;
     default: return FALSE;
   }
@@ -77,23 +77,6 @@ INT ENUMDFONTS(LPVOID dev, LPCSTR, FONTENUMPROC, LPARAM) {
   return 1;
 }
 
-INT ENUMOBJ(LPVOID dev, INT, DDIENUMOBJPROC, LPARAM) {
-  if (CheckPdevice(dev) != kOwnDevice) return 0;
-  NOT_RECORDED_YET("ENUMOBJ");
-  return 1;
-}
-
-INT OUTPUT(LPVOID dev, INT style, INT count, const POINTS* points, LPVOID pen, LPVOID brush, LPDRAWMODE drawMode,
-           const void* clip) {
-  switch (CheckPdevice(dev)) {
-    case kMemoryBitmap:
-      return DMOUTPUT(Bitmap(dev), style, count, points, EnginePart<DIBPEN>(pen), EnginePart<DIBBRUSH>(brush), drawMode,
-                      clip);
-    case kOwnDevice: NOT_RECORDED_YET("OUTPUT"); return 1;
-    default: return 0;
-  }
-}
-
 DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
   switch (CheckPdevice(dev)) {
     case kMemoryBitmap: return DMPIXEL(Bitmap(dev), x, y, physColor, drawMode);
@@ -101,18 +84,6 @@ DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
       NOT_RECORDED_YET("PIXEL");
       return drawMode ? 1 : DDI_PIXEL_FAILED;  // a printed page is not read back
     default: return DDI_PIXEL_FAILED;
-  }
-}
-
-DWORD REALIZEOBJECT(LPVOID dev, INT style, LPVOID inObj, LPVOID outObj, LPVOID extra) {
-  switch (CheckPdevice(dev)) {
-    case kMemoryBitmap: return DMREALIZEOBJECT(Bitmap(dev), style, inObj, outObj, extra);
-    case kOwnDevice:
-      // Nothing is realised yet: GDI realises fonts itself and passes
-      // pens and brushes as none.
-      NOT_RECORDED_YET("REALIZEOBJECT");
-      return style < 0 ? 1 : 0;
-    default: return 0;
   }
 }
 
@@ -161,7 +132,7 @@ INT STRETCHBLT(LPVOID dst, INT x, INT y, INT width, INT height, LPVOID src, INT 
   switch (CheckPdevice(dst)) {
     case kMemoryBitmap:
       return DMSTRETCHBLT(Bitmap(dst), x, y, width, height, static_cast<const GDIBITMAP*>(src), srcX, srcY, srcW, srcH,
-                          rop, EnginePart<DIBBRUSH>(brush), drawMode, clip);
+                          rop, EnginePart(brush), drawMode, clip);
     case kOwnDevice: NOT_RECORDED_YET("STRETCHBLT"); return 1;
     default: return 0;
   }
@@ -173,7 +144,7 @@ INT STRETCHDIBITS(LPVOID dst, INT get, INT x, INT y, INT width, INT height, INT 
   switch (CheckPdevice(dst)) {
     case kMemoryBitmap:
       return DMSTRETCHDIBITS(Bitmap(dst), get, x, y, width, height, srcX, srcY, srcW, srcH, bits, info, conversion, rop,
-                             EnginePart<DIBBRUSH>(brush), drawMode, clip);
+                             EnginePart(brush), drawMode, clip);
     case kOwnDevice: NOT_RECORDED_YET("STRETCHDIBITS"); return srcH < 0 ? -srcH : srcH;
     default: return 0;
   }

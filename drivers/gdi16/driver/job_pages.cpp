@@ -10,6 +10,8 @@
 #include "job_stream.h"
 #include "record_stream.h"
 #include "render_link.h"
+#include "scanlines.h"
+#include "clip_records.h"
 #include "ui16/trace.h"
 
 namespace imgdrv {
@@ -206,6 +208,9 @@ int EndPageJob(PDEVICE* dev) {
   if (dev->sJobState == JOB_NONE) return SP_ERROR;
   int answer = 1;
   if (!dev->bBandDone) answer = BeginPageJob(dev);
+  // A scanline batch left open belongs to this page: it is written into it.
+  if (answer > 0 && !(dev->sJobState & JOB_DROPPING) && !FlushOpenBatch(dev)) answer = SP_ERROR;
+  dev->bScanBatchOpen = 0;
   if (answer > 0 && !(dev->sJobState & JOB_DROPPING)) {
     if (IsRecordingJob(dev->sJobState)) {
       if (!WriteEnd(dev)) answer = SP_ERROR;
@@ -233,7 +238,10 @@ int EndPageJob(PDEVICE* dev) {
         answer = SP_ERROR;
     }
   }
-  // The per-page state of the drawing records is reset here once they exist.
+  // Every page names only objects written in it: the clips, the clip path
+  // and the path start afresh.
+  ResetObjectCache(dev);
+  ResetPathState(dev);
   EndPageBand(dev);
   return answer;
 }

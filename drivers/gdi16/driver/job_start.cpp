@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bitmap_records.h"
+#include "clip_records.h"
 #include "driver_files.h"
 #include "gui_link.h"
 #include "job.h"
 #include "job_stream.h"
+#include "point_list.h"
 #include "render_link.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
@@ -18,7 +21,7 @@
 namespace imgdrv {
 namespace {
 
-std::atomic<int> g_jobCounter{0};
+std::atomic<unsigned> g_jobCounter{1};
 
 const char kDeviceNameSuffix[] = " 10.36";
 // CallStartJob's answer for a retry that cannot be met (apart from the
@@ -53,12 +56,16 @@ void CopyCut(char* field, size_t size, const char* text, size_t textSize) {
 bool AllocJobBlocks(PDEVICE* dev) {
   dev->lpWork1 = NewBlock(WORK_BUFFER_SIZE);
   dev->lpWork2 = NewBlock(WORK_BUFFER_SIZE);
+  dev->lpScanBatch = NewBlock(WORK_BUFFER_SIZE);
+  dev->bScanBatchOpen = 0;
   dev->lpJobData = NewBlock(JOB_DATA_SIZE);
   dev->sJobDataSize = dev->lpJobData ? JOB_DATA_SIZE : 0;
   dev->sJobDataLen = 0;
   dev->lpWMInfo = reinterpret_cast<LPWMINFO>(NewBlock(WMINFO_COUNT * sizeof(WMINFO)));
   dev->sNumWMInfo = WMINFO_COUNT;
-  return dev->lpWork1 && dev->lpWork2 && dev->lpJobData && dev->lpWMInfo;
+  // The drawing records' tables, after the scratch buffers.
+  const bool tables = AllocObjectCache(dev) && AllocGeometryState(dev) && AllocJobScratchTable(dev);
+  return dev->lpWork1 && dev->lpWork2 && dev->lpScanBatch && dev->lpJobData && dev->lpWMInfo && tables;
 }
 
 bool ResizeWatermarks(PDEVICE* dev, SHORT count) {
@@ -145,7 +152,12 @@ int FailStart(PDEVICE* dev, int answer) {
 
 }  // namespace
 
-SHORT NextJobSerial() { return SHORT(g_jobCounter.fetch_add(1)); }
+SHORT NextJobSerial() {
+  for (;;) {
+    const SHORT serial = SHORT(g_jobCounter.fetch_add(1));
+    if (serial != 0) return serial;  // 0 is no job's
+  }
+}
 
 bool ResizeJobData(PDEVICE* dev, DWORD size) {
   if (size > kMaxDataSize) {
@@ -162,6 +174,11 @@ bool ResizeJobData(PDEVICE* dev, DWORD size) {
 void FreeJobBlocks(PDEVICE* dev) {
   FreeBlock(dev->lpWork1);
   FreeBlock(dev->lpWork2);
+  FreeBlock(dev->lpScanBatch);
+  dev->bScanBatchOpen = 0;
+  FreeObjectCache(dev);
+  FreeGeometryState(dev);
+  FreeJobScratchTable(dev);
   FreeBlock(dev->lpJobData);
   LPBYTE watermarks = reinterpret_cast<LPBYTE>(dev->lpWMInfo);
   FreeBlock(watermarks);

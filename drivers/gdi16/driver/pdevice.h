@@ -82,12 +82,12 @@ typedef struct tagPDEVICE {
   POINTS ptPhysPage;
   SHORT bPageSizeChanged;
   BYTE bFontListState;
-  LPVOID lpGeometryState;
+  LPVOID lpGeometryState;      // GeometryState (point_list.h)
   DWORD ulPenId;
   LPVOID lpFontCache;
   DWORD ulRecordId;
-  LPVOID lpObjectCache;
-  LPBYTE lpJobScratch;
+  LPVOID lpObjectCache;        // ObjectCache (clip_records.h)
+  LPBYTE lpJobScratch;         // BitmapTable (bitmap_records.h)
   DWORD ulBrushSerial;
   DWORD ulRenderedBytes;
   DWORD ulPageSerial;
@@ -98,7 +98,10 @@ typedef struct tagPDEVICE {
   SHORT sNumWMInfo;
   SHORT sWMRefs[5];
   PGINFO PageInfo, NextPageInfo, EndPageInfo;
-  LPBYTE lpWork1, lpWork2;
+  LPBYTE lpWork1;              // the conversion buffer (split clips; render pulls; recordings)
+  LPBYTE lpWork2;              // the point list buffer (point_list.h)
+  LPBYTE lpScanBatch;          // the scanline batch (scanlines.h), open between OUTPUT 80 and 81
+  SHORT bScanBatchOpen;
   SHORT sFontListCount;
   LPVOID lpFontList;
   SHORT sBindX, sBindY, sBindX2, sBindY2;

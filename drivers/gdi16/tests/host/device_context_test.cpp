@@ -81,7 +81,9 @@ TEST_P(DeviceContextTest, ACoverPageRecording) {
   EXPECT_TRUE(Jobs().empty());  // delivered into its file
   const auto r = Dump({Linux("C:\\OUT\\coverpage.WM")});
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("recording: 2 record(s), 1 page(s), ended, 0 problem(s)"), std::string::npos) << r.out;
+  // The page size record, the drawing (a rectangle, a line and an
+  // ellipse's point list and output record) and the end record.
+  EXPECT_NE(r.out.find("recording: 6 record(s), 1 page(s), ended, 0 problem(s)"), std::string::npos) << r.out;
   const auto pageSize = RecordOf<MetPageSize>(Parse(Read("C:\\OUT\\coverpage.WM")), kMetPageSize);
   EXPECT_EQ(pageSize.width, 1700);
   EXPECT_EQ(pageSize.height, 2200);
