@@ -72,10 +72,16 @@ class HostFixture : public mfp::test::SpoolFixture {
   void RenderPlan(const std::string& mode) { WriteText(renderPlan_, "log=" + renderLog_ + "\nmode=" + mode + "\n"); }
   std::string RenderLog() const { return mfp::test::ReadLinuxFile(renderLog_); }
 
-  // A printer of `model` on `port`, set up by mfp-printer, whose render
-  // program is the test stand-in.
-  void SetUpPrinter(const char* printer, const char* model, const char* port) {
-    const auto r = mfp::test::RunBuiltProgram(root_, "mfp-printer", {"add", printer, model, "--port", port});
+  // A printer of `model` on `port`, set up by mfp-printer (with the text of
+  // a driver INI when given), whose render program is the test stand-in.
+  void SetUpPrinter(const char* printer, const char* model, const char* port, const std::string& ini = "") {
+    std::vector<std::string> args{"add", printer, model, "--port", port};
+    if (!ini.empty()) {
+      const std::string path = root_ + "/driver.ini";
+      WriteText(path, ini);
+      args.insert(args.end(), {"--ini", path});
+    }
+    const auto r = mfp::test::RunBuiltProgram(root_, "mfp-printer", args);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     const char program[] = "TESTSPL.EXE";
     ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(printer), const_cast<LPSTR>("RenderExe"), REG_SZ,
