@@ -1,6 +1,7 @@
 // The reader's checks of the drawing records, apart from the framing.
 #pragma once
 
+#include <cstdarg>
 #include <vector>
 
 #include "metstream/reader.h"
@@ -17,7 +18,7 @@ void CheckContents(const Record& record, std::vector<Problem>& problems);
 void CheckReferences(const std::vector<Record>& records, std::vector<Problem>& problems);
 
 // A problem of a record: its type's name, then the formatted text.
-__attribute__((format(printf, 3, 4))) void AddProblem(std::vector<Problem>& problems, const Record& record,
-                                                      const char* format, ...);
+__attribute__((format(printf, 3, 0))) void AddProblemV(std::vector<Problem>& problems, const Record& record,
+                                                       const char* format, va_list args);
 
 }  // namespace metstream::detail

@@ -61,9 +61,11 @@ class Checker {
  public:
   Checker(const Record& r, std::vector<Problem>& problems) : r_(r), problems_(problems) {}
 
-  template <class... Args>
-  void Add(const char* format, Args... args) {
-    AddProblem(problems_, r_, format, args...);
+  __attribute__((format(printf, 2, 3))) void Add(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    AddProblemV(problems_, r_, format, args);
+    va_end(args);
   }
 
   // The raw operation (a binary raster operation code, 1 to 16) in both
@@ -160,12 +162,9 @@ void CheckClipPath(const Record& r, Checker& c) {
 
 }  // namespace
 
-void AddProblem(std::vector<Problem>& problems, const Record& record, const char* format, ...) {
+void AddProblemV(std::vector<Problem>& problems, const Record& record, const char* format, va_list args) {
   char text[200];
-  va_list args;
-  va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
   problems.push_back({record.offset, std::string(RecordTypeName(record.type)) + " " + text});
 }
 

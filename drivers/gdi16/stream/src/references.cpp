@@ -102,9 +102,11 @@ class Scopes {
           kind == kBitmap ? (inRecording_ ? "recording" : "job") : (inRecording_ ? "recording" : "page"));
   }
 
-  template <class... Args>
-  void Add(const char* format, Args... args) {
-    AddProblem(problems_, *r_, format, args...);
+  __attribute__((format(printf, 2, 3))) void Add(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    AddProblemV(problems_, *r_, format, args);
+    va_end(args);
   }
 
   // The objects a drawing record names: its brush, its clip and, with a
