@@ -1,6 +1,8 @@
 // metdump: prints every record of a record stream (a spool job of the
 // printer driver, a temporary metafile, or a cover-page or overlay
-// recording) with its decoded fields, and checks the stream's framing.
+// recording) with its decoded fields, and checks the stream's framing, what
+// its drawing records hold and that every object they name is written
+// before them in their page.
 //   metdump [--quiet] FILE
 //   metdump [--quiet] --job N
 // FILE is a Linux path. --job reads job N of the spool queue under the root

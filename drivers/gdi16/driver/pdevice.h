@@ -98,7 +98,7 @@ typedef struct tagPDEVICE {
   SHORT sNumWMInfo;
   SHORT sWMRefs[5];
   PGINFO PageInfo, NextPageInfo, EndPageInfo;
-  LPBYTE lpWork1;              // the conversion buffer (split clips; render pulls; recordings)
+  LPBYTE lpWork1;              // work buffer: render pulls, embedded recordings
   LPBYTE lpWork2;              // the point list buffer (point_list.h)
   LPBYTE lpScanBatch;          // the scanline batch (scanlines.h), open between OUTPUT 80 and 81
   SHORT bScanBatchOpen;
