@@ -105,8 +105,10 @@ bool SendScanlines(PrinterDevice& dev, const std::vector<Run>& runs, void* pen, 
     ok = f.output(dev.pdev(), OS_SCANLINES, int(row.size()), row.data(), pen, brush, &dm, clip.get()) > 0;
     i = j;
   }
-  f.output(dev.pdev(), OS_ENDNSCAN, 0, nullptr, pen, brush, &dm, clip.get());
-  return ok;
+  // The end writes what the driver batched: its failure is the drawing's
+  // (-1 is a driver that keeps no batch).
+  const int end = f.output(dev.pdev(), OS_ENDNSCAN, 0, nullptr, pen, brush, &dm, clip.get());
+  return ok && end != 0;
 }
 
 bool SendFill(PrinterDevice& dev, const PixelClasses& c, const Paint& p, const ClipArg& clip) {

@@ -114,6 +114,23 @@ TEST_F(DdiHostSimulateTest, PolygonFillGoesAsScanlinesAndItsOutlineAsPolyline) {
   EXPECT_EQ(outputs.back(), "OUTPUT 18 pts=20,20 180,30 90,140 20,20 pen=P1 brush=- rop2=13 clip=R(0,0,200,150)");
 }
 
+// The end of a scanline run writes what the driver batched: a driver that
+// cannot answers 0, and the drawing fails; one that keeps no batch answers -1.
+TEST_F(DdiHostSimulateTest, AFailedEndOfTheScanlinesFailsTheDrawing) {
+  const POINT p[3] = {{20, 20}, {180, 30}, {90, 140}};
+  for (long end : {0L, -1L, 1L}) {
+    ResetDriver();
+    Set("output.22", -1);
+    Set("output.81", end);
+    HDC dc = StartedPrinter();
+    Objects(dc, CreatePen(PS_NULL, 0, 0), CreateSolidBrush(RGB(0, 160, 0)));
+    EXPECT_EQ(Polygon(dc, p, 3), end != 0) << end;
+    EXPECT_EQ(LogOf("OUTPUT 81").size(), 1u) << end;
+    Finish(dc);
+    DeleteDC(dc);
+  }
+}
+
 TEST_F(DdiHostSimulateTest, CapabilityBitsChooseTheOutputStyle) {
   struct Case {
     const char* name;

@@ -68,7 +68,8 @@
 //   OS_SCANLINES: points[0] = (number of pairs, row), then the x pairs
 //     [left, right) of that row; OS_BEGINNSCAN and OS_ENDNSCAN bracket a
 //     run of them (count 0, no points) with the same pen, brush and draw
-//     mode.
+//     mode; OS_ENDNSCAN answering 0 (what the driver batched could not be
+//     written) fails the drawing.
 // A device without PC_RECTANGLE gets a rectangle as the closed polygon
 // (left, top), (right - 1, top), (right - 1, bottom - 1), (left, bottom - 1).
 //
