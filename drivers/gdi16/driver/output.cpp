@@ -46,6 +46,14 @@ OutputAdmission AdmitOutput(PDEVICE* dev) {
   return (dev->sJobState & JOB_DROPPING) ? kSkipOutput : kRecordOutput;
 }
 
+// GDI's memory bitmaps: every style is drawn by the DIB engine with the
+// engine's parts of the pen and brush, so the bitmap reads back as GDI
+// would have drawn it.
+int OutputMemoryBitmap(LPGDIBITMAP bitmap, int style, int count, const POINTS* points, const void* pen,
+                       const void* brush, LPDRAWMODE drawMode, const void* clip) {
+  return DMOUTPUT(bitmap, style, count, points, GetEnginePen(pen), GetEngineBrush(brush), drawMode, clip);
+}
+
 }  // namespace imgdrv
 
 using namespace imgdrv;
@@ -55,8 +63,7 @@ extern "C" INT OUTPUT(LPVOID dev, INT style, INT count, const POINTS* points, LP
   switch (CheckPdevice(dev)) {
     case kInvalidDevice: return 0;
     case kMemoryBitmap:
-      return DMOUTPUT(static_cast<LPGDIBITMAP>(dev), style, count, points, GetEnginePen(pen), GetEngineBrush(brush),
-                      drawMode, clip);
+      return OutputMemoryBitmap(static_cast<LPGDIBITMAP>(dev), style, count, points, pen, brush, drawMode, clip);
     default: break;
   }
   PDEVICE* device = static_cast<PDEVICE*>(dev);

@@ -18,6 +18,10 @@ namespace imgdrv {
 enum OutputAdmission { kFailOutput = -1, kSkipOutput = 0, kRecordOutput = 1 };
 OutputAdmission AdmitOutput(PDEVICE* dev);
 
+// OUTPUT on a memory bitmap of GDI's.
+int OutputMemoryBitmap(LPGDIBITMAP bitmap, int style, int count, const POINTS* points, const void* pen,
+                       const void* brush, LPDRAWMODE drawMode, const void* clip);
+
 // The raw operation of a draw mode (its first byte); R2_COPYPEN for none.
 BYTE RawOperation(const DRAWMODE* drawMode);
 constexpr BYTE kRopNop = 11;   // leaves the page unchanged

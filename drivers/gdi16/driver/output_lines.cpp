@@ -56,6 +56,19 @@ int OutputSegments(const OutputCall& call) {
   return out.Finish(&hollow, metstream::kFillNone);
 }
 
+// A rectangle in the open path: its corners, and the first again, so that
+// the figure is closed.
+int AppendRectToPath(const OutputCall& call, const RECT& r) {
+  const POINTS corners[5] = {{SHORT(r.left), SHORT(r.top)},
+                             {SHORT(r.right), SHORT(r.top)},
+                             {SHORT(r.right), SHORT(r.bottom)},
+                             {SHORT(r.left), SHORT(r.bottom)},
+                             {SHORT(r.left), SHORT(r.top)}};
+  ListOutput out(call);
+  out.Append(5, corners, 0, 0);
+  return out.Finish(nullptr, 0);
+}
+
 }  // namespace
 
 ListOutput::ListOutput(const OutputCall& c) : call(c), path(GetOpenPath(c.dev)) {
@@ -137,14 +150,7 @@ int OutputRectangle(const OutputCall& call) {
   LONG left = std::min(p[0].x, p[1].x), right = std::max(p[0].x, p[1].x);
   LONG top = std::min(p[0].y, p[1].y), bottom = std::max(p[0].y, p[1].y);
   if (PenDraws(call.pen)) --right, --bottom;
-  if (GetOpenPath(call.dev)) {
-    // The corners, and the first again: the figure is closed.
-    const POINTS corners[5] = {{SHORT(left), SHORT(top)}, {SHORT(right), SHORT(top)}, {SHORT(right), SHORT(bottom)},
-                               {SHORT(left), SHORT(bottom)}, {SHORT(left), SHORT(top)}};
-    ListOutput out(call);
-    out.Append(5, corners, 0, 0);
-    return out.Finish(nullptr, 0);
-  }
+  if (GetOpenPath(call.dev)) return AppendRectToPath(call, RECT{left, top, right, bottom});
   return RecordFillRect(call.dev, call.pen, call.brush, call.drawMode, call.clip, left, top, right, bottom) ? 1 : 0;
 }
 

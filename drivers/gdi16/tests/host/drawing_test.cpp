@@ -185,6 +185,62 @@ TEST_F(DrawingTest, EveryShapeIsRecordedAndEveryPageHoldsItsObjects) {
     DeleteObject(o);
 }
 
+// A lone line, poly-polygons in both fill modes and the poly modes of the
+// SET_POLY_MODE escape (segments, Bezier curves), with the device context's
+// thin pen and solid brush.
+TEST_F(DrawingTest, LinesPolyModesAndPolyPolygonsOfBothFillModes) {
+  const POINT triangles[6] = {{100, 100}, {300, 100}, {200, 250}, {400, 100}, {600, 100}, {500, 250}};
+  const INT counts[2] = {3, 3};
+  const POINT four[4] = {{100, 500}, {200, 500}, {300, 600}, {400, 600}};
+  const SHORT segments = 3, bezier = 2;
+  const Stream s = Print(1, [&](int) {
+    MoveToEx(dc_, 50, 50, nullptr);
+    LineTo(dc_, 450, 80);
+    SetPolyFillMode(dc_, ALTERNATE);
+    PolyPolygon(dc_, triangles, counts, 2);
+    SetPolyFillMode(dc_, WINDING);
+    PolyPolygon(dc_, triangles, counts, 2);
+    const int previous = Escape(dc_, SET_POLY_MODE, sizeof segments, reinterpret_cast<LPCSTR>(&segments), nullptr);
+    Polyline(dc_, four, 4);  // two segments that do not meet
+    EXPECT_EQ(Escape(dc_, SET_POLY_MODE, sizeof bezier, reinterpret_cast<LPCSTR>(&bezier), nullptr), segments);
+    Polyline(dc_, four, 4);  // one cubic segment
+    const SHORT back = SHORT(previous);
+    EXPECT_EQ(Escape(dc_, SET_POLY_MODE, sizeof back, reinterpret_cast<LPCSTR>(&back), nullptr), bezier);
+  });
+  EXPECT_EQ(Problems(s), "");
+  const auto drawing = PageDrawing(s, 0);
+  const auto lines = All<MetLine>(drawing, kMetLine);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ((std::vector<int32_t>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
+            (std::vector<int32_t>{50, 50, 450, 80}));
+  EXPECT_EQ(lines[0].pen, kDirectColour);  // the black thin pen
+  const auto outputs = All<MetPolyOutput>(drawing, kMetPolyOutput);
+  ASSERT_EQ(outputs.size(), 4u);
+  EXPECT_EQ(outputs[0].fillMode, kFillAlternate);
+  EXPECT_EQ(outputs[1].fillMode, kFillWinding);
+  EXPECT_EQ(outputs[0].brush, kDirectColour | 0xFFFFFF);  // the white brush
+  EXPECT_EQ(outputs[2].brush, 0u);                        // lines fill nothing
+  EXPECT_EQ(outputs[3].brush, 0u);
+  std::vector<std::vector<Piece>> lists;
+  for (const Record& r : drawing)
+    if (r.baseType() == kMetPointList) lists.push_back(PointListPieces(r));
+  ASSERT_EQ(lists.size(), 4u);
+  // Each polygon closed by its first point, a figure of its own.
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(lists[i].size(), 2u) << i;
+    EXPECT_EQ(lists[i][1].flags, kPieceNewFigure | kPieceEndFigure);
+    EXPECT_EQ(lists[i][1].points,
+              (std::vector<std::pair<int32_t, int32_t>>{{400, 100}, {600, 100}, {500, 250}, {400, 100}}));
+  }
+  ASSERT_EQ(lists[2].size(), 2u);
+  EXPECT_EQ(lists[2][0].flags, kPieceNewFigure);
+  EXPECT_EQ(lists[2][1].flags, kPieceNewFigure | kPieceEndFigure);
+  EXPECT_EQ(lists[2][1].points, (std::vector<std::pair<int32_t, int32_t>>{{300, 600}, {400, 600}}));
+  ASSERT_EQ(lists[3].size(), 1u);
+  EXPECT_EQ(lists[3][0].flags, kPieceNewFigure | kPieceEndFigure | kPieceBezier);
+  EXPECT_EQ(lists[3][0].points.size(), 4u);
+}
+
 TEST_F(DrawingTest, ThePathEscapesDrawAndClipWithPaths) {
   PathInfo fill{};
   fill.renderMode = 2;
