@@ -29,6 +29,15 @@ bool IsRectanglePolyline(LONG count, const POINTS* p, RECT* rect) {
   return true;
 }
 
+// A polygon's points as one figure, closed by its first point where they do
+// not end there already: a figure is closed only by its points (GDI hands
+// polygons closed; one that is not is closed here).
+bool AppendPolygon(ListOutput& out, LONG count, const POINTS* p) {
+  if (Equal(p[count - 1], p[0])) return out.Append(count, p, kFigure, 0);
+  return out.Append(count, p, kPieceNewFigure, 0) && out.Append(1, p, kPieceEndFigure, 0);
+}
+
+// Polylines (fill mode none) and polygons.
 int OutputPolyline(const OutputCall& call, RealizedBrush* brush, BYTE fillMode) {
   if (call.count < 2) return 1;
   if (call.count == 2 && !GetOpenPath(call.dev)) {
@@ -36,7 +45,8 @@ int OutputPolyline(const OutputCall& call, RealizedBrush* brush, BYTE fillMode) 
     return RecordLine(call.dev, call.pen, call.drawMode, call.clip, p[0].x, p[0].y, p[1].x, p[1].y) ? 1 : 0;
   }
   ListOutput out(call);
-  out.Append(call.count, call.points, kFigure, 0);
+  if (fillMode == metstream::kFillNone) out.Append(call.count, call.points, kFigure, 0);
+  else AppendPolygon(out, call.count, call.points);
   return out.Finish(brush, fillMode);
 }
 
@@ -138,7 +148,7 @@ int OutputPolyPolygon(const OutputCall& call, BYTE fillMode) {
   for (LONG i = 0; i < call.count; ++i) {
     const DWORD n = args.lpCounts[i];
     if (n > kPointListCapacity) return 0;  // more than any list holds
-    if (n >= 2 && !out.Append(LONG(n), args.lpPoints + at, kFigure, 0)) return 0;
+    if (n >= 2 && !AppendPolygon(out, LONG(n), args.lpPoints + at)) return 0;
     at += n;
   }
   return out.Finish(call.brush, fillMode);

@@ -151,6 +151,34 @@ TEST_F(OutputTest, PolyPolygonsSkipPolygonsOfOnePoint) {
   EXPECT_EQ(Nth<MetPolyOutput>(stream, kMetPolyOutput).fillMode, kFillAlternate);
 }
 
+// A polygon is closed by its points: one handed over open gets its first
+// point again, one already closed keeps its points.
+TEST_F(OutputTest, PolygonsAreClosedByTheirFirstPoint) {
+  const POINTS points[] = {{0, 0}, {10, 0}, {5, 9}, {20, 20}, {30, 20}, {30, 30}, {20, 20}};
+  const DWORD counts[] = {3, 4};
+  const POLYPOLYARGS args{counts, points};
+  const std::string stream = OnePage([&] {
+    EXPECT_EQ(Output(OS_WINDPOLYGON, {{0, 0}, {10, 0}, {5, 9}}, &pen_, &brush_), 1);
+    EXPECT_EQ(Output(OS_ALTPOLYGON, {{0, 0}, {10, 0}, {5, 9}, {0, 0}}, &pen_, &brush_), 1);
+    EXPECT_EQ(OUTPUT(record_.data(), OS_ALTPOLYPOLYGON, 2, reinterpret_cast<const POINTS*>(&args), pen_.get(),
+                     brush_.get(), &mode_, &page_),
+              1);
+  });
+  EXPECT_EQ(Problems(stream), "");
+  const Points triangle{{0, 0}, {10, 0}, {5, 9}, {0, 0}};
+  for (size_t list = 0; list < 2; ++list) {
+    const auto pieces = Pieces(stream, list);
+    ASSERT_EQ(pieces.size(), 1u) << list;
+    EXPECT_EQ(pieces[0].flags, kPieceNewFigure | kPieceEndFigure) << list;
+    EXPECT_EQ(pieces[0].points, triangle) << list;
+  }
+  const auto pieces = Pieces(stream, 2);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].points, triangle);
+  EXPECT_EQ(pieces[1].flags, kPieceNewFigure | kPieceEndFigure);
+  EXPECT_EQ(pieces[1].points, (Points{{20, 20}, {30, 20}, {30, 30}, {20, 20}}));
+}
+
 TEST_F(OutputTest, WhatIsNotDrawnAndWhatCannotBeAnswersSo) {
   std::vector<POINTS> tooMany(17000, POINTS{1, 1});
   tooMany[1] = POINTS{2, 3};
