@@ -235,10 +235,10 @@ TEST_F(PensBrushesTest, EnumObjListsThePensAndBrushesOfTheDevice) {
   EXPECT_EQ(ENUMOBJ(record_.data(), OBJ_BRUSH, &CountObjects, LPARAM(&seen)), 1);
   ASSERT_EQ(seen.size(), 15u);  // 8 solid, the hollow brush, 6 black hatches
   EXPECT_EQ(seen[8].lbStyle, BS_HOLLOW);
-  EXPECT_EQ(seen[8].lbColor, 0xFFFFFFu);
+  EXPECT_EQ(DWORD(seen[8].lbColor), 0xFFFFFFu);  // a copy: the field is packed
   EXPECT_EQ(seen[14].lbStyle, BS_HATCHED);
   EXPECT_EQ(seen[14].lbHatch, HS_DIAGCROSS);
-  EXPECT_EQ(seen[14].lbColor, 0u);
+  EXPECT_EQ(DWORD(seen[14].lbColor), 0u);
   seen.clear();
   Dev()->lpDevMode->dmColor = DMCOLOR_COLOR;
   EXPECT_EQ(ENUMOBJ(record_.data(), OBJ_BRUSH, &CountObjects, LPARAM(&seen)), 1);
