@@ -85,7 +85,7 @@ BOOL WritePattern(PDEVICE* dev, RealizedBrush* brush) {
   } else {
     GDIBITMAP pattern = brush->pattern;
     pattern.bmBits = PatternBits(brush);
-    ok = RecordSourceBitmap(dev, &pattern, nullptr, brush->entries, &bitmapId, kBitmapOptionPattern | 0x08);
+    ok = RecordSourceBitmap(dev, &pattern, nullptr, brush->entries, &bitmapId, kBitmapOptionPattern);
   }
   if (!ok) return FALSE;
   MetBrushPattern record{};
