@@ -1,6 +1,9 @@
-// Win32 file handles: CreateFile and the calls on its handles.
+// Win32 file handles: CreateFile and the calls on its handles, byte-range locks too.
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "file_object.h"
 #include "win/errors.h"
@@ -157,4 +160,75 @@ extern "C" BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lp
   bool ok = io && io->IoControl(dwIoControlCode, lpInBuffer, nInBufferSize, lpOutBuffer, nOutBufferSize, &returned);
   if (lpBytesReturned) *lpBytesReturned = ok ? returned : 0;
   return ok ? TRUE : FALSE;
+}
+
+namespace mfp {
+namespace {
+
+// The Linux lock record of a Windows byte range; false (ERROR_INVALID_PARAMETER)
+// for a range Linux cannot name. A range reaching past the largest offset
+// is held to the end of every file (length 0).
+bool LockRange(const OVERLAPPED* at, DWORD low, DWORD high, short type, struct flock& lock) {
+  if (!at) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  const uint64_t start = OffsetOf(at), length = (static_cast<uint64_t>(high) << 32) | low;
+  constexpr uint64_t kLargest = static_cast<uint64_t>(INT64_MAX);
+  if (start > kLargest || length == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(start);
+  lock.l_len = length > kLargest - start ? 0 : static_cast<off_t>(length);
+  return true;
+}
+
+BOOL SetLock(HANDLE h, const struct flock& wanted, bool wait) {
+  std::shared_ptr<FileObject> f = LookupFile(h);
+  if (!f) return FALSE;
+  DWORD needed = 0;
+  if (wanted.l_type == F_WRLCK) needed = kRightWrite;
+  if (wanted.l_type == F_RDLCK) needed = kRightRead;
+  if ((f->rights() & needed) != needed) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  struct flock lock = wanted;
+  int rc;
+  do rc = fcntl(f->fd(), wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) return TRUE;
+  SetLastError(errno == EAGAIN || errno == EACCES ? static_cast<DWORD>(ERROR_LOCK_VIOLATION) : ErrorFromErrno(errno));
+  return FALSE;
+}
+
+}  // namespace
+}  // namespace mfp
+
+extern "C" BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD dwReserved, DWORD nNumberOfBytesToLockLow,
+                           DWORD nNumberOfBytesToLockHigh, LPOVERLAPPED lpOverlapped) {
+  struct flock lock;
+  if (dwReserved != 0 || (dwFlags & ~(LOCKFILE_FAIL_IMMEDIATELY | LOCKFILE_EXCLUSIVE_LOCK))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  short type = (dwFlags & LOCKFILE_EXCLUSIVE_LOCK) ? F_WRLCK : F_RDLCK;
+  if (!mfp::LockRange(lpOverlapped, nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh, type, lock)) return FALSE;
+  return mfp::SetLock(hFile, lock, !(dwFlags & LOCKFILE_FAIL_IMMEDIATELY));
+}
+
+extern "C" BOOL UnlockFileEx(HANDLE hFile, DWORD dwReserved, DWORD nNumberOfBytesToUnlockLow,
+                             DWORD nNumberOfBytesToUnlockHigh, LPOVERLAPPED lpOverlapped) {
+  struct flock lock;
+  if (dwReserved != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!mfp::LockRange(lpOverlapped, nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh, F_UNLCK, lock))
+    return FALSE;
+  return mfp::SetLock(hFile, lock, false);
 }

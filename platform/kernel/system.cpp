@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "file_object.h"
 #include "win/errors.h"
 #include "win/strings.h"
 
@@ -124,6 +125,10 @@ extern "C" void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
   struct tm tm;
   localtime_r(&ts.tv_sec, &tm);
   FillSystemTime(tm, ts.tv_nsec, lpSystemTime);
+}
+
+extern "C" void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) {
+  if (lpSystemTimeAsFileTime) *lpSystemTimeAsFileTime = mfp::FileTimeFromTimespec(Now(CLOCK_REALTIME));
 }
 
 extern "C" void OutputDebugStringA(LPCSTR lpOutputString) {

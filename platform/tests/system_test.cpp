@@ -83,6 +83,14 @@ TEST(Clocks, SystemAndLocalTimeAgreeWithTheCLibrary) {
   time_t asLocal = mktime(&l);
   EXPECT_GE(asLocal, before);
   EXPECT_LE(asLocal, after);
+
+  // The same moment as a file time: 100 ns steps since 1601.
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  long long seconds = static_cast<long long>(ticks / 10000000ULL) - 11644473600LL;
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, time(nullptr));
 }
 
 TEST(Names, CodePagesAndProcess) {

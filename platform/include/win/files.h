@@ -67,6 +67,10 @@
 #define INVALID_SET_FILE_POINTER 0xFFFFFFFFUL
 #define INVALID_FILE_SIZE 0xFFFFFFFFUL
 
+// LockFileEx flags.
+#define LOCKFILE_FAIL_IMMEDIATELY 0x00000001UL
+#define LOCKFILE_EXCLUSIVE_LOCK 0x00000002UL
+
 #define MOVEFILE_REPLACE_EXISTING 0x00000001UL
 #define MOVEFILE_COPY_ALLOWED 0x00000002UL
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004UL
@@ -103,7 +107,7 @@ struct _SECURITY_ATTRIBUTES;
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Only Offset/OffsetHigh are used: a read or write at that position, done
-// at once (every handle is synchronous).
+// at once (every handle is synchronous), or the start of a locked range.
 typedef struct _OVERLAPPED {
   ULONG_PTR Internal;
   ULONG_PTR InternalHigh;
@@ -177,6 +181,21 @@ BOOL SetFileTime(HANDLE hFile, const FILETIME* lpCreationTime, const FILETIME* l
 BOOL DeviceIoControl(HANDLE hDevice, DWORD dwIoControlCode, LPVOID lpInBuffer, DWORD nInBufferSize,
                      LPVOID lpOutBuffer, DWORD nOutBufferSize, LPDWORD lpBytesReturned,
                      LPOVERLAPPED lpOverlapped);
+
+// Byte-range locks (Linux open file description locks). A lock belongs to
+// the handle that took it and conflicts with the locks of every other
+// handle, of this process or another; it ends with UnlockFileEx, with the
+// handle's close, or with the process. The range starts at the Offset and
+// OffsetHigh of lpOverlapped (required) and may reach past the end of the
+// file. A shared lock needs a handle with read access, an exclusive one
+// (LOCKFILE_EXCLUSIVE_LOCK) write access (else ERROR_ACCESS_DENIED).
+// Without LOCKFILE_FAIL_IMMEDIATELY the call waits until the range is
+// free; with it, a range held elsewhere fails with ERROR_LOCK_VIOLATION.
+// The locks are advisory: they keep out other locks, not reads or writes.
+BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD dwReserved, DWORD nNumberOfBytesToLockLow,
+                DWORD nNumberOfBytesToLockHigh, LPOVERLAPPED lpOverlapped);
+BOOL UnlockFileEx(HANDLE hFile, DWORD dwReserved, DWORD nNumberOfBytesToUnlockLow, DWORD nNumberOfBytesToUnlockHigh,
+                  LPOVERLAPPED lpOverlapped);
 
 // Names of files and folders.
 BOOL DeleteFileA(LPCSTR lpFileName);

@@ -57,6 +57,9 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);  // 10 MHz
 void GetSystemTime(LPSYSTEMTIME lpSystemTime);  // UTC
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+// UTC in the form of the file times (100 ns since 1601), comparable with
+// what GetFileTime and the searches report.
+void GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
 
 // Debugger output. Nothing listens on Linux unless MFP_DEBUG_OUTPUT is set
 // to a non-empty value; then each text goes to standard error as it stands.
