@@ -7,8 +7,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -263,6 +267,44 @@ bool BytesReadable(int fd, uint32_t* count) {
   if (::ioctl(fd, FIONREAD, &n) != 0) return Fail(errno);
   *count = n < 0 ? 0 : static_cast<uint32_t>(n);
   return true;
+}
+
+bool BytesUnacknowledged(int fd, uint32_t* count) {
+  int n = 0;
+  if (::ioctl(fd, SIOCOUTQ, &n) != 0) return Fail(errno);
+  *count = n < 0 ? 0 : static_cast<uint32_t>(n);
+  return true;
+}
+
+long SendFromFile(int fd, int fileFd, uint64_t offset, size_t count) {
+  // sendfile has no MSG_NOSIGNAL: SIGPIPE is held back for the thread
+  // during the call, and one the call raised is taken away again.
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  int status = ::fcntl(fd, F_GETFL);
+  bool nonBlocking = status >= 0 && (status & O_NONBLOCK);
+  off_t at = static_cast<off_t>(offset);
+  size_t done = 0;
+  int error = 0;
+  while (done < count) {
+    ssize_t n = ::sendfile(fd, fileFd, &at, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (done == 0 || errno != EAGAIN) error = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+    if (n == 0 || nonBlocking) break;
+  }
+  if (error == EPIPE && !sigismember(&old, SIGPIPE)) {
+    timespec none{};
+    sigtimedwait(&pipeSignal, nullptr, &none);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (error) return Fail(error), -1;
+  return static_cast<long>(done);
 }
 
 int Poll(std::vector<PollEntry>& entries, int timeoutMs) {

@@ -49,6 +49,12 @@ bool SetOption(int fd, SocketOption option, int value, int value2);
 bool GetOption(int fd, SocketOption option, int* value, int* value2);
 bool SetNonBlocking(int fd, bool on);
 bool BytesReadable(int fd, uint32_t* count);
+// Bytes sent that the peer has not acknowledged yet (SIOCOUTQ).
+bool BytesUnacknowledged(int fd, uint32_t* count);
+// Sends up to `count` bytes of the file `fileFd` from `offset` straight to
+// the connection (sendfile), without SIGPIPE; on a blocking socket all of
+// them unless the file ends first. Answers the bytes sent or -1.
+long SendFromFile(int fd, int fileFd, uint64_t offset, size_t count);
 
 // One socket of a select: what is asked, and what poll answered.
 struct PollEntry {

@@ -1,5 +1,6 @@
-// send, recv and select.
+// send, recv and select, and sending from a file.
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "socket_object.h"
@@ -102,6 +103,32 @@ int recv(SOCKET s, char* buf, int len, int flags) {
   if (!object || !UsableTransfer(buf, len, flags, MSG_OOB | MSG_PEEK)) return SOCKET_ERROR;
   long n = mfp::net::Receive(object->fd(), buf, static_cast<size_t>(len), flags & MSG_OOB, flags & MSG_PEEK);
   return n < 0 ? SOCKET_ERROR : static_cast<int>(n);
+}
+
+int SendFileData(SOCKET s, HANDLE file, ULONGLONG offset, int count) {
+  auto object = mfp::net::SocketOf(s);
+  if (!object) return SOCKET_ERROR;
+  std::shared_ptr<KernelObject> source = LookupHandle(file);  // held, so its descriptor stays open
+  int fileFd = source ? source->NativeFd() : -1;
+  if (fileFd < 0 || count < 0 || offset > static_cast<ULONGLONG>(INT64_MAX)) {
+    SetLastError(WSAEINVAL);
+    return SOCKET_ERROR;
+  }
+  long n = mfp::net::SendFromFile(object->fd(), fileFd, offset, static_cast<size_t>(count));
+  return n < 0 ? SOCKET_ERROR : static_cast<int>(n);
+}
+
+int UnacknowledgedBytes(SOCKET s, u_long* count) {
+  auto object = mfp::net::SocketOf(s);
+  if (!object) return SOCKET_ERROR;
+  if (!count) {
+    SetLastError(WSAEFAULT);
+    return SOCKET_ERROR;
+  }
+  uint32_t n = 0;
+  if (!mfp::net::BytesUnacknowledged(object->fd(), &n)) return SOCKET_ERROR;
+  *count = n;
+  return 0;
 }
 
 int select(int, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const timeval* timeout) {

@@ -1,13 +1,19 @@
 // The Winsock layer on loopback: start-up rules, address forms, a round
 // trip through a real socat peer, non-blocking connects, select, options,
-// closed sockets and name resolution.
+// closed sockets and name resolution; sending from a file and the bytes a
+// peer has not acknowledged.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <thread>
 
+#include "file_test_support.h"
 #include "net_peers.h"
+#include "test_support.h"
 #include "win/errors.h"
+#include "win/files.h"
+#include "win/system.h"
+#include "win/thread.h"
 #include "win/winsock.h"
 
 namespace {
@@ -313,6 +319,132 @@ TEST_F(WinsockTest, HostNamesResolveToIPv4) {
   EXPECT_EQ(gethostname(own, sizeof own), 0);
   EXPECT_EQ(gethostname(own, 1), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+}
+
+}  // namespace
+
+namespace {
+
+// Sockets and a file of the root, for the calls that send from files.
+class WinsockFileTest : public mfp::test::RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    content_.resize(300000);
+    for (size_t i = 0; i < content_.size(); ++i) content_[i] = static_cast<char>(i * 7 + i / 251);
+    mfp::test::WriteLinuxFile(root_ + "/c/data.bin", content_);
+    u_short port = 0;
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in a = Loopback(0);
+    ASSERT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener_, SOMAXCONN), 0);
+    int size = sizeof a;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+    client_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    a = Loopback(port);
+    ASSERT_EQ(connect(client_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    server_ = accept(listener_, nullptr, nullptr);
+    ASSERT_NE(server_, INVALID_SOCKET);
+  }
+  void TearDown() override {
+    for (SOCKET s : {client_, server_, listener_})
+      if (s != INVALID_SOCKET) closesocket(s);
+    WSACleanup();
+    RootFixture::TearDown();
+  }
+  static HANDLE OpenData(DWORD access = GENERIC_READ) {
+    return CreateFileA("C:\\data.bin", access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  // Everything the server side receives until the client closes.
+  std::string ReceiveAll() {
+    std::string got;
+    char buffer[65536];
+    for (int n; (n = recv(server_, buffer, sizeof buffer, 0)) > 0;) got.append(buffer, static_cast<size_t>(n));
+    return got;
+  }
+
+  std::string content_;
+  SOCKET listener_ = INVALID_SOCKET, client_ = INVALID_SOCKET, server_ = INVALID_SOCKET;
+};
+
+TEST_F(WinsockFileTest, FileBytesGoStraightToTheConnection) {
+  HANDLE file = OpenData();
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  std::string got;
+  std::thread reader([&] { got = ReceiveAll(); });
+  EXPECT_EQ(mfp::winsock::SendFileData(client_, file, 1000, 200000), 200000);
+  EXPECT_EQ(mfp::winsock::SendFileData(client_, file, 299990, 100), 10) << "up to the end of the file";
+  EXPECT_EQ(mfp::winsock::SendFileData(client_, file, 300000, 100), 0);
+  shutdown(client_, SD_SEND);
+  reader.join();
+  EXPECT_TRUE(got == content_.substr(1000, 200000) + content_.substr(299990)) << got.size();
+  // The file's own position has not moved.
+  char first = 0;
+  DWORD done = 0;
+  EXPECT_TRUE(ReadFile(file, &first, 1, &done, nullptr));
+  EXPECT_EQ(first, content_[0]);
+  CloseHandle(file);
+}
+
+TEST_F(WinsockFileTest, OnlyReadableFilesAreSent) {
+  HANDLE writeOnly = OpenData(GENERIC_WRITE);
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  for (HANDLE h : {writeOnly, event, static_cast<HANDLE>(nullptr)}) {
+    EXPECT_EQ(mfp::winsock::SendFileData(client_, h, 0, 10), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  }
+  CloseHandle(writeOnly);
+  CloseHandle(event);
+  HANDLE file = OpenData();
+  EXPECT_EQ(mfp::winsock::SendFileData(12345, file, 0, 10), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  CloseHandle(file);
+}
+
+TEST_F(WinsockFileTest, AClosedPeerFailsTheSendWithoutASignal) {
+  HANDLE file = OpenData();
+  closesocket(server_);
+  server_ = INVALID_SOCKET;
+  int r = 0;
+  for (int i = 0; i < 100 && r != SOCKET_ERROR; ++i) r = mfp::winsock::SendFileData(client_, file, 0, 300000);
+  EXPECT_EQ(r, SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+  CloseHandle(file);
+}
+
+TEST_F(WinsockFileTest, APeerThatDoesNotReadLeavesBytesUnacknowledged) {
+  HANDLE file = OpenData();
+  u_long nonBlocking = 1;
+  ASSERT_EQ(ioctlsocket(client_, FIONBIO, &nonBlocking), 0);
+  // Without reading, the peer's window fills: the socket takes a part now
+  // and then nothing more.
+  long long sent = 0;
+  for (int i = 0; i < 1000; ++i) {
+    int n = mfp::winsock::SendFileData(client_, file, 0, 300000);
+    if (n == SOCKET_ERROR) {
+      EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+      break;
+    }
+    sent += n;
+  }
+  EXPECT_GT(sent, 0);
+  u_long pending = 0;
+  ASSERT_EQ(mfp::winsock::UnacknowledgedBytes(client_, &pending), 0);
+  EXPECT_GT(pending, 0u) << "the peer's window is full";
+  // Once the peer reads, everything is acknowledged.
+  shutdown(client_, SD_SEND);
+  EXPECT_EQ(static_cast<long long>(ReceiveAll().size()), sent);
+  for (int i = 0; i < 200 && pending > 0; ++i) {
+    Sleep(5);
+    mfp::winsock::UnacknowledgedBytes(client_, &pending);
+  }
+  EXPECT_EQ(pending, 0u);
+  u_long* none = nullptr;
+  EXPECT_EQ(mfp::winsock::UnacknowledgedBytes(client_, none), SOCKET_ERROR);
+  CloseHandle(file);
 }
 
 }  // namespace

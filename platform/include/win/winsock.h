@@ -206,6 +206,18 @@ inline void FdClr(SOCKET s, fd_set* set) {
   }
 }
 
+// Beyond Winsock 1.1, for senders of large files and of jobs that must
+// know their data arrived:
+// Sends up to `count` bytes of an open file (a handle with read access)
+// from `offset`, straight from the file to the connection without passing
+// through the caller. A non-blocking socket takes what fits now. Answers
+// the bytes sent (0: the file ends at `offset`) or SOCKET_ERROR
+// (WSAEWOULDBLOCK: no room yet; WSAEINVAL: not a readable file handle).
+int SendFileData(SOCKET s, HANDLE file, ULONGLONG offset, int count);
+// The bytes sent on a connection that its peer has not acknowledged yet: 0
+// once everything sent has reached the peer's system.
+int UnacknowledgedBytes(SOCKET s, u_long* count);
+
 }  // namespace mfp::winsock
 
 #undef FD_SETSIZE
