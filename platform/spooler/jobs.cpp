@@ -9,6 +9,7 @@
 #include "info_buffer.h"
 #include "ports.h"
 #include "printer_handle.h"
+#include "printer_registry.h"
 #include "spool_store.h"
 #include "win/root_files.h"
 #include "win/spooler.h"
@@ -45,9 +46,10 @@ const ErrorText kErrorTexts[] = {
     {ERROR_TIMEOUT, "timed out"},
     {ERROR_WRITE_FAULT, "the port stopped taking data"},
     {ERROR_BAD_NETPATH, "the port has no printer address"},
+    {ERROR_BAD_NET_RESP, "refused by the printer"},
     // What a port monitor's network transfer fails with.
     {WSAECONNREFUSED, "connection refused: no printer listens there"},
-    {WSAETIMEDOUT, "timed out: the printer did not answer"},
+    {WSAETIMEDOUT, "timed out: the printer did not answer or did not take the data"},
     {WSAECONNRESET, "connection reset by the printer"},
     {WSAECONNABORTED, "connection aborted"},
     {WSAENETDOWN, "network down"},
@@ -237,27 +239,46 @@ SYSTEMTIME SubmittedTime(int64_t seconds) {
   return st;
 }
 
+// The fields levels 1 and 2 share.
+template <class Record, class Writer>
+void FillJob(const mfp::SpoolJobInfo& job, DWORD position, const JobTexts& names, Writer& w, Record& r) {
+  r.JobId = job.id;
+  r.pPrinterName = w.Text(job.printer);
+  r.pMachineName = w.Text(names.machine);
+  r.pUserName = w.Text(names.user);
+  r.pDocument = w.Text(job.document);
+  r.pDatatype = w.Text(job.datatype);
+  r.pStatus = w.Text(mfp::SpoolJobStatusText(job));
+  r.Status = mfp::SpoolJobStatusBits(job);
+  r.Priority = 1;
+  r.Position = position;
+  r.TotalPages = static_cast<DWORD>(job.pages.size());
+  r.PagesPrinted = job.state == mfp::SpoolJobState::Printed ? r.TotalPages : 0;
+  r.Submitted = SubmittedTime(job.submitted);
+}
+
 BOOL PackJobs(const std::vector<mfp::SpoolJobInfo>& jobs, const std::vector<DWORD>& positions, LPBYTE buffer,
               DWORD cbBuf, LPDWORD pcbNeeded) {
   const JobTexts names = Names();
   return PackInfo<JOB_INFO_1A>(buffer, cbBuf, pcbNeeded, jobs.size(), [&](auto& w) {
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      const mfp::SpoolJobInfo& job = jobs[i];
-      JOB_INFO_1A& r = w.record(i);
-      r.JobId = job.id;
-      r.pPrinterName = w.Text(job.printer);
-      r.pMachineName = w.Text(names.machine);
-      r.pUserName = w.Text(names.user);
-      r.pDocument = w.Text(job.document);
-      r.pDatatype = w.Text(job.datatype);
-      r.pStatus = w.Text(mfp::SpoolJobStatusText(job));
-      r.Status = mfp::SpoolJobStatusBits(job);
-      r.Priority = 1;
-      r.Position = positions[i];
-      r.TotalPages = static_cast<DWORD>(job.pages.size());
-      r.PagesPrinted = job.state == mfp::SpoolJobState::Printed ? r.TotalPages : 0;
-      r.Submitted = SubmittedTime(job.submitted);
-    }
+    for (size_t i = 0; i < jobs.size(); ++i) FillJob(jobs[i], positions[i], names, w, w.record(i));
+  });
+}
+
+BOOL PackJob2(const mfp::SpoolJobInfo& job, DWORD position, LPBYTE buffer, DWORD cbBuf, LPDWORD pcbNeeded) {
+  const JobTexts names = Names();
+  PrinterRecord printer;
+  LoadPrinter(job.printer, printer);
+  return PackInfo<JOB_INFO_2A>(buffer, cbBuf, pcbNeeded, 1, [&](auto& w) {
+    JOB_INFO_2A& r = w.record(0);
+    FillJob(job, position, names, w, r);
+    r.pNotifyName = w.Text(names.user);
+    r.pPrintProcessor = w.Text(printer.printProcessor);
+    r.pParameters = w.Text(printer.parameters);
+    r.pDriverName = w.Text(printer.driver);
+    r.StartTime = printer.startTime;
+    r.UntilTime = printer.untilTime;
+    r.Size = job.size >= 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(job.size);
   });
 }
 
@@ -290,7 +311,7 @@ extern "C" BOOL GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, 
   if (pcbNeeded) *pcbNeeded = 0;
   std::shared_ptr<PrinterObject> printer = LookupPrinter(hPrinter);
   if (!printer) return FALSE;
-  if (Level != 1) return FailWith(ERROR_INVALID_LEVEL);
+  if (Level != 1 && Level != 2) return FailWith(ERROR_INVALID_LEVEL);
   mfp::SpoolJobInfo job;
   if (!PrintersJob(*printer, JobId, job)) return FALSE;
   DWORD position = 0;
@@ -298,7 +319,8 @@ extern "C" BOOL GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, 
     ++position;
     if (id == JobId) break;
   }
-  return PackJobs({job}, {position}, pJob, cbBuf, pcbNeeded);
+  return Level == 1 ? PackJobs({job}, {position}, pJob, cbBuf, pcbNeeded)
+                    : PackJob2(job, position, pJob, cbBuf, pcbNeeded);
 }
 
 extern "C" BOOL SetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command) {

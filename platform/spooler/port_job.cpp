@@ -11,7 +11,8 @@ PortJob::~PortJob() {
   if (port_) End();
 }
 
-bool PortJob::Start(const char* portName, const char* docName, DWORD jobId, const char* outputFile) {
+bool PortJob::Start(const char* portName, const char* docName, DWORD jobId, const char* outputFile,
+                    const char* printerName) {
   if (port_) {
     SetLastError(ERROR_BUSY);
     return false;
@@ -23,12 +24,14 @@ bool PortJob::Start(const char* portName, const char* docName, DWORD jobId, cons
     return false;
   }
   std::string name = portName, doc = docName ? docName : "", output = outputFile ? outputFile : "";
+  std::string printer = printerName ? printerName : "";
   std::string datatype = "RAW";
   HANDLE port = nullptr;
   if (!monitor_->pfnOpenPort(name.data(), &port)) return false;
   port_ = port;
   DOC_INFO_1A info{docName ? doc.data() : nullptr, outputFile ? output.data() : nullptr, datatype.data()};
-  if (!monitor_->pfnStartDocPort(port_, nullptr, jobId, 1, reinterpret_cast<LPBYTE>(&info))) {
+  if (!monitor_->pfnStartDocPort(port_, printerName ? printer.data() : nullptr, jobId, 1,
+                                 reinterpret_cast<LPBYTE>(&info))) {
     DWORD error = GetLastError();
     if (monitor_->pfnClosePort) monitor_->pfnClosePort(port_);
     port_ = nullptr;

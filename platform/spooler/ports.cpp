@@ -276,7 +276,9 @@ class HostMonitorWriter : public PortWriter {
  public:
   static std::unique_ptr<PortWriter> Open(const MonitorPortRequest& request) {
     std::unique_ptr<HostMonitorWriter> writer(new HostMonitorWriter);
-    if (!writer->job_.Start(request.port.c_str(), request.document.c_str(), request.jobId)) return nullptr;
+    const char* printer = request.printer.empty() ? nullptr : request.printer.c_str();
+    if (!writer->job_.Start(request.port.c_str(), request.document.c_str(), request.jobId, nullptr, printer))
+      return nullptr;
     return writer;
   }
   bool Write(const void* data, DWORD size) override { return job_.Write(data, size); }

@@ -142,6 +142,21 @@ TEST_F(Spool32Test, FailedDeliveryStaysQueuedAndCanBeResent) {
   auto* job = reinterpret_cast<JOB_INFO_1A*>(buffer.data());
   EXPECT_EQ(job->Status, static_cast<DWORD>(JOB_STATUS_ERROR));
   EXPECT_STREQ(job->pStatus, "error: folder not found (error 3)");
+  // Level 2 tells what a port needs to know: the size and datatype.
+  EXPECT_FALSE(GetJobA(h, id, 2, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  buffer.assign(needed, 0);
+  ASSERT_TRUE(GetJobA(h, id, 2, buffer.data(), needed, &needed));
+  auto* job2 = reinterpret_cast<JOB_INFO_2A*>(buffer.data());
+  EXPECT_EQ(job2->JobId, id);
+  EXPECT_EQ(job2->Size, 10u);
+  EXPECT_STREQ(job2->pDatatype, "RAW");
+  EXPECT_STREQ(job2->pDocument, "report");
+  EXPECT_STREQ(job2->pPrintProcessor, "WinPrint");
+  EXPECT_STREQ(job2->pStatus, "error: folder not found (error 3)");
+  EXPECT_EQ(job2->pDevMode, nullptr);
+  EXPECT_FALSE(GetJobA(h, id, 3, buffer.data(), needed, &needed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
   SpoolJobInfo info;
   ASSERT_TRUE(GetSpoolJob(id, info));
   EXPECT_EQ(info.state, SpoolJobState::Failed);

@@ -173,12 +173,40 @@ typedef struct _JOB_INFO_1A {
   SYSTEMTIME Submitted;  // UTC
 } JOB_INFO_1A, *PJOB_INFO_1A, *LPJOB_INFO_1A;
 
+// Level 2 adds what the job needs to be printed: its size among them.
+typedef struct _JOB_INFO_2A {
+  DWORD JobId;
+  LPSTR pPrinterName;
+  LPSTR pMachineName;
+  LPSTR pUserName;
+  LPSTR pDocument;
+  LPSTR pNotifyName;  // the user
+  LPSTR pDatatype;
+  LPSTR pPrintProcessor;  // the printer's
+  LPSTR pParameters;      // the printer's print processor parameters
+  LPSTR pDriverName;
+  struct _devicemodeA* pDevMode;  // null: the job keeps none of its own
+  LPSTR pStatus;
+  void* pSecurityDescriptor;  // null
+  DWORD Status;
+  DWORD Priority;
+  DWORD Position;
+  DWORD StartTime;  // the printer's
+  DWORD UntilTime;
+  DWORD TotalPages;
+  DWORD Size;  // bytes of the job's data; 0xFFFFFFFF for 4 GB or more
+  SYSTEMTIME Submitted;
+  DWORD Time;  // 0: not kept
+  DWORD PagesPrinted;
+} JOB_INFO_2A, *PJOB_INFO_2A, *LPJOB_INFO_2A;
+
 #define PRINTER_INFO_1 PRINTER_INFO_1A
 #define PRINTER_INFO_2 PRINTER_INFO_2A
 #define PRINTER_INFO_5 PRINTER_INFO_5A
 #define PRINTER_DEFAULTS PRINTER_DEFAULTSA
 #define PRINTPROCESSOR_INFO_1 PRINTPROCESSOR_INFO_1A
 #define JOB_INFO_1 JOB_INFO_1A
+#define JOB_INFO_2 JOB_INFO_2A
 #define LPPRINTER_INFO_2 LPPRINTER_INFO_2A
 
 extern "C" {
@@ -241,6 +269,7 @@ BOOL AbortPrinter(HANDLE hPrinter);
 // Jobs of the printer (level 1), in queue order.
 BOOL EnumJobsA(HANDLE hPrinter, DWORD FirstJob, DWORD NoJobs, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded,
                LPDWORD pcReturned);
+// Levels 1 and 2.
 BOOL GetJobA(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 0 with JOB_CONTROL_DELETE or JOB_CONTROL_CANCEL (delete; a job
 // being written or delivered is marked and deleted by its owner) or

@@ -138,8 +138,12 @@ class PortJob {
   PortJob& operator=(const PortJob&) = delete;
   ~PortJob();
 
-  // outputFile: a Windows path the monitor writes instead of the port, or null.
-  bool Start(const char* portName, const char* docName, DWORD jobId, const char* outputFile = nullptr);
+  // outputFile: a Windows path the monitor writes instead of the port, or
+  // null. printerName: the printer whose queue holds job `jobId` (the
+  // monitor may ask the queue about the job), or null for a document that
+  // is no job of the queue.
+  bool Start(const char* portName, const char* docName, DWORD jobId, const char* outputFile = nullptr,
+             const char* printerName = nullptr);
   bool Write(const void* data, DWORD size);
   // False when EndDocPort (which may send the whole job) failed.
   bool End();
