@@ -81,18 +81,44 @@ BOOL WriteToNetwork(Job& job, const BYTE* data, DWORD size) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   }
-  if (job.entry.lpr && job.entry.byteCounting) return job.spool.Append(data, size);
+  if (job.entry.lpr && job.entry.byteCounting && !job.lengthKnown) return job.spool.Append(data, size);
+  if (job.lengthKnown && size > job.length - job.sent) {
+    // More would be taken by the server as the commands that follow.
+    Trace("the document is longer than the %llu bytes of its job", static_cast<unsigned long long>(job.length));
+    SetLastError(ERROR_INVALID_DATA);
+    return Broken(job);
+  }
   if (job.connectPending) {
     job.connectPending = false;
-    bool connected = job.entry.lpr ? StartLprTransfer(job, 0x7FFFFFFF)
-                                   : job.link.Open(job.entry.address, static_cast<WORD>(job.entry.portNumber), job.settings);
+    bool connected = !job.entry.lpr   ? job.link.Open(job.entry.address, static_cast<WORD>(job.entry.portNumber), job.settings)
+                     : job.lengthKnown ? StartCountedLprJob(job, job.length)
+                                       : StartStreamedLprJob(job);
     if (!connected) return Broken(job);
   }
   if (!job.link.open()) {
     SetLastError(ERROR_WRITE_FAULT);
     return FALSE;
   }
-  return job.link.Send(data, size, !job.entry.lpr) ? TRUE : Broken(job);
+  if (!job.link.Send(data, size, !job.entry.lpr)) return Broken(job);
+  job.sent += size;
+  return TRUE;
+}
+
+// The end of a job on the network. A job counts as printed only once the
+// device has it: an LPR server acknowledged it whole, or a RAW device
+// took every byte.
+BOOL EndOnNetwork(Job& job) {
+  if (job.spool.active()) return SendSpooledLprJob(job);
+  if (job.lengthKnown) {
+    if (job.sent == job.length) return job.length == 0 || EndCountedLprJob(job);
+    // The server drops a data file that does not come whole.
+    Trace("the document ended after %llu of the %llu bytes of its job; it is not printed",
+          static_cast<unsigned long long>(job.sent), static_cast<unsigned long long>(job.length));
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  if (!job.link.open()) return TRUE;  // nothing was written
+  return job.entry.lpr ? EndStreamedLprJob(job) : job.link.EndSending() && job.link.WaitUntilTaken();
 }
 
 // The port of a handle (null: ERROR_INVALID_HANDLE) and whether a document
@@ -155,7 +181,11 @@ BOOL WINAPI StartDocPort(HANDLE hPort, LPSTR pPrinterName, DWORD JobId, DWORD Le
     started = OpenOutputFile(job, outputFile);
   } else {
     started = ReadJobEntry(job, EntryKey(port->name));
+    // Byte counting needs the length first: from the queue when it knows
+    // it, else the job is spooled to a file of its own.
     if (started && job.entry.lpr && job.entry.byteCounting)
+      job.lengthKnown = LengthFromQueue(pPrinterName, JobId, job.length);
+    if (started && job.entry.lpr && job.entry.byteCounting && !job.lengthKnown)
       started = job.spool.Create();
     else
       job.connectPending = true;
@@ -208,8 +238,7 @@ BOOL WINAPI EndDocPort(HANDLE hPort) {
   if (!port) return FALSE;
   if (!open) return TRUE;
   Job& job = port->job;
-  BOOL sent = TRUE;
-  if (!job.file && job.spool.active() && !job.failed) sent = SendSpooledLprJob(job);
+  BOOL sent = job.file || job.failed ? TRUE : EndOnNetwork(job);
   DWORD error = GetLastError();
   job.Reset();
   {

@@ -1,13 +1,10 @@
 // LPR job names and control files.
 #include "lpr_control.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace tcpmon {
 namespace {
-
-std::atomic<unsigned> g_jobNumbers{0};
 
 // RFC 1179 bounds: host and user names 31 characters, the job name 99.
 constexpr size_t kNameLimit = 31;
@@ -30,7 +27,7 @@ std::string LprHostName(const char* computerName) {
 }
 
 LprControl BuildLprControl(unsigned number, DWORD jobId, const std::string& host, const std::string& user,
-                           const std::string& document) {
+                           const std::string& document, bool formatted) {
   LprControl c;
   c.number = number % 1000;
   c.host = CleanLprText(host.empty() ? "Win98-LPR" : host, kNameLimit, true);
@@ -42,11 +39,9 @@ LprControl BuildLprControl(unsigned number, DWORD jobId, const std::string& host
   std::snprintf(buffer, sizeof buffer, "%03u", c.number);
   c.dataFile = "dfA" + std::string(buffer) + c.host;
   c.controlFile = "cfA" + std::string(buffer) + c.host;
-  c.text = "H" + c.host + "\nP" + c.user + "\nJ" + c.jobName + "\nf" + c.dataFile + "\nU" + c.dataFile + "\nN" +
-           c.jobName + "\n";
+  c.text = "H" + c.host + "\nP" + c.user + "\nJ" + c.jobName + "\n" + (formatted ? "f" : "l") + c.dataFile + "\nU" +
+           c.dataFile + "\nN" + c.jobName + "\n";
   return c;
 }
-
-unsigned NextLprJobNumber() { return g_jobNumbers.fetch_add(1) + 1; }
 
 }  // namespace tcpmon

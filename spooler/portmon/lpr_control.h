@@ -30,11 +30,11 @@ std::string LprHostName(const char* computerName);
 // Builds the control file of job `number` (taken modulo 1000) for spooler
 // job `jobId`: H host, P user (the host when empty), J and N the job name
 // "A<jobId % 10000>_<number>_<first 10 characters of the document>" (the
-// document "0" when it has no name), f and U the data file.
+// document "0" when it has no name), then the data file's print line and
+// U the data file. The print line is 'l' (print leaving control
+// characters), so a server's text filter leaves a page-language job as it
+// is; `formatted` sends 'f' (print formatted file) instead.
 LprControl BuildLprControl(unsigned number, DWORD jobId, const std::string& host, const std::string& user,
-                           const std::string& document);
-
-// The next job number of the process (the first is 1), safe across threads.
-unsigned NextLprJobNumber();
+                           const std::string& document, bool formatted = false);
 
 }  // namespace tcpmon

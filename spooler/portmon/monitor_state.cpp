@@ -35,6 +35,9 @@ void Job::Reset() {
   connectPending = false;
   failed = false;
   retrying = false;
+  lengthKnown = false;
+  length = sent = 0;
+  lpr = LprControl{};
 }
 
 void CreateState() {

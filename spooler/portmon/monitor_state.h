@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lpr_control.h"
 #include "port_entry.h"
 #include "settings.h"
 #include "spool_file.h"
@@ -35,7 +36,13 @@ struct Job {
   TcpLink link;
   bool connectPending = false;  // the connection opens at the first write
   bool failed = false;          // the connection broke: the rest of the job fails
-  SpoolFile spool;              // LPR byte counting
+  // LPR byte counting: the length the queue gave for the job, sent as it
+  // comes; or, when the queue cannot tell, the job is spooled first.
+  bool lengthKnown = false;
+  ULONGLONG length = 0;
+  ULONGLONG sent = 0;
+  SpoolFile spool;
+  LprControl lpr;  // the LPR job's names and control file
 
   // Closes the file and the connection and deletes the spool file.
   void Reset();

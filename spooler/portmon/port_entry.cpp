@@ -43,19 +43,20 @@ bool HasControl(const std::string& text) {
 
 PortEntry ParseEntry(const std::string& value) {
   std::vector<std::string> f = SplitAtCommas(value);
-  f.resize(5);
+  f.resize(6);
   PortEntry e;
   e.address = f[0];
   e.lpr = ReadNumber(f[1]) != 0;
   e.portNumber = ReadNumber(f[2]);
   e.byteCounting = ReadNumber(f[3]) != 0;
   e.queue = f[4];
+  e.formatted = ReadNumber(f[5]) != 0;
   return e;
 }
 
 std::string FormatEntry(const PortEntry& e) {
   return e.address + "," + (e.lpr ? "1" : "0") + "," + std::to_string(e.portNumber) + "," +
-         (e.byteCounting ? "1" : "0") + "," + e.queue + ",";
+         (e.byteCounting ? "1" : "0") + "," + e.queue + "," + (e.formatted ? "1," : "");
 }
 
 bool IsDeviceName(const std::string& name) {
@@ -92,6 +93,7 @@ PortEntry EntryOfData(const TCPMON_PORT_DATA& data) {
   e.portNumber = data.dwPortNumber;
   e.byteCounting = data.dwByteCounting != 0;
   e.queue.assign(data.szQueue, strnlen(data.szQueue, sizeof data.szQueue));
+  e.formatted = data.dwLprFormatted != 0;
   return e;
 }
 
@@ -103,6 +105,7 @@ void FillData(const std::string& name, const PortEntry& e, TCPMON_PORT_DATA& dat
   data.dwPortNumber = e.portNumber;
   lstrcpyn(data.szQueue, e.queue.c_str(), sizeof data.szQueue);
   data.dwByteCounting = e.byteCounting;
+  data.dwLprFormatted = e.formatted;
 }
 
 std::string EntryKey(const std::string& portName) {

@@ -13,13 +13,15 @@ struct PortEntry {
   DWORD portNumber = 0;
   bool byteCounting = false;
   std::string queue;
+  bool formatted = false;  // LPR: the control file's 'f' line instead of 'l'
 };
 
-// Splits "address,lpr,port number,byte counting,queue," at its commas
-// (missing fields are empty or 0; a number that is not all decimal digits
-// reads as 0).
+// Splits "address,lpr,port number,byte counting,queue,formatted," at its
+// commas (missing fields are empty or 0; a number that is not all decimal
+// digits reads as 0).
 PortEntry ParseEntry(const std::string& value);
-// The stored text, ending with the comma after the queue.
+// The stored text, ending with the comma after the queue, or after the
+// formatted flag when it is set (so entries without it stay as they were).
 std::string FormatEntry(const PortEntry& entry);
 
 // COM1..COM9 and LPT1..LPT9, with or without a trailing ':', in any case.

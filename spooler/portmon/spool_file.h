@@ -1,5 +1,6 @@
 // The private file an LPR byte-counting job is spooled to, so that its
-// exact length can be announced.
+// exact length can be announced, and the sweep of such files that a
+// process ended without removing.
 #pragma once
 
 #include <string>
@@ -8,6 +9,18 @@
 
 namespace tcpmon {
 
+// The folder of the monitor's files, <Windows>\SPOOL\PRINTERS (made when
+// missing), without a final separator. False with the error set.
+bool LprSpoolFolder(std::string& folder);
+
+// Deletes the "LPR*.TMP" files of `folder` that no running print holds:
+// a spool file is locked by its handle for as long as its job lives, so a
+// file without the lock was left by a process that ended (killed, or
+// crashed) and holds a copy of a document nobody will send. A file that
+// is still empty is left alone for a minute, the time between its
+// creation and its lock. Answers how many were deleted.
+int SweepLeftSpoolFiles(const std::string& folder);
+
 class SpoolFile {
  public:
   SpoolFile() = default;
@@ -15,14 +28,15 @@ class SpoolFile {
   SpoolFile& operator=(const SpoolFile&) = delete;
   ~SpoolFile() { Discard(); }
 
-  // A new file "LPR????.TMP" in <Windows>\SPOOL\PRINTERS (made when
-  // missing), open for writing with shared reading.
+  // Sweeps the folder, then makes a new file "LPR????.TMP" in it, open
+  // for writing and reading (others may read) and locked until Discard.
   bool Create();
   // Writes all of `data` or, failing, none of it (the file is cut back).
   bool Append(const void* data, DWORD size);
-  // Closes the writing handle and opens the file for reading; its size out.
-  bool Reopen(ULONGLONG& size);
-  bool Read(void* buffer, DWORD size, DWORD& got);
+  // Goes back to the start for reading; the file's size out.
+  bool Rewind(ULONGLONG& size);
+  // The open file, for sending it.
+  HANDLE handle() const { return handle_; }
   // Closes and deletes the file.
   void Discard();
   bool active() const { return !path_.empty(); }

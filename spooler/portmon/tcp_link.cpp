@@ -19,6 +19,9 @@ namespace {
 // The caption of the original message boxes, kept in the trace lines.
 const char kCaption[] = "TCP/IP Printing Port";
 
+// The most one send hands over at a time.
+constexpr int kLargestPiece = 0x40000000;
+
 timeval Milliseconds(DWORD ms) {
   timeval t;
   t.tv_sec = static_cast<long>(ms / 1000);
@@ -115,27 +118,33 @@ bool TcpLink::Open(const std::string& address, WORD port, const MonitorSettings&
   }
 }
 
+bool TcpLink::WaitForRoom(bool raw) {
+  Ready room{false, true, raw};
+  int r = Wait(room, settings_.selectTimeout);
+  int error = WSAGetLastError();
+  if (r == SOCKET_ERROR) {
+    Trace(raw ? "%s: Select err=%d" : "%s: Select error, err=%d", kCaption, error);
+    WSASetLastError(error);
+    return false;
+  }
+  if (r == 0) {
+    Trace("%s: Select timeout", kCaption);
+    WSASetLastError(WSAETIMEDOUT);
+    return false;
+  }
+  return true;
+}
+
 bool TcpLink::Send(const void* data, size_t size, bool raw) {
   const char* p = static_cast<const char*>(data);
   size_t left = size;
   while (left > 0) {
-    Ready room{false, true, raw};
-    int r = Wait(room, settings_.selectTimeout);
-    int error = WSAGetLastError();
-    if (r == SOCKET_ERROR) {
-      Trace(raw ? "%s: Select err=%d" : "%s: Select error, err=%d", kCaption, error);
-      return false;
-    }
-    if (r == 0) {
-      Trace("%s: Select timeout", kCaption);
-      WSASetLastError(WSAETIMEDOUT);
-      return false;
-    }
-    int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
+    if (!WaitForRoom(raw)) return false;
+    int chunk = left > kLargestPiece ? kLargestPiece : static_cast<int>(left);
     int sent = send(socket_, p, chunk, 0);
     if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
     if (sent <= 0) {
-      error = WSAGetLastError();
+      int error = WSAGetLastError();
       if (raw)
         Trace("%s: Can not send data to printer, szBuf=%zu, Ret=%d, err=%d", kCaption, size, sent, error);
       else
@@ -147,6 +156,28 @@ bool TcpLink::Send(const void* data, size_t size, bool raw) {
     // take a large job in pieces).
     p += sent;
     left -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+bool TcpLink::SendFile(HANDLE file, ULONGLONG size) {
+  for (ULONGLONG sent = 0; sent < size;) {
+    if (!WaitForRoom(false)) return false;
+    ULONGLONG left = size - sent;
+    int chunk = left > kLargestPiece ? kLargestPiece : static_cast<int>(left);
+    int n = mfp::winsock::SendFileData(socket_, file, sent, chunk);
+    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) continue;
+    if (n == 0) {  // the file shrank under us
+      SetLastError(ERROR_HANDLE_EOF);
+      return false;
+    }
+    if (n < 0) {
+      int error = WSAGetLastError();
+      Trace("%s: Can not send data to printer, err=%d", kCaption, error);
+      WSASetLastError(error);
+      return false;
+    }
+    sent += static_cast<ULONGLONG>(n);
   }
   return true;
 }
@@ -168,7 +199,55 @@ bool TcpLink::ReceiveAck() {
   if (got == SOCKET_ERROR) return false;
   if (got == 0 || answer[0] != 0) {
     Trace("%s: the printer refused the job (%s)", kCaption, got == 0 ? "connection closed" : "negative acknowledgement");
-    WSASetLastError(got == 0 ? WSAECONNRESET : ERROR_PRINT_CANCELLED);
+    WSASetLastError(got == 0 ? WSAECONNRESET : ERROR_BAD_NET_RESP);
+    return false;
+  }
+  return true;
+}
+
+bool TcpLink::EndSending() { return shutdown(socket_, SD_SEND) == 0; }
+
+bool TcpLink::WaitUntilTaken() {
+  u_long pending = 0;
+  if (mfp::winsock::UnacknowledgedBytes(socket_, &pending) != 0) return false;
+  DWORD lastProgress = GetTickCount();
+  DWORD pause = 1;
+  bool peerDone = false;  // the device closed its half: nothing more to read
+  while (pending > 0) {
+    // What the device says meanwhile is read and dropped; a reset ends it.
+    Ready answer{true, false, false};
+    if (peerDone) {
+      Sleep(pause);
+    } else if (Wait(answer, pause) == SOCKET_ERROR) {
+      return false;
+    }
+    if (answer.read) {
+      char dropped[512];
+      int got = recv(socket_, dropped, sizeof dropped, 0);
+      if (got == SOCKET_ERROR) {
+        Trace("%s: the printer ended the connection before taking the data, err=%d", kCaption, WSAGetLastError());
+        return false;
+      }
+      peerDone = got == 0;
+    }
+    u_long now = 0;
+    if (mfp::winsock::UnacknowledgedBytes(socket_, &now) != 0) return false;
+    if (now < pending) lastProgress = GetTickCount();
+    pending = now;
+    if (pending > 0 && GetTickCount() - lastProgress >= settings_.selectTimeout) {
+      Trace("%s: the printer did not take the data (%lu bytes left)", kCaption, static_cast<unsigned long>(pending));
+      WSASetLastError(WSAETIMEDOUT);
+      return false;
+    }
+    pause = pause < 32 ? pause * 2 : 50;
+  }
+  // A reset drops what was still queued, so an empty queue alone does not
+  // tell that the device took everything.
+  int error = 0, size = sizeof error;
+  if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) return false;
+  if (error != 0) {
+    Trace("%s: the printer ended the connection before taking the data, err=%d", kCaption, error);
+    WSASetLastError(error);
     return false;
   }
   return true;

@@ -28,8 +28,23 @@ class TcpLink {
   // settings.selectTimeout. `raw` picks the RAW texts of the trace lines.
   bool Send(const void* data, size_t size, bool raw);
 
-  // Waits for one LPR acknowledgement: true for a zero byte first.
+  // Sends `size` bytes of an open file from its start, straight from the
+  // file to the connection, each wait bounded as for Send.
+  bool SendFile(HANDLE file, ULONGLONG size);
+
+  // Waits for one LPR acknowledgement: true for a zero byte first. A
+  // negative one fails with ERROR_BAD_NET_RESP (the printer refused), a
+  // closed connection with WSAECONNRESET.
   bool ReceiveAck();
+
+  // Closes the sending half: the device sees the end of the data.
+  bool EndSending();
+
+  // After EndSending: waits until the device has taken every byte sent
+  // (its system acknowledged them all), as long as it keeps taking more
+  // within settings.selectTimeout. A device that stops taking data fails
+  // with WSAETIMEDOUT, one that resets the connection with its error.
+  bool WaitUntilTaken();
 
   void Close();
   bool open() const { return socket_ != INVALID_SOCKET; }
@@ -40,6 +55,9 @@ class TcpLink {
     bool read, write, except;
   };
   int Wait(Ready& ready, DWORD milliseconds);
+  // Waits until the device can take more (and, for RAW, for an error);
+  // false with the error set and traced.
+  bool WaitForRoom(bool raw);
   bool ConnectOnce(const mfp::winsock::sockaddr_in& to);
 
   SOCKET socket_ = INVALID_SOCKET;

@@ -35,6 +35,9 @@ const char kUsage[] =
     "                     servers accept)\n"
     "  --streaming        LPR: send as the job comes, with an open-ended length (devices\n"
     "                     that need it; standard LPD servers refuse it)\n"
+    "  --formatted        LPR: ask the server to print the job as formatted text (control\n"
+    "                     file line 'f'; a text filter may strip control characters)\n"
+    "  --literal          LPR: ask the server to print the job as it is (line 'l', the default)\n"
     "The address is a dotted IPv4 address or a host name. Texts are UTF-8.\n";
 
 int Usage(const char* why) {
@@ -62,6 +65,7 @@ bool ApplyOptions(std::vector<const char*> args, TCPMON_PORT_DATA& data, int& st
     if (a == "--raw") {
       data.dwLpr = 0;
       data.dwByteCounting = 0;
+      data.dwLprFormatted = 0;
       data.dwPortNumber = TCPMON_RAW_PORT;
       if (i + 1 < args.size() && args[i + 1][0] != '-') {
         if (!Number(args[++i], 65535, value) || value == 0) return status = Usage("--raw takes a port number 1..65535"), false;
@@ -73,6 +77,8 @@ bool ApplyOptions(std::vector<const char*> args, TCPMON_PORT_DATA& data, int& st
       Copy(data.szQueue, sizeof data.szQueue, Text(args[++i]));
     } else if (a == "--streaming") {
       data.dwByteCounting = 0;
+    } else if (a == "--formatted" || a == "--literal") {
+      data.dwLprFormatted = a == "--formatted";
     } else {
       return status = Usage(("unknown option " + a).c_str()), false;
     }

@@ -37,11 +37,13 @@ Proc TcpExport(const char* name) {
 
 std::string Utf8(const char* text) { return mfp::Cp1252ToUtf8(text ? text : ""); }
 
-// "RAW 10.0.0.5:9100" or "LPR 10.0.0.5 queue lp, byte counting".
+// "RAW 10.0.0.5:9100" or "LPR 10.0.0.5 queue lp, byte counting" (", formatted"
+// when the server is asked to format the job).
 std::string Describe(const TCPMON_PORT_DATA& d) {
   if (!d.szAddress[0]) return "no printer address";
   if (!d.dwLpr) return "RAW " + Utf8(d.szAddress) + ":" + std::to_string(d.dwPortNumber);
-  return "LPR " + Utf8(d.szAddress) + " queue " + Utf8(d.szQueue) + (d.dwByteCounting ? ", byte counting" : ", streaming");
+  return "LPR " + Utf8(d.szAddress) + " queue " + Utf8(d.szQueue) + (d.dwByteCounting ? ", byte counting" : ", streaming") +
+         (d.dwLprFormatted ? ", formatted" : "");
 }
 
 // The monitor's setting of that name (case ignored), or null.

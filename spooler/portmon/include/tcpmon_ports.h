@@ -16,7 +16,7 @@
 
 // The port form: what the dialog shows and what [TCPIPPorts] of WIN.INI
 // keeps (key = port name, value "address,lpr,port number,byte counting,
-// queue,"). In memory only.
+// queue," and, for an LPR port sending the 'f' line, "1,"). In memory only.
 typedef struct _TCPMON_PORT_DATA {
   CHAR szPortName[MAX_PATH];
   CHAR szAddress[MAX_PATH];  // dotted IPv4 address or host name
@@ -24,6 +24,9 @@ typedef struct _TCPMON_PORT_DATA {
   DWORD dwPortNumber;        // RAW: 1..65535 (LPR uses the monitor's LprPort, 515)
   CHAR szQueue[MAX_PATH];    // LPR queue
   DWORD dwByteCounting;      // LPR: 1 spools the job first and sends its exact length
+  DWORD dwLprFormatted;      // LPR: 1 asks the server to print the data as formatted text (control
+                             // file line 'f', which lets a text filter strip control characters);
+                             // 0 prints it as it is (line 'l')
 } TCPMON_PORT_DATA, *LPTCPMON_PORT_DATA;
 
 // Add Port without the dialog. Fails with ERROR_INVALID_NAME (empty, too

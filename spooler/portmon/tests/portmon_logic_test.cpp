@@ -22,6 +22,9 @@ TEST(PortEntry, StoredFormReadsBackAndEndsWithAComma) {
       {"10.0.0.5", {"10.0.0.5", false, 0, false, ""}, "10.0.0.5,0,0,0,,"},
       {"10.0.0.5,0,91x0,0,,", {"10.0.0.5", false, 0, false, ""}, "10.0.0.5,0,0,0,,"},
       {"", {"", false, 0, false, ""}, ",0,0,0,,"},
+      // The 'f' line of an LPR port is one more field; without it the entry stays as it was.
+      {"10.0.0.5,1,515,1,lp,1,", {"10.0.0.5", true, 515, true, "lp", true}, "10.0.0.5,1,515,1,lp,1,"},
+      {"10.0.0.5,1,515,1,lp,0,", {"10.0.0.5", true, 515, true, "lp", false}, "10.0.0.5,1,515,1,lp,"},
   };
   for (const Case& c : cases) {
     PortEntry e = ParseEntry(c.stored);
@@ -30,7 +33,11 @@ TEST(PortEntry, StoredFormReadsBackAndEndsWithAComma) {
     EXPECT_EQ(e.portNumber, c.entry.portNumber) << c.stored;
     EXPECT_EQ(e.byteCounting, c.entry.byteCounting) << c.stored;
     EXPECT_EQ(e.queue, c.entry.queue) << c.stored;
+    EXPECT_EQ(e.formatted, c.entry.formatted) << c.stored;
     EXPECT_EQ(FormatEntry(e), c.rewritten) << c.stored;
+    TCPMON_PORT_DATA data;
+    FillData("P", e, data);
+    EXPECT_EQ(FormatEntry(EntryOfData(data)), c.rewritten) << "through the port form: " << c.stored;
   }
 }
 
@@ -79,7 +86,11 @@ TEST(LprControl, ControlFileOfAJob) {
   EXPECT_EQ(c.dataFile, "dfA001OFFICEPC");
   EXPECT_EQ(c.controlFile, "cfA001OFFICEPC");
   EXPECT_EQ(c.jobName, "A0007_1_Quarterly ");
+  // 'l': the server prints the data as it is, control characters and all.
   EXPECT_EQ(c.text,
+            "HOFFICEPC\nPalice\nJA0007_1_Quarterly \nldfA001OFFICEPC\nUdfA001OFFICEPC\nNA0007_1_Quarterly \n");
+  // 'f' where the port asks for formatted printing.
+  EXPECT_EQ(BuildLprControl(1, 7, "OFFICEPC", "alice", "Quarterly report.doc", true).text,
             "HOFFICEPC\nPalice\nJA0007_1_Quarterly \nfdfA001OFFICEPC\nUdfA001OFFICEPC\nNA0007_1_Quarterly \n");
 }
 
@@ -109,8 +120,6 @@ TEST(LprControl, NumbersAndNames) {
   EXPECT_EQ(BuildLprControl(5, 1, "H", "", "d").user, "H");  // no user: the host
   EXPECT_EQ(BuildLprControl(1000, 1, "H", "u", "d").dataFile, "dfA000H");  // three digits
   EXPECT_EQ(BuildLprControl(1, 123456, "H", "u", "d").jobName, "A3456_1_d");
-  EXPECT_EQ(NextLprJobNumber(), 1u);  // the first job of the process
-  EXPECT_EQ(NextLprJobNumber(), 2u);
 }
 
 }  // namespace

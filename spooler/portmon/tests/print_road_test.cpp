@@ -8,6 +8,7 @@
 
 #include "lprng_server.h"
 #include "portmon_support.h"
+#include "printer_support.h"
 #include "win/spooler.h"
 #include "win/wsaerrors.h"
 
@@ -30,16 +31,7 @@ class PrintRoadTest : public MonitorTest {
 
   // A printer on `port` that takes RAW documents.
   static void AddPrinterOn(const char* printer, const char* port) {
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<LPSTR>(printer);
-    info.pPortName = const_cast<LPSTR>(port);
-    info.pDriverName = const_cast<LPSTR>("Velloran QL Fax");
-    info.pPrintProcessor = const_cast<LPSTR>("WinPrint");
-    info.pDatatype = const_cast<LPSTR>("RAW");
-    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(h, nullptr) << GetLastError();
-    ClosePrinter(h);
+    ASSERT_TRUE(portmon_test::AddPrinterOn(printer, port)) << GetLastError();
   }
 
   struct Printed {
@@ -81,15 +73,15 @@ class PrintRoadTest : public MonitorTest {
   // An LPR port to queue "lp" at 127.0.0.1, byte counting; the server's
   // port is the monitor's setting (the entry's number is that of the RAW
   // field, which LPR does not use, as ports made by the dialog keep it).
-  static void AddLprPort(const char* name, uint16_t serverPort) {
-    WriteProfileString("TCPIPPorts", name, "127.0.0.1,1,9100,1,lp,");
+  static void AddLprPort(const char* name, uint16_t serverPort, bool formatted = false) {
+    WriteProfileString("TCPIPPorts", name, formatted ? "127.0.0.1,1,9100,1,lp,1," : "127.0.0.1,1,9100,1,lp,");
     SetSetting("LprPort", serverPort);
   }
 
   // Checks a job LPRng took: every line of the control file arrived (so its
   // byte count was right) and the data file holds the document exactly.
   void ExpectLprJob(const LprngServer::StoredJob& stored, DWORD job, const std::string& document,
-                    const std::string& data) {
+                    const std::string& data, const char* format = "l") {
     const std::string host = LprHost();
     const std::string number = stored.hold.count("number") ? stored.hold.at("number") : "";
     ASSERT_FALSE(number.empty());
@@ -103,7 +95,7 @@ class PrintRoadTest : public MonitorTest {
     EXPECT_EQ(field("P"), LprUser());
     EXPECT_EQ(field("J"), jobName);
     EXPECT_EQ(stored.dataEntries.count("N") ? stored.dataEntries.at("N") : "", jobName) << "the last line, N";
-    EXPECT_EQ(stored.dataEntries.count("format") ? stored.dataEntries.at("format") : "", "f");
+    EXPECT_EQ(stored.dataEntries.count("format") ? stored.dataEntries.at("format") : "", format);
     EXPECT_EQ(stored.dataName, name + host);
     EXPECT_EQ(field("size"), std::to_string(data.size()));
     EXPECT_EQ(stored.data.size(), data.size());
@@ -140,6 +132,35 @@ TEST_F(PrintRoadTest, LprDocumentArrivesWithItsControlAndDataFiles) {
   ExpectLprJob(stored, printed.job, "Annual report", data);
   mfp::SpoolJobInfo info;
   EXPECT_FALSE(Queued(printed.job, info));
+}
+
+TEST_F(PrintRoadTest, APortCanAskTheServerToFormatTheJob) {
+  // The 'f' line: a server's text filter may run on the data.
+  uint16_t port = mfp::test::FreeLoopbackPort();
+  StartLprng(port);
+  AddLprPort("LPD_F", port, true);
+  AddPrinterOn("Text printer", "LPD_F");
+  const std::string data = "plain text\r\n";
+  Printed printed = PrintDocument("Text printer", data, "Notes");
+  ASSERT_EQ(printed.error, 0u) << mfp::SpoolErrorText(printed.error);
+  LprngServer::StoredJob stored;
+  ASSERT_TRUE(lprng_.WaitForStoredJob("lp", stored)) << lprng_.Log();
+  ExpectLprJob(stored, printed.job, "Notes", data, "f");
+}
+
+TEST_F(PrintRoadTest, AJobTheServerRefusesStaysQueuedAsRefusedNotCancelled) {
+  uint16_t port = mfp::test::FreeLoopbackPort();
+  ASSERT_TRUE(device_.Start({BuiltProgram("lpd_recorder"), "--port", std::to_string(port), "--record",
+                             root_ + "/lpd.rec", "--nak", "1"}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  AddLprPort("LPD_N", port);
+  AddPrinterOn("Refusing", "LPD_N");
+  Printed printed = PrintDocument("Refusing", Pattern(5000, 5), "Memo");
+  EXPECT_EQ(printed.error, static_cast<DWORD>(ERROR_BAD_NET_RESP));
+  mfp::SpoolJobInfo info;
+  ASSERT_TRUE(Queued(printed.job, info)) << "a refused job stays queued, to be resent";
+  EXPECT_EQ(info.state, mfp::SpoolJobState::Failed);
+  EXPECT_EQ(mfp::SpoolJobStatusText(info), "error: refused by the printer (error 58)");
 }
 
 TEST_F(PrintRoadTest, JobForAPortThatIsDownStaysQueuedAndIsSentOnceThePeerIsUp) {

@@ -1,5 +1,11 @@
 // RAW printing against socat on 127.0.0.1: byte-identical jobs, host
-// names, empty jobs, two ports at once, and devices that refuse or stall.
+// names, empty jobs, two ports at once, and devices that refuse, stall,
+// never read or hang up early.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <thread>
 
 #include "portmon_support.h"
@@ -100,6 +106,80 @@ TEST_F(RawTest, ADeviceThatStopsTakingDataTimesOut) {
   for (int i = 0; i < 256 && written; ++i) written = job.Write(piece.data(), static_cast<DWORD>(piece.size()));
   EXPECT_FALSE(written);  // the buffers between fill up long before 256 MB
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(WSAETIMEDOUT));
+}
+
+// A device that takes a connection on 127.0.0.1, waits `delayMs`, then
+// reads at most `readLimit` bytes before it closes (-1: it never reads and
+// never closes). Plain sockets, so the test sees the device's side as it is.
+class ToyDevice {
+ public:
+  explicit ToyDevice(long readLimit, int delayMs = 0) : readLimit_(readLimit), delayMs_(delayMs) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    int small = 4096;  // a small window, so little sits in its buffers
+    setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener_, 4);
+    socklen_t size = sizeof a;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size);
+    port_ = ntohs(a.sin_port);
+    if (readLimit_ >= 0) server_ = std::thread([this] { Serve(); });
+  }
+  ~ToyDevice() {
+    shutdown(listener_, SHUT_RDWR);
+    if (server_.joinable()) server_.join();
+    close(listener_);
+  }
+  uint16_t port() const { return port_; }
+
+ private:
+  void Serve() {
+    int fd = accept(listener_, nullptr, nullptr);
+    if (fd < 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
+    char buffer[4096];
+    for (long got = 0; got < readLimit_;) {
+      ssize_t n = recv(fd, buffer, sizeof buffer < size_t(readLimit_ - got) ? sizeof buffer : size_t(readLimit_ - got), 0);
+      if (n <= 0) break;
+      got += n;
+    }
+    close(fd);  // with data unread: the connection is reset
+  }
+  long readLimit_;
+  int delayMs_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::thread server_;
+};
+
+TEST_F(RawTest, AJobCountsAsPrintedOnlyOnceTheDeviceTookIt) {
+  SetSetting("SelectTimeout", 300);
+  ToyDevice deaf(-1);  // the connection is accepted by its system; nobody reads
+  WriteProfileString("TCPIPPorts", "Deaf", RawEntry(deaf.port()).c_str());
+  ASSERT_TRUE(Load());
+  mfp::PortJob job;
+  ASSERT_TRUE(job.Start("Deaf", "doc", 1));
+  // The whole job fits into the buffers on this side.
+  std::string data = Pattern(256 << 10, 40);
+  ASSERT_TRUE(job.Write(data.data(), static_cast<DWORD>(data.size())));
+  EXPECT_FALSE(job.End()) << "reported printed while the device had not taken it";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(WSAETIMEDOUT));
+}
+
+TEST_F(RawTest, ADeviceThatHangsUpBeforeTakingEverythingFailsTheJob) {
+  // It wakes up once the whole job sits in the buffers, reads a part and
+  // closes: the rest is lost (the connection is reset).
+  ToyDevice impatient(10000, 200);
+  WriteProfileString("TCPIPPorts", "Impatient", RawEntry(impatient.port()).c_str());
+  ASSERT_TRUE(Load());
+  mfp::PortJob job;
+  ASSERT_TRUE(job.Start("Impatient", "doc", 1));
+  std::string data = Pattern(256 << 10, 41);
+  ASSERT_TRUE(job.Write(data.data(), static_cast<DWORD>(data.size())));
+  EXPECT_FALSE(job.End()) << "reported printed while the device had dropped most of it";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(WSAECONNRESET));
 }
 
 }  // namespace

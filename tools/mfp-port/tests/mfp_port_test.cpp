@@ -37,6 +37,13 @@ TEST_F(MfpPortTest, PortsAreAddedListedChangedAndDeleted) {
             "Office\tTCP/IP Port\tLPR printer.example queue lp, byte counting\n"
             "Old\tTCP/IP Port\tLPR 10.0.0.9 queue lp, streaming\n");
 
+  // The 'f' line is asked for, kept by a change of the queue, and dropped again.
+  EXPECT_EQ(Tool({"configure", "Old", "--formatted"}).status, 0);
+  EXPECT_EQ(Tool({"configure", "Old", "--lpr", "text"}).status, 0);
+  EXPECT_EQ(Tool({"show", "Old"}).out, "Old\tLPR 10.0.0.9 queue text, byte counting, formatted\n");
+  EXPECT_EQ(Tool({"configure", "Old", "--literal"}).status, 0);
+  EXPECT_EQ(Tool({"show", "Old"}).out, "Old\tLPR 10.0.0.9 queue text, byte counting\n");
+
   EXPECT_EQ(Tool({"configure", "Office", "10.0.0.7", "--raw", "9101"}).status, 0);
   EXPECT_EQ(Tool({"show", "office"}).out, "Office\tRAW 10.0.0.7:9101\n");
   EXPECT_EQ(Tool({"delete", "Old"}).status, 0);

@@ -4,13 +4,17 @@
 // received to a file. It can also refuse, fall silent or hang up:
 //
 //   lpd_recorder --port N --record FILE [--nak K] [--silent] [--close-after BYTES]
+//                [--drop-streamed]
 //
-//   --nak K          answer the K-th acknowledgement (from 1) with 1 and hang up
-//   --silent         never acknowledge; wait until the client hangs up
-//   --close-after B  hang up once B bytes of a data file have arrived
+//   --nak K           answer the K-th acknowledgement (from 1) with 1 and hang up
+//   --silent          never acknowledge; wait until the client hangs up
+//   --close-after B   hang up once B bytes of a data file have arrived
+//   --drop-streamed   hang up without a word at the end of a streamed data file
 //
 // A data file announced with length 0 or 2147483647 (the streaming form)
-// is read until the client closes. The program ends after the connection.
+// is read until the client closes its sending half, then acknowledged as
+// LPRng acknowledges its read-until-closed form. The program ends after
+// the connection.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,6 +33,7 @@ struct Options {
   long nak = 0;
   bool silent = false;
   long long closeAfter = -1;
+  bool dropStreamed = false;
 };
 
 class Session {
@@ -99,7 +104,7 @@ class Session {
       if (!Ack()) return;
       bool streaming = line[0] == 3 && (count == 0 || count == 2147483647LL);
       if (streaming) {
-        Skip(-1, true);
+        if (Skip(-1, true) && !o_.dropStreamed) Ack();
         return;
       }
       char zero;
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
     else if (a == "--nak" && i + 1 < argc) o.nak = std::atol(argv[++i]);
     else if (a == "--close-after" && i + 1 < argc) o.closeAfter = std::atoll(argv[++i]);
     else if (a == "--silent") o.silent = true;
+    else if (a == "--drop-streamed") o.dropStreamed = true;
     else {
       std::fprintf(stderr, "lpd_recorder: unknown argument %s\n", a.c_str());
       return 2;
