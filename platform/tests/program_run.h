@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@ struct ProgramResult {
   int code = -1;  // the exit code; -1 when it did not start or end normally
   std::string out;
   std::string err;
+  long peakKilobytes = 0;  // the most memory it held at once (resident set)
 };
 
 inline ProgramResult RunBuiltProgram(const std::string& root, const char* name, const std::vector<std::string>& args) {
@@ -36,9 +38,11 @@ inline ProgramResult RunBuiltProgram(const std::string& root, const char* name, 
   ProgramResult r;
   pid_t pid = -1;
   int status = 0;
+  struct rusage usage {};
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
-      waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+      wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
     r.code = WEXITSTATUS(status);
+  r.peakKilobytes = usage.ru_maxrss;
   posix_spawn_file_actions_destroy(&actions);
   r.out = ReadLinuxFile(outPath);
   r.err = ReadLinuxFile(errPath);

@@ -4,7 +4,6 @@
 // Exit codes: 0 done (a printed or resent job reached its port), 1 the
 // spooler refused or the job did not reach its port (it stays queued; its
 // status is shown), 2 bad command line.
-#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -290,7 +288,6 @@ int PrintCommand(const Args& args) {
     fprintf(stderr, "mfp-spool: cannot read %s\n", file.c_str());
     return kFailed;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   HANDLE h = nullptr;
   if (!OpenPrinterA(const_cast<LPSTR>(args.words[0].c_str()), &h, nullptr))
     return Fail("no printer \"" + Out(args.words[0]) + "\"", GetLastError());
@@ -303,11 +300,19 @@ int PrintCommand(const Args& args) {
     ClosePrinter(h);
     return Fail("cannot start the job", error);
   }
-  constexpr size_t kPiece = 65536;
+  // The file goes to the job piece by piece, so a large one is never held whole.
+  std::vector<char> piece(65536);
   DWORD error = ERROR_SUCCESS;
-  for (size_t at = 0; at < data.size() && error == ERROR_SUCCESS; at += kPiece) {
-    DWORD n = static_cast<DWORD>(std::min(kPiece, data.size() - at)), written = 0;
-    if (!WritePrinter(h, data.data() + at, n, &written)) error = GetLastError();
+  while (error == ERROR_SUCCESS && in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    DWORD n = static_cast<DWORD>(in.gcount()), written = 0;
+    if (n > 0 && !WritePrinter(h, piece.data(), n, &written)) error = GetLastError();
+  }
+  if (error == ERROR_SUCCESS && in.bad()) {
+    fprintf(stderr, "mfp-spool: cannot read %s\n", file.c_str());
+    AbortPrinter(h);
+    ClosePrinter(h);
+    return kFailed;
   }
   if (error != ERROR_SUCCESS) {
     AbortPrinter(h);

@@ -1,5 +1,6 @@
 // mfp-spool run as a program against a private root; results read back
 // through the spooler's calls and the files it wrote.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,26 @@ TEST_F(MfpSpoolTest, QueuedJobIsShownResentAndDeleted) {
   EXPECT_TRUE(Jobs().empty());
   EXPECT_EQ(Spool({"delete", "99"}).code, 1);
   EXPECT_EQ(Spool({"resend", "99"}).code, 1);
+}
+
+TEST_F(MfpSpoolTest, ALargeFileIsPrintedWithoutHoldingItInMemory) {
+  ASSERT_EQ(Spool({"add-printer", "Big", "--driver", "D", "--port", "C:\\OUT\\big.prn"}).code, 0);
+  // Written a megabyte at a time: the program starts in this process's
+  // memory, and its peak would count what this process once held.
+  const std::string input = root_ + "/big.bin";
+  {
+    std::ofstream out(input, std::ios::binary);
+    std::string megabyte(1 << 20, '\0');
+    for (int m = 0; m < 64; ++m) {
+      for (size_t i = 0; i < megabyte.size(); i += 4096) megabyte[i] = static_cast<char>(m + (i >> 12));
+      out.write(megabyte.data(), static_cast<std::streamsize>(megabyte.size()));
+    }
+  }
+  Result r = Spool({"print", "Big", input});
+  ASSERT_EQ(r.code, 0) << r.err;
+  // Read and written in pieces: far less than the file is ever held.
+  EXPECT_LT(r.peakKilobytes, 32 << 10) << "peak " << r.peakKilobytes << " KB for a 64 MB file";
+  EXPECT_TRUE(Read("C:\\OUT\\big.prn") == ReadLinuxFile(input));
 }
 
 TEST_F(MfpSpoolTest, FilePrinterNeedsAnOutputFile) {
