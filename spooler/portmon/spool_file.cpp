@@ -76,7 +76,10 @@ bool SpoolFile::Create() {
   char name[MAX_PATH];
   if (GetTempFileNameA(folder.c_str(), "LPR", 0, name) == 0) return false;
   path_ = name;
-  handle_ = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  // The file GetTempFileName made is new and empty: opened as it is, not
+  // cut again, since a file cut to nothing is written to disk when closed
+  // (ext4), which the spool file never needs.
+  handle_ = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   OVERLAPPED at{};
   if (handle_ == INVALID_HANDLE_VALUE || !LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, kAll, kAll, &at)) {
