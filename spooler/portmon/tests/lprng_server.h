@@ -135,6 +135,37 @@ class LprngServer {
     return false;
   }
 
+  // Waits until `count` jobs of the queue are finished (up to 60 s),
+  // without reading them.
+  bool WaitForFinishedJobs(const std::string& queue, size_t count) {
+    namespace fs = std::filesystem;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      size_t finished = 0;
+      for (const auto& entry : fs::directory_iterator(dir_ + "/spool/" + queue)) {
+        std::string name = entry.path().filename();
+        if (name.rfind("hfA", 0) == 0 &&
+            mfp::test::ReadWholeFile(entry.path()).find("done_time=") != std::string::npos)
+          ++finished;
+      }
+      if (finished >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  // Removes the files of the queue's jobs (lpd keeps those it finished).
+  void RemoveJobs(const std::string& queue) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> jobFiles;
+    for (const auto& entry : fs::directory_iterator(dir_ + "/spool/" + queue)) {
+      std::string name = entry.path().filename();
+      if (name.rfind("hfA", 0) == 0 || name.rfind("dfA", 0) == 0 || name.rfind("cfA", 0) == 0)
+        jobFiles.push_back(entry.path());
+    }
+    for (const fs::path& file : jobFiles) fs::remove(file);
+  }
+
  private:
   // "key=value" items between separators (and LPRng's \x01 item ends).
   static std::map<std::string, std::string> Fields(const std::string& text, char separator) {
