@@ -278,7 +278,9 @@ bool BytesUnacknowledged(int fd, uint32_t* count) {
 
 long SendFromFile(int fd, int fileFd, uint64_t offset, size_t count) {
   // sendfile has no MSG_NOSIGNAL: SIGPIPE is held back for the thread
-  // during the call, and one the call raised is taken away again.
+  // during the call, and one the call raised is taken away again. The
+  // kernel may raise it and still answer the bytes it sent before the
+  // connection broke, so a pending SIGPIPE is taken whatever the result.
   sigset_t pipeSignal, old;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -298,7 +300,9 @@ long SendFromFile(int fd, int fileFd, uint64_t offset, size_t count) {
     done += static_cast<size_t>(n);
     if (n == 0 || nonBlocking) break;
   }
-  if (error == EPIPE && !sigismember(&old, SIGPIPE)) {
+  // With SIGPIPE not held back before, any pending one is the call's.
+  sigset_t pending;
+  if (!sigismember(&old, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
     timespec none{};
     sigtimedwait(&pipeSignal, nullptr, &none);
   }

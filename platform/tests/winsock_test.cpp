@@ -415,6 +415,59 @@ TEST_F(WinsockFileTest, AClosedPeerFailsTheSendWithoutASignal) {
   CloseHandle(file);
 }
 
+TEST_F(WinsockFileTest, APeerThatHangsUpMidTransferFailsTheSendWithoutASignal) {
+  // The peer reads slowly for a while and closes with data unread (a
+  // reset), while a large file goes on as a non-blocking sender sends it,
+  // a little at each call (small buffers): a call takes a part before it
+  // meets the reset, and the kernel raises SIGPIPE yet answers that part.
+  mfp::test::WriteLinuxFile(root_ + "/c/large.bin", std::string(8 << 20, 'x'));
+  HANDLE file = CreateFileA("C:\\large.bin", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {
+      closesocket(client_);
+      client_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      sockaddr_in a = Loopback(0);
+      int size = sizeof a;
+      ASSERT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size), 0);
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ASSERT_EQ(connect(client_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+      server_ = accept(listener_, nullptr, nullptr);
+      ASSERT_NE(server_, INVALID_SOCKET);
+    }
+    u_long nonBlocking = 1;
+    ASSERT_EQ(ioctlsocket(client_, FIONBIO, &nonBlocking), 0);
+    int small = 16384;  // each call takes little: the reset falls within one
+    setsockopt(client_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small), sizeof small);
+    setsockopt(server_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof small);
+    std::thread peer([this, round] {
+      char buffer[8192];
+      for (int got = 0; got < 100000 + round * 7919;) {
+        Sleep(1);
+        int n = recv(server_, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        got += n;
+      }
+      closesocket(server_);
+      server_ = INVALID_SOCKET;
+    });
+    int r = 0;
+    for (int i = 0; i < 100000 && r != SOCKET_ERROR; ++i) {
+      fd_set room;
+      FD_ZERO(&room);
+      FD_SET(client_, &room);
+      timeval wait{1, 0};
+      select(0, nullptr, &room, nullptr, &wait);
+      r = mfp::winsock::SendFileData(client_, file, 0, 8 << 20);
+      if (r == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) r = 0;
+    }
+    peer.join();
+    EXPECT_EQ(r, SOCKET_ERROR);
+  }
+  CloseHandle(file);
+}
+
 TEST_F(WinsockFileTest, APeerThatDoesNotReadLeavesBytesUnacknowledged) {
   HANDLE file = OpenData();
   u_long nonBlocking = 1;
