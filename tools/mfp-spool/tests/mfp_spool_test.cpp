@@ -140,10 +140,15 @@ TEST_F(MfpSpoolTest, ALargeFileIsPrintedWithoutHoldingItInMemory) {
       out.write(megabyte.data(), static_cast<std::streamsize>(megabyte.size()));
     }
   }
+  // What the program takes anyway (far more in a sanitizer build): a print
+  // of a small file.
+  Result small = Spool({"print", "Big", Input("small")});
+  ASSERT_EQ(small.code, 0) << small.err;
   Result r = Spool({"print", "Big", input});
   ASSERT_EQ(r.code, 0) << r.err;
   // Read and written in pieces: far less than the file is ever held.
-  EXPECT_LT(r.peakKilobytes, 32 << 10) << "peak " << r.peakKilobytes << " KB for a 64 MB file";
+  EXPECT_LT(r.peakKilobytes, small.peakKilobytes + (32 << 10))
+      << "peak " << r.peakKilobytes << " KB for a 64 MB file, " << small.peakKilobytes << " KB for a small one";
   EXPECT_TRUE(Read("C:\\OUT\\big.prn") == ReadLinuxFile(input));
 }
 
