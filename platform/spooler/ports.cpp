@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "win/errors.h"
@@ -90,7 +91,30 @@ class PortLock {
   }
   ~PortLock() { close(fd_); }
 
+  // What the lock file records of the delivery that holds it: the file it
+  // appends to and that file's size before the job. A holder that ends
+  // without clearing it (it was killed) leaves it for the next one.
+  struct AppendMark {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t start = 0;
+  };
+  bool ReadMark(AppendMark& mark) const {
+    char bytes[4 + sizeof mark];
+    if (pread(fd_, bytes, sizeof bytes, 0) != ssize_t(sizeof bytes) || memcmp(bytes, kMarkMagic, 4) != 0) return false;
+    memcpy(&mark, bytes + 4, sizeof mark);
+    return true;
+  }
+  bool WriteMark(const AppendMark& mark) {
+    char bytes[4 + sizeof mark];
+    memcpy(bytes, kMarkMagic, 4);
+    memcpy(bytes + 4, &mark, sizeof mark);
+    return pwrite(fd_, bytes, sizeof bytes, 0) == ssize_t(sizeof bytes);
+  }
+  bool ClearMark() { return ftruncate(fd_, 0) == 0; }
+
  private:
+  static constexpr char kMarkMagic[4] = {'M', 'F', 'P', 'A'};
   explicit PortLock(int fd) : fd_(fd) {}
   int fd_;
 };
@@ -183,10 +207,12 @@ class ReplaceFileWriter : public PortWriter {
 };
 
 // Appends each job whole to the file that stands for a device port; a job
-// that does not finish is cut off again.
+// that does not finish is cut off again. Where the job began is kept in the
+// port's lock file while it is written, so that the part of a job whose
+// process was killed is cut off by the next delivery to the port.
 class AppendFileWriter : public PortWriter {
  public:
-  static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, DWORD& error) {
+  static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, PortLock& lock, DWORD& error) {
     MakeDirs(linuxPath.substr(0, linuxPath.rfind('/')));
     struct stat st;
     if (StatBeneath(linuxPath, st) == 0 && !S_ISREG(st.st_mode)) {
@@ -206,15 +232,33 @@ class AppendFileWriter : public PortWriter {
       return nullptr;
     }
     fcntl(fd, F_SETFL, O_APPEND);
-    return std::unique_ptr<PortWriter>(new AppendFileWriter(fd, st.st_size));
+    PortLock::AppendMark mark;
+    const bool same = lock.ReadMark(mark) && mark.device == uint64_t(st.st_dev) && mark.inode == uint64_t(st.st_ino);
+    if (same && mark.start < uint64_t(st.st_size)) {
+      if (ftruncate(fd, off_t(mark.start)) != 0) {
+        error = ErrnoError();
+        close(fd);
+        return nullptr;
+      }
+      st.st_size = off_t(mark.start);
+    }
+    mark = {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size)};
+    if (!lock.WriteMark(mark)) {
+      error = ErrnoError();
+      close(fd);
+      return nullptr;
+    }
+    return std::unique_ptr<PortWriter>(new AppendFileWriter(fd, st.st_size, lock));
   }
   ~AppendFileWriter() override { Abandon(); }
 
   bool Write(const void* data, DWORD size) override { return fd_ >= 0 && WriteAll(fd_, data, size); }
 
+  // A job that fails at its end (or whose mark stays) is cut off by the
+  // next delivery: a failed job is never left in the file.
   bool Finish() override {
     if (fd_ < 0) return false;
-    bool ok = close(fd_) == 0;
+    bool ok = close(fd_) == 0 && lock_.ClearMark();
     fd_ = -1;
     if (!ok) SetLastError(ErrnoError());
     return ok;
@@ -222,16 +266,17 @@ class AppendFileWriter : public PortWriter {
 
   void Abandon() override {
     if (fd_ < 0) return;
-    if (ftruncate(fd_, start_) != 0) { /* the job's bytes stay; nothing better to do */
-    }
+    if (ftruncate(fd_, start_) == 0) lock_.ClearMark();  // else the next delivery tries
     close(fd_);
     fd_ = -1;
   }
 
  private:
-  AppendFileWriter(int fd, off_t start) : fd_(fd), start_(start) {}
+  AppendFileWriter(int fd, off_t start, PortLock& lock) : fd_(fd), start_(start), lock_(lock) {}
+
   int fd_;
   off_t start_;
+  PortLock& lock_;
 };
 
 // Holds the port's lock for as long as the writer lives.
@@ -264,7 +309,7 @@ std::unique_ptr<PortWriter> OpenFileWriter(const std::string& windowsPath, bool 
   std::unique_ptr<PortLock> lock = PortLock::Take("file:" + linuxPath, error);
   if (!lock) return nullptr;
   std::unique_ptr<PortWriter> writer =
-      append ? AppendFileWriter::Open(linuxPath, error) : ReplaceFileWriter::Open(linuxPath, error);
+      append ? AppendFileWriter::Open(linuxPath, *lock, error) : ReplaceFileWriter::Open(linuxPath, error);
   if (!writer) return nullptr;
   return std::make_unique<LockedWriter>(std::move(lock), std::move(writer));
 }

@@ -14,7 +14,10 @@
 // over it when the job is complete, so it is never seen half written; only
 // a regular file that may be written is replaced. Each writer holds the
 // port's lock (a file under <root>/run/spool-ports) from opening to the
-// end, so jobs of several processes to one port never mix.
+// end, so jobs of several processes to one port never mix. A job appended
+// to a device port's file records its start in that lock file while it is
+// written; the part of a job whose process was killed on the way is cut
+// off by the next delivery to the port before it writes.
 #pragma once
 
 #include <memory>

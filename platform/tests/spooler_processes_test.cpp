@@ -52,6 +52,28 @@ class SpoolProcessesTest : public SpoolFixture {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // Waits up to 10 s for a file to appear.
+  static bool WaitForFile(const char* windowsPath) {
+    for (int i = 0; i < 1000; ++i) {
+      if (Exists(windowsPath)) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  // What the tests' print processor makes of a record-stream job of
+  // spool_writer: each page marked, then what the spooler told it.
+  static std::string Processed(const std::string& printer, const std::string& port, const std::string& document,
+                               size_t bytes, unsigned seed) {
+    const std::string data = Pattern(bytes, seed);
+    std::string out;
+    size_t pages = 0;
+    for (size_t at = 0; at < bytes; at += SP_MAXCHUNK)
+      out += "[page " + std::to_string(++pages) + ":" + data.substr(at, SP_MAXCHUNK) + "]";
+    return out + "{" + printer + "|" + port + "|" + document + "|QUMF|" + std::to_string(pages) + "|" +
+           std::to_string(bytes + 8) + "}";
+  }
+
   // Reads the writer's "ready <id>" line (blocks until it is there).
   static DWORD ReadyJob(int fd) {
     std::string line;
@@ -108,6 +130,35 @@ TEST_F(SpoolProcessesTest, DeletingAnotherProcesssJobWaitsForItsOwner) {
   // resend deletes it instead of printing.
   EXPECT_EQ(ResendSpoolJob(id), static_cast<DWORD>(ERROR_PRINT_CANCELLED));
   EXPECT_FALSE(Exists("C:\\OUT\\never.prn"));
+  EXPECT_TRUE(Jobs().empty());
+}
+
+TEST_F(SpoolProcessesTest, ADeliveryKilledHalfWayIsCutOffTheDevicePort) {
+  ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>("spooltestpp.DLL"), const_cast<LPSTR>("TESTPP")));
+  ASSERT_TRUE(AddTestPrinter("Office", "LPT1:", "TESTPP"));
+  const char* portFile = "C:\\WINDOWS\\SPOOL\\PORTS\\LPT1.PRN";
+  EXPECT_EQ(Spool16("LPT1:", "before"), 1);
+
+  // The processor writes the first page to the port and stops there.
+  pid_t pid = StartWriter({"Office", "100000", "5", "stream", "title", "hang"});
+  ASSERT_TRUE(WaitForFile("C:\\OUT\\hanging"));
+  kill(pid, SIGKILL);
+  EXPECT_EQ(Wait(pid), 128 + SIGKILL);
+  const std::string whole = Processed("Office", "LPT1:", "hang", 100000, 5);
+  ASSERT_GT(Read(portFile).size(), std::string("before").size()) << "part of the job reached the port";
+  std::vector<SpoolJobInfo> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(SpoolJobStatusText(jobs[0]), "printing interrupted");
+
+  // The next job to the port finds the part and cuts it off first.
+  EXPECT_EQ(Spool16("LPT1:", "after"), 1);
+  EXPECT_EQ(Read(portFile).size(), std::string("beforeafter").size());
+  EXPECT_TRUE(Read(portFile) == "beforeafter");
+
+  // The interrupted job resent reaches the port once, whole.
+  EXPECT_EQ(ResendSpoolJob(jobs[0].id), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(Read(portFile).size(), std::string("beforeafter").size() + whole.size());
+  EXPECT_TRUE(Read(portFile) == "beforeafter" + whole);
   EXPECT_TRUE(Jobs().empty());
 }
 

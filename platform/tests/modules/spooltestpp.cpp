@@ -4,7 +4,11 @@
 // then a line with what the spooler told it:
 //   "{<printer>|<port>|<document>|<datatype>|<pages>|<size>}"
 // A document named "fail" makes it fail with ERROR_INVALID_DATA after the
-// first piece.
+// first piece. A document named "hang", while the file "C:\\OUT\\hanging"
+// does not exist, makes it create that file after the first piece and then
+// wait for ever (to be killed in the middle of a delivery).
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +18,8 @@
 #include "win/printprocessor.h"
 
 namespace {
+
+const char kHanging[] = "C:\\OUT\\hanging";
 
 bool ReadRange(HANDLE file, ULONGLONG start, ULONGLONG end, std::string& out) {
   out.assign(static_cast<size_t>(end - start), '\0');
@@ -42,6 +48,10 @@ extern "C" BOOL MfpPrintProcessorJob(const MFP_PRINT_PROCESSOR_JOB* job, MFP_PRI
     ok = ReadRange(file, pages[i].Start, pages[i].End, bytes);
     std::string piece = job->cPages ? "[page " + std::to_string(i + 1) + ":" + bytes + "]" : bytes;
     ok = ok && write(context, piece.data(), static_cast<DWORD>(piece.size()));
+    if (ok && strcmp(job->pDocumentName, "hang") == 0 && GetFileAttributesA(kHanging) == INVALID_FILE_ATTRIBUTES) {
+      CloseHandle(CreateFileA(kHanging, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      for (;;) pause();
+    }
     if (ok && strcmp(job->pDocumentName, "fail") == 0) {
       SetLastError(ERROR_INVALID_DATA);
       ok = FALSE;
