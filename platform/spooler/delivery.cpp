@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -84,7 +85,38 @@ DWORD Stream(OwnedJob& job, const JobRecord& record, bool& waiting) {
   return error;
 }
 
+// Jobs of one printer; without a printer, of one port and output file.
+bool SameDestination(const SpoolJobInfo& job, const JobRecord& other) {
+  const std::string printer = GetField(other.printer);
+  if (!printer.empty() || !job.printer.empty()) return lstrcmpi(job.printer.c_str(), printer.c_str()) == 0;
+  return lstrcmpi(job.port.c_str(), other.port) == 0 && lstrcmpi(job.outputFile.c_str(), other.outputFile) == 0;
+}
+
 }  // namespace
+
+void DeliverLeftJobs(const JobRecord& closing) {
+  std::vector<std::pair<int64_t, DWORD>> left;  // (submitted, id)
+  {
+    QueueLock lock(false);
+    if (!lock.held()) return;
+    for (DWORD id : JobIds()) {
+      SpoolJobInfo job;
+      if (id != closing.jobId && LoadJob(id, job) && job.state == SpoolJobState::Queued && job.ownerGone &&
+          SameDestination(job, closing))
+        left.emplace_back(job.submitted, id);
+    }
+  }
+  std::sort(left.begin(), left.end());
+  for (const auto& [submitted, id] : left) {
+    OwnedJob job;
+    JobRecord record;
+    // Another process may have taken it meanwhile.
+    if (ClaimJob(id, job) != ERROR_SUCCESS || !ReadRecord(job.recordFd, record) ||
+        record.state != static_cast<DWORD>(SpoolJobState::Queued))
+      continue;
+    DeliverJob(job);
+  }
+}
 
 std::string SniffDatatype(int dataFd) {
   BYTE head[sizeof kStreamMagic];

@@ -22,4 +22,10 @@ std::string SniffDatatype(int dataFd);
 // delivery's error.
 DWORD DeliverJob(OwnedJob& job);
 
+// Delivers, oldest first, the queued jobs for the destination of `closing`
+// (its printer; its port and output file when it has no printer) whose
+// owners ended before delivering them. The job being closed calls it
+// before its own delivery, so that jobs print in their order.
+void DeliverLeftJobs(const JobRecord& closing);
+
 }  // namespace mfp::spool

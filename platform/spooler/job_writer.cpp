@@ -73,19 +73,24 @@ DWORD JobWriter::Close() {
   if (!job_.open()) return ERROR_INVALID_HANDLE;
   if (inPage_) EndPageLocked();
   bool deleted = false;
-  DWORD error = UpdateRecord(id_, job_.recordFd, [&](JobRecord& r) {
-    if (r.flags & kFlagDeleteRequested) {
-      deleted = true;
-      return RecordChange::Remove;
-    }
-    r.state = static_cast<DWORD>(SpoolJobState::Queued);
-    r.changed = Now();
-    return RecordChange::Write;
-  });
+  JobRecord record;
+  DWORD error = UpdateRecord(
+      id_, job_.recordFd,
+      [&](JobRecord& r) {
+        if (r.flags & kFlagDeleteRequested) {
+          deleted = true;
+          return RecordChange::Remove;
+        }
+        r.state = static_cast<DWORD>(SpoolJobState::Queued);
+        r.changed = Now();
+        return RecordChange::Write;
+      },
+      &record);
   if (error != ERROR_SUCCESS || deleted) {
     job_.Close();
     return deleted ? static_cast<DWORD>(ERROR_PRINT_CANCELLED) : error;
   }
+  DeliverLeftJobs(record);
   return DeliverJob(job_);
 }
 

@@ -86,7 +86,7 @@ std::string SpoolJobStatusText(const SpoolJobInfo& job) {
       text = job.ownerGone ? "incomplete: the program writing it ended" : "spooling";
       break;
     case SpoolJobState::Queued:
-      text = "queued";
+      text = job.ownerGone ? "queued: the program that closed it ended before delivering it" : "queued";
       break;
     case SpoolJobState::Printing:
       text = job.ownerGone ? "printing interrupted" : "printing";

@@ -324,7 +324,9 @@ bool LoadJob(DWORD id, SpoolJobInfo& info) {
   struct stat st;
   if (StatBeneath(DataPath(id), st) == 0 && S_ISREG(st.st_mode)) info.size = static_cast<uint64_t>(st.st_size);
   info.dataFile = DataWindowsPath(id);
-  if (info.state == SpoolJobState::Spooling || info.state == SpoolJobState::Printing) info.ownerGone = !OwnerActive(id);
+  if (info.state == SpoolJobState::Spooling || info.state == SpoolJobState::Queued ||
+      info.state == SpoolJobState::Printing)
+    info.ownerGone = !OwnerActive(id);
   return true;
 }
 

@@ -10,8 +10,8 @@
 //    removing a job; never held while data is written or delivered;
 //  - the owner lock, exclusive on the job's data file, held by the process
 //    that writes the job and then by the one that delivers it. A job in the
-//    Spooling or Printing state whose owner lock is free was left behind by
-//    a process that ended.
+//    Spooling, Queued or Printing state whose owner lock is free was left
+//    behind by a process that ended.
 #pragma once
 
 #include <cstdint>

@@ -162,6 +162,44 @@ TEST_F(SpoolProcessesTest, ADeliveryKilledHalfWayIsCutOffTheDevicePort) {
   EXPECT_TRUE(Jobs().empty());
 }
 
+// A writer that died after closing its job, before delivering it, left the
+// job queued with nobody to deliver it.
+TEST_F(SpoolProcessesTest, AQueuedJobWhoseOwnerEndedIsDeliveredFirstByTheNextJob) {
+  std::vector<DWORD> left;
+  for (unsigned seed : {21u, 22u}) {
+    int out = -1;
+    pid_t pid = StartWriter({"LPT2:", "40000", std::to_string(seed), "hang"}, &out);
+    DWORD id = ReadyJob(out);
+    ASSERT_NE(id, 0u);
+    kill(pid, SIGKILL);
+    Wait(pid);
+    // Its status record as the closing left it: complete and queued.
+    std::string record = Linux(kSpoolFolder) + "/" + std::string(5 - std::to_string(id).size(), '0') +
+                         std::to_string(id) + ".SHD";
+    FILE* f = fopen(record.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    const DWORD queued = static_cast<DWORD>(SpoolJobState::Queued);
+    fseek(f, 12, SEEK_SET);
+    fwrite(&queued, sizeof queued, 1, f);
+    fclose(f);
+    left.push_back(id);
+  }
+  SpoolJobInfo info;
+  ASSERT_TRUE(GetSpoolJob(left[0], info));
+  EXPECT_TRUE(info.ownerGone);
+  EXPECT_EQ(SpoolJobStatusText(info), "queued: the program that closed it ended before delivering it");
+
+  // A job to another port leaves them; the next job to theirs delivers
+  // them first, in their order.
+  EXPECT_EQ(Spool16("LPT3:", "elsewhere"), 1);
+  EXPECT_EQ(Jobs().size(), 2u);
+  EXPECT_EQ(Spool16("LPT2:", "later"), 1);
+  const std::string port = Read("C:\\WINDOWS\\SPOOL\\PORTS\\LPT2.PRN");
+  EXPECT_EQ(port.size(), 80005u);
+  EXPECT_TRUE(port == Pattern(40000, 21) + Pattern(40000, 22) + "later");
+  EXPECT_TRUE(Jobs().empty());
+}
+
 TEST_F(SpoolProcessesTest, WritersAtOnceKeepTheirJobsApart) {
   constexpr int kWriters = 4;
   std::vector<pid_t> pids;

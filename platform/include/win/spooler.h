@@ -304,9 +304,10 @@ constexpr const char* kPortFileFolder = "C:\\WINDOWS\\SPOOL\\PORTS";
 
 // Where a job stands (the job status record keeps it).
 enum class SpoolJobState : DWORD {
-  Spooling = 1,          // being written (or its writer ended: writerGone)
-  Queued = 2,            // complete, not yet delivered
-  Printing = 3,          // being delivered (or its deliverer ended: writerGone)
+  Spooling = 1,          // being written (or its writer ended: ownerGone)
+  Queued = 2,            // complete, not yet delivered (ownerGone: the next job
+                         // of its printer delivers it first)
+  Printing = 3,          // being delivered (or its deliverer ended: ownerGone)
   Failed = 4,            // the delivery failed: lastError; can be resent
   WaitingProcessor = 5,  // a record-stream job whose print processor is not there
   Printed = 6,           // delivered and kept (PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS)
@@ -321,7 +322,7 @@ struct SpoolJobInfo {
   DWORD id = 0;
   SpoolJobState state = SpoolJobState::Spooling;
   bool deleteRequested = false;
-  bool ownerGone = false;  // Spooling or Printing, and no process holds the job
+  bool ownerGone = false;  // Spooling, Queued or Printing, and no process holds the job
   DWORD lastError = 0;     // Windows code of the last failed delivery
   DWORD attempts = 0;      // deliveries tried
   std::string printer;     // empty for a 16-bit job on a port no printer uses
