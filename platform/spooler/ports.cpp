@@ -20,6 +20,7 @@
 #include "win/root_files.h"
 #include "win/strings.h"
 #include "win/winspool.h"
+#include "win/workfiles.h"
 
 namespace mfp {
 namespace {
@@ -119,6 +120,9 @@ class PortLock {
   int fd_;
 };
 
+constexpr const char* kTempPrefix = ".~spool-";
+constexpr const char* kTempPattern = ".~spool-*";
+
 bool WriteAll(int fd, const void* data, DWORD size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
@@ -152,7 +156,9 @@ DWORD CheckReplaceable(const BeneathEntry& target) {
 }
 
 // Writes a temporary file beside the target and renames it over the
-// target when the job is complete.
+// target when the job is complete. The temporary file is a working file
+// (win/workfiles.h), held until it is renamed or removed: those that
+// deliveries killed on the way left in the folder are swept first.
 class ReplaceFileWriter : public PortWriter {
  public:
   static std::unique_ptr<PortWriter> Open(const std::string& linuxPath, DWORD& error) {
@@ -162,39 +168,48 @@ class ReplaceFileWriter : public PortWriter {
       return nullptr;
     }
     if ((error = CheckReplaceable(target)) != ERROR_SUCCESS) return nullptr;
-    std::string temp;
-    int fd = CreateUniqueFile(target.dir.get(), ".~spool-", temp);
-    if (fd < 0) {
-      error = errno == ENOENT || errno == ENOTDIR ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : ErrnoError();
-      return nullptr;
+    SweepWorkingDir(target.dir.get(), kTempPattern);
+    for (int tries = 0; tries < 8; ++tries) {
+      std::string temp;
+      int fd = CreateUniqueFile(target.dir.get(), kTempPrefix, temp);
+      if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? static_cast<DWORD>(ERROR_PATH_NOT_FOUND) : ErrnoError();
+        return nullptr;
+      }
+      if (HoldWorkingFd(fd)) return std::unique_ptr<PortWriter>(new ReplaceFileWriter(std::move(target), temp, fd));
+      close(fd);  // another delivery's sweep took it before it was held
     }
-    return std::unique_ptr<PortWriter>(new ReplaceFileWriter(std::move(target), temp, fd));
+    error = ERROR_ACCESS_DENIED;
+    return nullptr;
   }
   ~ReplaceFileWriter() override { Abandon(); }
 
   bool Write(const void* data, DWORD size) override { return fd_ >= 0 && WriteAll(fd_, data, size); }
 
+  // Renamed while still held, so no sweep can take it meanwhile.
   bool Finish() override {
     if (fd_ < 0) return false;
-    bool closed = close(fd_) == 0;
-    fd_ = -1;
-    DWORD error = closed ? CheckReplaceable(target_) : ErrnoError();
+    DWORD error = CheckReplaceable(target_);
     if (error == ERROR_SUCCESS && renameat(Dir(), temp_.c_str(), Dir(), target_.name.c_str()) != 0)
       error = ErrnoError();
+    if (error == ERROR_SUCCESS) temp_.clear();
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (error == ERROR_SUCCESS && !closed) error = ErrnoError();
     if (error != ERROR_SUCCESS) {
-      unlinkat(Dir(), temp_.c_str(), 0);
+      if (!temp_.empty()) unlinkat(Dir(), temp_.c_str(), 0);
+      temp_.clear();
       SetLastError(error);
       return false;
     }
-    temp_.clear();
     return true;
   }
 
   void Abandon() override {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
     if (!temp_.empty()) unlinkat(Dir(), temp_.c_str(), 0);
     temp_.clear();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
   }
 
  private:

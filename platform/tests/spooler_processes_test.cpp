@@ -162,6 +162,32 @@ TEST_F(SpoolProcessesTest, ADeliveryKilledHalfWayIsCutOffTheDevicePort) {
   EXPECT_TRUE(Jobs().empty());
 }
 
+TEST_F(SpoolProcessesTest, TheTemporaryFileOfAKilledDeliveryIsSweptByTheNextOne) {
+  ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>("spooltestpp.DLL"), const_cast<LPSTR>("TESTPP")));
+  ASSERT_TRUE(AddTestPrinter("Office", "C:\\OUT\\office.prn", "TESTPP"));
+  auto temporaries = [] {
+    size_t n = 0;
+    for (const std::string& name : FolderFiles("C:\\OUT")) n += name.rfind(".~spool-", 0) == 0;
+    return n;
+  };
+  pid_t pid = StartWriter({"Office", "70000", "6", "stream", "title", "hang"});
+  ASSERT_TRUE(WaitForFile("C:\\OUT\\hanging"));
+  kill(pid, SIGKILL);
+  EXPECT_EQ(Wait(pid), 128 + SIGKILL);
+  EXPECT_EQ(temporaries(), 1u) << "the killed delivery's part of the document";
+  EXPECT_FALSE(Exists("C:\\OUT\\office.prn"));
+
+  // A delivery into the same folder takes it away; its own is renamed.
+  EXPECT_EQ(Spool16("C:\\OUT\\other.prn", "other"), 1);
+  EXPECT_EQ(temporaries(), 0u);
+  EXPECT_EQ(Read("C:\\OUT\\other.prn"), "other");
+  std::vector<SpoolJobInfo> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(ResendSpoolJob(jobs[0].id), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(Read("C:\\OUT\\office.prn") == Processed("Office", "C:\\OUT\\office.prn", "hang", 70000, 6));
+  EXPECT_EQ(temporaries(), 0u);
+}
+
 // A writer that died after closing its job, before delivering it, left the
 // job queued with nobody to deliver it.
 TEST_F(SpoolProcessesTest, AQueuedJobWhoseOwnerEndedIsDeliveredFirstByTheNextJob) {
