@@ -61,6 +61,7 @@ typedef struct tagPDEVICE {
   HANDLE hRenderProcess;       // the render program, ended if the link fails
   HPJOB hJob;
   HANDLE hMetafile;
+  HANDLE hMetafileHold;        // the metafile held as a working file until deleted
   LPBYTE lpRecBuf, lpRecPos, lpRecEnd;
   SHORT bToMetafile;
   SHORT sJobState;

@@ -34,17 +34,20 @@ BOOL FlushRecordBuffer(PDEVICE* dev);
 BOOL WriteSpoolChunks(PDEVICE* dev, const BYTE* data, DWORD count);
 
 // Creates the temporary metafile "QLIMG<n>.MET" in `dir` (which ends in a
-// backslash), exclusively: the first n from 0 whose file does not exist.
-// Answers the open file and sets *number, or INVALID_HANDLE_VALUE: after a
-// failure other than an existing file, or after kMetafileAttempts names.
-HANDLE CreateTempMetafile(const char* dir, DWORD* number);
+// backslash), exclusively: the first n from 0 whose file does not exist,
+// after the metafiles nobody holds were swept from `dir`. Answers the open
+// file and sets *number and *hold (the file held as a working file), or
+// INVALID_HANDLE_VALUE: after a failure other than an existing file, or
+// after kMetafileAttempts names.
+HANDLE CreateTempMetafile(const char* dir, DWORD* number, HANDLE* hold);
 constexpr DWORD kMetafileAttempts = 10000;
 
 // The metafile's full path (the temporary directory and its name); false
 // when it does not fit PATH_SIZE.
 bool MetafilePath(const PDEVICE* dev, char (&path)[PATH_SIZE]);
 
-// Closes (when still open) and deletes the job's metafile.
+// Closes (when still open) and deletes the job's metafile, then lets go of
+// its hold.
 void DeleteTempMetafile(PDEVICE* dev);
 
 // Embeds a recorded file: its records up to its page size record are

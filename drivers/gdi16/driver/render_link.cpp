@@ -142,7 +142,7 @@ BOOL StartRenderProgram(PDEVICE* dev, const char* path) {
 // The metafile and the program of a locally rendered job.
 BOOL OpenLocalRendering(PDEVICE* dev) {
   dev->bToMetafile = 1;
-  dev->hMetafile = CreateTempMetafile(dev->szTempDir, &dev->ulMetafileNo);
+  dev->hMetafile = CreateTempMetafile(dev->szTempDir, &dev->ulMetafileNo, &dev->hMetafileHold);
   if (dev->hMetafile == INVALID_HANDLE_VALUE) {
     dev->hMetafile = nullptr;
     return FALSE;

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "host_fixture.h"
+#include "win/kobject.h"
+#include "win/workfiles.h"
 
 namespace imgdrv::hosttest {
 namespace {
@@ -70,6 +72,20 @@ TEST_F(LocalRenderingTest, TheMetafileIsDeletedWhateverTheProgramDoes) {
     }
     for (pid_t pid : Started()) EXPECT_TRUE(Gone(pid)) << c.mode;
   }
+}
+
+TEST_F(LocalRenderingTest, MetafilesLeftByProgramsThatEndedAreSwept) {
+  // One a killed program left with its document, one a running job holds.
+  for (const char* name : {"QLIMG0.MET", "QLIMG1.MET"})
+    mfp::test::WriteLinuxFile(Linux((std::string("C:\\TEMP\\") + name).c_str()), "another document");
+  HANDLE held = mfp::HoldWorkingFile("C:\\TEMP\\QLIMG1.MET");
+  ASSERT_NE(held, nullptr);
+  HDC dc = CreateDC(nullptr, kPrinter, nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(PrintDocument(dc, "Swept", "C:\\OUT\\doc.prn", 1), 1);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_EQ(LeftMetafiles(), std::vector<std::string>{"QLIMG1.MET"});
+  EXPECT_TRUE(CloseHandle(held));
 }
 
 TEST_F(LocalRenderingTest, AnAbortStopsAProgramThatKeepsStopping) {

@@ -6,6 +6,8 @@
 #include "metstream/reader.h"
 #include "record_stream.h"
 #include "win/files.h"
+#include "win/kobject.h"
+#include "win/workfiles.h"
 
 namespace imgdrv::test {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(RecordStreamTest, AFailedFlushStillEmptiesTheBuffer) {
 
 TEST_F(RecordStreamTest, TheMetafileTargetReceivesTheSameBytes) {
   UseTempFolder();
-  dev_.hMetafile = CreateTempMetafile(dev_.szTempDir, &dev_.ulMetafileNo);
+  dev_.hMetafile = CreateTempMetafile(dev_.szTempDir, &dev_.ulMetafileNo, &dev_.hMetafileHold);
   ASSERT_NE(dev_.hMetafile, INVALID_HANDLE_VALUE);
   dev_.bToMetafile = 1;
   const std::string a = Pattern(5000), b = Pattern(70000, 5);
@@ -88,25 +90,35 @@ TEST_F(RecordStreamTest, TheMetafileNameSkipsTakenNamesAndNeverFollowsALink) {
   const std::string victim = root_ + "/victim";
   mfp::test::WriteLinuxFile(victim, "keep");
   ASSERT_EQ(symlink(victim.c_str(), Linux("C:\\TEMP\\QLIMG0.MET").c_str()), 0);
+  // Taken by a job that runs (it holds its metafile).
   mfp::test::WriteLinuxFile(Linux("C:\\TEMP\\QLIMG1.MET"), "taken");
+  HANDLE taken = mfp::HoldWorkingFile("C:\\TEMP\\QLIMG1.MET");
+  ASSERT_NE(taken, nullptr);
   DWORD number = 99;
-  HANDLE file = CreateTempMetafile(dev_.szTempDir, &number);
+  HANDLE hold = nullptr;
+  HANDLE file = CreateTempMetafile(dev_.szTempDir, &number, &hold);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   EXPECT_EQ(number, 2u);
+  EXPECT_NE(hold, nullptr);
   CloseHandle(file);
   EXPECT_EQ(mfp::test::ReadLinuxFile(victim), "keep");
   EXPECT_EQ(Read("C:\\TEMP\\QLIMG1.MET"), "taken");
   struct stat st;
   ASSERT_EQ(stat(Linux("C:\\TEMP\\QLIMG2.MET").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0077, 0u);  // private to the user
+  // Held, the new one is no left-over either.
+  EXPECT_EQ(mfp::SweepWorkingFiles("C:\\TEMP", "QLIMG*.MET"), 0);
+  CloseHandle(hold);
+  CloseHandle(taken);
 }
 
 TEST_F(RecordStreamTest, TheMetafileSearchEnds) {
   DWORD number = 0;
   // A folder that does not exist fails at once instead of trying every number.
-  EXPECT_EQ(CreateTempMetafile("C:\\NOWHERE\\", &number), INVALID_HANDLE_VALUE);
+  HANDLE hold = nullptr;
+  EXPECT_EQ(CreateTempMetafile("C:\\NOWHERE\\", &number, &hold), INVALID_HANDLE_VALUE);
   const std::string longDir = "C:\\" + std::string(250, 'D') + "\\";
-  EXPECT_EQ(CreateTempMetafile(longDir.c_str(), &number), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateTempMetafile(longDir.c_str(), &number, &hold), INVALID_HANDLE_VALUE);
 }
 
 // A recorded file made of raw record bytes.
