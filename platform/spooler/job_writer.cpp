@@ -27,7 +27,12 @@ std::shared_ptr<JobWriter> JobWriter::Create(const JobRequest& request, DWORD& e
 DWORD JobWriter::CheckUsable() {
   if (!job_.open()) return ERROR_INVALID_HANDLE;
   if (ReadFlags(job_.recordFd) & kFlagDeleteRequested) return ERROR_PRINT_CANCELLED;
-  return ERROR_SUCCESS;
+  return failed_;
+}
+
+bool JobWriter::IsOpen() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return job_.open();
 }
 
 DWORD JobWriter::Write(const void* data, DWORD size) {
@@ -35,7 +40,7 @@ DWORD JobWriter::Write(const void* data, DWORD size) {
   if (DWORD error = CheckUsable()) return error;
   if (size == 0) return ERROR_SUCCESS;
   if (!data) return ERROR_INVALID_PARAMETER;
-  if (!PwriteAll(job_.dataFd, data, size, size_)) return ErrorFromErrno(errno);
+  if (!PwriteAll(job_.dataFd, data, size, size_)) return failed_ = ErrorFromErrno(errno);
   size_ += size;
   return ERROR_SUCCESS;
 }
@@ -56,22 +61,26 @@ DWORD JobWriter::EndPage() {
   return EndPageLocked();
 }
 
+// A page the table lacks would be lost to the print processor: the job is
+// incomplete from then on.
 DWORD JobWriter::EndPageLocked() {
   inPage_ = false;
-  if (!WritePage(job_.recordFd, pages_, {pageStart_, size_})) return ErrorFromErrno(errno);
+  if (!WritePage(job_.recordFd, pages_, {pageStart_, size_})) return failed_ = ErrorFromErrno(errno);
   const DWORD count = pages_ + 1;
   DWORD error = UpdateRecord(id_, job_.recordFd, [count](JobRecord& r) {
     r.pages = count;
     return RecordChange::Write;
   });
-  if (error == ERROR_SUCCESS) pages_ = count;
-  return error;
+  if (error != ERROR_SUCCESS) return failed_ = error;
+  pages_ = count;
+  return ERROR_SUCCESS;
 }
 
 DWORD JobWriter::Close() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!job_.open()) return ERROR_INVALID_HANDLE;
-  if (inPage_) EndPageLocked();
+  if (failed_ != ERROR_SUCCESS) return failed_;
+  if (inPage_ && EndPageLocked() != ERROR_SUCCESS) return failed_;
   bool deleted = false;
   JobRecord record;
   DWORD error = UpdateRecord(

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "spool_store.h"
+#include "win/errors.h"
 #include "win/types.h"
 
 namespace mfp::spool {
@@ -21,8 +22,11 @@ struct JobRequest {
 
 // Every call answers a Windows error code. Calls after Close or Abort
 // answer ERROR_INVALID_HANDLE; calls on a job deleted meanwhile answer
-// ERROR_PRINT_CANCELLED. A writer dropped without Close or Abort leaves the
-// job in the queue as an incomplete one, as a process that died would.
+// ERROR_PRINT_CANCELLED. A write of data or of a page entry that fails
+// (the disk is full) makes the job incomplete: that call and every later
+// one answer its error, and Close leaves the job open and undelivered, for
+// Abort. A writer dropped without Close or Abort leaves the job in the
+// queue as an incomplete one, as a process that died would.
 class JobWriter {
  public:
   static std::shared_ptr<JobWriter> Create(const JobRequest& request, DWORD& error);
@@ -31,8 +35,11 @@ class JobWriter {
   DWORD Write(const void* data, DWORD size);
   DWORD StartPage();
   DWORD EndPage();
-  // Ends an open page, marks the job complete and delivers it.
+  // Ends an open page, marks the job complete and delivers it (first the
+  // queued jobs of its printer left by programs that ended).
   DWORD Close();
+  // Whether the job is still being written (Close refused an incomplete one).
+  bool IsOpen();
   // Deletes the job.
   DWORD Abort();
 
@@ -48,6 +55,7 @@ class JobWriter {
   uint64_t pageStart_ = 0;
   bool inPage_ = false;
   DWORD pages_ = 0;
+  DWORD failed_ = ERROR_SUCCESS;  // the write that made the job incomplete
 };
 
 }  // namespace mfp::spool

@@ -72,9 +72,14 @@ extern "C" BOOL EndPagePrinter(HANDLE hPrinter) {
   return job ? Answer(job->EndPage()) : FALSE;
 }
 
+// A document that could not be written whole stays running, for
+// AbortPrinter.
 extern "C" BOOL EndDocPrinter(HANDLE hPrinter) {
-  std::shared_ptr<JobWriter> job = RunningJob(hPrinter, true);
-  return job ? Answer(job->Close()) : FALSE;
+  std::shared_ptr<JobWriter> job = RunningJob(hPrinter, false);
+  if (!job) return FALSE;
+  const DWORD error = job->Close();
+  if (!job->IsOpen()) RunningJob(hPrinter, true);
+  return Answer(error);
 }
 
 extern "C" BOOL AbortPrinter(HANDLE hPrinter) {

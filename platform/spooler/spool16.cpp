@@ -142,9 +142,14 @@ extern "C" int EndSpoolPage(HPJOB hJob) {
   return job ? Answer(job->EndPage(), 1) : SpoolError(ERROR_INVALID_HANDLE);
 }
 
+// A job that could not be written whole stays open under its handle, for
+// DeleteJob.
 extern "C" int CloseJob(HPJOB hJob) {
-  std::shared_ptr<JobWriter> job = FindJob(hJob, true);
-  return job ? Answer(job->Close(), 1) : SpoolError(ERROR_INVALID_HANDLE);
+  std::shared_ptr<JobWriter> job = FindJob(hJob, false);
+  if (!job) return SpoolError(ERROR_INVALID_HANDLE);
+  const DWORD error = job->Close();
+  if (!job->IsOpen()) FindJob(hJob, true);
+  return Answer(error, 1);
 }
 
 extern "C" int DeleteJob(HPJOB hJob, int) {
