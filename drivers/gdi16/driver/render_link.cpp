@@ -164,7 +164,11 @@ BOOL FinishSpoolJob(PDEVICE* dev, BOOL ok) {
   if (dev->hJob > 0) {
     if (ok) {
       if (CloseJob(dev->hJob) < 0) {
-        Tracef(1, "ERROR: CloseJob failed (%lu)\n", GetLastError());
+        // A job the spooler could not complete is still open: it goes.
+        const DWORD error = GetLastError();
+        Tracef(1, "ERROR: CloseJob failed (%lu)\n", error);
+        DeleteJob(dev->hJob, 0);
+        SetLastError(error);
         ok = FALSE;
       }
     } else {
@@ -226,9 +230,12 @@ BOOL OpenSpoolJob(PDEVICE* dev) {
   if (!AllocRecordBuffer(dev)) return FALSE;
   dev->hJob = OpenJob(dev->szPort, dev->szDocName, dev->hAppDC);
   if (dev->hJob <= 0) {
+    // The spooler's reason (a full disk) stays the application's last error.
+    const DWORD error = GetLastError();
     Tracef(2, "ERROR: OpenJob(%s) failed (%d)\n", dev->szPort, dev->hJob);
     dev->hJob = 0;
     FreeRecordBuffer(dev);
+    SetLastError(error);
     return FALSE;
   }
   // Redirected and cover-page jobs: their records go straight into the job.
