@@ -340,6 +340,11 @@ void CheckPageRanges(const Stream& stream, const std::vector<std::pair<uint64_t,
     starts[r.offset] = &r;
     ends[r.offset + r.length] = &r;
   }
+  // Each page of the stream is one spooler page: a page the table lacks is
+  // lost to whatever prints the job page by page.
+  if (ranges.size() != stream.pages)
+    problems.push_back({0, Format("the spooler's page table lists %lu page(s), the stream holds %lu",
+                                  static_cast<unsigned long>(ranges.size()), static_cast<unsigned long>(stream.pages))});
   uint64_t previousEnd = 0;
   for (size_t i = 0; i < ranges.size(); ++i) {
     const auto [begin, end] = ranges[i];

@@ -269,6 +269,23 @@ TEST(MetStreamReader, PagesKeepTheirObjectsAndTheJobItsBitmaps) {
   EXPECT_EQ(problems, "MetLine names pen 4, which is not written before it in its page;") << problems;
 }
 
+TEST(MetStreamReader, TheSpoolersPageTableMustListEveryPage) {
+  StreamBuilder b;
+  b.Magic().JobHeader().PageHeader().PageEnd().PageHeader().PageEnd().JobEnd();
+  const Stream s = Parse(b);
+  const uint64_t first = 8 + kJobHeaderFixed, second = first + kPageHeaderFixed + kPageEndSize;
+  const uint64_t end = second + kPageHeaderFixed + kPageEndSize;
+  std::vector<Problem> problems;
+  CheckPageRanges(s, {{first, second}, {second, end}}, problems);
+  EXPECT_TRUE(problems.empty());
+  CheckPageRanges(s, {{first, second}}, problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].text, "the spooler's page table lists 1 page(s), the stream holds 2");
+  problems.clear();
+  CheckPageRanges(s, {}, problems);
+  ASSERT_EQ(problems.size(), 1u);
+}
+
 TEST(MetStreamReader, DescribeDecodesTheJobRecords) {
   StreamBuilder b;
   b.Magic().Add(kMetJobHeader, 2, kJobHeaderFixed, {{8, 0x21}, {12, 3}, {16, 600}, {20, 600}}).JobEnd();

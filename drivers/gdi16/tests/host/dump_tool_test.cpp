@@ -73,5 +73,34 @@ TEST_F(DumpToolTest, FramingFaultsAreReported) {
   EXPECT_EQ(Dump({"--job", "77"}).code, 2);
 }
 
+// A spool job whose page table lacks a page of its stream (the table could
+// not grow when the disk ran full).
+TEST_F(DumpToolTest, ASpoolJobsPageTableIsComparedWithItsPages) {
+  MakeFolder("C:\\OUT");
+  HPJOB job = OpenJob(const_cast<LPSTR>("C:\\OUT\\table.prn"), const_cast<LPSTR>("table"), nullptr);
+  ASSERT_GT(job, 0);
+  auto write = [&](const std::string& bytes) { WriteSpool(job, const_cast<LPSTR>(bytes.data()), int(bytes.size())); };
+  std::string head = Magic();
+  Add(head, MetJobHeader{}, kMetJobHeader, kJobHeaderSubtype);
+  write(head);
+  for (int page = 0; page < 2; ++page) {
+    std::string records;
+    Add(records, MetPageHeader{}, kMetPageHeader, kPageHeaderSubtype);
+    Add(records, MetPageEnd{}, kMetPageEnd, kPageEndSubtype);
+    if (page == 0) StartSpoolPage(job);
+    write(records);
+    if (page == 0) EndSpoolPage(job);
+  }
+  std::string end;
+  Add(end, MetJobEnd{}, kMetJobEnd, kJobEndSubtype);
+  write(end);
+  const auto r = Dump({"--quiet", "--job", std::to_string(mfp::SpoolJobIdOf(job))});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("PROBLEM at 00000000: the spooler's page table lists 1 page(s), the stream holds 2"),
+            std::string::npos)
+      << r.out;
+  DeleteJob(job, 0);
+}
+
 }  // namespace
 }  // namespace imgdrv::hosttest

@@ -94,8 +94,9 @@ std::vector<MetClipPathLevel> ClipPathLevels(const Record& record);
 std::string DescribeRecord(const Record& record);
 
 // The byte ranges of the spool job's pages ([start, end)), as the spooler
-// marked them, checked against the stream: each range begins at a page's
-// first record and ends right after its last (page end or end record).
+// marked them, checked against the stream: there is one range per page of
+// the stream, and each range begins at a page's first record and ends right
+// after its last (page end or end record).
 void CheckPageRanges(const Stream& stream, const std::vector<std::pair<uint64_t, uint64_t>>& ranges,
                      std::vector<Problem>& problems);
 
