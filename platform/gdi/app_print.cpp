@@ -28,7 +28,8 @@ int EndPageOf(DcObj& dc, PrinterDevice& printer) {
 }
 
 // Escapes whose application records differ from the driver's 16-bit ones
-// (POINT and RECT against POINTS and RECTS) are converted.
+// (POINT and RECT against POINTS and RECTS, int counts against 16-bit
+// ones) are converted.
 int PassEscape(DcObj& dc, PrinterDevice& printer, int escape, int inSize, LPCSTR in, int outSize, LPVOID out) {
   switch (escape) {
     case QUERYESCSUPPORT: {
@@ -44,6 +45,30 @@ int PassEscape(DcObj& dc, PrinterDevice& printer, int escape, int inSize, LPCSTR
       POINTS p{0, 0};
       int answer = printer.Control(escape, nullptr, &p);
       if (out && outSize >= int(sizeof(POINT))) *static_cast<POINT*>(out) = POINT{p.x, p.y};
+      return answer;
+    }
+    case SETCOPYCOUNT: {
+      // An int count (two bytes given: a 16-bit one), held to what 16 bits
+      // keep; the driver's 16-bit answer comes back as an int.
+      if (!in || inSize < 2) return printer.Control(escape, nullptr, nullptr);
+      int asked = 0;
+      if (inSize >= 4) {
+        std::memcpy(&asked, in, 4);
+      } else {
+        SHORT two;
+        std::memcpy(&two, in, 2);
+        asked = two;
+      }
+      SHORT count = SHORT(asked > 32767 ? 32767 : asked < -32768 ? -32768 : asked);
+      SHORT kept = 0;
+      int answer = printer.Control(escape, &count, &kept);
+      if (answer <= 0) return answer;
+      if (out && outSize >= int(sizeof(int))) {
+        const int whole = kept;
+        std::memcpy(out, &whole, sizeof whole);
+      } else if (out && outSize >= int(sizeof(SHORT))) {
+        std::memcpy(out, &kept, sizeof kept);
+      }
       return answer;
     }
     case NEXTBAND: {

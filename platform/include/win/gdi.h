@@ -650,6 +650,10 @@ int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
 int AbortDoc(HDC hdc);
 int SetAbortProc(HDC hdc, ABORTPROC proc);
+// Escapes go to the driver; those whose records differ from the driver's
+// 16-bit ones are converted (QUERYESCSUPPORT, GETPHYSPAGESIZE and the
+// other POINT answers, NEXTBAND's RECT, SETCOPYCOUNT's int count and
+// answer, the count held to 32767).
 int Escape(HDC hdc, int escape, int inSize, LPCSTR inData, LPVOID outData);
 int ExtEscape(HDC hdc, int escape, int inSize, LPCSTR inData, int outSize, LPSTR outData);
 // Through the printer's driver (DEVICECAPABILITIES, EXTDEVICEMODE); the

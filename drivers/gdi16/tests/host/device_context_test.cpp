@@ -58,13 +58,36 @@ TEST_P(DeviceContextTest, TheCapabilitiesAreThoseOfThePrintablePage) {
   EXPECT_STREQ(reinterpret_cast<const DEVMODE*>(record.data())->dmDeviceName, GetParam().printer);
 }
 
+// The application's count and answer are ints; the driver's are 16-bit.
 TEST_P(DeviceContextTest, TheCopyCountIsKeptWhole) {
-  const SHORT copies = 300;
-  SHORT kept = 0;
+  const int copies = 300;
+  int kept = -1;
   EXPECT_EQ(Escape(dc_, SETCOPYCOUNT, sizeof copies, reinterpret_cast<LPCSTR>(&copies), &kept), 1);
   EXPECT_EQ(kept, 300);
   EXPECT_EQ(PrintDocument(dc_, "Copies", nullptr, 1), 1);
   EXPECT_EQ(RecordOf<MetJobHeader>(Parse(JobData()), kMetJobHeader).copies, 300);
+}
+
+TEST_P(DeviceContextTest, TheCopyCountIsConvertedForTheDriver) {
+  auto set = [&](int copies) {
+    int kept = -1;  // the whole int is the answer
+    EXPECT_EQ(Escape(dc_, SETCOPYCOUNT, sizeof copies, reinterpret_cast<LPCSTR>(&copies), &kept), 1) << copies;
+    return kept;
+  };
+  EXPECT_EQ(set(3), 3);
+  const int most = set(32767);
+  EXPECT_GT(most, 1);
+  EXPECT_EQ(set(40000), most) << "more than 16 bits hold is the most the driver takes";
+  EXPECT_EQ(set(65539), most);
+  EXPECT_EQ(set(0), 1);
+  EXPECT_EQ(set(-5), 1);
+  // A 16-bit count of an application that gives two bytes is taken too.
+  const SHORT two = 7;
+  int kept = -1;
+  EXPECT_EQ(ExtEscape(dc_, SETCOPYCOUNT, sizeof two, reinterpret_cast<LPCSTR>(&two), sizeof kept,
+                      reinterpret_cast<LPSTR>(&kept)),
+            1);
+  EXPECT_EQ(kept, 7);
 }
 
 // The cover-page program's job: escape 4999 right after StartDoc makes the
