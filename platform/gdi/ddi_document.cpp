@@ -19,9 +19,10 @@ int PrinterDevice::Control(int function, void* in, void* out) {
 int PrinterDevice::StartDoc(HDC hdc, const DOCINFOA* info) {
   static int jobs = 0;
   if (infoContext_) return SP_ERROR;
-  DOCINFOA doc{int(sizeof(DOCINFOA)), "", nullptr, nullptr, 0};
+  // A document without a name reaches the driver without one.
+  DOCINFOA doc{int(sizeof(DOCINFOA)), nullptr, nullptr, nullptr, 0};
   if (info) {
-    doc.lpszDocName = info->lpszDocName ? info->lpszDocName : "";
+    doc.lpszDocName = info->lpszDocName;
     doc.lpszOutput = info->lpszOutput;
     doc.lpszDatatype = info->lpszDatatype;
     doc.fwType = info->fwType;

@@ -78,7 +78,7 @@ bool ResizeWatermarks(PDEVICE* dev, SHORT count) {
 
 // GUISTARTJOB until it stops asking for larger buffers: its answer, or
 // kRetryRefused / SP_OUTOFMEMORY for a retry that cannot be met.
-int CallStartJob(PDEVICE* dev, BYTE (&overlay)[INCOVL_AREA_SIZE], MAKEOVL* redirect) {
+int CallStartJob(PDEVICE* dev, LPCSTR docName, BYTE (&overlay)[INCOVL_AREA_SIZE], MAKEOVL* redirect) {
   CallSlot overlaySlot(overlay), watermarkSlot(dev->lpWMInfo);
   for (;;) {
     JOBINFO job{};
@@ -88,7 +88,7 @@ int CallStartJob(PDEVICE* dev, BYTE (&overlay)[INCOVL_AREA_SIZE], MAKEOVL* redir
     job.dwDataSize = dev->sJobDataSize;
     std::memcpy(job.cReserved, &dev->sNumWMInfo, sizeof dev->sNumWMInfo);
     const int answer =
-        GuiStartJob(dev->lpGui, dev->lpDevMode, dev->szDocName, dev->szDeviceName, dev->lpJobData, redirect, &job);
+        GuiStartJob(dev->lpGui, dev->lpDevMode, docName, dev->szDeviceName, dev->lpJobData, redirect, &job);
     SHORT count;
     std::memcpy(&count, job.cReserved, sizeof count);
     const DWORD size = job.dwDataSize;
@@ -118,12 +118,12 @@ int CallStartJob(PDEVICE* dev, BYTE (&overlay)[INCOVL_AREA_SIZE], MAKEOVL* redir
 // empty for a PJL model and builds the text in GUISTARTJOBPJL), asked when
 // the module has the function, for a job that gets a job header. The text
 // is taken with its terminating zero, as the fax build places its own.
-void AskStartJobPjl(PDEVICE* dev) {
+void AskStartJobPjl(PDEVICE* dev, LPCSTR docName) {
   const GuiApi& gui = Gui();
   if (!gui.StartJobPjl || dev->sJobDataLen != 0 || dev->sJobState != JOB_RECORDING) return;
   if (dev->sJobDataSize < JOB_DATA_SIZE && !ResizeJobData(dev, JOB_DATA_SIZE)) return;
   std::memset(dev->lpJobData, 0, dev->sJobDataSize);
-  gui.StartJobPjl(dev->lpGui, dev->lpDevMode, dev->szDocName, reinterpret_cast<LPSTR>(dev->lpJobData));
+  gui.StartJobPjl(dev->lpGui, dev->lpDevMode, docName, reinterpret_cast<LPSTR>(dev->lpJobData));
   dev->lpJobData[JOB_DATA_SIZE - 1] = 0;  // the buffer holds at most 8191 characters and their zero
   const DWORD length = DWORD(strnlen(reinterpret_cast<const char*>(dev->lpJobData), JOB_DATA_SIZE - 1));
   dev->sJobDataLen = length ? length + 1 : 0;
@@ -219,7 +219,10 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
     std::memcpy(dev->szPort, dev->szDevicePort, sizeof dev->szPort);
     return SP_ERROR;
   }
+  // The spool job's title is empty without a name; the job functions are
+  // told there is none (no PJL job line).
   CopyCut(dev->szDocName, sizeof dev->szDocName, docName ? docName : "", DOC_NAME_SIZE);
+  const LPCSTR jobName = docName ? dev->szDocName : nullptr;
 
   char core32[PATH_SIZE];
   if (!GetModulePathSetting(device, kCore32Library, core32) || (dev->hCore32 = LoadLibraryEx32W(core32, 0, 0)) == 0) {
@@ -232,7 +235,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
 
   BYTE overlay[INCOVL_AREA_SIZE] = {};
   MAKEOVL redirect{};
-  const int answer = CallStartJob(dev, overlay, &redirect);
+  const int answer = CallStartJob(dev, jobName, overlay, &redirect);
   if (answer != JOB_STARTED) {
     if (answer == SP_OUTOFMEMORY) return FailStart(dev, SP_OUTOFMEMORY);
     return FailStart(dev, answer == JOB_NO_RECIPIENT ? SP_USERABORT : SP_ERROR);
@@ -244,7 +247,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
     CopyCut(dev->szDeviceName, sizeof dev->szDeviceName, redirect.cUserName, sizeof redirect.cUserName);
   } else {
     TakeOverlays(dev, overlay);
-    AskStartJobPjl(dev);
+    AskStartJobPjl(dev, jobName);
   }
   TraceLeave("StartDocJob");
   return 1;

@@ -120,5 +120,36 @@ TEST_P(PrintDocumentTest, AnAbortedDocumentLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(SampleModels, PrintDocumentTest, ::testing::ValuesIn(kSampleModels),
                          [](const auto& info) { return std::string(info.param.model); });
 
+// The PJL job line names the document; without a name there is no line,
+// and a name given empty is still given.
+TEST_F(HostFixture, ADocumentWithoutANameGetsNoPjlJobLine) {
+  const SampleModel& m = kSampleModels[1];
+  ASSERT_NE(m.jobText, nullptr);
+  SetUpPrinter(m.printer, m.model, "LPT1:");
+  struct Case {
+    const char* name;
+    const char* jobLine;  // null: none
+  };
+  for (const Case& c : {Case{nullptr, nullptr}, Case{"", "@PJL JOB NAME=\"\"\r\n"}, Case{"Named", "@PJL JOB NAME=\"Named\"\r\n"}}) {
+    HDC dc = CreateDC(nullptr, m.printer, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFOA doc{int(sizeof(DOCINFOA)), c.name, nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &doc), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    EXPECT_TRUE(DeleteDC(dc));
+    const std::string text = DataOf(Parse(JobData()), metstream::kMetJobHeader, metstream::kJobHeaderFixed);
+    const std::string name = c.name ? c.name : "(null)";
+    if (c.jobLine) {
+      EXPECT_EQ(text.find(c.jobLine), 0u) << name << ": " << text;
+    } else {
+      EXPECT_EQ(text.find("@PJL JOB"), std::string::npos) << name << ": " << text;
+      EXPECT_EQ(text.find("@PJL SET "), 0u) << name << ": " << text;
+    }
+    for (const auto& job : Jobs()) mfp::DeleteSpoolJob(job.id);
+  }
+}
+
 }  // namespace
 }  // namespace imgdrv::hosttest
