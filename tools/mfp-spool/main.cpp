@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "cp1252.h"
+#include "metstream/reader.h"
 #include "win/errors.h"
+#include "win/paths.h"
+#include "win/printprocessor.h"
 #include "win/spooler.h"
 #include "win/strings.h"
 #include "win/winspool.h"
@@ -38,8 +41,9 @@ const char kUsage[] =
     "  jobs [<printer>]                   the queued jobs with their status\n"
     "  show <job>                         everything about one job\n"
     "  delete <job>                       delete a job; it is never printed\n"
-    "  resend <job> [--port <port>] [--output <file>]\n"
+    "  resend <job> [--port <port>] [--output <file>] [--force]\n"
     "                                     deliver a job again, to its own or another port\n"
+    "                                     (a record stream without its job end only with --force)\n"
     "  print <printer> <file> [--title <text>] [--output <file>] [--datatype RAW|QUMF]\n"
     "                                     print a file's bytes as one job (RAW unless told)\n"
     "Ports: FILE: (with --output), LPT1: to LPT9: and COM1: to COM9: (files in\n"
@@ -73,11 +77,16 @@ struct Args {
   }
 };
 
+// Options that take no value.
+bool IsFlag(const std::string& arg) { return arg == "--force"; }
+
 bool ParseArgs(int argc, char** argv, Args& args, std::string& error) {
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     std::string text;
-    if (arg.rfind("--", 0) == 0) {
+    if (IsFlag(arg)) {
+      args.options[arg.substr(2)] = "";
+    } else if (arg.rfind("--", 0) == 0) {
       if (i + 1 >= argc) {
         error = "the option " + arg + " needs a value";
         return false;
@@ -269,12 +278,31 @@ int Outcome(DWORD id, DWORD error) {
   return kFailed;
 }
 
+// A job of the driver's record stream that lacks its job end (its program
+// ended before finishing it) would print a part of the document.
+bool IsPartialRecordStream(const mfp::SpoolJobInfo& job) {
+  std::string path;
+  if (!mfp::MapPath(job.dataFile.c_str(), path)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const bool stream = job.datatype.empty() ? data.compare(0, 4, "QuMf") == 0
+                                           : lstrcmpi(job.datatype.c_str(), MFP_DATATYPE_RECORD_STREAM) == 0;
+  return stream && !metstream::ParseStream(reinterpret_cast<const uint8_t*>(data.data()), data.size()).ended;
+}
+
 int ResendCommand(const Args& args) {
   DWORD id = 0;
   int answer = kOk;
   if (!JobArgument(args, "resend", id, answer)) return answer;
   mfp::SpoolJobInfo job;
   if (!mfp::GetSpoolJob(id, job)) return Fail("no job " + std::to_string(id), ERROR_INVALID_PARAMETER);
+  if (!args.Has("force") && IsPartialRecordStream(job)) {
+    fprintf(stderr,
+            "mfp-spool: job %u is a record stream that has no job end: its program ended before finishing it, so "
+            "only a part of the document would print; not resent (--force sends what it holds)\n",
+            id);
+    return kFailed;
+  }
   DWORD error = mfp::ResendSpoolJob(id, args.Get("port"), args.Get("output"));
   if (error == ERROR_BUSY) return Fail("job " + std::to_string(id) + " is being written or printed", error);
   return Outcome(id, error);

@@ -1,5 +1,6 @@
 // mfp-spool run as a program against a private root; results read back
 // through the spooler's calls and the files it wrote.
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -150,6 +151,43 @@ TEST_F(MfpSpoolTest, ALargeFileIsPrintedWithoutHoldingItInMemory) {
   EXPECT_LT(r.peakKilobytes, small.peakKilobytes + (32 << 10))
       << "peak " << r.peakKilobytes << " KB for a 64 MB file, " << small.peakKilobytes << " KB for a small one";
   EXPECT_TRUE(Read("C:\\OUT\\big.prn") == ReadLinuxFile(input));
+}
+
+// The driver's record stream: the magic record, a job header and a page;
+// `ended` adds the job end record.
+std::string RecordStream(bool ended) {
+  auto record = [](uint16_t type, uint16_t subtype, uint32_t length) {
+    std::string r(length, '\0');
+    memcpy(r.data(), &type, 2);
+    memcpy(r.data() + 2, &subtype, 2);
+    memcpy(r.data() + 4, &length, 4);
+    return r;
+  };
+  std::string s = std::string("QuMf\x08\0\0\0", 8) + record(1, 2, 188) + record(3, 3, 108) + record(4, 2, 68);
+  return ended ? s + record(2, 1, 12) : s;
+}
+
+TEST_F(MfpSpoolTest, ARecordStreamWithoutItsJobEndIsResentOnlyWhenForced) {
+  ASSERT_EQ(Spool({"add-printer", "Net", "--driver", "D", "--port", "IP_10.0.0.9"}).code, 0);
+  for (bool ended : {false, true}) {
+    Result r = Spool({"print", "Net", Input(RecordStream(ended)), "--datatype", "QUMF"});
+    ASSERT_EQ(Jobs().size(), 1u);
+    const SpoolJobInfo before = Jobs()[0];
+    const std::string id = std::to_string(before.id);
+    r = Spool({"resend", id, "--port", "LPT3:"});
+    const bool refused = r.err.find("has no job end") != std::string::npos;
+    EXPECT_EQ(refused, !ended) << r.err;
+    EXPECT_EQ(r.code, 1);  // refused, or waiting for the print processor
+    ASSERT_EQ(Jobs().size(), 1u);
+    EXPECT_EQ(Jobs()[0].attempts, before.attempts + (ended ? 1 : 0)) << "a refused job is not sent";
+    if (!ended) {
+      EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+      r = Spool({"resend", id, "--force", "--port", "LPT3:"});
+      EXPECT_EQ(r.err.find("has no job end"), std::string::npos) << r.err;
+      EXPECT_EQ(Jobs()[0].attempts, before.attempts + 1) << "forced, it is sent";
+    }
+    EXPECT_EQ(Spool({"delete", id}).code, 0);
+  }
 }
 
 TEST_F(MfpSpoolTest, FilePrinterNeedsAnOutputFile) {
