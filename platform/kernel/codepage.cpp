@@ -158,6 +158,24 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string ShownText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const BYTE b = static_cast<BYTE>(c);
+    const char32_t cp = ToUnicode(b);
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {  // C0, DEL, and the C1 stand-ins
+      static const char kDigits[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kDigits[b >> 4];
+      out += kDigits[b & 0xF];
+    } else {
+      EncodeUtf8(cp, out);
+    }
+  }
+  return out;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -69,6 +69,17 @@ TEST(CodePage, EveryByteRoundTripsThroughUtf8AndMatchesIconv) {
   EXPECT_EQ(mfp::Utf8ToCp1252(mfp::Cp1252ToUtf8(all)), all) << "the zero byte is text too";
 }
 
+TEST(CodePage, ShownTextEscapesEveryControlByte) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const bool control = b < 0x20 || b == 0x7F || IsUnassigned(b);
+    char escaped[8];
+    snprintf(escaped, sizeof escaped, "\\x%02X", b);
+    EXPECT_EQ(mfp::ShownText(one), control ? std::string(escaped) : mfp::Cp1252ToUtf8(one)) << b;
+  }
+  EXPECT_EQ(mfp::ShownText("B\xFCro\x1B[2J\r\n\\x"), "B\xC3\xBCro\\x1B[2J\\x0D\\x0A\\x");
+}
+
 TEST(CodePage, WhatWindows1252LacksBecomesAQuestionMark) {
   struct Case {
     const char* utf8;

@@ -19,6 +19,7 @@
 #include "metstream/reader.h"
 #include "win/paths.h"
 #include "win/spooler.h"
+#include "win/strings.h"
 
 namespace {
 
@@ -66,9 +67,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     for (const mfp::SpoolPage& page : info.pages) ranges.emplace_back(page.start, page.end);
+    // Names as UTF-8, their control bytes escaped.
     std::printf("spool job %lu: document \"%s\", printer \"%s\", datatype %s, %zu spool page(s)\n", id,
-                info.document.c_str(), info.printer.c_str(), info.datatype.empty() ? "-" : info.datatype.c_str(),
-                info.pages.size());
+                mfp::ShownText(info.document).c_str(), mfp::ShownText(info.printer).c_str(),
+                info.datatype.empty() ? "-" : mfp::ShownText(info.datatype).c_str(), info.pages.size());
   }
 
   std::string bytes;

@@ -62,7 +62,8 @@ int Fail(const std::string& what, DWORD error) {
   return kFailed;
 }
 
-std::string Out(const std::string& text) { return mfpreg::Cp1252ToUtf8(text); }
+// Spooler texts for the terminal: UTF-8, control bytes escaped.
+std::string Out(const std::string& text) { return mfp::ShownText(text); }
 
 // The command line: words in order, and "--name value" options.
 struct Args {

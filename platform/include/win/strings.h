@@ -123,4 +123,10 @@ BYTE LowerCp1252(BYTE c);
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 
+// Windows-1252 text for a terminal or a listing, as UTF-8: control bytes
+// (0x00-0x1F, 0x7F) and the five bytes the code page leaves unassigned are
+// written "\xHH", so a name cannot move the cursor, start an escape
+// sequence or make a line of its own.
+std::string ShownText(std::string_view text);
+
 }  // namespace mfp

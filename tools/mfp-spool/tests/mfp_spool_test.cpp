@@ -11,6 +11,7 @@
 #include "win/errors.h"
 #include "win/paths.h"
 #include "win/spooler.h"
+#include "win/winspool.h"
 
 namespace mfp::test {
 namespace {
@@ -188,6 +189,25 @@ TEST_F(MfpSpoolTest, ARecordStreamWithoutItsJobEndIsResentOnlyWhenForced) {
     }
     EXPECT_EQ(Spool({"delete", id}).code, 0);
   }
+}
+
+// A document name from an application reaches the terminal neither as
+// control functions nor as bytes of another code page.
+TEST_F(MfpSpoolTest, ControlBytesOfANameAreShownEscaped) {
+  ASSERT_EQ(Spool({"add-printer", "Net", "--driver", "D", "--port", "IP_10.0.0.9"}).code, 0);
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Net"), &h, nullptr));
+  DOC_INFO_1A doc = {const_cast<LPSTR>("B\xFCro\x1B[2J\r\nstatus     printed\x9D"), nullptr, nullptr};
+  ASSERT_NE(StartDocPrinterA(h, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  ClosePrinter(h);  // ends the document: it stays queued (no monitor serves the port)
+  std::vector<SpoolJobInfo> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  Result r = Spool({"show", std::to_string(jobs[0].id)});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("document   B\xC3\xBCro\\x1B[2J\\x0D\\x0Astatus     printed\\x9D\n"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
 }
 
 TEST_F(MfpSpoolTest, FilePrinterNeedsAnOutputFile) {

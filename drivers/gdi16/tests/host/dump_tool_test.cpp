@@ -73,6 +73,23 @@ TEST_F(DumpToolTest, FramingFaultsAreReported) {
   EXPECT_EQ(Dump({"--job", "77"}).code, 2);
 }
 
+// A document name from an application reaches the terminal neither as
+// control functions nor as bytes of another code page.
+TEST_F(DumpToolTest, TheJobsNamesAreShownEscapedAndAsUtf8) {
+  MakeFolder("C:\\OUT");
+  HPJOB job = OpenJob(const_cast<LPSTR>("C:\\OUT\\name.prn"), const_cast<LPSTR>("B\xFCro\x1B]0;x\x07\r\nfake"), nullptr);
+  ASSERT_GT(job, 0);
+  std::string s = Magic();
+  Add(s, MetJobHeader{}, kMetJobHeader, kJobHeaderSubtype);
+  Add(s, MetJobEnd{}, kMetJobEnd, kJobEndSubtype);
+  WriteSpool(job, s.data(), int(s.size()));
+  const auto r = Dump({"--quiet", "--job", std::to_string(mfp::SpoolJobIdOf(job))});
+  EXPECT_NE(r.out.find("document \"B\xC3\xBCro\\x1B]0;x\\x07\\x0D\\x0Afake\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos);
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
+  DeleteJob(job, 0);
+}
+
 // A spool job whose page table lacks a page of its stream (the table could
 // not grow when the disk ran full).
 TEST_F(DumpToolTest, ASpoolJobsPageTableIsComparedWithItsPages) {
