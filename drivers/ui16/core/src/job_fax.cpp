@@ -8,14 +8,17 @@
 
 #include "faxrec/records.h"
 #include "faxrec/store.h"
+#include "ui16/fax_number.h"
 #include "ui16/job.h"
 #include "ui16/ocm_job_data.h"
+#include "ui16/pjl_text.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/module.h"
 #include "win/process.h"
 #include "win/thread.h"
+#include "win/user.h"
 #include "win/windowsx.h"
 
 namespace {
@@ -45,24 +48,44 @@ void RunDestinationsSheet() {
   FreeLibrary(thunk);
 }
 
-// The destinations' fax numbers into the job data: only records the file
-// really holds, only numbers that are there and fit an entry whole.
+// Why a destination's number cannot be dialled as given, or null.
+const char* UndialableReason(const USERINFO& user) {
+  const size_t n = strnlen(user.Fax, sizeof user.Fax);
+  if (n == 0) return "it has no fax number";
+  if (n >= sizeof(ui16::OCMUserInfo::Fax)) return "its fax number is longer than 63 characters";
+  for (size_t i = 0; i < n; ++i)
+    if (!ui16::IsFaxDialCharacter(user.Fax[i]))
+      return "its fax number holds characters that cannot be dialled (only digits, blanks and - + * # , ( ) P)";
+  return nullptr;
+}
+
+// Tells the user, and the trace, which destination refused the job.
+void RefuseDestination(const USERINFO& user, int index, const char* why) {
+  const std::string name = PjlSafeText(user.UserName, sizeof user.UserName, sizeof user.UserName);
+  const std::string destination = "\"" + name + "\" (destination " + std::to_string(index + 1) + ")";
+  Tracef(2, "ERROR: fax to %s refused: %s\n", destination.c_str(), why);
+  const std::string text = "The fax to " + destination + " is not sent: " + why + ".";
+  MessageBoxA(nullptr, text.c_str(), "Fax", MB_OK | MB_ICONSTOP);
+}
+
+// The destinations' fax numbers into the job data, each exactly as given:
+// only records the file really holds; a number that cannot be dialled as
+// given, or a list longer than a job holds, refuses the whole job (-1).
 int CopyDestinations(const std::string& file, int claimed, ui16::ocm_data* data) {
   LPVOID block = nullptr;
   const int read = ReadRecordFile(file.c_str(), sizeof(USERINFO), claimed, FAX_MAX_PERSONS, &block);
   if (read < claimed) Tracef(2, "ERROR: %s holds %d of %d destinations\n", file.c_str(), read, claimed);
   const USERINFO* users = static_cast<const USERINFO*>(block);
   int count = 0;
-  for (int i = 0; i < read; ++i) {
-    const size_t n = strnlen(users[i].Fax, sizeof users[i].Fax);
-    if (n == 0) {
-      Tracef(1, "ERROR: destination %d has no fax number\n", i);
-    } else if (n >= sizeof data->ReceiveInfo[0].Fax) {
-      Tracef(1, "ERROR: fax number of destination %d too long (%d)\n", i, int(n));
-    } else if (count == int(ui16::kOcmDataMaxDestinations)) {
-      Tracef(1, "ERROR: destination %d beyond the %d a job holds\n", i, count);
+  for (int i = 0; i < read && count >= 0; ++i) {
+    if (i == int(ui16::kOcmDataMaxDestinations)) {
+      RefuseDestination(users[i], i, "a fax job holds 50 destinations");
+      count = -1;
+    } else if (const char* why = UndialableReason(users[i])) {
+      RefuseDestination(users[i], i, why);
+      count = -1;
     } else {
-      std::memcpy(data->ReceiveInfo[count++].Fax, users[i].Fax, n);
+      std::memcpy(data->ReceiveInfo[count++].Fax, users[i].Fax, strnlen(users[i].Fax, sizeof users[i].Fax));
     }
   }
   if (block != nullptr) GlobalFreePtr(block);
@@ -186,7 +209,8 @@ int StartFaxJob(LPCSTR device, QLDEVMODE* record, const DEVMODE* dm, const PRNIN
 
   devmode2ocmdata(device, record, data, info);
   const int destinations = CopyDestinations(folder + FAX_FILE_DESTINATIONS, claimed, data);
-  if (destinations < 1) {
+  if (destinations < 0) return JOB_FAILED;
+  if (destinations == 0) {
     Tracef(0, "ERROR: no usable destination\n");
     return JOB_NO_RECIPIENT;
   }

@@ -84,13 +84,13 @@ TEST_F(FaxJobTest, DestinationsComeFromWhatTheRecipientsFileHolds) {
   const std::vector<Case> cases = {
       {"one destination", FaxLines(one), JOB_STARTED, one},
       {"fifty destinations", FaxLines(fifty), JOB_STARTED, fifty},
-      {"more than a job holds", FaxLines(more), JOB_STARTED, fifty},
+      {"more than a job holds", FaxLines(more), JOB_FAILED, {}},
       {"short recipients file", {"fax=0301", "fax=0302", "fax=0303", "records=1"}, JOB_STARTED, {"0301"}},
       {"missing recipients file", {"fax=0301", "records=0"}, JOB_NO_RECIPIENT, {}},
       {"count below the records", {"fax=0301", "fax=0302", "claimed=1"}, JOB_STARTED, {"0301"}},
-      {"destination without number", withEmpty, JOB_STARTED, {"0301", "0303"}},
-      {"number too long for an entry", {"fax=" + longNumber, "fax=0302"}, JOB_STARTED, {"0302"}},
-      {"only empty numbers", {"fax=", "fax="}, JOB_NO_RECIPIENT, {}},
+      {"destination without number", withEmpty, JOB_FAILED, {}},
+      {"number too long for an entry", {"fax=" + longNumber, "fax=0302"}, JOB_FAILED, {}},
+      {"only empty numbers", {"fax=", "fax="}, JOB_FAILED, {}},
       {"sheet cancelled", {"fax=0301", "result=cancel"}, JOB_NO_RECIPIENT, {}},
   };
   for (const Case& c : cases) {
@@ -112,6 +112,53 @@ TEST_F(FaxJobTest, DestinationsComeFromWhatTheRecipientsFileHolds) {
     }
     std::remove((system_ + "/" + FAX_FILE_DESTINATIONS).c_str());
     SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);  // the next case shows the sheet again
+  }
+}
+
+// A number is dialled as given or not at all: one that holds anything but
+// the dial characters, that does not fit its entry, or a list that does not
+// fit the job refuses the job, with a message naming the destination.
+TEST_F(FaxJobTest, NumbersThatCannotBeDialledAsGivenRefuseTheJob) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> plan;
+    const char* destination;  // named in the message; null: the job starts
+  };
+  std::vector<std::string> fiftyOne = FaxLines(Numbers(51));
+  const std::vector<Case> cases = {
+      {"every dial character", {"fax=+49 (30) 123-45,,67#*P"}, nullptr},
+      {"letters of a word", {"fax=0301", "fax=1-800-FLOWERS x12"}, "\"Person 1\" (destination 2)"},
+      {"a second number on a new line", {"fax=0301\\r\\n0302"}, "\"Person 0\" (destination 1)"},
+      {"lower-case pause", {"fax=0301p5"}, "\"Person 0\" (destination 1)"},
+      {"no number", {"fax=0301", "fax="}, "\"Person 1\" (destination 2)"},
+      {"64 characters", {"fax=" + std::string(64, '5')}, "\"Person 0\" (destination 1)"},
+      {"63 characters", {"fax=" + std::string(63, '5')}, nullptr},
+      {"51 destinations", fiftyOne, "\"Person 50\" (destination 51)"},
+  };
+  const std::string boxes = root_ + "/run/messagebox.log";
+  for (const Case& c : cases) {
+    std::remove(boxes.c_str());
+    Plan(c.plan);
+    record_ = FaxRecord();
+    DriverLoop loop(&record_);
+    const int answer = loop.StartDoc("Doc");
+    const std::string shown = coretest::ReadFileText(boxes);
+    if (c.destination == nullptr) {
+      ASSERT_EQ(answer, JOB_STARTED) << c.name;
+      std::string number = c.plan[0].substr(4);
+      EXPECT_STREQ(reinterpret_cast<const ui16::ocm_data*>(loop.header.data())->ReceiveInfo[0].Fax, number.c_str())
+          << c.name;
+      EXPECT_TRUE(shown.empty()) << c.name << ": " << shown;
+      loop.EndDoc();
+    } else {
+      EXPECT_EQ(answer, JOB_FAILED) << c.name;
+      EXPECT_EQ(jobtest::Packed(GuiInfo(&record_)->State.lpPrint), 0u) << c.name;
+      std::string logged;  // the message box log writes quotes escaped
+      for (const char* p = c.destination; *p; ++p) logged += *p == '"' ? std::string("\\\"") : std::string(1, *p);
+      EXPECT_NE(shown.find("The fax to " + logged + " is not sent"), std::string::npos) << c.name << ": " << shown;
+      EXPECT_TRUE(Traced(std::string("ERROR: fax to ") + c.destination)) << c.name;
+    }
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
   }
 }
 

@@ -5,7 +5,8 @@
 //   log=<path>      each run appends one line ("sheet ..." or "cover ...")
 //   result=cancel   the destinations sheet is cancelled: nothing is written
 //   cover=<n>       cover-page style the sheet chooses (default 0)
-//   fax=<number>    one destination (repeat for more)
+//   fax=<number>    one destination (repeat for more); "\r" and "\n" in it
+//                   stand for a carriage return and a line feed
 //   claimed=<n>     TotalMember written to "CountPout" (default: the fax lines)
 //   records=<n>     records written to the recipients file (default: all)
 //   marker=yes|no|empty   what the cover-page program leaves as its output

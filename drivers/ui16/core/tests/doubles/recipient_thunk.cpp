@@ -23,6 +23,19 @@ std::string DriverFolder() {
   return folder;
 }
 
+// A number of the plan with its "\r" and "\n" made the bytes they stand for.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
+      out += text[++i] == 'r' ? '\r' : '\n';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" LONG GETRECIVERINFO16(void) {
@@ -44,7 +57,7 @@ extern "C" LONG GETRECIVERINFO16(void) {
   const size_t records = size_t(atoi(plan.Get("records", std::to_string(numbers.size())).c_str()));
   std::vector<USERINFO> users(records);
   for (size_t i = 0; i < records && i < numbers.size(); ++i) {
-    std::strncpy(users[i].Fax, numbers[i].c_str(), sizeof users[i].Fax);
+    std::strncpy(users[i].Fax, Unescaped(numbers[i]).c_str(), sizeof users[i].Fax);
     std::strncpy(users[i].UserName, ("Person " + std::to_string(i)).c_str(), sizeof users[i].UserName);
   }
   WriteRecordFile((DriverFolder() + FAX_FILE_DESTINATIONS).c_str(), users.data(), sizeof(USERINFO), int(records));
