@@ -3,8 +3,10 @@
 #include "job_fax.h"
 
 #include <cstring>
-#include <ctime>
 #include <string>
+#include <vector>
+
+#include "fax_choice.h"
 
 #include "faxrec/records.h"
 #include "faxrec/store.h"
@@ -25,8 +27,6 @@ namespace {
 
 const int kRecipientThunkOrdinal = 3;
 typedef LONG (*GetReciverInfo16Proc)(void);
-
-DWORD Now() { return DWORD(uint64_t(std::time(nullptr))); }
 
 // Runs the destinations and cover-sheet property sheet through the
 // recipient thunk; it returns when the user closed the sheet. The choice
@@ -68,27 +68,22 @@ void RefuseDestination(const USERINFO& user, int index, const char* why) {
   MessageBoxA(nullptr, text.c_str(), "Fax", MB_OK | MB_ICONSTOP);
 }
 
-// The destinations' fax numbers into the job data, each exactly as given:
-// only records the file really holds; a number that cannot be dialled as
-// given, or a list longer than a job holds, refuses the whole job (-1).
-int CopyDestinations(const std::string& file, int claimed, ui16::ocm_data* data) {
-  LPVOID block = nullptr;
-  const int read = ReadRecordFile(file.c_str(), sizeof(USERINFO), claimed, FAX_MAX_PERSONS, &block);
-  if (read < claimed) Tracef(2, "ERROR: %s holds %d of %d destinations\n", file.c_str(), read, claimed);
-  const USERINFO* users = static_cast<const USERINFO*>(block);
+// The destinations' fax numbers into the job data, each exactly as given.
+// A number that cannot be dialled as given, or a list longer than a job
+// holds, refuses the whole job (-1).
+int CopyDestinations(const std::vector<USERINFO>& users, ui16::ocm_data* data) {
   int count = 0;
-  for (int i = 0; i < read && count >= 0; ++i) {
-    if (i == int(ui16::kOcmDataMaxDestinations)) {
-      RefuseDestination(users[i], i, "a fax job holds 50 destinations");
-      count = -1;
-    } else if (const char* why = UndialableReason(users[i])) {
-      RefuseDestination(users[i], i, why);
-      count = -1;
-    } else {
-      std::memcpy(data->ReceiveInfo[count++].Fax, users[i].Fax, strnlen(users[i].Fax, sizeof users[i].Fax));
+  for (size_t i = 0; i < users.size(); ++i) {
+    if (i == ui16::kOcmDataMaxDestinations) {
+      RefuseDestination(users[i], int(i), "a fax job holds 50 destinations");
+      return -1;
     }
+    if (const char* why = UndialableReason(users[i])) {
+      RefuseDestination(users[i], int(i), why);
+      return -1;
+    }
+    std::memcpy(data->ReceiveInfo[count++].Fax, users[i].Fax, strnlen(users[i].Fax, sizeof users[i].Fax));
   }
-  if (block != nullptr) GlobalFreePtr(block);
   return count;
 }
 
@@ -107,30 +102,7 @@ void DropCoverPage(QLDEVMODE* record, PRINTJOB* job) {
   job->sFrontCover = 0;
 }
 
-SHORT CoverPageStyle() {
-  auto* cover = static_cast<FAXCOVERPAGEINFO*>(
-      GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEPOUT, sizeof(FAXCOVERPAGEINFO)));
-  if (cover == nullptr) return 0;
-  const SHORT style = cover->sCOVERPAGESTYLE;
-  GlobalFreePtr(cover);
-  return style;
-}
-
 }  // namespace
-
-bool IsActiveJob() {
-  DWORD* ids = static_cast<DWORD*>(GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_IDS, sizeof(DWORD)));
-  if (ids == nullptr) return false;
-  const int32_t since = int32_t(Now() - *ids);
-  GlobalFreePtr(ids);
-  // A time in the future (a clock set back) is no recent job.
-  return since >= 0 && since < 3;
-}
-
-void SetActiveJob() {
-  const DWORD now = Now();
-  SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_IDS, &now, sizeof now);
-}
 
 bool WaitForShell(LPCSTR program, LPCSTR markerPath, DWORD timeoutMs) {
   TraceEnter("WaitForShell");
@@ -190,34 +162,35 @@ int StartFaxJob(LPCSTR device, QLDEVMODE* record, const DEVMODE* dm, const PRNIN
   SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEPOUT, cover, sizeof(FAXCOVERPAGEINFO));
   GlobalFreePtr(cover);
 
-  if (!IsActiveJob()) {
+  FaxChoice choice;
+  if (ReusableFaxChoice(&choice)) {
+    // The same program's document goes on: its last choice, as it made it
+    // (not what another program's sheet may have left since).
+    Tracef(0, "   Reusing the destinations of the previous fax job\n");
+    choice.cover.sOrientation = dm->dmOrientation;
+    RestoreFaxChoice(folder, choice);
+  } else {
     ClearRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTPOUT, sizeof(COUNTINFO));
     RunDestinationsSheet();
-  } else {
-    Tracef(0, "   Reusing the destinations of the previous fax job\n");
+    if (!ReadFaxChoice(folder, choice)) return JOB_FAILED;
   }
-
-  auto* count = static_cast<COUNTINFO*>(
-      GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTPOUT, sizeof(COUNTINFO)));
-  if (count == nullptr) return JOB_FAILED;
-  const int claimed = count->TotalMember;
-  GlobalFreePtr(count);
-  if (claimed < 1) {
+  if (choice.count.TotalMember < 1) {
     Tracef(0, "   No destination chosen\n");
     return JOB_NO_RECIPIENT;
   }
 
   devmode2ocmdata(device, record, data, info);
-  const int destinations = CopyDestinations(folder + FAX_FILE_DESTINATIONS, claimed, data);
+  const int destinations = CopyDestinations(choice.destinations, data);
   if (destinations < 0) return JOB_FAILED;
   if (destinations == 0) {
     Tracef(0, "ERROR: no usable destination\n");
     return JOB_NO_RECIPIENT;
   }
+  KeepFaxChoice(choice);
   data->ReceiveInfoCount = uint16_t(destinations);
   data->DocumentCopies = uint16_t(dm->dmCollate == 1 && dm->dmCopies > 1 ? dm->dmCopies : 1);
 
-  if (CoverPageStyle() > 0) {
+  if (choice.cover.sCOVERPAGESTYLE > 0) {
     const std::string marker = folder + FAX_FILE_COVERMARKER;
     DeleteFile(marker.c_str());
     if (!WaitForShell(FAX_FILE_COVERPROGRAM, marker.c_str(), COVER_PAGE_WAIT_MS)) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -193,11 +195,14 @@ TEST_F(FaxJobTest, CopiesAreSentOnlyForCollatedJobs) {
   }
 }
 
-TEST_F(FaxJobTest, AJobSoonAfterTheLastReusesItsDestinations) {
+// One program printing a document as several jobs: a fax job that starts
+// less than 3 seconds after the same program's last one ended goes to that
+// job's destinations without the sheet, whatever the shared values say now.
+TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
   const DWORD now = DWORD(std::time(nullptr));
   struct Case {
     const char* name;
-    DWORD ids;
+    DWORD ended;  // when this program's last fax job ended
     bool sheet;
   };
   const std::vector<Case> cases = {
@@ -205,33 +210,81 @@ TEST_F(FaxJobTest, AJobSoonAfterTheLastReusesItsDestinations) {
       {"just now", now, false},
       {"three seconds after", now - 3, true},
       {"an end in the future", now + 10, true},
-      {"no earlier job", 0, true},
   };
   for (const Case& c : cases) {
-    // What the earlier job's sheet left: two destinations.
+    Plan(FaxLines({"0301", "0302"}));
+    record_ = FaxRecord();
+    {
+      DriverLoop first(&record_);
+      ASSERT_EQ(first.StartDoc("First part"), JOB_STARTED) << c.name;
+      first.EndDoc();
+    }
+    SetActiveJob(c.ended);
+    // Meanwhile another program's sheet left its own choice.
     COUNTINFO count{};
-    count.TotalMember = 2;
+    count.TotalMember = 1;
     SetFaxValue(FAX_VALUE_COUNTPOUT, count);
-    USERINFO users[2] = {};
-    std::strcpy(users[0].Fax, "0301");
-    std::strcpy(users[1].Fax, "0302");
-    ASSERT_TRUE(WriteRecordFile("C:\\WINDOWS\\SYSTEM\\" FAX_FILE_DESTINATIONS, users, sizeof(USERINFO), 2));
-    SetFaxValue(FAX_VALUE_IDS, c.ids);
+    USERINFO other{};
+    std::strcpy(other.Fax, "0999");
+    ASSERT_TRUE(WriteRecordFile("C:\\WINDOWS\\SYSTEM\\" FAX_FILE_DESTINATIONS, &other, sizeof(USERINFO), 1));
+    std::remove(log_.c_str());
     Plan(FaxLines({"0309"}));
     record_ = FaxRecord();
     DriverLoop loop(&record_);
-    ASSERT_EQ(loop.StartDoc("Next"), JOB_STARTED) << c.name;
+    ASSERT_EQ(loop.StartDoc("Next part"), JOB_STARTED) << c.name;
     EXPECT_EQ(SheetShown(), c.sheet) << c.name;
     const auto* data = reinterpret_cast<const ui16::ocm_data*>(loop.header.data());
     if (c.sheet) {
       EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 1) << c.name;
       EXPECT_STREQ(data->ReceiveInfo[0].Fax, "0309") << c.name;
     } else {
-      EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 2) << c.name;
+      ASSERT_EQ(jobtest::Packed(data->ReceiveInfoCount), 2) << c.name;
+      EXPECT_STREQ(data->ReceiveInfo[0].Fax, "0301") << c.name;
       EXPECT_STREQ(data->ReceiveInfo[1].Fax, "0302") << c.name;
     }
-    std::remove(log_.c_str());
+    loop.EndDoc();
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
   }
+}
+
+// Two programs faxing at once: the second one's job is not sent to the
+// first one's destinations.
+TEST_F(FaxJobTest, AnotherProgramsFaxJobIsNoReasonToReuseDestinations) {
+  Plan(FaxLines({"0301"}));
+  // The first program, which ends its fax job just before.
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    QLDEVMODE record = FaxRecord();
+    DriverLoop loop(&record);
+    const bool ok = loop.StartDoc("First program") == JOB_STARTED && loop.EndDoc() == JOB_DONE;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_LE(DWORD(std::time(nullptr)) - FaxValue<DWORD>(FAX_VALUE_IDS), 2u) << "it ended just now";
+
+  std::remove(log_.c_str());
+  Plan(FaxLines({"0309"}));
+  DriverLoop loop(&record_);
+  ASSERT_EQ(loop.StartDoc("Second program"), JOB_STARTED);
+  EXPECT_TRUE(SheetShown());
+  const auto* data = reinterpret_cast<const ui16::ocm_data*>(loop.header.data());
+  EXPECT_EQ(jobtest::Packed(data->ReceiveInfoCount), 1);
+  EXPECT_STREQ(data->ReceiveInfo[0].Fax, "0309");
+  loop.EndDoc();
+
+  // Another program's fax job that ended since, as the shared value tells
+  // it, ends the reuse of this program's choice too.
+  SetFaxValue<DWORD>(FAX_VALUE_IDS, FaxValue<DWORD>(FAX_VALUE_IDS) - 1);
+  std::remove(log_.c_str());
+  Plan(FaxLines({"0310"}));
+  record_ = FaxRecord();
+  DriverLoop third(&record_);
+  ASSERT_EQ(third.StartDoc("Third"), JOB_STARTED);
+  EXPECT_TRUE(SheetShown());
+  third.EndDoc();
 }
 
 TEST_F(FaxJobTest, ThePrintersOwnCoverPageJobGetsNoDestinations) {

@@ -47,11 +47,15 @@ int GUIENDJOB(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end);
 
 // --- the fax side's cross-job state ------------------------------------------
 
-// True when the last fax job ended less than 3 seconds ago (and not in the
-// future): the next fax job then reuses its destinations.
+// True when this program's last fax job ended less than 3 seconds ago (and
+// not in the future) and no other program's fax job has ended since ("IDS"
+// holds this program's end): the next fax job then reuses that job's
+// destinations and cover page, as this program kept them.
 bool IsActiveJob();
-// Marks the end of a fax job now ("IDS").
+// Marks the end of a fax job of this program now ("IDS").
 void SetActiveJob();
+// The same at `endedAt` (seconds since 1970).
+void SetActiveJob(DWORD endedAt);
 
 // Starts the cover-page program (`program`, found by name along the program
 // search path) hidden, waits for it to end, and answers whether the marker
