@@ -67,8 +67,8 @@ int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
   if (answer != JOB_DONE) return answer;
 
   FillBackCover(record, job->lpPrnInfo, end);
-  if (job->tcWatermarkFilename[0] != '\0' && !DeleteFile(job->tcWatermarkFilename))
-    Tracef(2, "ERROR: DeleteFile(%s) failed.  error=%d\n", job->tcWatermarkFilename, GetLastError());
+  for (const char* made : {job->tcWatermarkFilename, job->tcCoverPageFile})
+    if (made[0] != '\0' && !DeleteFile(made)) Tracef(2, "ERROR: DeleteFile(%s) failed.  error=%d\n", made, GetLastError());
   ReleaseJobState(gui, job);
   return JOB_DONE;
 }

@@ -197,6 +197,8 @@ int StartFaxJob(LPCSTR device, QLDEVMODE* record, const DEVMODE* dm, const PRNIN
       // The job goes without the cover page rather than with a missing file.
       Tracef(0, "ERROR: no cover page; the job goes without it\n");
       DropCoverPage(record, job);
+    } else if (marker.size() < sizeof job->tcCoverPageFile) {
+      std::memcpy(job->tcCoverPageFile, marker.c_str(), marker.size() + 1);
     }
   } else {
     DropCoverPage(record, job);

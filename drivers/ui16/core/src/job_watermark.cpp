@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "faxrec/records.h"
 #include "ui16/filewrap.h"
 #include "ui16/job.h"
 #include "ui16/printer_data.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/paths.h"
+#include "win/strings.h"
 #include "win/windowsx.h"
 
 namespace {
@@ -27,6 +30,21 @@ void DropWatermark(WMINFO* wm, const char* why) {
   Tracef(1, "ERROR: watermark dropped: %s\n", why);
   wm->sWMType = 0;
   wm->cWMString[0] = '\0';
+}
+
+// Whether two Windows paths name one file, however they are spelt.
+bool SamePath(const char* a, const char* b) {
+  std::string x, y;
+  if (mfp::MapPath(a, x) && mfp::MapPath(b, y)) return x == y;
+  return lstrcmpi(a, b) == 0;
+}
+
+// Whether a path names the cover page the cover-page program makes (in the
+// system directory).
+bool IsCoverPageFile(const char* path) {
+  char system[MAX_PATH] = {};
+  GetSystemDirectory(system, sizeof system);
+  return SamePath(path, (std::string(system) + "\\" + FAX_FILE_COVERMARKER).c_str());
 }
 
 // The path of a watermark file into cWMString, when it is whole there and
@@ -122,6 +140,13 @@ void FillJobWatermark(LPCSTR device, const QLDEVMODE* record, PRINTJOB* job, WMI
   }
 
   if (g.ulWMType & QL_WMTYPE_FILE) {
+    char path[sizeof g.wcWMFileName + 1] = {};
+    std::memcpy(path, g.wcWMFileName, strnlen(g.wcWMFileName, sizeof g.wcWMFileName));
+    // A cover page left by an earlier job is another person's document.
+    if (IsCoverPageFile(path) && (job->tcCoverPageFile[0] == '\0' || !SamePath(path, job->tcCoverPageFile))) {
+      DropWatermark(wm, "the cover page was not made for this job");
+      return;
+    }
     if (!SetWatermarkFile(wm, g.wcWMFileName, sizeof g.wcWMFileName)) return;
   } else {
     // A picture kept in printer data: written into a file for this job.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -318,6 +319,49 @@ TEST_F(FaxJobTest, TheCoverPageProgramRunsAndItsPageBecomesTheWatermark) {
   EXPECT_EQ(jobtest::Packed(record_.gui.sFrontCover), 1);
   EXPECT_EQ(ActiveJobState(GuiInfo(&record_))->sFrontCover, 1);
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+}
+
+// The cover page is another person's document once its job is done: it is
+// embedded only into the job it was made for, and goes with that job.
+TEST_F(FaxJobTest, ACoverPageIsEmbeddedOnlyIntoTheJobItWasMadeFor) {
+  const std::string marker = system_ + "/coverpage.WM";
+  Plan({"fax=0301", "cover=1"});
+  {
+    DriverLoop loop(&record_);
+    ASSERT_EQ(loop.StartDoc("Made for this one"), JOB_STARTED);
+    EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0x24);
+    EXPECT_STREQ(loop.watermark()->cWMString, jobtest::kCoverMarker);
+    EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+  }
+  struct stat st;
+  EXPECT_NE(stat(marker.c_str(), &st), 0) << "the job's cover page went with the job";
+
+  // A cover page some earlier job left: no later job takes it, whatever
+  // its settings name.
+  struct Case {
+    const char* name;
+    QLDEVMODE record;
+    const char* document;
+  };
+  QLDEVMODE colour = ColourRecord();
+  colour.gui.ulWMType = 0x24;
+  std::strcpy(colour.gui.wcWMFileName, "c:/windows/system/COVERPAGE.wm");
+  const std::vector<Case> cases = {
+      {"a job of another printer", colour, "Unrelated"},
+      {"the cover-page program's own job", FaxRecord(), COVER_PAGE_DOCUMENT},
+  };
+  for (const Case& c : cases) {
+    coretest::WriteFileBytes(marker, "FAX COVER: To Dr. A. Private", 28);
+    Plan({"fax=0302"});
+    record_ = c.record;
+    DriverLoop loop(&record_);
+    ASSERT_EQ(loop.StartDoc(c.document), JOB_STARTED) << c.name;
+    EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0) << c.name;
+    EXPECT_EQ(loop.watermark()->cWMString[0], '\0') << c.name;
+    EXPECT_TRUE(Traced("ERROR: watermark dropped: the cover page was not made for this job\n")) << c.name;
+    EXPECT_EQ(loop.EndDoc(), JOB_DONE) << c.name;
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
+  }
 }
 
 TEST_F(FaxJobTest, WithoutACoverPageTheCoverWatermarkAndFrontCoverGo) {

@@ -41,6 +41,9 @@ struct PRINTJOB {
   SHORT dmDefaultSource = 0;
   SHORT bBlankBackNext = 0;
   char tcWatermarkFilename[JOB_WATERMARK_PATH] = {};  // deleted at the job end
+  // The cover page the cover-page program made for this job: the only one
+  // its watermark may embed; deleted at the job end.
+  char tcCoverPageFile[JOB_WATERMARK_PATH] = {};
   LPPRNINFO lpPrnInfo = nullptr;  // owned
   HFILE hXPI = HFILE_ERROR;       // the model file, open for the whole job
 };
