@@ -200,12 +200,12 @@ TEST_F(SpoolProcessesTest, AQueuedJobWhoseOwnerEndedIsDeliveredFirstByTheNextJob
     kill(pid, SIGKILL);
     Wait(pid);
     // Its status record as the closing left it: complete and queued.
-    std::string record = Linux(kSpoolFolder) + "/" + std::string(5 - std::to_string(id).size(), '0') +
-                         std::to_string(id) + ".SHD";
-    FILE* f = fopen(record.c_str(), "r+b");
+    char name[16];
+    snprintf(name, sizeof name, "/%05u.SHD", id);
+    FILE* f = fopen((Linux(kSpoolFolder) + name).c_str(), "r+b");
     ASSERT_NE(f, nullptr);
     const DWORD queued = static_cast<DWORD>(SpoolJobState::Queued);
-    fseek(f, 12, SEEK_SET);
+    fseek(f, 12, SEEK_SET);  // the state word of the status record
     fwrite(&queued, sizeof queued, 1, f);
     fclose(f);
     left.push_back(id);
