@@ -38,8 +38,8 @@ struct FaxContext {
 
 // The destinations of a job's data: at most 50 numbers, each sent as
 // given with its blanks removed. A number that holds anything but digits
-// and the dial characters - + * # , ( ) P cannot be sent: the whole list is
-// refused. Slots of blanks only are no destination and are left out.
+// and the dial characters - + * # , ( ) P (ui16/fax_number.h, the rule the
+// job start applies) cannot be sent: the whole list is refused. Slots of blanks only are no destination and are left out.
 struct JobNumbers {
   std::vector<std::string> numbers;
   int refused = -1;         // index of the number that cannot be sent, or -1

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "fax_context.h"
+#include "ui16/fax_number.h"
 #include "ui16/ocm_data.h"
 
 namespace ocm {
@@ -10,8 +11,8 @@ bool SendableNumber(const char* slot, size_t size, std::string& number) {
   number.clear();
   for (size_t i = 0; i < size && slot[i]; ++i) {
     const char ch = slot[i];
+    if (!ui16::IsFaxDialCharacter(ch)) return false;
     if (ch == ' ') continue;
-    if (!(ch >= '0' && ch <= '9') && !std::strchr("-+*#,()P", ch)) return false;
     number += ch;
   }
   return true;
