@@ -15,7 +15,7 @@ namespace {
 
 DWORD Now() { return DWORD(uint64_t(std::time(nullptr))); }
 
-// Kept to the process's end.
+// Kept while the module is loaded (it goes with it when it is unloaded).
 struct LastChoice {
   std::mutex mutex;
   bool kept = false;
@@ -25,8 +25,8 @@ struct LastChoice {
 };
 
 LastChoice& Last() {
-  static LastChoice* last = new LastChoice;
-  return *last;
+  static LastChoice last;
+  return last;
 }
 
 template <class T>
