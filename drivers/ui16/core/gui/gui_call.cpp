@@ -15,7 +15,7 @@ std::string ModelPath(const GUI_INFO* gui) {
 
 bool ModelFile::Open(const std::string& path, const char* function, bool readInfo) {
   Close();
-  file_ = ui16::CreateFile(path.c_str(), ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0,
+  file_ = ui16::OpenFile16(path.c_str(), ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0,
                            nullptr);
   if (file_ == HFILE_ERROR) {
     Tracef(2, "ERROR: _open(%s) failed in %s\n", path.c_str(), function);
@@ -31,7 +31,7 @@ bool ModelFile::Open(const std::string& path, const char* function, bool readInf
 void ModelFile::Close() {
   GlobalFreePtr(info_);
   info_ = nullptr;
-  if (file_ != HFILE_ERROR) ui16::CloseHandle(file_);
+  if (file_ != HFILE_ERROR) ui16::CloseFile16(file_);
   file_ = HFILE_ERROR;
 }
 

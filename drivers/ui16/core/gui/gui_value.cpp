@@ -33,7 +33,7 @@ LONG_PTR FromModel(const char* device, Get get) {
   LPPRNINFO info = file != HFILE_ERROR ? GetXPIinfo(file) : nullptr;
   const LONG_PTR value = info != nullptr ? get(info) : 0;
   GlobalFreePtr(info);
-  if (file != HFILE_ERROR) ui16::CloseHandle(file);
+  if (file != HFILE_ERROR) ui16::CloseFile16(file);
   return value;
 }
 

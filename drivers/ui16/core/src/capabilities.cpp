@@ -27,7 +27,7 @@ const DWORD kBaseFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PA
 const DWORD kColorFields = DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE;
 const SHORT kStringCustomSize = 3907;  // "Custom size" in the language module
 
-bool IsColorMode(SHORT mode) { return mode == 1 || mode == 42; }
+bool IsColorMode(SHORT mode) { return mode == COLORMODE_COLOR || mode == COLORMODE_COLOR_ALT; }
 
 // One entry of the paper lists, in their order.
 struct PaperEntry {
@@ -50,7 +50,7 @@ class Query {
     GlobalFreePtr(custom_);
     GlobalFreePtr(device_);
     GlobalFreePtr(info_);
-    if (file_ != HFILE_ERROR) ui16::CloseHandle(file_);
+    if (file_ != HFILE_ERROR) ui16::CloseFile16(file_);
     if (nls_ != nullptr) FreeLibrary(nls_);
   }
 
@@ -341,7 +341,7 @@ LONG GuiDeviceCapabilities(LPCSTR printer, int index, LPVOID output) {
       break;
     }
     case DC_STAPLE: answer = (q.options() & DI_OPTION_STAPLER) ? 1 : 0; break;
-    case DC_COLORDEVICE: answer = info != nullptr && info->sColorMode == 1 ? 1 : 0; break;
+    case DC_COLORDEVICE: answer = info != nullptr && info->sColorMode == COLORMODE_COLOR ? 1 : 0; break;
     case DC_NUP: {
       ListOut<LONG> out(output);
       for (LONG n : {1, 2, 4, 6, 8, 9}) out.Add(n);

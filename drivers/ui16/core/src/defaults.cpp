@@ -56,7 +56,7 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
   g.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
   if (info->sPDL == PDL_POSTSCRIPT) {
     g.sDoNotReportFonts = 0;
-    if (info->sColorMode == 0) g.sNumColors = 2;
+    if (info->sColorMode == COLORMODE_MONO) g.sNumColors = 2;
   }
 
   GetDefaultDeviceInfo(printer, info, &gi->DeviceInfo, useIni);
@@ -107,7 +107,7 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
   dm.dmPaperLength = length16;
 
   g.ulColorMode = DWORD(info->sColorMode);
-  if (info->sColorMode == 1) {
+  if (info->sColorMode == COLORMODE_COLOR) {
     dm.dmColor = DMCOLOR_COLOR;
     gi->sColorCorrection = info->sDefaultColorCorrection;
     SetColorSelections(gi, info);
@@ -128,7 +128,7 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
     }
   }
 
-  if (info->sPDL == PDL_POSTSCRIPT && (info->dwLanguageFeatures & 0x40)) g.sNoPJL = 1;
+  if (info->sPDL == PDL_POSTSCRIPT && (info->dwLanguageFeatures & LANGFEATURE_NO_PJL)) g.sNoPJL = 1;
 
   if ((gi->DeviceInfo.dwOptions & DI_OPTION_COLLATE) && info->sidCollate != 0) {
     char pjl[XPI_PJLSTRING_MAX + 1] = {};
@@ -179,14 +179,14 @@ void GetDefaultDevMode(LPCSTR printer, LPCSTR device, QLDEVMODE* record, BOOL us
   char xpi[kNameSize] = {};
   FindDependentFile(printerName, "XPI", ".XPI", xpi);
   PutWhole(gi->tcXPIName, sizeof gi->tcXPIName, xpi, "model file path");
-  const HFILE file = ui16::CreateFile(gi->tcXPIName, ui16::kReadAccess, FILE_SHARE_READ, nullptr,
+  const HFILE file = ui16::OpenFile16(gi->tcXPIName, ui16::kReadAccess, FILE_SHARE_READ, nullptr,
                                       ui16::kOpenExisting, 0, nullptr);
   if (file == HFILE_ERROR) Tracef(2, "ERROR: CreateFile(%s) failed.  error=%d\n", gi->tcXPIName, GetLastError());
 
   LPPRNINFO info = file != HFILE_ERROR ? GetXPIinfo(file) : nullptr;
   if (info != nullptr) ApplyModel(printerName, record, info, file, useIni);
   GlobalFreePtr(info);
-  if (file != HFILE_ERROR) ui16::CloseHandle(file);
+  if (file != HFILE_ERROR) ui16::CloseFile16(file);
 
   // Fax files left in the driver source folder by an earlier set-up go.
   ZRBDelFile((system + "\\DRVSRC").c_str(), "FAX*.*");

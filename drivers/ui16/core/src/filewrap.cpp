@@ -11,7 +11,7 @@ const int kShare = OF_SHARE_DENY_NONE;
 
 }  // namespace
 
-HFILE CreateFile(LPCSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DWORD, HANDLE) {
+HFILE OpenFile16(LPCSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DWORD, HANDLE) {
   HFILE h = HFILE_ERROR;
   if (access == kReadAccess && creation == kOpenExisting) {
     h = _lopen(path, OF_READ | kShare);
@@ -27,7 +27,7 @@ HFILE CreateFile(LPCSTR path, DWORD access, DWORD, LPVOID, DWORD creation, DWORD
   return h == 0 ? HFILE_ERROR : h;
 }
 
-BOOL ReadFile(HFILE file, LPVOID buffer, DWORD count, LPDWORD done, LPVOID) {
+BOOL ReadFile16(HFILE file, LPVOID buffer, DWORD count, LPDWORD done, LPVOID) {
   BYTE* p = static_cast<BYTE*>(buffer);
   DWORD total = 0;
   while (total < count) {
@@ -40,7 +40,7 @@ BOOL ReadFile(HFILE file, LPVOID buffer, DWORD count, LPDWORD done, LPVOID) {
   return total == count;
 }
 
-BOOL WriteFile(HFILE file, LPCVOID buffer, DWORD count, LPDWORD done, LPVOID) {
+BOOL WriteFile16(HFILE file, LPCVOID buffer, DWORD count, LPDWORD done, LPVOID) {
   const char* p = static_cast<const char*>(buffer);
   DWORD total = 0;
   // Never a write of 0 bytes: for the run time that cuts the file there.
@@ -54,12 +54,12 @@ BOOL WriteFile(HFILE file, LPCVOID buffer, DWORD count, LPDWORD done, LPVOID) {
   return total == count;
 }
 
-DWORD SetFilePointer(HFILE file, LONG distance, LPLONG, DWORD method) {
+DWORD SeekFile16(HFILE file, LONG distance, LPLONG, DWORD method) {
   if (method > 2) return DWORD(_llseek(file, 0, 1));
   return DWORD(_llseek(file, distance, int(method)));
 }
 
-DWORD GetFileSize(HFILE file, LPDWORD) {
+DWORD FileSize16(HFILE file, LPDWORD) {
   const LONG here = _llseek(file, 0, 1);
   if (here < 0) return DWORD(-1);
   const LONG length = _llseek(file, 0, 2);
@@ -67,6 +67,6 @@ DWORD GetFileSize(HFILE file, LPDWORD) {
   return length <= 0 ? DWORD(-1) : DWORD(length);
 }
 
-HFILE CloseHandle(HFILE file) { return _lclose(file); }
+HFILE CloseFile16(HFILE file) { return _lclose(file); }
 
 }  // namespace ui16

@@ -131,7 +131,7 @@ void initialize(LPDDIGUIINFO priv) {
 
   char xpi[sizeof gi->tcXPIName + 1] = {};
   std::memcpy(xpi, gi->tcXPIName, sizeof gi->tcXPIName);
-  HFILE file = ui16::CreateFile(xpi, ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0, nullptr);
+  HFILE file = ui16::OpenFile16(xpi, ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0, nullptr);
   if (file == HFILE_ERROR) file = OpenXPI(device);
   LPPRNINFO info = file != HFILE_ERROR ? GetXPIinfo(file) : nullptr;
 
@@ -147,7 +147,7 @@ void initialize(LPDDIGUIINFO priv) {
   GetDefaultsFromINI(device, ini, file, info);
 
   GlobalFreePtr(info);
-  if (file != HFILE_ERROR) ui16::CloseHandle(file);
+  if (file != HFILE_ERROR) ui16::CloseFile16(file);
   Tracef(2, "   sizeof(DEVMODE)=%d  sizeof(DDIGUIINFO)=%d\n", int(sizeof(DEVMODE)), int(sizeof(DDIGUIINFO)));
   Tracef(2, "   sizeof(GUIINFO)=%d  sizeof(bGuiPrivate)=%d\n", int(sizeof(GUI_INFO)), int(sizeof priv->bGUIPrivate));
   Tracef(2, "   ulOEMOffset=%ld  ulOEMSize=%ld\n", gi->OEMData.ulOEMOffset, gi->OEMData.ulOEMSize);

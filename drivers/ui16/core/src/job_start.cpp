@@ -116,7 +116,7 @@ void FillColorCommands(const QLDEVMODE* record, HFILE xpi, COLORINFO* color) {
 bool OpenJobModel(PRINTJOB* job, const GUI_INFO& gui) {
   char path[sizeof gui.tcXPIName + 1] = {};
   std::memcpy(path, gui.tcXPIName, sizeof gui.tcXPIName);
-  job->hXPI = ui16::CreateFile(path, ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0, nullptr);
+  job->hXPI = ui16::OpenFile16(path, ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0, nullptr);
   if (job->hXPI == HFILE_ERROR) {
     Tracef(1, "ERROR: _open(%s) failed in GuiStartJob\n", path);
     return false;
@@ -196,8 +196,8 @@ int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL*
   if (makeOvl != nullptr && makeOvl->bMakeOverlay) return JOB_STARTED;
 
   auto* color = static_cast<COLORINFO*>(mfp::ResolveSlot(info->lpColorInfo));
-  if (color != nullptr && ((job->lpPrnInfo->sColorMode == 1 && dm->dmColor == DMCOLOR_COLOR) ||
-                           priv->ulColorMode == 42))
+  if (color != nullptr && ((job->lpPrnInfo->sColorMode == COLORMODE_COLOR && dm->dmColor == DMCOLOR_COLOR) ||
+                           priv->ulColorMode == COLORMODE_COLOR_ALT))
     FillColorCommands(record, job->hXPI, color);
 
   if (auto* wm = static_cast<WMINFO*>(mfp::ResolveSlot(info->lpWM))) FillJobWatermark(device, record, job, wm);

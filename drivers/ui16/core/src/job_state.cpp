@@ -32,7 +32,7 @@ PRINTJOB* CreateJobState(GUI_INFO* gui) {
 
 void ReleaseJobState(GUI_INFO* gui, PRINTJOB* job) {
   if (job == nullptr) return;
-  if (job->hXPI != HFILE_ERROR) ui16::CloseHandle(job->hXPI);
+  if (job->hXPI != HFILE_ERROR) ui16::CloseFile16(job->hXPI);
   if (job->lpPrnInfo != nullptr) GlobalFreePtr(job->lpPrnInfo);
   if (gui != nullptr && ActiveJobState(gui) == job) {
     mfp::ReleaseSlot(gui->State.lpPrint);

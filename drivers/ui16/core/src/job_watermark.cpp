@@ -93,12 +93,12 @@ int registry2file(LPCSTR device, LPCSTR valueName, LPSTR outPath) {
     Tracef(1, "ERROR: DrvGetPrinterData(reg_name) data failed for '%s'\n", valueName);
   } else {
     const HFILE file =
-        ui16::CreateFile(path.c_str(), ui16::kWriteAccess, 0, nullptr, ui16::kCreateAlways, 0, nullptr);
+        ui16::OpenFile16(path.c_str(), ui16::kWriteAccess, 0, nullptr, ui16::kCreateAlways, 0, nullptr);
     if (file == HFILE_ERROR) {
       Tracef(2, "ERROR: CreateFile(%s) failed.  error=%d\n", path.c_str(), GetLastError());
     } else {
       DWORD written = 0;
-      if (!ui16::WriteFile(file, data, needed, &written, nullptr)) {
+      if (!ui16::WriteFile16(file, data, needed, &written, nullptr)) {
         if (written == 0)
           Tracef(2, "ERROR: WriteFile(%s) failed.  error=%d\n", path.c_str(), GetLastError());
         else
@@ -106,7 +106,7 @@ int registry2file(LPCSTR device, LPCSTR valueName, LPSTR outPath) {
       } else {
         ok = 1;
       }
-      ui16::CloseHandle(file);
+      ui16::CloseFile16(file);
       if (!ok) DeleteFile(path.c_str());
     }
   }

@@ -33,7 +33,7 @@ bool InDriverFolder(const std::string& path) {
 // The whole content of a file; false when it cannot be read or is larger
 // than a splice may be.
 bool ReadWhole(const std::string& path, std::string& content) {
-  const HFILE file = ui16::CreateFile(path.c_str(), ui16::kReadAccess, FILE_SHARE_READ, nullptr,
+  const HFILE file = ui16::OpenFile16(path.c_str(), ui16::kReadAccess, FILE_SHARE_READ, nullptr,
                                       ui16::kOpenExisting, 0, nullptr);
   if (file == HFILE_ERROR) {
     Tracef(1, "ERROR: _open(%s) failed in file2pjl\n", path.c_str());
@@ -44,7 +44,7 @@ bool ReadWhole(const std::string& path, std::string& content) {
   bool ok = true;
   for (;;) {
     DWORD done = 0;
-    ui16::ReadFile(file, chunk, sizeof chunk, &done, nullptr);
+    ui16::ReadFile16(file, chunk, sizeof chunk, &done, nullptr);
     content.append(chunk, done);
     if (content.size() > size_t(PJL_SPLICE_FILE_MAX)) {
       Tracef(2, "ERROR: PJL file %s larger than %ld bytes\n", path.c_str(), PJL_SPLICE_FILE_MAX);
@@ -54,7 +54,7 @@ bool ReadWhole(const std::string& path, std::string& content) {
     }
     if (done < sizeof chunk) break;
   }
-  ui16::CloseHandle(file);
+  ui16::CloseFile16(file);
   if (ok) Tracef(2, "   Adding PJL from '%s'.  size=%d\n", path.c_str(), int(content.size()));
   return ok;
 }

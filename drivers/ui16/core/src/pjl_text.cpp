@@ -91,7 +91,7 @@ std::string CreateStartJobPJL(LPCSTR docName, const QLDEVMODE* record, const PRN
     AddLine(text, std::string((info->dwNativeOpt & 4) ? "@PJL JOB DISPLAY=\"" : "@PJL JOB NAME=\"") + name + "\"");
   }
 
-  if (info->sColorMode == 1 || info->sColorMode == 42) {
+  if (info->sColorMode == COLORMODE_COLOR || info->sColorMode == COLORMODE_COLOR_ALT) {
     const char* mode = record->dm.dmColor == DMCOLOR_COLOR ? "COLOR" : "GRAYSCALE";
     AddSet(text, "RENDERMODE", mode);
     if (info->dwGUIFeatures & 2) AddSet(text, "DATAMODE", mode);

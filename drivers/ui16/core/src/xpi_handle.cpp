@@ -11,11 +11,11 @@ class XpiHandle : public XpiSource {
   explicit XpiHandle(HFILE file) : file_(file) {}
   bool ReadAt(DWORD pos, void* buffer, DWORD count, DWORD* actual) override {
     *actual = 0;
-    if (ui16::SetFilePointer(file_, LONG(pos), nullptr, 0) != pos) return false;
-    return ui16::ReadFile(file_, buffer, count, actual, nullptr);
+    if (ui16::SeekFile16(file_, LONG(pos), nullptr, 0) != pos) return false;
+    return ui16::ReadFile16(file_, buffer, count, actual, nullptr);
   }
   DWORD Length() override {
-    const DWORD n = ui16::GetFileSize(file_, nullptr);
+    const DWORD n = ui16::FileSize16(file_, nullptr);
     return n == DWORD(-1) ? 0 : n;
   }
 

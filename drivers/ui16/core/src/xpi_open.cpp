@@ -15,7 +15,7 @@ HFILE OpenXPI(LPCSTR printerName) {
   } else if (!FindDependentFile(printerName, "XPI", ".XPI", path)) {
     Tracef(0, "ERROR: XPI file not found\n");
   } else {
-    file = ui16::CreateFile(path, ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0, nullptr);
+    file = ui16::OpenFile16(path, ui16::kReadAccess, FILE_SHARE_READ, nullptr, ui16::kOpenExisting, 0, nullptr);
     if (file == HFILE_ERROR) Tracef(2, "ERROR: CreateFile(%s) failed.  error=%d\n", path, GetLastError());
   }
   GlobalFreePtr(path);

@@ -295,7 +295,7 @@ TEST_F(DefaultsTest, FontSubstitutionsTakeInstalledFacesAndResidentFonts) {
   EXPECT_STREQ(small.data() + 6, "Swiss");
   EXPECT_EQ(small[12], '\0');
   GlobalFreePtr(info);
-  ui16::CloseHandle(file);
+  ui16::CloseFile16(file);
 }
 
 TEST_F(DefaultsTest, TheInstalledFacesAreListedOnce) {

@@ -123,7 +123,7 @@ TEST_F(DriverFilesTest, ModelFileOpensAndReadsThroughItsHandle) {
   GlobalFreePtr(dib);
   EXPECT_EQ(GetXPIColorCommands(file, nullptr, 0), 0);
   EXPECT_EQ(GetXPIFontList(file, nullptr, 0), 0);
-  ui16::CloseHandle(file);
+  ui16::CloseFile16(file);
 
   EXPECT_EQ(GetXPIinfo(HFILE_ERROR), nullptr);
   EXPECT_TRUE(Traced("ERROR: Invalid XPI file handle.\n"));

@@ -47,38 +47,38 @@ class FileWrapTest : public mfp::test::RootFixture {
 };
 
 TEST_F(FileWrapTest, ReadsAndWritesGoInPiecesOf32767) {
-  HFILE h = ui16::CreateFile("\\\\.\\PIECES", ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
+  HFILE h = ui16::OpenFile16("\\\\.\\PIECES", ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
   ASSERT_NE(h, HFILE_ERROR);
   std::vector<BYTE> buf(70000);
   DWORD done = 0;
-  EXPECT_TRUE(ui16::ReadFile(h, buf.data(), 70000, &done, nullptr));
+  EXPECT_TRUE(ui16::ReadFile16(h, buf.data(), 70000, &done, nullptr));
   EXPECT_EQ(done, 70000u);
   EXPECT_EQ(PieceDevice::pieces, (std::vector<DWORD>{32767, 32767, 4466}));
-  ui16::CloseHandle(h);
+  ui16::CloseFile16(h);
 
   PieceDevice::pieces.clear();
-  h = ui16::CreateFile("\\\\.\\PIECES", ui16::kWriteAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
+  h = ui16::OpenFile16("\\\\.\\PIECES", ui16::kWriteAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
   ASSERT_NE(h, HFILE_ERROR);
-  EXPECT_TRUE(ui16::WriteFile(h, buf.data(), 70000, &done, nullptr));
+  EXPECT_TRUE(ui16::WriteFile16(h, buf.data(), 70000, &done, nullptr));
   EXPECT_EQ(PieceDevice::pieces, (std::vector<DWORD>{32767, 32767, 4466}));
-  ui16::CloseHandle(h);
+  ui16::CloseFile16(h);
 }
 
 TEST_F(FileWrapTest, AFileReadsBackWhatWasWritten) {
   std::vector<BYTE> data(70000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = BYTE(i * 7);
-  HFILE h = ui16::CreateFile("C:\\DATA.BIN", ui16::kWriteAccess, 0, nullptr, ui16::kCreateAlways, 0, nullptr);
+  HFILE h = ui16::OpenFile16("C:\\DATA.BIN", ui16::kWriteAccess, 0, nullptr, ui16::kCreateAlways, 0, nullptr);
   ASSERT_NE(h, HFILE_ERROR);
   DWORD done = 0;
-  ASSERT_TRUE(ui16::WriteFile(h, data.data(), DWORD(data.size()), &done, nullptr));
-  EXPECT_EQ(ui16::GetFileSize(h, nullptr), 70000u);
-  EXPECT_EQ(ui16::SetFilePointer(h, 0, nullptr, 0), 0u);
+  ASSERT_TRUE(ui16::WriteFile16(h, data.data(), DWORD(data.size()), &done, nullptr));
+  EXPECT_EQ(ui16::FileSize16(h, nullptr), 70000u);
+  EXPECT_EQ(ui16::SeekFile16(h, 0, nullptr, 0), 0u);
   std::vector<BYTE> back(70010, 0);
-  EXPECT_FALSE(ui16::ReadFile(h, back.data(), 70010, &done, nullptr));  // the file ends first
+  EXPECT_FALSE(ui16::ReadFile16(h, back.data(), 70010, &done, nullptr));  // the file ends first
   EXPECT_EQ(done, 70000u);
   back.resize(70000);
   EXPECT_EQ(back, data);
-  EXPECT_EQ(ui16::CloseHandle(h), 0);
+  EXPECT_EQ(ui16::CloseFile16(h), 0);
 }
 
 TEST_F(FileWrapTest, AccessAndCreationTable) {
@@ -101,9 +101,9 @@ TEST_F(FileWrapTest, AccessAndCreationTable) {
       {"Win32 access value", "C:\\NEW6.TXT", 0x80000000, 3, false, -1},
   };
   for (const Case& c : cases) {
-    HFILE h = ui16::CreateFile(c.path, c.access, 0, nullptr, c.creation, 0, nullptr);
+    HFILE h = ui16::OpenFile16(c.path, c.access, 0, nullptr, c.creation, 0, nullptr);
     EXPECT_EQ(h != HFILE_ERROR, c.opens) << c.name;
-    if (h != HFILE_ERROR) ui16::CloseHandle(h);
+    if (h != HFILE_ERROR) ui16::CloseFile16(h);
     struct stat st;
     const std::string onDisk = Disk(c.path + 3);
     const long size = stat(onDisk.c_str(), &st) == 0 ? long(st.st_size) : -1;
@@ -114,23 +114,23 @@ TEST_F(FileWrapTest, AccessAndCreationTable) {
 TEST_F(FileWrapTest, SizeAndPosition) {
   coretest::WriteFileBytes(Disk("EMPTY.TXT"), "", 0);
   coretest::WriteFileBytes(Disk("TEN.TXT"), "0123456789", 10);
-  HFILE empty = ui16::CreateFile("C:\\EMPTY.TXT", 0x8000, 0, nullptr, 3, 0, nullptr);
-  EXPECT_EQ(ui16::GetFileSize(empty, nullptr), DWORD(-1));
-  ui16::CloseHandle(empty);
+  HFILE empty = ui16::OpenFile16("C:\\EMPTY.TXT", 0x8000, 0, nullptr, 3, 0, nullptr);
+  EXPECT_EQ(ui16::FileSize16(empty, nullptr), DWORD(-1));
+  ui16::CloseFile16(empty);
 
-  HFILE h = ui16::CreateFile("C:\\TEN.TXT", 0x8000, 0, nullptr, 3, 0, nullptr);
-  EXPECT_EQ(ui16::SetFilePointer(h, 4, nullptr, 0), 4u);
-  EXPECT_EQ(ui16::GetFileSize(h, nullptr), 10u);  // the position stays
-  EXPECT_EQ(ui16::SetFilePointer(h, 2, nullptr, 1), 6u);
-  EXPECT_EQ(ui16::SetFilePointer(h, -3, nullptr, 2), 7u);
-  EXPECT_EQ(ui16::SetFilePointer(h, 1, nullptr, 9), 7u);  // moves nothing
+  HFILE h = ui16::OpenFile16("C:\\TEN.TXT", 0x8000, 0, nullptr, 3, 0, nullptr);
+  EXPECT_EQ(ui16::SeekFile16(h, 4, nullptr, 0), 4u);
+  EXPECT_EQ(ui16::FileSize16(h, nullptr), 10u);  // the position stays
+  EXPECT_EQ(ui16::SeekFile16(h, 2, nullptr, 1), 6u);
+  EXPECT_EQ(ui16::SeekFile16(h, -3, nullptr, 2), 7u);
+  EXPECT_EQ(ui16::SeekFile16(h, 1, nullptr, 9), 7u);  // moves nothing
   char c = 0;
   DWORD done = 0;
-  EXPECT_TRUE(ui16::ReadFile(h, &c, 1, &done, nullptr));
+  EXPECT_TRUE(ui16::ReadFile16(h, &c, 1, &done, nullptr));
   EXPECT_EQ(c, '7');
-  EXPECT_EQ(ui16::CloseHandle(h), 0);
-  EXPECT_EQ(ui16::CloseHandle(h), HFILE_ERROR);  // closed already
-  EXPECT_EQ(ui16::GetFileSize(h, nullptr), DWORD(-1));
+  EXPECT_EQ(ui16::CloseFile16(h), 0);
+  EXPECT_EQ(ui16::CloseFile16(h), HFILE_ERROR);  // closed already
+  EXPECT_EQ(ui16::FileSize16(h, nullptr), DWORD(-1));
 }
 
 }  // namespace

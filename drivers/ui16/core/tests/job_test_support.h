@@ -74,12 +74,12 @@ struct LoadedModel {
   HFILE file = HFILE_ERROR;
   LPPRNINFO info = nullptr;
   explicit LoadedModel(const char* windowsPath) {
-    file = ui16::CreateFile(windowsPath, ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
+    file = ui16::OpenFile16(windowsPath, ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
     if (file != HFILE_ERROR) info = GetXPIinfo(file);
   }
   ~LoadedModel() {
     if (info != nullptr) GlobalFreePtr(info);
-    if (file != HFILE_ERROR) ui16::CloseHandle(file);
+    if (file != HFILE_ERROR) ui16::CloseFile16(file);
   }
   LoadedModel(const LoadedModel&) = delete;
   LoadedModel& operator=(const LoadedModel&) = delete;

@@ -1,9 +1,9 @@
-// The user-interface DLL's own Win32-style file functions over the 16-bit
-// run time (_lopen, _lcreat, _lread, _lwrite, _llseek, _lclose). They keep
-// the Win32 names and argument lists but work on 16-bit file handles
-// (HFILE, -1 invalid) and take the 16-bit access and creation forms below.
-// They live in namespace ui16 beside the platform's Win32 functions of the
-// same names.
+// The user-interface DLL's own file functions over the 16-bit run time
+// (_lopen, _lcreat, _lread, _lwrite, _llseek, _lclose). They take the
+// argument lists of the Win32 file functions but work on 16-bit file
+// handles (HFILE, -1 invalid) and the 16-bit access and creation forms
+// below, so they carry names of their own (the 16 suffix) and never stand
+// in for the platform's Win32 functions.
 #pragma once
 
 #include "win/files.h"
@@ -21,24 +21,24 @@ const DWORD kOpenExisting = 3;
 // open-existing creates or empties it, closes it and opens it again for
 // reading and writing. Any other combination, or a failed open, answers -1.
 // Share mode, security, attributes and template are ignored.
-HFILE CreateFile(LPCSTR path, DWORD access, DWORD share, LPVOID security, DWORD creation,
+HFILE OpenFile16(LPCSTR path, DWORD access, DWORD share, LPVOID security, DWORD creation,
                  DWORD attributes, HANDLE templateFile);
 
 // Reads in pieces of at most 0x7FFF bytes until `count` bytes are in or a
 // piece brings nothing; *done the total. TRUE when the count was reached.
-BOOL ReadFile(HFILE file, LPVOID buffer, DWORD count, LPDWORD done, LPVOID overlapped);
+BOOL ReadFile16(HFILE file, LPVOID buffer, DWORD count, LPDWORD done, LPVOID overlapped);
 // The same with writes.
-BOOL WriteFile(HFILE file, LPCVOID buffer, DWORD count, LPDWORD done, LPVOID overlapped);
+BOOL WriteFile16(HFILE file, LPCVOID buffer, DWORD count, LPDWORD done, LPVOID overlapped);
 
 // Moves from the start (0), the current place (1) or the end (2) and
 // answers the new place, -1 on failure; another method moves nothing and
 // answers the current place.
-DWORD SetFilePointer(HFILE file, LONG distance, LPLONG high, DWORD method);
+DWORD SeekFile16(HFILE file, LONG distance, LPLONG high, DWORD method);
 
 // The file's length; 0 (an empty file) or an unknown length answers -1.
-DWORD GetFileSize(HFILE file, LPDWORD high);
+DWORD FileSize16(HFILE file, LPDWORD high);
 
 // Closes the file; answers the run time's result (0, or -1).
-HFILE CloseHandle(HFILE file);
+HFILE CloseFile16(HFILE file);
 
 }  // namespace ui16

@@ -20,6 +20,15 @@
 #define PDL_POSTSCRIPT 2
 #define PDL_IMAGE 3
 
+// Colour modes (sColorMode of a model, ulColorMode of the settings). The
+// second colour mode counts as colour where the code names it.
+#define COLORMODE_MONO 0
+#define COLORMODE_COLOR 1
+#define COLORMODE_COLOR_ALT 42
+
+// Page-language feature bits (dwLanguageFeatures).
+#define LANGFEATURE_NO_PJL 0x40  // a PostScript model that takes no PJL
+
 // 16-bit numbers read in place from a loaded section, where tables may
 // begin at odd offsets.
 typedef SHORT XPI_SHORT __attribute__((aligned(1)));
@@ -117,7 +126,7 @@ typedef struct tagXPIPRNINFO {
   SHORT sDefaultScreening;      // 236
   DWORD dwColorFormats;         // 238
   DWORD dwDefaultColorFormat;   // 242
-  SHORT sColorMode;             // 246: 0 mono, 1 colour (42 counts as colour where stated)
+  SHORT sColorMode;             // 246: COLORMODE_*
   SHORT sPPM;                   // 248
   DWORD dwDefaultIntent;        // 250
   SHORT sidPreview;             // 254
