@@ -46,28 +46,39 @@ void PutText(char* field, size_t size, const char* text) {
   lstrcpyn(field, text, int(size));
 }
 
-// The model's part of the defaults (the template and the cover page are in
-// place).
-void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, BOOL useIni) {
-  DEVMODE& dm = r->dm;
-  DDIGUIINFO& g = r->gui;
-  GUI_INFO* gi = GuiInfo(r);
+// The model's default media row (counted from 0), -1 when it names none.
+int DefaultMediaRow(const PRNINFO* info) {
+  const int media = info->sDefaultMediaTypeIndex - 1;  // counted from 1
+  return media >= 0 && media < info->nMediaType ? media : -1;
+}
 
+// Page-language presets: the exception data's offset, and PostScript's
+// font reporting and monochrome colour count.
+void ApplyLanguage(QLDEVMODE* r, const PRNINFO* info) {
+  DDIGUIINFO& g = r->gui;
   g.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
   if (info->sPDL == PDL_POSTSCRIPT) {
     g.sDoNotReportFonts = 0;
     if (info->sColorMode == COLORMODE_MONO) g.sNumColors = 2;
   }
+}
 
+// The installed options (duplex turns the duplex field on) and the
+// model's language features.
+void ApplyDeviceInfo(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, BOOL useIni) {
+  GUI_INFO* gi = GuiInfo(r);
   GetDefaultDeviceInfo(printer, info, &gi->DeviceInfo, useIni);
   if (gi->DeviceInfo.dwOptions & DI_OPTION_DUPLEX) {
-    dm.dmFields |= DM_DUPLEX;
-    dm.dmDuplex = DMDUP_SIMPLEX;
+    r->dm.dmFields |= DM_DUPLEX;
+    r->dm.dmDuplex = DMDUP_SIMPLEX;
   }
-  g.ulLanguageFeatures |= info->dwLanguageFeatures;
+  r->gui.ulLanguageFeatures |= info->dwLanguageFeatures;
+}
 
-  // Halftone data first, the resident fonts behind it (32 bits: a 32 x 32
-  // halftone must not wrap).
+// Halftone data first, the resident fonts behind it (32 bits: a 32 x 32
+// halftone must not wrap), then the default faces.
+void ApplyHalftoneAndFonts(QLDEVMODE* r, const PRNINFO* info) {
+  DDIGUIINFO& g = r->gui;
   const DWORD width = DWORD(info->sHalftoneWidth);
   g.ulHalftoneOffset = 0;
   g.ulHalftoneDim = width;
@@ -78,24 +89,32 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
   if (info->lpDefaultFont != nullptr) PutText(g.wcDefaultFont, sizeof g.wcDefaultFont, info->lpDefaultFont);
   if (info->lpDefaultPropFont != nullptr)
     PutText(g.wcDefaultPropFont, sizeof g.wcDefaultPropFont, info->lpDefaultPropFont);
+}
 
+// The language level, the installed sources, the default bin of every
+// sheet kind and the default media name of every sheet kind.
+void ApplySourcesAndMedia(QLDEVMODE* r, const PRNINFO* info) {
+  DDIGUIINFO& g = r->gui;
+  GUI_INFO* gi = GuiInfo(r);
   g.sLanguageLevel = info->sPDLlevel;
   gi->ulSource = gi->DeviceInfo.dwSources;
-  dm.dmDefaultSource = g.sSeparatorBin = g.sFrontBin = g.sBackBin = g.sInsertPageBin = info->sDefaultWinSource;
+  r->dm.dmDefaultSource = g.sSeparatorBin = g.sFrontBin = g.sBackBin = g.sInsertPageBin = info->sDefaultWinSource;
 
-  const int media = info->sDefaultMediaTypeIndex - 1;  // counted from 1
-  const bool mediaRow = media >= 0 && media < info->nMediaType;
-  if (mediaRow) {
-    char word[sizeof info->lpMediaType[0].cMedia + 1] = {};
-    std::memcpy(word, info->lpMediaType[media].cMedia, sizeof info->lpMediaType[0].cMedia);
-    for (char* field : {g.cMediaType, g.cSeparatorMedia, g.cFrontMedia, g.cBackMedia, g.cInsertPageMedia})
-      PutWhole(field, sizeof g.cMediaType, word, "media name");
-  }
+  const int media = DefaultMediaRow(info);
+  if (media < 0) return;
+  char word[sizeof info->lpMediaType[0].cMedia + 1] = {};
+  std::memcpy(word, info->lpMediaType[media].cMedia, sizeof info->lpMediaType[0].cMedia);
+  for (char* field : {g.cMediaType, g.cSeparatorMedia, g.cFrontMedia, g.cBackMedia, g.cInsertPageMedia})
+    PutWhole(field, sizeof g.cMediaType, word, "media name");
+}
 
-  gi->sResolution = info->sDefaultResolution;
+// The default resolution row, and the default paper with its size.
+void ApplyResolutionAndPaper(QLDEVMODE* r, const PRNINFO* info) {
+  DEVMODE& dm = r->dm;
+  GuiInfo(r)->sResolution = info->sDefaultResolution;
   if (info->sDefaultResolution >= 0 && info->sDefaultResolution < info->nResolutions) {
     const QLRESOLUTION& res = info->lpResolutions[info->sDefaultResolution];
-    g.ulResolution = DWORD(res.sWinResolution);
+    r->gui.ulResolution = DWORD(res.sWinResolution);
     dm.dmPrintQuality = res.sXResolution;
     dm.dmYResolution = res.sYResolution;
   }
@@ -105,29 +124,42 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
   GetDimensions(nullptr, info, dm.dmPaperSize, &width16, &length16);
   dm.dmPaperWidth = width16;
   dm.dmPaperLength = length16;
+}
 
+// A colour model's colour defaults: the image language keeps its screening
+// and colour format, the others get colour commands and colour matching.
+void ApplyColor(QLDEVMODE* r, const PRNINFO* info) {
+  DEVMODE& dm = r->dm;
+  DDIGUIINFO& g = r->gui;
+  GUI_INFO* gi = GuiInfo(r);
   g.ulColorMode = DWORD(info->sColorMode);
-  if (info->sColorMode == COLORMODE_COLOR) {
-    dm.dmColor = DMCOLOR_COLOR;
-    gi->sColorCorrection = info->sDefaultColorCorrection;
-    SetColorSelections(gi, info);
-    if (info->sPDL == PDL_IMAGE) {
-      dm.dmFields |= DM_COLOR;
-      gi->sScreening = info->sDefaultScreening;
-      gi->dwColorFormat = info->dwDefaultColorFormat;
-      gi->sProfile = 0;
-      gi->sScreen = 0;
-    } else {
-      SetColorCommands(&g, info);
-      dm.dmFields |= DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE;
-      const int c = info->sDefaultColorCorrection;
-      const bool two = c >= 0 && c < info->nColorCorrections && info->lpColorCorrections[c].dwColorCorrection == 2;
-      dm.dmICMMethod = two ? 2 : 1;
-      dm.dmICMIntent = info->dwDefaultIntent;
-      dm.dmMediaType = mediaRow ? info->lpMediaType[media].dwMediaType : 1;
-    }
+  if (info->sColorMode != COLORMODE_COLOR) return;
+  dm.dmColor = DMCOLOR_COLOR;
+  gi->sColorCorrection = info->sDefaultColorCorrection;
+  SetColorSelections(gi, info);
+  if (info->sPDL == PDL_IMAGE) {
+    dm.dmFields |= DM_COLOR;
+    gi->sScreening = info->sDefaultScreening;
+    gi->dwColorFormat = info->dwDefaultColorFormat;
+    gi->sProfile = 0;
+    gi->sScreen = 0;
+    return;
   }
+  SetColorCommands(&g, info);
+  dm.dmFields |= DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE;
+  const int c = info->sDefaultColorCorrection;
+  const bool two = c >= 0 && c < info->nColorCorrections && info->lpColorCorrections[c].dwColorCorrection == 2;
+  dm.dmICMMethod = two ? 2 : 1;
+  dm.dmICMIntent = info->dwDefaultIntent;
+  const int media = DefaultMediaRow(info);
+  dm.dmMediaType = media >= 0 ? info->lpMediaType[media].dwMediaType : 1;
+}
 
+// PJL: none for a PostScript model that takes none, the collation command
+// when the model collates, and the default output destination's string.
+void ApplyPjl(QLDEVMODE* r, const PRNINFO* info, HFILE file) {
+  DDIGUIINFO& g = r->gui;
+  GUI_INFO* gi = GuiInfo(r);
   if (info->sPDL == PDL_POSTSCRIPT && (info->dwLanguageFeatures & LANGFEATURE_NO_PJL)) g.sNoPJL = 1;
 
   if ((gi->DeviceInfo.dwOptions & DI_OPTION_COLLATE) && info->sidCollate != 0) {
@@ -135,8 +167,19 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
     GetXPIpjlString(file, info->sidCollate, pjl, sizeof pjl);
     PutWhole(g.cCollatePJL, sizeof g.cCollatePJL, pjl, "collation PJL");
   }
-
   gi->sOutputPJLsid = info->sDefaultDstPJLsid;
+}
+
+// The model's part of the defaults (the template and the cover page
+// are in place), step by step; the driver INI's settings come last.
+void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, BOOL useIni) {
+  ApplyLanguage(r, info);
+  ApplyDeviceInfo(printer, r, info, useIni);
+  ApplyHalftoneAndFonts(r, info);
+  ApplySourcesAndMedia(r, info);
+  ApplyResolutionAndPaper(r, info);
+  ApplyColor(r, info);
+  ApplyPjl(r, info, file);
   if (useIni) {
     char ini[kNameSize] = {};
     if (FindIniFile(printer, ini)) ZRB_ReadDevModeFromFile(ini, INI_PRINTER_SETTINGS, r, FALSE, info->sPDL);
