@@ -3,7 +3,7 @@
 // a row).
 #include <set>
 
-#include "ui16/devmode.h"
+#include "ui16/devmode_public.h"
 #include "ui16/stored_values.h"
 #include "xpi_model.h"
 

@@ -13,7 +13,8 @@
 // function of the table).
 #pragma once
 
-#include "ui16/devmode.h"
+#include "ui16/devmode_public.h"
+#include "ui16/record.h"
 #include "ui16/job_records.h"
 #include "win/types.h"
 

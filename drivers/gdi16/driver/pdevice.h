@@ -10,7 +10,8 @@
 
 #include <cstddef>
 
-#include "ui16/devmode.h"
+#include "ui16/devmode_public.h"
+#include "ui16/record.h"
 #include "ui16/job_records.h"
 #include "win/spool16.h"
 #include "win/types.h"

@@ -1,6 +1,6 @@
 // faxui16: the module's entry and its export ordinals. The GUI functions
-// themselves come from the settings core (ui16gui, linked in whole, and the
-// job functions of ui16core).
+// themselves come from the settings core compiled for the fax record
+// (faxui16_gui, linked in whole, and the job functions of faxui16_core).
 #include "ui16/gui.h"
 #include "win/module.h"
 

@@ -122,9 +122,7 @@ extern "C" LONG GUIMODIFY(LPDDIGUIINFO source, LPDDIGUIINFO target) {
   std::memcpy(&merged.gui, &from->gui, QL_DRIVEREXTRA);
   GUI_INFO* mi = GuiInfo(&merged);
   const GUI_INFO* ti = &target->gui_info;
-  mi->State = ti->State;
-  mi->FaxCoverPageInfo = ti->FaxCoverPageInfo;
-  mi->SenderUserInfo = ti->SenderUserInfo;
+  CopyRunTimeSlots(mi, ti);
 
   // The same model file in another folder: the target's printer has it
   // where its own driver files are.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "faxrec/store.h"
+#include "ui16/build_hooks.h"
 #include "ui16/caps.h"
 #include "ui16/driver_files.h"
 #include "ui16/filewrap.h"
@@ -19,27 +19,7 @@
 
 namespace {
 
-const char kCoverPageFile[] = "coverpage.WM";
-const SHORT kCoverPageResolution = 392;
-const DWORD kCoverPageWatermark = 0x24;  // file watermark of the cover page
 const int kNameSize = 260;
-
-std::string SystemDirectory() {
-  char dir[MAX_PATH] = {};
-  GetSystemDirectory(dir, sizeof dir);
-  return dir;
-}
-
-// Copies `text` into a fixed field when it fits with its terminator;
-// otherwise traces and leaves the field empty, since a cut path or command
-// would name something else.
-void PutWhole(char* field, size_t size, const std::string& text, const char* what) {
-  std::memset(field, 0, size);
-  if (text.size() < size)
-    std::memcpy(field, text.data(), text.size());
-  else
-    Tracef(2, "ERROR: %s '%s' does not fit, left empty.\n", what, text.c_str());
-}
 
 void PutText(char* field, size_t size, const char* text) {
   std::memset(field, 0, size);
@@ -170,7 +150,7 @@ void ApplyPjl(QLDEVMODE* r, const PRNINFO* info, HFILE file) {
   gi->sOutputPJLsid = info->sDefaultDstPJLsid;
 }
 
-// The model's part of the defaults (the template and the cover page
+// The model's part of the defaults (the template and the build's presets
 // are in place), step by step; the driver INI's settings come last.
 void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, BOOL useIni) {
   ApplyLanguage(r, info);
@@ -188,6 +168,14 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
 
 }  // namespace
 
+void PutWhole(char* field, size_t size, const std::string& text, const char* what) {
+  std::memset(field, 0, size);
+  if (text.size() < size)
+    std::memcpy(field, text.data(), text.size());
+  else
+    Tracef(2, "ERROR: %s '%s' does not fit, left empty.\n", what, text.c_str());
+}
+
 void GetDefaultDevMode(LPCSTR printer, LPCSTR device, QLDEVMODE* record, BOOL useIni) {
   TraceEnter("GetDefaultDevMode");
   // Either name may lie in the record that the template is about to cover.
@@ -202,17 +190,7 @@ void GetDefaultDevMode(LPCSTR printer, LPCSTR device, QLDEVMODE* record, BOOL us
   g.sOverlayDirOffset = QL_OVERLAYDIR_OFFSET;
   g.sGenColorCmdOffset = QL_GENCOLORCMD_OFFSET;
 
-  // Every fax page carries the cover-page watermark, and a front cover.
-  const std::string system = SystemDirectory();
-  PutWhole(g.wcWMFileName, sizeof g.wcWMFileName, system + "\\" + kCoverPageFile, "cover page file");
-  g.sWMResolution = kCoverPageResolution;
-  g.ulWMType = kCoverPageWatermark;
-  g.ptlWMPosition.x = g.ptlWMPosition.y = 0;
-  g.sWMOnePage = 1;
-  g.sFrontCover = 1;
-  g.sFrontPaperSize = DMPAPER_A4;
-  g.sScale = 1;
-  g.sScaleTarget = DMPAPER_A4;
+  ApplyBuildPresets(record);
 
   gi->OEMData.ulOEMVersion = QL_OEM_VERSION;
   gi->OEMData.ulOEMOffset = QL_OEM_OFFSET;
@@ -231,32 +209,6 @@ void GetDefaultDevMode(LPCSTR printer, LPCSTR device, QLDEVMODE* record, BOOL us
   GlobalFreePtr(info);
   if (file != HFILE_ERROR) ui16::CloseFile16(file);
 
-  // Fax files left in the driver source folder by an earlier set-up go.
-  ZRBDelFile((system + "\\DRVSRC").c_str(), "FAX*.*");
+  FinishBuildDefaults();
   TraceLeave("GetDefaultDevMode");
-}
-
-void GetDefaultDeviceInfo(LPCSTR printer, const PRNINFO* info, LPDEVICE_INFO out, BOOL useIni) {
-  std::memset(out, 0, sizeof *out);
-  if (info != nullptr) {
-    out->dwSources = info->dwNativeSrc | info->dwPreSrc;
-    out->dwDestinations = info->dwNativeDst | info->dwPreDst;
-    out->dwOptions = info->dwNativeOpt | info->dwPreOpt;
-    out->dwTotalMemory = DWORD(LONG(SHORT(info->sNativeMem + info->sPreMem)));
-  }
-  if (useIni) {
-    char ini[kNameSize] = {};
-    if (FindIniFile(printer, ini)) ZRB_ReadDeviceInfoFromFile(ini, INI_PRINTER_SETTINGS, out);
-  }
-  Tracef(4, "   Sources=0x%08lX  Destinations=0x%08lX  Options=0x%08lX  Memory=%d\n", out->dwSources,
-         out->dwDestinations, out->dwOptions, out->dwTotalMemory);
-}
-
-void SetDeviceName(LPSTR dest, LPCSTR source, int size) {
-  const char* name = std::strrchr(source, '\\');
-  name = name != nullptr ? name + 1 : source;
-  size_t n = std::strlen(name);
-  if (const char* local = std::strstr(name, ",Local")) n = size_t(local - name);
-  std::memset(dest, 0, size_t(size));
-  std::memcpy(dest, name, std::min(n, size_t(size)));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui16/build_hooks.h"
 #include "ui16/job.h"
 #include "ui16/job_media.h"
 #include "ui16/ocm_job_data.h"
@@ -17,7 +18,7 @@ namespace {
 int PlaceEndData(LPCSTR device, QLDEVMODE* record, PRINTJOB* job, LPVOID out, ENDINFO* end) {
   const PRNINFO* info = job->lpPrnInfo;
   if (info->sPDL == PDL_IMAGE) {
-    SetActiveJob();
+    EndImageRoadJob();
     if (end->dwDataSize < ui16::kOcmDataSize || out == nullptr) {
       end->dwDataSize = ui16::kOcmDataSize;
       return JOB_GROW_BUFFER;

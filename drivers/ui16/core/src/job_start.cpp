@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "job_fax.h"
 #include "job_watermark.h"
+#include "ui16/build_hooks.h"
 #include "ui16/filewrap.h"
 #include "ui16/job.h"
 #include "ui16/ocm_job_data.h"
@@ -133,13 +133,7 @@ int StartImageJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DEVMOD
     return JOB_GROW_BUFFER;
   }
   ui16::ocm_data data;
-  int answer = JOB_STARTED;
-  if (docName != nullptr && std::strcmp(docName, COVER_PAGE_DOCUMENT) == 0) {
-    // The cover-page program's own job: the job data without destinations.
-    devmode2ocmdata(device, record, &data, job->lpPrnInfo);
-  } else {
-    answer = StartFaxJob(device, record, dm, job->lpPrnInfo, job, &data);
-  }
+  const int answer = StartImageRoadJob(device, docName, record, dm, job, &data);
   if (answer != JOB_STARTED) return answer;
   std::memcpy(out, &data, sizeof data);
   info->dwDataSize = ui16::kOcmDataSize;

@@ -9,8 +9,9 @@
 //
 // Two roads, by the model's page language: the image language (3, the fax
 // device) places the 4122-byte output-module job data (ui16/ocm_data.h) at
-// job start, every sheet and job end; every other language places a PJL
-// text at job start and end.
+// job start, every sheet and job end, with the build's job data at start
+// (StartImageRoadJob, ui16/build_hooks.h); every other language places a
+// PJL text at job start and end.
 #pragma once
 
 #include "ui16/devmode.h"
@@ -44,24 +45,6 @@ int GUISTARTPAGE(DDIGUIINFO* priv, DEVMODE* dm, PGINFO* page);
 int GUIENDJOB(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end);
 
 }  // extern "C"
-
-// --- the fax side's cross-job state ------------------------------------------
-
-// True when this program's last fax job ended less than 3 seconds ago (and
-// not in the future) and no other program's fax job has ended since ("IDS"
-// holds this program's end): the next fax job then reuses that job's
-// destinations and cover page, as this program kept them.
-bool IsActiveJob();
-// Marks the end of a fax job of this program now ("IDS").
-void SetActiveJob();
-// The same at `endedAt` (seconds since 1970).
-void SetActiveJob(DWORD endedAt);
-
-// Starts the cover-page program (`program`, found by name along the program
-// search path) hidden, waits for it to end, and answers whether the marker
-// file it prints into (`markerPath`) is then there and not empty. The wait
-// is bounded by `timeoutMs`; a program still running then is stopped.
-bool WaitForShell(LPCSTR program, LPCSTR markerPath, DWORD timeoutMs);
 
 // Writes the binary printer data `valueName` of printer `device` into the
 // system directory under that name and answers 1 with the path in

@@ -2,7 +2,7 @@
 // three writers of the settings INI files.
 #include <cstdio>
 
-#include "ui16/ini_settings.h"
+#include "ui16/ini_values.h"
 #include "win/profile.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "job_driver_loop.h"
+#include "job_fax.h"
 #include "ui16/job.h"
 #include "ui16/ocm_data.h"
 

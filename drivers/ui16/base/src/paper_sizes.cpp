@@ -1,8 +1,8 @@
 // The standard paper sizes, the fax build's paper list and the paper
 // dimension lookup.
-#include "ui16/caps.h"
-#include "ui16/devmode.h"
-#include "ui16/printer_data.h"
+#include "ui16/paper_sizes.h"
+#include "ui16/devmode_public.h"
+#include "ui16/printer_values.h"
 #include "ui16/stored_values.h"
 #include "ui16/user_locale.h"
 #include "win/windowsx.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "ui16/defaults.h"
-#include "ui16/printer_data.h"
+#include "ui16/model_defaults.h"
+#include "ui16/printer_values.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/registry.h"

@@ -2,9 +2,9 @@
 // driver files, the default custom size and the INI's custom sizes.
 #include <cstring>
 
-#include "ui16/defaults.h"
+#include "ui16/model_defaults.h"
 #include "ui16/driver_files.h"
-#include "ui16/ini_settings.h"
+#include "ui16/ini_values.h"
 #include "ui16/trace.h"
 #include "ui16/user_locale.h"
 #include "win/errors.h"
@@ -75,4 +75,20 @@ void GetDefaultsFromINI(LPCSTR printer, LPCSTR iniPath, HFILE, const PRNINFO* in
     GlobalFreePtr(sizes);
   }
   TraceLeave("GetDefaultsFromINI");
+}
+
+void GetDefaultDeviceInfo(LPCSTR printer, const PRNINFO* info, LPDEVICE_INFO out, BOOL useIni) {
+  std::memset(out, 0, sizeof *out);
+  if (info != nullptr) {
+    out->dwSources = info->dwNativeSrc | info->dwPreSrc;
+    out->dwDestinations = info->dwNativeDst | info->dwPreDst;
+    out->dwOptions = info->dwNativeOpt | info->dwPreOpt;
+    out->dwTotalMemory = DWORD(LONG(SHORT(info->sNativeMem + info->sPreMem)));
+  }
+  if (useIni) {
+    char ini[DRIVER_PATH_SIZE] = {};
+    if (FindIniFile(printer, ini)) ZRB_ReadDeviceInfoFromFile(ini, INI_PRINTER_SETTINGS, out);
+  }
+  Tracef(4, "   Sources=0x%08lX  Destinations=0x%08lX  Options=0x%08lX  Memory=%d\n", out->dwSources,
+         out->dwDestinations, out->dwOptions, out->dwTotalMemory);
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui16/caps.h"
-#include "ui16/devmode.h"
+#include "ui16/paper_sizes.h"
+#include "ui16/devmode_public.h"
 #include "ui16/user_locale.h"
 
 namespace {

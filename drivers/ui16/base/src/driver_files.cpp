@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui16/printer_data.h"
+#include "ui16/printer_values.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "ui16/defaults.h"
-#include "ui16/ini_settings.h"
+#include "ui16/model_defaults.h"
+#include "ui16/ini_values.h"
 #include "ui16/trace.h"
 #include "win/profile.h"
 #include "win/windowsx.h"

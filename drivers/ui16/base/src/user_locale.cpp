@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "ui16/devmode.h"
+#include "ui16/devmode_public.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/profile.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "faxrec/store.h"
-#include "ui16/job.h"
+#include "job_fax.h"
 #include "ui16/trace.h"
 #include "win/windowsx.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui16/filewrap.h"
-#include "ui16/pjl_text.h"
+#include "ui16/pjl_splice.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "ui16/defaults.h"
+#include "ui16/model_defaults.h"
 #include "ui16/driver_files.h"
-#include "ui16/ini_settings.h"
+#include "ui16/ini_values.h"
 #include "ui16/trace.h"
 #include "win/strings.h"
 #include "win/windowsx.h"

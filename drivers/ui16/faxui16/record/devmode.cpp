@@ -1,4 +1,5 @@
-// The built-in template settings record and the rules every record obeys.
+// The fax build's template settings record and the rules every record of
+// the fax build obeys.
 #include "ui16/devmode.h"
 
 #include <cstring>
@@ -80,8 +81,8 @@ void ClearRunTimeSlots(QLDEVMODE* r) {
   gi->SenderUserInfo = 0;
 }
 
-void CopyDeviceName(const DEVMODE* dm, char out[CCHDEVICENAME + 1]) {
-  size_t n = strnlen(dm->dmDeviceName, CCHDEVICENAME);
-  std::memcpy(out, dm->dmDeviceName, n);
-  out[n] = '\0';
+void CopyRunTimeSlots(GUI_INFO* to, const GUI_INFO* from) {
+  to->State = from->State;
+  to->FaxCoverPageInfo = from->FaxCoverPageInfo;
+  to->SenderUserInfo = from->SenderUserInfo;
 }
