@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -31,21 +32,75 @@ void Put(BYTE* b, size_t at, int v) {
   b[at + 3] = static_cast<BYTE>(u >> 24);
 }
 
-// Curve rectangles are stored left, right, top, bottom.
-CurveRect GetRect(const BYTE* b, size_t at) {
-  CurveRect r;
-  r.left = Get(b, at);
-  r.right = Get(b, at + 4);
-  r.top = Get(b, at + 8);
-  r.bottom = Get(b, at + 12);
-  return r;
+// Every plain 32-bit value of block B at its offset: the one description of
+// the block, walked by the decoder (reading into the settings) and by the
+// encoder (writing from them). `Settings` is AdjustSettings or its const
+// form. The balance gammas (a float stored as hundredths) and the curve
+// channel (16 bits of a 32-bit slot) are coded apart.
+template <class Settings, class Visit>
+void ForEachValue(Settings& a, Visit&& at) {
+  at(0, a.brightness);
+  at(4, a.contrast);
+  at(8, a.balanceTone);
+  for (int r = 0; r < 3; ++r) {
+    const size_t base = kBalanceAt + 32 * r;
+    at(base, a.balanceCyanRed[r]);
+    at(base + 4, a.balanceMagentaGreen[r]);
+    at(base + 8, a.balanceYellowBlue[r]);
+    at(base + 12, a.balance[r].inWhite);
+    at(base + 16, a.balance[r].inBlack);
+    at(base + 20, a.balance[r].outWhite);
+    at(base + 24, a.balance[r].outBlack);
+  }
+  for (int c = 0; c < 4; ++c) {
+    const size_t base = kLevelsAt + 24 * c;
+    at(base, a.levels[c].inBlack);
+    at(base + 4, a.levels[c].inWhite);
+    at(base + 8, a.levels[c].outBlack);
+    at(base + 12, a.levels[c].outWhite);
+    at(base + 16, a.levels[c].gammaPercent);
+    at(base + 20, a.levelsMarker[c]);
+  }
+  at(kMasterAt, a.masterGray.inBlack);
+  at(kMasterAt + 4, a.masterGray.gammaPercent);
+  at(kMasterAt + 8, a.masterGray.inWhite);
+  at(kMasterAt + 12, a.masterColor.inBlack);
+  at(kMasterAt + 16, a.masterColor.gammaPercent);
+  at(kMasterAt + 20, a.masterColor.inWhite);
+  at(kMasterAt + 24, a.masterGray.outBlack);
+  at(kMasterAt + 28, a.masterGray.outWhite);
+  at(kMasterAt + 32, a.masterColor.outBlack);
+  at(kMasterAt + 36, a.masterColor.outWhite);
+  // Curve rectangles are stored left, right, top, bottom.
+  for (auto [base, rect] : {std::pair{kColorRectAt, &a.savedColorRect}, std::pair{kGrayRectAt, &a.savedGrayRect}}) {
+    at(base, rect->left);
+    at(base + 4, rect->right);
+    at(base + 8, rect->top);
+    at(base + 12, rect->bottom);
+  }
+  at(kGrayPercentAt, a.savedGrayPercent);
+  at(kKindAt, a.curveKind);
+  at(kGrayKindAt, a.savedGrayKind);
+  at(kColorKindAt, a.savedColorKind);
+  for (int k = 0; k < 4; ++k) {
+    const size_t base = kSlotsAt + 136 * k;
+    for (int j = 0; j < 8; ++j) {
+      at(base + 16 * j, a.live[k].x[j]);
+      at(base + 16 * j + 4, a.live[k].y[j]);
+      at(base + 16 * j + 8, a.savedColor[k].x[j]);
+      at(base + 16 * j + 12, a.savedColor[k].y[j]);
+    }
+    at(base + 128, a.livePercent[k]);
+    at(base + 132, a.savedColorPercent[k]);
+  }
+  for (int j = 0; j < 8; ++j) {
+    at(kGrayHandlesAt + 8 * j, a.savedGray.x[j]);
+    at(kGrayHandlesAt + 8 * j + 4, a.savedGray.y[j]);
+  }
 }
-void PutRect(BYTE* b, size_t at, const CurveRect& r) {
-  Put(b, at, r.left);
-  Put(b, at + 4, r.right);
-  Put(b, at + 8, r.top);
-  Put(b, at + 12, r.bottom);
-}
+
+// The offset of balance channel r's gamma.
+size_t GammaAt(int r) { return kBalanceAt + 32 * size_t(r) + 28; }
 
 bool In(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -111,61 +166,11 @@ void EncodeTablesBlock(const AdjustTables& tables, BYTE* out) { std::memcpy(out,
 bool DecodeValuesBlock(const BYTE* b, size_t size, AdjustSettings& out) {
   if (!b || size < kValuesBlockSize) return false;
   AdjustSettings a = out;
+  ForEachValue(a, [b](size_t at, int& value) { value = Get(b, at); });
   int gammaStored[3];
-  a.brightness = Get(b, 0);
-  a.contrast = Get(b, 4);
-  a.balanceTone = Get(b, 8);
   for (int r = 0; r < 3; ++r) {
-    const size_t at = kBalanceAt + 32 * r;
-    a.balanceCyanRed[r] = Get(b, at);
-    a.balanceMagentaGreen[r] = Get(b, at + 4);
-    a.balanceYellowBlue[r] = Get(b, at + 8);
-    a.balance[r].inWhite = Get(b, at + 12);
-    a.balance[r].inBlack = Get(b, at + 16);
-    a.balance[r].outWhite = Get(b, at + 20);
-    a.balance[r].outBlack = Get(b, at + 24);
-    gammaStored[r] = static_cast<SHORT>(Get(b, at + 28));
+    gammaStored[r] = static_cast<SHORT>(Get(b, GammaAt(r)));
     a.balance[r].gamma = DecodeGamma(gammaStored[r]);
-  }
-  for (int c = 0; c < 4; ++c) {
-    const size_t at = kLevelsAt + 24 * c;
-    a.levels[c].inBlack = Get(b, at);
-    a.levels[c].inWhite = Get(b, at + 4);
-    a.levels[c].outBlack = Get(b, at + 8);
-    a.levels[c].outWhite = Get(b, at + 12);
-    a.levels[c].gammaPercent = Get(b, at + 16);
-    a.levelsMarker[c] = Get(b, at + 20);
-  }
-  a.masterGray.inBlack = Get(b, kMasterAt);
-  a.masterGray.gammaPercent = Get(b, kMasterAt + 4);
-  a.masterGray.inWhite = Get(b, kMasterAt + 8);
-  a.masterColor.inBlack = Get(b, kMasterAt + 12);
-  a.masterColor.gammaPercent = Get(b, kMasterAt + 16);
-  a.masterColor.inWhite = Get(b, kMasterAt + 20);
-  a.masterGray.outBlack = Get(b, kMasterAt + 24);
-  a.masterGray.outWhite = Get(b, kMasterAt + 28);
-  a.masterColor.outBlack = Get(b, kMasterAt + 32);
-  a.masterColor.outWhite = Get(b, kMasterAt + 36);
-  a.savedColorRect = GetRect(b, kColorRectAt);
-  a.savedGrayRect = GetRect(b, kGrayRectAt);
-  a.savedGrayPercent = Get(b, kGrayPercentAt);
-  a.curveKind = Get(b, kKindAt);
-  a.savedGrayKind = Get(b, kGrayKindAt);
-  a.savedColorKind = Get(b, kColorKindAt);
-  for (int k = 0; k < 4; ++k) {
-    const size_t at = kSlotsAt + 136 * k;
-    for (int j = 0; j < 8; ++j) {
-      a.live[k].x[j] = Get(b, at + 16 * j);
-      a.live[k].y[j] = Get(b, at + 16 * j + 4);
-      a.savedColor[k].x[j] = Get(b, at + 16 * j + 8);
-      a.savedColor[k].y[j] = Get(b, at + 16 * j + 12);
-    }
-    a.livePercent[k] = Get(b, at + 128);
-    a.savedColorPercent[k] = Get(b, at + 132);
-  }
-  for (int j = 0; j < 8; ++j) {
-    a.savedGray.x[j] = Get(b, kGrayHandlesAt + 8 * j);
-    a.savedGray.y[j] = Get(b, kGrayHandlesAt + 8 * j + 4);
   }
   const int channel = Get(b, kChannelAt) & 0xFFFF;
 
@@ -189,59 +194,7 @@ bool DecodeValuesBlock(const BYTE* b, size_t size, AdjustSettings& out) {
 
 void EncodeValuesBlock(const AdjustSettings& a, BYTE* b) {
   std::memset(b, 0, kValuesBlockSize);
-  Put(b, 0, a.brightness);
-  Put(b, 4, a.contrast);
-  Put(b, 8, a.balanceTone);
-  for (int r = 0; r < 3; ++r) {
-    const size_t at = kBalanceAt + 32 * r;
-    Put(b, at, a.balanceCyanRed[r]);
-    Put(b, at + 4, a.balanceMagentaGreen[r]);
-    Put(b, at + 8, a.balanceYellowBlue[r]);
-    Put(b, at + 12, a.balance[r].inWhite);
-    Put(b, at + 16, a.balance[r].inBlack);
-    Put(b, at + 20, a.balance[r].outWhite);
-    Put(b, at + 24, a.balance[r].outBlack);
-    Put(b, at + 28, EncodeGamma(a.balance[r].gamma));
-  }
-  for (int c = 0; c < 4; ++c) {
-    const size_t at = kLevelsAt + 24 * c;
-    Put(b, at, a.levels[c].inBlack);
-    Put(b, at + 4, a.levels[c].inWhite);
-    Put(b, at + 8, a.levels[c].outBlack);
-    Put(b, at + 12, a.levels[c].outWhite);
-    Put(b, at + 16, a.levels[c].gammaPercent);
-    Put(b, at + 20, a.levelsMarker[c]);
-  }
-  Put(b, kMasterAt, a.masterGray.inBlack);
-  Put(b, kMasterAt + 4, a.masterGray.gammaPercent);
-  Put(b, kMasterAt + 8, a.masterGray.inWhite);
-  Put(b, kMasterAt + 12, a.masterColor.inBlack);
-  Put(b, kMasterAt + 16, a.masterColor.gammaPercent);
-  Put(b, kMasterAt + 20, a.masterColor.inWhite);
-  Put(b, kMasterAt + 24, a.masterGray.outBlack);
-  Put(b, kMasterAt + 28, a.masterGray.outWhite);
-  Put(b, kMasterAt + 32, a.masterColor.outBlack);
-  Put(b, kMasterAt + 36, a.masterColor.outWhite);
-  PutRect(b, kColorRectAt, a.savedColorRect);
-  PutRect(b, kGrayRectAt, a.savedGrayRect);
-  Put(b, kGrayPercentAt, a.savedGrayPercent);
-  Put(b, kKindAt, a.curveKind);
-  Put(b, kGrayKindAt, a.savedGrayKind);
-  Put(b, kColorKindAt, a.savedColorKind);
-  for (int k = 0; k < 4; ++k) {
-    const size_t at = kSlotsAt + 136 * k;
-    for (int j = 0; j < 8; ++j) {
-      Put(b, at + 16 * j, a.live[k].x[j]);
-      Put(b, at + 16 * j + 4, a.live[k].y[j]);
-      Put(b, at + 16 * j + 8, a.savedColor[k].x[j]);
-      Put(b, at + 16 * j + 12, a.savedColor[k].y[j]);
-    }
-    Put(b, at + 128, a.livePercent[k]);
-    Put(b, at + 132, a.savedColorPercent[k]);
-  }
-  for (int j = 0; j < 8; ++j) {
-    Put(b, kGrayHandlesAt + 8 * j, a.savedGray.x[j]);
-    Put(b, kGrayHandlesAt + 8 * j + 4, a.savedGray.y[j]);
-  }
+  ForEachValue(a, [b](size_t at, int value) { Put(b, at, value); });
+  for (int r = 0; r < 3; ++r) Put(b, GammaAt(r), EncodeGamma(a.balance[r].gamma));
   Put(b, kChannelAt, a.curveChannel);
 }

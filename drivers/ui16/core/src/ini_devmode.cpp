@@ -1,6 +1,9 @@
-// The settings record's keys of a driver INI section, in the order they
-// are read. Each key takes the field's current value as its fallback, so
-// an absent key leaves the field as the earlier layers made it.
+// The settings record's keys of a driver INI section: the keys of the
+// record's field table (ui16/record_fields.h), read when their condition
+// holds, and the exception data. Each key takes the field's current value
+// as its fallback, so an absent key leaves the field as the earlier layers
+// made it; no key's fallback is another key's field, so the order of the
+// reads does not matter.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -9,136 +12,22 @@
 
 #include "ui16/exception_data.h"
 #include "ui16/ini_settings.h"
+#include "ui16/record_fields.h"
 #include "ui16/trace.h"
 #include "win/profile.h"
 
 namespace {
 
-// How a key is read and how wide its field is.
-enum Kind {
-  k16,        // GetPrivateProfileInt (16 bits) into a 16-bit field
-  k32to16,    // 32-bit decimal into a 16-bit field (fields that may be negative)
-  k32,        // 32-bit decimal into a 32-bit field
-  kHex,       // hexadecimal into a 32-bit field
-  kText13,    // strings, with their field sizes
-  kText32,
-  kText64,
-  kText96,
-};
+// Text keys are read through 97-byte buffers.
+constexpr bool TextKeysFit() {
+  for (const RecordField& f : kRecordFields)
+    if (f.key == kKeyText && (f.count < 1 || f.count > 96)) return false;
+  return true;
+}
+static_assert(TextKeysFit());
 
-struct Key {
-  const char* name;
-  size_t offset;  // in the whole record
-  Kind kind;
-};
-
-#define F(field) offsetof(QLDEVMODE, field)
-
-const Key kHead[] = {
-    {"Orientation", F(dm.dmOrientation), k16},   {"PaperSize", F(dm.dmPaperSize), k16},
-    {"Copies", F(dm.dmCopies), k16},             {"DefaultSource", F(dm.dmDefaultSource), k16},
-    {"PrintQuality", F(dm.dmPrintQuality), k16}, {"Color", F(dm.dmColor), k16},
-    {"Duplex", F(dm.dmDuplex), k16},             {"YResolution", F(dm.dmYResolution), k16},
-    {"Collate", F(dm.dmCollate), k16},           {"ICMMethod", F(dm.dmICMMethod), k32},
-    {"ICMIntent", F(dm.dmICMIntent), k32},       {"MediaType", F(dm.dmMediaType), k32},
-    {"NumResFonts", F(gui.ulNumResFonts), k32},  {"DefaultFont", F(gui.wcDefaultFont), kText32},
-    {"DefaultPropFont", F(gui.wcDefaultPropFont), kText32},
-    {"DefaultFontSize", F(gui.ulDefaultFontSize), k32},
-    {"Halftone", F(gui.ulHalftone), k32},        {"HalftoneDim", F(gui.ulHalftoneDim), k32},
-    {"Resolution", F(gui.ulResolution), k32},    {"Rotate180", F(gui.sRotate180), k16},
-    {"Collate", F(gui.sCollate), k16},           {"Scale", F(gui.sScale), k16},
-    {"BookletPrint", F(gui.sBookletPrint), k16}, {"PageBorders", F(gui.sPageBorders), k16},
-    {"PagesPerSheet", F(gui.lPagesPerSheet), k32},
-    {"BindLong", F(gui.lBindLong), k32},         {"BindShort", F(gui.lBindShort), k32},
-};
-
-const Key kTextWatermark[] = {
-    {"WMString", F(gui.wcWMString), kText64}, {"WMFace", F(gui.wcWMFace), kText32},
-    {"WMCharSet", F(gui.sWMCharSet), k16},    {"WMPtSize", F(gui.ulWMPtSize), k32},
-    {"WMBold", F(gui.sWMBold), k16},          {"WMItalic", F(gui.sWMItalic), k16},
-    {"WMAngle", F(gui.ulWMAngle), k32},       {"WMColor", F(gui.ulWMColor), kHex},
-};
-const Key kValueWatermark[] = {{"WMValueName", F(gui.wcWMValueName), kText96}};
-const Key kFileWatermark[] = {{"WMFileName", F(gui.wcWMFileName), kText96}};
-
-const Key kCovers[] = {
-    {"FrontBin", F(gui.sFrontBin), k16},          {"FrontLength", F(gui.sFrontLength), k16},
-    {"FrontWidth", F(gui.sFrontWidth), k16},      {"FrontPPS", F(gui.sFrontPPS), k16},
-    {"FrontDuplex", F(gui.sFrontDuplex), k16},    {"BackCover", F(gui.sBackCover), k16},
-    {"BackBin", F(gui.sBackBin), k16},            {"BackPaperSize", F(gui.sBackPaperSize), k32to16},
-    {"BackLength", F(gui.sBackLength), k16},      {"BackWidth", F(gui.sBackWidth), k16},
-    {"Separators", F(gui.sSeparators), k16},      {"SeparatorBin", F(gui.sSeparatorBin), k16},
-    {"SeparatorPaper", F(gui.sSeparatorPaper), k32to16},
-    {"SeparatorLength", F(gui.sSeparatorLength), k16},
-    {"SeparatorWidth", F(gui.sSeparatorWidth), k16},
-};
-const Key kMarginSwitch[] = {{"Margins", F(gui.sMargins), k16}};
-const Key kMedia[] = {
-    {"ColorMode", F(gui.ulColorMode), k32},
-    {"MediaTypeIndex", F(gui.sMediaTypeIndex), k16},
-    {"FrontMediaIndex", F(gui.sFrontMediaIndex), k16},
-    {"BackMediaIndex", F(gui.sBackMediaIndex), k16},
-    {"SeparatorMediaIndex", F(gui.sSeparatorMediaIndex), k16},
-    {"LanguageLevel", F(gui.sLanguageLevel), k16},
-};
-const Key kMargins[] = {
-    {"MarginLeft", F(gui.sMarginLeft), k16},   {"MarginTop", F(gui.sMarginTop), k16},
-    {"MarginRight", F(gui.sMarginRight), k16}, {"MarginBottom", F(gui.sMarginBottom), k16},
-};
-const Key kOutput[] = {
-    {"BlackText", F(gui.sBlackText), k16},       {"BackDuplex", F(gui.sBackDuplex), k16},
-    {"PageOrder", F(gui.sPageOrder), k16},       {"ReverseOrder", F(gui.sReverseOrder), k16},
-    {"BitmapFonts", F(gui.sBitmapFonts), k16},   {"Contrast", F(gui.sContrast), k32to16},
-    {"Brightness", F(gui.sBrightness), k32to16}, {"HalftoneFrequency", F(gui.sHalftoneFrequency), k16},
-    {"HalftoneAngle", F(gui.sHalftoneAngle), k16},
-    {"MaxPSPageFeature", F(gui.sMaxPSPageFeature), k16},
-};
-const Key kOverlays[] = {
-    {"Overlay", F(gui.sOverlay), k16},
-    {"OverlayFile", F(gui.wcOverlayFile), kText13},
-    {"TextHdrOffset", F(gui.sTextHdrOffset), k16},
-    {"TextHdrLength", F(gui.sTextHdrLength), k16},
-    {"ImageHdrOffset", F(gui.sImageHdrOffset), k16},
-    {"ImageHdrLength", F(gui.sImageHdrLength), k16},
-    {"GraphicsHdrOffset", F(gui.sGraphicsHdrOffset), k16},
-    {"GraphicsHdrLength", F(gui.sGraphicsHdrLength), k16},
-    {"TextOffset", F(gui.sTextOffset), k16},
-    {"TextLength", F(gui.sTextLength), k16},
-    {"ImageOffset", F(gui.sImageOffset), k16},
-    {"ImageLength", F(gui.sImageLength), k16},
-    {"GraphicsOffset", F(gui.sGraphicsOffset), k16},
-    {"GraphicsLength", F(gui.sGraphicsLength), k16},
-    {"PageBorderWidth", F(gui.sPageBorderWidth), k16},
-};
-// "InsertPageOffset" sits between these two groups (see below).
-const Key kInsertHead[] = {{"InsertPages", F(gui.sInsertPages), k16}};
-const Key kInsertTail[] = {
-    {"InsertPageBin", F(gui.sInsertPageBin), k16},
-    {"InsertPageMediaIndex", F(gui.sInsertPageMediaIndex), k16},
-    {"InsertPaper", F(gui.sInsertPaper), k32to16},
-    {"InsertLength", F(gui.sInsertLength), k16},
-    {"InsertWidth", F(gui.sInsertWidth), k16},
-};
-const Key kBinding[] = {
-    {"CenterMargin", F(gui.usCenterMargin), k16},
-    {"OuterMargin", F(gui.usOuterMargin), k16},
-    {"OverlayFile2", F(gui.wcOverlayFile2), kText13},
-    {"GenColorCmdCount", F(gui.sGenColorCmdCount), k16},
-    {"Poster", F(gui.sPosterGrowth), k16},
-};
-const Key kGuiHead[] = {
-    {"ColorFormat", F(gui.gui_info.dwColorFormat), kHex},
-    {"Profile", F(gui.gui_info.sProfile), k16},
-    {"Screen", F(gui.gui_info.sScreen), k16},
-};
-const Key kGuiTail[] = {
-    {"OutputPJLsid", F(gui.gui_info.sOutputPJLsid), k16},
-    {"Metric", F(gui.gui_info.bMetric), k16},
-    {"HTUser", F(gui.gui_info.bHTUser), k16},
-    {"ResolutionIndex", F(gui.gui_info.sResolution), k16},
-};
-
-#undef F
+std::string Numbered(const std::string& base, int i) { return base + std::to_string(i); }
+std::string Numbered(const std::string& base, int i, int j) { return Numbered(base, i) + "-" + std::to_string(j); }
 
 // One section of one file, read into one record. Fields are reached by
 // their offsets and copied with memcpy: most of them are not aligned.
@@ -147,24 +36,27 @@ class SectionReader {
   SectionReader(LPCSTR file, LPCSTR section, QLDEVMODE* record)
       : file_(file), section_(section), bytes_(reinterpret_cast<BYTE*>(record)) {}
 
-  template <size_t N>
-  void Read(const Key (&keys)[N]) {
-    for (const Key& k : keys) Read(k.name, k.offset, k.kind);
-  }
-
-  void Read(const std::string& key, size_t offset, Kind kind) {
-    BYTE* field = bytes_ + offset;
-    switch (kind) {
-      case k16: Put16(field, GetPrivateProfileInt16(section_, key.c_str(), Get16(field), file_)); break;
-      case k32to16:
-        Put16(field, WORD(GetPrivateProfileLong(section_, key.c_str(), SHORT(Get16(field)), file_)));
+  // The row's INI key (or numbered keys) into the row's field.
+  void Read(const RecordField& f) {
+    BYTE* field = bytes_ + f.offset;
+    switch (f.key) {
+      case kNoKey: break;
+      case kKey16: Put16(field, GetPrivateProfileInt16(section_, f.keyName, Get16(field), file_)); break;
+      case kKey32to16:
+        Put16(field, WORD(GetPrivateProfileLong(section_, f.keyName, SHORT(Get16(field)), file_)));
         break;
-      case k32: Put32(field, DWORD(GetPrivateProfileLong(section_, key.c_str(), LONG(Get32(field)), file_))); break;
-      case kHex: Put32(field, GetPrivateProfileHex(section_, key.c_str(), Get32(field), file_)); break;
-      case kText13: Text(key, field, 13); break;
-      case kText32: Text(key, field, 32); break;
-      case kText64: Text(key, field, 64); break;
-      case kText96: Text(key, field, 96); break;
+      case kKey32: Put32(field, DWORD(GetPrivateProfileLong(section_, f.keyName, LONG(Get32(field)), file_))); break;
+      case kKeyHex: Put32(field, GetPrivateProfileHex(section_, f.keyName, Get32(field), file_)); break;
+      case kKeyText: Text(f.keyName, field, int(f.count)); break;
+      case kKeyList16:
+        for (int i = 0; i < f.keys; ++i) Read16(Numbered(f.keyName, i), field + 2 * i);
+        break;
+      case kKeyCommands:
+        for (int i = 0; i < f.keys; ++i) {
+          Read16(Numbered(std::string(f.keyName) + "Offset", i), field + 4 * i);
+          Read16(Numbered(std::string(f.keyName) + "Length", i), field + 4 * i + 2);
+        }
+        break;
     }
   }
 
@@ -179,6 +71,10 @@ class SectionReader {
   static void Put32(BYTE* p, DWORD v) { Put16(p, WORD(v)), Put16(p + 2, WORD(v >> 16)); }
 
  private:
+  void Read16(const std::string& key, BYTE* field) {
+    Put16(field, GetPrivateProfileInt16(section_, key.c_str(), Get16(field), file_));
+  }
+
   // A string field of `size` bytes: the current text (cut to size - 1) is
   // the fallback; the result is terminated inside the field.
   void Text(const std::string& key, BYTE* field, int size) {
@@ -194,8 +90,6 @@ class SectionReader {
   BYTE* bytes_;
 };
 
-std::string Numbered(const char* base, int i) { return base + std::to_string(i); }
-std::string Numbered(const char* base, int i, int j) { return Numbered(base, i) + "-" + std::to_string(j); }
 
 // The exception styles and blocks of image-language records. The counts and
 // entries come from the file; they are written through the bounded writer,
@@ -274,62 +168,32 @@ int ZRB_ReadDevModeFromFile(LPCSTR iniPath, LPCSTR section, QLDEVMODE* record, B
 
   SectionReader r(iniPath, section, record);
   DDIGUIINFO& g = record->gui;
-  r.Read(kHead);
-  if (g.ulWMType & QL_WMTYPE_TEXT)
-    r.Read(kTextWatermark);
-  else if (g.ulWMType & QL_WMTYPE_VALUE)
-    r.Read(kValueWatermark);
-  else if (g.ulWMType & QL_WMTYPE_FILE)
-    r.Read(kFileWatermark);
-  r.Read(kCovers);
-  if (!keepMargins) r.Read(kMarginSwitch);
-  r.Read(kMedia);
-  if (!keepMargins) r.Read(kMargins);
-  r.Read(kOutput);
-
   const DWORD features = g.ulLanguageFeatures;
-  g.ulLanguageFeatures = GetPrivateProfileHex(section, "LanguageFeatures", features, iniPath);
+  const DWORD wmType = g.ulWMType;
+  const bool textWatermark = (wmType & QL_WMTYPE_TEXT) != 0;
+  const bool valueWatermark = !textWatermark && (wmType & QL_WMTYPE_VALUE) != 0;
+  const bool fileWatermark = !textWatermark && !valueWatermark && (wmType & QL_WMTYPE_FILE) != 0;
+  for (const RecordField& f : kRecordFields) {
+    switch (f.when) {
+      case kAlways: break;
+      case kTextWatermark: if (!textWatermark) continue; break;
+      case kValueWatermark: if (!valueWatermark) continue; break;
+      case kFileWatermark: if (!fileWatermark) continue; break;
+      case kUnlessKeepMargins: if (keepMargins) continue; break;
+      case kUnlessImage: if (pdl == PDL_IMAGE) continue; break;
+    }
+    r.Read(f);
+  }
+  // Kept margins keep their language feature bit 0x02 too.
   if (keepMargins) g.ulLanguageFeatures = (g.ulLanguageFeatures & ~DWORD(0x02)) | (features & 0x02);
-
-  r.Read(kOverlays);
   if (pdl != PDL_IMAGE) {
-    r.Read(kInsertHead);
     // The key is read but does not reach the record: the offset keeps its
     // magnitude, the one the defaults made.
     (void)r.Short("InsertPageOffset", g.sInsertPageOffset);
     g.sInsertPageOffset = SHORT(std::abs(int(g.sInsertPageOffset)));
-    r.Read(kInsertTail);
   }
-  r.Read(kBinding);
 
-  r.Read(kGuiHead);
-  const size_t colorCommands = offsetof(QLDEVMODE, gui.gui_info.ColorCommand);
-  for (int i = 0; i < QL_COLORCMD_COUNT; ++i) {
-    r.Read(Numbered("ColorCommandOffset", i), colorCommands + 4 * i, k16);
-    r.Read(Numbered("ColorCommandLength", i), colorCommands + 4 * i + 2, k16);
-  }
-  const size_t pjlValues = offsetof(QLDEVMODE, gui.gui_info.sPJLValueIndex);
-  for (int i = 0; i < QL_PJLVALUE_COUNT; ++i) r.Read(Numbered("PJLValueIndex", i), pjlValues + 2 * i, k16);
-  r.Read(kGuiTail);
-  const struct {
-    const char* name;
-    size_t offset;
-  } options[] = {
-      {"TextOption", offsetof(QLDEVMODE, gui.gui_info.sTextOption)},
-      {"ImageOption", offsetof(QLDEVMODE, gui.gui_info.sImageOption)},
-      {"GraphicsOption", offsetof(QLDEVMODE, gui.gui_info.sGraphicsOption)},
-      {"GeneralOption", offsetof(QLDEVMODE, gui.gui_info.sGeneralOption)},
-  };
-  for (const auto& o : options)
-    for (int i = 0; i < 4; ++i) r.Read(Numbered(o.name, i), o.offset + 2 * i, k16);
-  r.Read("Screening", offsetof(QLDEVMODE, gui.gui_info.sScreening), k16);
-
-  if (pdl == PDL_IMAGE) {
-    ReadExceptionData(r, gi);
-  } else {
-    const size_t inserts = offsetof(QLDEVMODE, gui.gui_info.sInsertPages);
-    for (int i = 0; i < QL_INSERTPAGE_COUNT - 1; ++i) r.Read(Numbered("InsertPages", i), inserts + 2 * i, k16);
-  }
+  if (pdl == PDL_IMAGE) ReadExceptionData(r, gi);
   TraceLeave("ZRB_ReadDevModeFromFile");
   return 1;
 }
