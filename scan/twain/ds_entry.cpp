@@ -3,7 +3,9 @@
 // each DG/DAT/MSG triplet to its handler.
 #include <cstring>
 
+#include "capabilities.h"
 #include "error_boxes.h"
+#include "image_layout.h"
 #include "identity.h"
 #include "scan_dialogs.h"
 #include "scanner_device.h"
@@ -35,11 +37,13 @@ TW_UINT16 OnStatus(const TripletCall& call) {
 const DispatchEntry kControlTable[] = {
     {DAT_IDENTITY, OnIdentity},
     {DAT_USERINTERFACE, OnUserInterface},
+    {DAT_CAPABILITY, OnCapability},
     {DAT_STATUS, OnStatus},
     {0, nullptr},
 };
 
 const DispatchEntry kImageTable[] = {
+    {DAT_IMAGELAYOUT, OnImageLayout},
     {0, nullptr},
 };
 

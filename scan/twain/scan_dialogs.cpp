@@ -1,10 +1,10 @@
 // The scan dialogs.
 //
 // The windows themselves (the preview window, the automatic and manual
-// settings dialogs) are not built yet; until they are, enabling with the
-// user interface keeps their place without windows, so the session runs
-// through the states as it will with them: no event is taken, and the user
-// ends the session through the application.
+// settings dialogs) are not built yet. Until they are, they count as
+// dialogs that cannot be made: enabling with the user interface fails as
+// it fails without memory for them, so that no application waits for a
+// transfer that no window can start.
 #include "scan_dialogs.h"
 
 namespace {
@@ -23,11 +23,8 @@ DialogSet& Dialogs() {
 }  // namespace
 
 bool CreateScanDialogs(HWND owner, bool manual) {
-  DialogSet& d = Dialogs();
-  d.exist = true;
-  d.owner = owner;
-  d.manual = manual;
-  return true;
+  Dialogs() = DialogSet();
+  return false;
 }
 
 void DestroyScanDialogs(bool) { Dialogs() = DialogSet(); }

@@ -2,6 +2,7 @@
 #include "user_interface.h"
 
 #include "adjust_settings.h"
+#include "brightness_contrast.h"
 #include "error_boxes.h"
 #include "notifications.h"
 #include "scan_dialogs.h"
@@ -31,9 +32,9 @@ TW_UINT16 EnableDs(const TripletCall& call) {
     s.state = kStateEnabled;
     return TWRC_SUCCESS;
   }
-  // Without the dialogs every adjustment is neutral and the image is
-  // ready at once.
-  NeutralAdjustments(Adjustments(), AdjustmentTables());
+  // Without the dialogs every adjustment is neutral but the negotiated
+  // brightness or contrast, and the image is ready at once.
+  NeutralAdjustmentsForScan();
   Settings().sharp = 0;
   Settings().rotation = 0;
   NotifyXferReady();

@@ -2,11 +2,13 @@
 #include "twain_harness.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <mutex>
+#include <sstream>
 
 namespace mfp::twain {
 namespace {
@@ -24,6 +26,54 @@ std::vector<RecordedBox> g_boxes;
 void SetText(char* field, const char* text) {
   std::memset(field, 0, 34);
   std::strncpy(field, text, 33);
+}
+
+const char* TypeName(TW_UINT16 type) {
+  switch (type) {
+    case TWTY_INT8: return "I8";
+    case TWTY_INT16: return "I16";
+    case TWTY_INT32: return "I32";
+    case TWTY_UINT8: return "U8";
+    case TWTY_UINT16: return "U16";
+    case TWTY_UINT32: return "U32";
+    case TWTY_BOOL: return "B";
+    case TWTY_FIX32: return "F";
+    default: return "T?";
+  }
+}
+
+TW_UINT32 Get32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<TW_UINT32>(p[3]) << 24; }
+
+// One item as text, read by its type's size.
+std::string ItemText(TW_UINT16 type, const BYTE* p) {
+  switch (type) {
+    case TWTY_INT8: return std::to_string(static_cast<signed char>(p[0]));
+    case TWTY_UINT8: return std::to_string(p[0]);
+    case TWTY_INT16: return std::to_string(static_cast<int16_t>(p[0] | p[1] << 8));
+    case TWTY_UINT16:
+    case TWTY_BOOL: return std::to_string(p[0] | p[1] << 8);
+    case TWTY_INT32: return std::to_string(static_cast<int32_t>(Get32(p)));
+    case TWTY_UINT32: return std::to_string(Get32(p));
+    case TWTY_FIX32: {
+      const int whole = static_cast<int16_t>(p[0] | p[1] << 8);
+      const int frac = p[2] | p[3] << 8;
+      return frac ? std::to_string(whole) + ":" + std::to_string(frac) : std::to_string(whole);
+    }
+    default: return "?";
+  }
+}
+
+// Bytes a container of this header declares, 0 when the header is cut.
+size_t DeclaredBytes(TW_UINT16 conType, const BYTE* p, size_t available) {
+  auto count = [&](size_t at) { return available >= at + 4 ? Get32(p + at) : 0; };
+  const size_t item = available >= 2 ? ItemSize(p[0] | p[1] << 8) : 0;
+  switch (conType) {
+    case TWON_ONEVALUE: return sizeof(TW_ONEVALUE);
+    case TWON_RANGE: return sizeof(TW_RANGE);
+    case TWON_ENUMERATION: return available >= 14 ? 14 + item * count(2) : 14;
+    case TWON_ARRAY: return available >= 6 ? 6 + item * count(2) : 6;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -188,6 +238,46 @@ TW_UINT16 SourceManagerHarness::ProcessEvent(void* event, TW_UINT16* message) {
   return rc;
 }
 
+SourceManagerHarness::CapabilityAnswer SourceManagerHarness::Capability(TW_UINT16 cap, TW_UINT16 msg) {
+  CapabilityAnswer answer;
+  TW_CAPABILITY c = {cap, TWON_DONTCARE16, nullptr};
+  answer.rc = Call(DG_CONTROL, DAT_CAPABILITY, msg, &c);
+  if (!c.hContainer) return answer;
+  if (answer.rc != TWRC_SUCCESS) Violation("a container with a failed capability call");
+  answer.conType = c.ConType;
+  const auto* p = static_cast<const BYTE*>(c.hContainer);
+  const size_t usable = malloc_usable_size(c.hContainer);
+  size_t declared = DeclaredBytes(c.ConType, p, usable);
+  if (declared == 0 || declared > usable) {
+    Violation("capability " + std::to_string(cap) + ": container smaller than it declares");
+    declared = std::min(declared, usable);
+  }
+  answer.container.assign(p, p + declared);
+  free(c.hContainer);
+  return answer;
+}
+
+std::string SourceManagerHarness::CapabilityAnswer::Text() const {
+  return container.empty() ? std::string() : DescribeContainer(conType, container);
+}
+
+TW_UINT16 SourceManagerHarness::SetCapability(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item) {
+  return SendContainer(cap, MSG_SET, TWON_ONEVALUE, OneValueBytes(itemType, item));
+}
+
+TW_UINT16 SourceManagerHarness::SendContainer(TW_UINT16 cap, TW_UINT16 msg, TW_UINT16 conType,
+                                              const std::vector<BYTE>& bytes) {
+  void* block = bytes.empty() ? nullptr : calloc(1, bytes.size());
+  if (block) std::memcpy(block, bytes.data(), bytes.size());
+  TW_CAPABILITY c = {cap, conType, block};
+  TW_UINT16 rc = Call(DG_CONTROL, DAT_CAPABILITY, msg, &c);
+  if (c.hContainer != block) {
+    free(c.hContainer);  // an answer in place of the application's container
+  }
+  free(block);
+  return rc;
+}
+
 TW_UINT16 SourceManagerHarness::ImageInfo(TW_IMAGEINFO& info) {
   return Call(DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info);
 }
@@ -243,6 +333,49 @@ TW_UINT16 SourceManagerHarness::Receive(pTW_IDENTITY origin, pTW_IDENTITY dest, 
 }
 
 void SourceManagerHarness::Violation(const std::string& what) { violations_.push_back(what); }
+
+std::vector<BYTE> OneValueBytes(TW_UINT16 itemType, TW_UINT32 item) {
+  std::vector<BYTE> b(sizeof(TW_ONEVALUE));
+  b[0] = static_cast<BYTE>(itemType);
+  b[1] = static_cast<BYTE>(itemType >> 8);
+  for (int i = 0; i < 4; ++i) b[2 + i] = static_cast<BYTE>(item >> (8 * i));
+  return b;
+}
+
+std::string DescribeContainer(TW_UINT16 conType, const std::vector<BYTE>& c) {
+  if (c.size() < 2) return "?";
+  const BYTE* p = c.data();
+  const TW_UINT16 type = p[0] | p[1] << 8;
+  const size_t item = ItemSize(type);
+  if (item == 0 || item > 4 || DeclaredBytes(conType, p, c.size()) > c.size()) return "?";
+  std::ostringstream out;
+  auto list = [&](size_t at, TW_UINT32 n) {
+    out << "{";
+    for (TW_UINT32 i = 0; i < n; ++i) out << (i ? "," : "") << ItemText(type, p + at + i * item);
+    out << "}";
+  };
+  switch (conType) {
+    case TWON_ONEVALUE:
+      out << "OV " << TypeName(type) << " " << ItemText(type, p + 2);
+      break;
+    case TWON_RANGE:
+      out << "RG " << TypeName(type) << " " << ItemText(type, p + 2) << ".." << ItemText(type, p + 6) << " step "
+          << ItemText(type, p + 10) << " def " << ItemText(type, p + 14) << " cur " << ItemText(type, p + 18);
+      break;
+    case TWON_ENUMERATION:
+      out << "EN " << TypeName(type) << " ";
+      list(14, Get32(p + 2));
+      out << " cur " << Get32(p + 6) << " def " << Get32(p + 10);
+      break;
+    case TWON_ARRAY:
+      out << "AR " << TypeName(type) << " ";
+      list(6, Get32(p + 2));
+      break;
+    default:
+      return "?";
+  }
+  return out.str();
+}
 
 std::vector<RecordedBox> TakeMessageBoxes() {
   std::lock_guard<std::mutex> lock(g_mutex);

@@ -58,6 +58,23 @@ class SourceManagerHarness {
   TW_STATUS Status();
   TW_UINT16 ProcessEvent(void* event, TW_UINT16* message);
 
+  // Capability negotiation as an application makes it: the answer's
+  // container (calloc memory, as the Linux manager hands it on) is copied
+  // out and freed with free(). The container is checked against its own
+  // item count; a container too small for it is a violation.
+  struct CapabilityAnswer {
+    TW_UINT16 rc = TWRC_FAILURE;
+    TW_UINT16 conType = 0;
+    std::vector<BYTE> container;  // empty when none came
+    std::string Text() const;     // DescribeContainer of it
+  };
+  CapabilityAnswer Capability(TW_UINT16 cap, TW_UINT16 msg);
+  // MSG_SET with a one-value container of `itemType` holding `item`.
+  TW_UINT16 SetCapability(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item);
+  // MSG_SET (or another message) with the given container bytes, copied
+  // into a calloc block of exactly their size.
+  TW_UINT16 SendContainer(TW_UINT16 cap, TW_UINT16 msg, TW_UINT16 conType, const std::vector<BYTE>& bytes);
+
   // Transfers in state 6: each successful or cancelled transfer moves to
   // state 7, MSG_ENDXFER back to 6 (more pending) or 5. A native image is
   // plain heap memory the caller releases with free().
@@ -103,5 +120,14 @@ class SourceManagerHarness {
 // The message boxes shown in this process since the last call, oldest
 // first; the recording is then cleared.
 std::vector<RecordedBox> TakeMessageBoxes();
+
+// A capability container in words: "OV U16 2", "EN U16 {0,1,2} cur 2 def
+// 0", "RG F -1000..1000 step 1 def 0 cur 0", "AR U16 {1,4101}". FIX32
+// values with a fraction are written whole:frac. "?" for bytes that do
+// not hold the container their header names.
+std::string DescribeContainer(TW_UINT16 conType, const std::vector<BYTE>& container);
+
+// The bytes of a one-value container.
+std::vector<BYTE> OneValueBytes(TW_UINT16 itemType, TW_UINT32 item);
 
 }  // namespace mfp::twain

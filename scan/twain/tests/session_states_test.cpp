@@ -2,36 +2,13 @@
 // application sees them through the source manager.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "test_support.h"
-#include "twain_harness.h"
-#include "win/scansim.h"
+#include "session_fixture.h"
 
 namespace {
 
+using mfp::test::OpenSession;
 using mfp::twain::SourceManagerHarness;
 using mfp::twain::TakeMessageBoxes;
-
-class OpenSession : public mfp::test::RootFixture {
- protected:
-  void SetUp() override {
-    RootFixture::SetUp();
-    mfp::usb::AttachDevice(0, std::make_shared<mfp::usb::ScannerSimulator>());
-    ASSERT_EQ(dsm_.OpenSource(), TWRC_SUCCESS);
-    TakeMessageBoxes();
-  }
-  void TearDown() override {
-    EXPECT_TRUE(dsm_.Violations().empty()) << dsm_.Violations().front();
-    mfp::usb::DetachAllDevices();
-    RootFixture::TearDown();
-  }
-  std::string OnlyBox() {
-    auto boxes = TakeMessageBoxes();
-    return boxes.size() == 1 ? boxes[0].text : "(" + std::to_string(boxes.size()) + " boxes)";
-  }
-  SourceManagerHarness dsm_;
-};
 
 TEST_F(OpenSession, WithoutTheDialogsATransferIsReadyBeforeEnableReturns) {
   ASSERT_EQ(dsm_.EnableSource(false), TWRC_SUCCESS);
@@ -43,18 +20,28 @@ TEST_F(OpenSession, WithoutTheDialogsATransferIsReadyBeforeEnableReturns) {
   EXPECT_TRUE(TakeMessageBoxes().empty());
 }
 
-TEST_F(OpenSession, WithTheDialogsTheSourceWaitsForTheUser) {
-  ASSERT_EQ(dsm_.EnableSource(true), TWRC_SUCCESS);
-  EXPECT_EQ(dsm_.State(), 5);
+TEST_F(OpenSession, DialogsThatCannotBeMadeRefuseTheEnabling) {
+  // Until the scan dialogs exist, enabling with them fails as it fails
+  // without memory for them: no application waits for a transfer that no
+  // window can start.
+  EXPECT_EQ(dsm_.EnableSource(true), TWRC_FAILURE);
+  EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_LOWMEMORY);
+  EXPECT_EQ(OnlyBox(),
+            "General failure in response to MSG_ENABLEDS.  Low Memory Condition encountered, free up some memory and "
+            "try again.");
+  EXPECT_EQ(dsm_.State(), 4);
   EXPECT_TRUE(dsm_.Notifications().empty());
+  EXPECT_FALSE(dsm_.Capability(CAP_INDICATORS, MSG_GET).container.empty());
   // An event that no dialog takes is the application's.
   TW_UINT16 message = MSG_XFERREADY;
   int event = 0;
   EXPECT_EQ(dsm_.ProcessEvent(&event, &message), TWRC_NOTDSEVENT);
   EXPECT_EQ(message, MSG_XFERREADY);
 
-  // Enabling twice is out of sequence.
-  EXPECT_EQ(dsm_.EnableSource(true), TWRC_FAILURE);
+  // The source stays open and can be enabled without them; enabling twice
+  // is out of sequence.
+  ASSERT_EQ(dsm_.EnableSource(false), TWRC_SUCCESS);
+  EXPECT_EQ(dsm_.EnableSource(false), TWRC_FAILURE);
   EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_SEQERROR);
   EXPECT_EQ(OnlyBox(), "General failure in response to MSG_ENABLEDS.  DG DAT MSG is out of expected sequence.");
 
@@ -63,13 +50,16 @@ TEST_F(OpenSession, WithTheDialogsTheSourceWaitsForTheUser) {
   ASSERT_EQ(dsm_.CloseSource(), TWRC_SUCCESS);
 }
 
-TEST_F(OpenSession, ClosingAnEnabledSourceTakesItsDialogsDown) {
-  ASSERT_EQ(dsm_.EnableSource(true), TWRC_SUCCESS);
+TEST_F(OpenSession, ClosingAnEnabledSourceEndsItsSession) {
+  ASSERT_EQ(dsm_.EnableSource(false), TWRC_SUCCESS);
   TW_IDENTITY id = dsm_.SourceIdentity();
   ASSERT_EQ(dsm_.Call(DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &id), TWRC_SUCCESS);
+  // Closed: disabling is out of sequence until it is opened again.
+  TW_USERINTERFACE ui = {0, 0, nullptr};
+  EXPECT_EQ(dsm_.Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_FAILURE);
+  EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_SEQERROR);
+  TakeMessageBoxes();
   ASSERT_EQ(dsm_.Call(DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &id), TWRC_SUCCESS);
-  TW_USERINTERFACE ui = {1, 0, nullptr};
-  EXPECT_EQ(dsm_.Call(DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_SUCCESS);
   EXPECT_EQ(dsm_.Call(DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_SUCCESS);
 }
 
