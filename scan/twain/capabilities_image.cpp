@@ -7,6 +7,7 @@
 #include "capability_state.h"
 #include "scan_settings.h"
 #include "scanner_device.h"
+#include "transfer_state.h"
 
 namespace {
 
@@ -61,9 +62,18 @@ TW_UINT16 OnPixelType(CapabilityRequest& r) {
     TW_UINT16 refusal;
     if (!SetValue(r, v, refusal)) return refusal;
     switch (v) {
-      case TWPT_RGB: SetMode(0, 2); c.allowedPixelTypes[2] = TWPT_RGB; break;
-      case TWPT_GRAY: SetMode(1, 1); c.allowedPixelTypes[1] = TWPT_GRAY; break;
-      case TWPT_BW: SetMode(5, 0); c.allowedPixelTypes[0] = TWPT_BW; break;
+      case TWPT_RGB:
+        SetMode(0, 2);
+        c.allowedPixelTypes[2] = TWPT_RGB;
+        break;
+      case TWPT_GRAY:
+        SetMode(1, 1);
+        c.allowedPixelTypes[1] = TWPT_GRAY;
+        break;
+      case TWPT_BW:
+        SetMode(5, 0);
+        c.allowedPixelTypes[0] = TWPT_BW;
+        break;
       default: return r.BadValue();
     }
     return TWRC_SUCCESS;
@@ -158,15 +168,15 @@ TW_UINT16 OnResolution(CapabilityRequest& r) {
   }
   if (r.IsDefault()) return r.One(TWTY_FIX32, Fix32Item(maxX));
   const int current = known ? (x ? s.xResolution : s.yResolution) : 300;
-  return r.Range(TWTY_FIX32, Fix32Item(1), Fix32Item(maximum), Fix32Item(1), Fix32Item(maximum),
-                 Fix32Item(current));
+  return r.Range(TWTY_FIX32, Fix32Item(1), Fix32Item(maximum), Fix32Item(1), Fix32Item(maximum), Fix32Item(current));
 }
 
 TW_UINT16 OnPhysicalSize(CapabilityRequest& r) {
   if (r.IsSet() || r.IsReset()) return r.Protocol();
   const bool width = r.Capability().Cap == ICAP_PHYSICALWIDTH;
   const DeviceLimits& limits = Limits();
-  const int bed = width ? (limits.bedWidth ? limits.bedWidth : kBedWidth) : (limits.bedHeight ? limits.bedHeight : kBedHeight);
+  const int bed =
+      width ? (limits.bedWidth ? limits.bedWidth : kBedWidth) : (limits.bedHeight ? limits.bedHeight : kBedHeight);
   TW_FIX32 size = {0, 0};
   switch (Settings().unit) {
     case 1: {
@@ -254,11 +264,12 @@ TW_UINT16 OnImageFileFormat(CapabilityRequest& r) {
     TW_UINT16 refusal;
     if (!SetValue(r, v, refusal)) return refusal;
     if (v != TWFF_TIFF && v != TWFF_BMP) return r.BadValue();
-    c.imageFileFormat = static_cast<WORD>(v);
+    // The file transfer writes the format the capability says.
+    c.imageFileFormat = Transfers().fileFormat = static_cast<WORD>(v);
     return TWRC_SUCCESS;
   }
   if (r.IsReset()) {
-    c.imageFileFormat = TWFF_BMP;
+    c.imageFileFormat = Transfers().fileFormat = TWFF_BMP;
     return r.One(TWTY_UINT16, TWFF_BMP);
   }
   if (r.IsCurrent()) return r.One(TWTY_UINT16, c.imageFileFormat);

@@ -10,6 +10,7 @@
 #include "scan_dialogs.h"
 #include "scanner_device.h"
 #include "session_lock.h"
+#include "transfer_setup.h"
 #include "source_state.h"
 #include "user_interface.h"
 
@@ -39,11 +40,19 @@ const DispatchEntry kControlTable[] = {
     {DAT_USERINTERFACE, OnUserInterface},
     {DAT_CAPABILITY, OnCapability},
     {DAT_STATUS, OnStatus},
+    {DAT_PENDINGXFERS, OnPendingXfers},
+    {DAT_SETUPMEMXFER, OnSetupMemXfer},
+    {DAT_SETUPFILEXFER, OnSetupFileXfer},
+    {DAT_XFERGROUP, OnXferGroup},
     {0, nullptr},
 };
 
 const DispatchEntry kImageTable[] = {
+    {DAT_IMAGEINFO, OnImageInfo},
     {DAT_IMAGELAYOUT, OnImageLayout},
+    {DAT_IMAGEMEMXFER, OnImageMemXfer},
+    {DAT_IMAGENATIVEXFER, OnImageNativeXfer},
+    {DAT_IMAGEFILEXFER, OnImageFileXfer},
     {0, nullptr},
 };
 

@@ -39,6 +39,12 @@ void TwainErrorBox(UINT id, TW_UINT16 code) {
   SourceMessageBox(Source().owner, text, BoxCaption(), kBoxOk);
 }
 
+TW_UINT16 RefuseTriplet(TW_UINT16 code, UINT box) {
+  SetCondition(code);
+  if (box) TwainErrorBox(box, code);
+  return TWRC_FAILURE;
+}
+
 int ScanErrorBox(HWND owner, UINT id, const char* insert) {
   std::string text = SourceString(id, kScanBoxLimit);
   if (text.empty()) text = "Error Code = " + std::to_string(id);

@@ -33,6 +33,10 @@ int SourceMessageBox(HWND owner, const std::string& text, const std::string& cap
 // when the string is missing.
 void TwainErrorBox(UINT id, TW_UINT16 code);
 
+// A refused triplet: the condition code set, box `box` shown with it when
+// one is given; answers TWRC_FAILURE.
+TW_UINT16 RefuseTriplet(TW_UINT16 code, UINT box = 0);
+
 // The box of the scanning side: string `id` (or "Error Code = <id>"), with
 // the first "$" replaced by `insert` when one is given.
 int ScanErrorBox(HWND owner, UINT id, const char* insert);

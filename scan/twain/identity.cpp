@@ -9,6 +9,8 @@
 #include "scanner_device.h"
 #include "session_lock.h"
 #include "source_strings.h"
+#include "transfer_setup.h"
+#include "transfer_state.h"
 #include "user_interface.h"
 
 namespace {
@@ -81,7 +83,11 @@ TW_UINT16 CloseDs() {
     TwainErrorBox(166, TWCC_SEQERROR);
     result = TWRC_FAILURE;
   }
-  // The session ends here, and with it the device.
+  // The session ends here, and with it the device and the memory a
+  // memory transfer kept.
+  AbortMemoryTransfer();
+  EndTransfer();
+  FreeOwnTransferBlock();
   CloseScanner();
   ReleaseSessionLock();
   return result;

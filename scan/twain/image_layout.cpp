@@ -45,11 +45,6 @@ void TakeFrame(const Frame& f) {
   c.sizeIndex = 0;
 }
 
-TW_UINT16 Refuse(TW_UINT16 code) {
-  SetCondition(code);
-  return TWRC_FAILURE;
-}
-
 }  // namespace
 
 TW_FIX32 EdgeToFix32(int hundredths, TW_UINT16 unit, int resolution) {
@@ -77,11 +72,9 @@ TW_UINT16 OnImageLayout(const TripletCall& call) {
   auto* layout = static_cast<TW_IMAGELAYOUT*>(call.data);
   if (call.msg != MSG_GET && call.msg != MSG_GETCURRENT && call.msg != MSG_GETDEFAULT && call.msg != MSG_SET &&
       call.msg != MSG_RESET) {
-    SetCondition(TWCC_BADPROTOCOL);
-    if (!IsProtocolQuery(call.msg)) TwainErrorBox(183, TWCC_BADPROTOCOL);
-    return TWRC_FAILURE;
+    return RefuseTriplet(TWCC_BADPROTOCOL, IsProtocolQuery(call.msg) ? 0 : 183);
   }
-  if (!layout) return Refuse(TWCC_BADVALUE);
+  if (!layout) return RefuseTriplet(TWCC_BADVALUE);
   const Frame bed = {0, 0, BedWidth(), BedHeight()};
   const CapabilityState& c = Capabilities();
   const ScanSettings& s = Settings();
@@ -93,21 +86,19 @@ TW_UINT16 OnImageLayout(const TripletCall& call) {
       else
         PutFrame(*layout, {s.left, s.top, s.right, s.bottom});
       return TWRC_SUCCESS;
-    case MSG_GETDEFAULT:
-      PutFrame(*layout, bed);
-      return TWRC_SUCCESS;
+    case MSG_GETDEFAULT: PutFrame(*layout, bed); return TWRC_SUCCESS;
     case MSG_RESET:
       TakeFrame(bed);
       PutFrame(*layout, bed);
       return TWRC_SUCCESS;
     default: {
       const TW_FRAME& in = layout->Frame;
-      Frame f = {EdgeFromFix32(in.Left, c.layoutUnit, s.xResolution), EdgeFromFix32(in.Top, c.layoutUnit, s.yResolution),
-                 EdgeFromFix32(in.Right, c.layoutUnit, s.xResolution),
-                 EdgeFromFix32(in.Bottom, c.layoutUnit, s.yResolution)};
+      Frame f = {
+          EdgeFromFix32(in.Left, c.layoutUnit, s.xResolution), EdgeFromFix32(in.Top, c.layoutUnit, s.yResolution),
+          EdgeFromFix32(in.Right, c.layoutUnit, s.xResolution), EdgeFromFix32(in.Bottom, c.layoutUnit, s.yResolution)};
       // A frame that encloses nothing, or starts before the bed, is refused;
       // one that reaches past the bed becomes the whole bed.
-      if (f.left < 0 || f.top < 0 || f.right <= f.left || f.bottom <= f.top) return Refuse(TWCC_BADVALUE);
+      if (f.left < 0 || f.top < 0 || f.right <= f.left || f.bottom <= f.top) return RefuseTriplet(TWCC_BADVALUE);
       if (f.right > bed.right || f.bottom > bed.bottom) f = bed;
       TakeFrame(f);
       return TWRC_SUCCESS;

@@ -18,8 +18,8 @@ struct FilterPair {
 };
 
 const FilterPair kFilters[] = {
-    {1, SharpenLowGray, SharpenLowRgb},  {2, SharpenMidGray, SharpenMidRgb}, {3, SharpenHighGray, SharpenHighRgb},
-    {-1, SmoothLowGray, SmoothLowRgb},   {-2, SmoothHighGray, SmoothHighRgb},
+    {1, SharpenLowGray, SharpenLowRgb}, {2, SharpenMidGray, SharpenMidRgb},  {3, SharpenHighGray, SharpenHighRgb},
+    {-1, SmoothLowGray, SmoothLowRgb},  {-2, SmoothHighGray, SmoothHighRgb},
 };
 
 const FilterPair* FindFilter(int sharp) {

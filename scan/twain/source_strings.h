@@ -15,6 +15,15 @@ enum SourceStringId : UINT {
   kStrUnknownModel = 32,
   kStrConditionBase = 143,  // + condition code 1..11
   kStrUnknownCondition = 159,
+  kStrScanningBase = 91,  // + mode modulo 3: "Scanning True Color", "... Gray", "... Photo"
+  kStrScanningBlackWhite = 94,
+  kStrPrescanning = 95,
+  kStrFeederScanning = 115,
+  kStrProgressText = 130,
+  kStrDiskSpace = 131,
+  kStrTransferring = 205,
+  kStrScanTypeBase = 311,  // + mode modulo 3: "True Color", "Gray", "Photo"
+  kStrScanTypeBlackWhite = 314,
 };
 
 // Copies string `id` into buffer (at most size - 1 bytes and a zero) and

@@ -15,7 +15,7 @@ std::string MakeTempPath(double* freeKilobytes) {
   if (path.back() != '\\') path += '\\';
   if (freeKilobytes) {
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    *freeKilobytes = 0;
+    *freeKilobytes = -1;
     if (GetDiskFreeSpaceA(path.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
       *freeKilobytes = static_cast<double>(bytesPerSector) * sectorsPerCluster * freeClusters / 1024.0;
   }

@@ -6,7 +6,7 @@
 
 // The temporary directory as a Windows path with a trailing backslash, its
 // case kept; with `freeKilobytes`, the free space of its drive as well
-// (0 when it cannot be asked).
+// (-1 when it cannot be asked).
 std::string MakeTempPath(double* freeKilobytes = nullptr);
 
 // Replaces the file `name` of the temporary directory whole: `fill` writes

@@ -308,6 +308,13 @@ TW_UINT16 SourceManagerHarness::MemoryTransfer(TW_IMAGEMEMXFER& strip) {
 
 TW_UINT16 SourceManagerHarness::FileTransfer() { return Transfer(DAT_IMAGEFILEXFER, nullptr); }
 
+TW_UINT16 SourceManagerHarness::SetupFileTransfer(const std::string& name, TW_UINT16 format) {
+  TW_SETUPFILEXFER setup = {};
+  std::strncpy(setup.FileName, name.c_str(), sizeof setup.FileName - 1);
+  setup.Format = format;
+  return Call(DG_CONTROL, DAT_SETUPFILEXFER, MSG_SET, &setup);
+}
+
 TW_UINT16 SourceManagerHarness::EndTransfer(TW_PENDINGXFERS& pending) {
   TW_UINT16 rc = Call(DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
   if (rc == TWRC_SUCCESS && state_ >= 6) state_ = pending.Count != 0 ? 6 : 5;

@@ -82,6 +82,8 @@ class SourceManagerHarness {
   TW_UINT16 NativeTransfer(TW_HANDLE& image);
   TW_UINT16 MemoryTransfer(TW_IMAGEMEMXFER& strip);
   TW_UINT16 FileTransfer();
+  // DAT_SETUPFILEXFER MSG_SET with a file of the application's and a format.
+  TW_UINT16 SetupFileTransfer(const std::string& name, TW_UINT16 format);
   TW_UINT16 EndTransfer(TW_PENDINGXFERS& pending);
 
   // TWAIN state as the manager sees it: 3 closed, 4 open, 5 enabled, 6

@@ -265,7 +265,9 @@ TEST_F(Negotiation, UnknownCapabilitiesAndMessages) {
 
 // The frame of DAT_IMAGELAYOUT as text: "left top right bottom".
 std::string FrameText(const TW_IMAGELAYOUT& l) {
-  auto fix = [](TW_FIX32 f) { return f.Frac ? std::to_string(f.Whole) + ":" + std::to_string(f.Frac) : std::to_string(f.Whole); };
+  auto fix = [](TW_FIX32 f) {
+    return f.Frac ? std::to_string(f.Whole) + ":" + std::to_string(f.Frac) : std::to_string(f.Whole);
+  };
   return fix(l.Frame.Left) + " " + fix(l.Frame.Top) + " " + fix(l.Frame.Right) + " " + fix(l.Frame.Bottom);
 }
 

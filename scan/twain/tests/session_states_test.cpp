@@ -116,13 +116,18 @@ TEST_F(OpenSession, SecondOpenOfTheSameLoadingIsRefusedQuietly) {
   EXPECT_EQ(dsm_.CloseSource(), TWRC_SUCCESS);
 }
 
-TEST_F(OpenSession, TransfersNotServedYetLeaveTheStateAlone) {
+TEST_F(OpenSession, ATransferLeavesTheSourceReady) {
   ASSERT_EQ(dsm_.EnableSource(false), TWRC_SUCCESS);
   TW_HANDLE image;
-  EXPECT_EQ(dsm_.NativeTransfer(image), TWRC_FAILURE);
-  EXPECT_EQ(image, nullptr);
-  EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_BADPROTOCOL);
-  EXPECT_EQ(dsm_.State(), 6);
+  EXPECT_EQ(dsm_.NativeTransfer(image), TWRC_XFERDONE);
+  EXPECT_NE(image, nullptr);
+  free(image);
+  // Still transfer ready: the image information is answered.
+  TW_IMAGEINFO info;
+  EXPECT_EQ(dsm_.ImageInfo(info), TWRC_SUCCESS);
+  TW_PENDINGXFERS pending = {};
+  EXPECT_EQ(dsm_.EndTransfer(pending), TWRC_SUCCESS);
+  EXPECT_EQ(pending.Count, 0);
   ASSERT_EQ(dsm_.DisableSource(), TWRC_SUCCESS);
 }
 

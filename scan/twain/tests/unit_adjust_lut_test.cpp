@@ -43,9 +43,7 @@ TEST_F(Pipeline, DefaultsGiveIdentityInEveryClass) {
 
 TEST_F(Pipeline, BrightnessAddsItsOffsetByClass) {
   a_.brightness = 10;
-  const struct {
-    int imageClass, offset;
-  } cases[] = {{kClassColor, 19}, {kClassGray, 19}, {kClassBlackWhite, 4}};
+  const struct { int imageClass, offset; } cases[] = {{kClassColor, 19}, {kClassGray, 19}, {kClassBlackWhite, 4}};
   for (const auto& c : cases) {
     Build(c.imageClass);
     for (int t = 0; t < 4; ++t) {
@@ -125,9 +123,7 @@ TEST_F(Pipeline, BalanceMidtonesChangeOnlyTheirChannel) {
 }
 
 TEST_F(Pipeline, BalanceShadowLimits) {
-  const struct {
-    int value, inBlack, outBlack;
-  } cases[] = {{100, 0, 254}, {-100, 254, 0}, {20, 0, 51}, {-20, 51, 0}};
+  const struct { int value, inBlack, outBlack; } cases[] = {{100, 0, 254}, {-100, 254, 0}, {20, 0, 51}, {-20, 51, 0}};
   for (const auto& c : cases) {
     ResetAdjustments(a_);
     const int values[3] = {c.value, 0, 0};

@@ -1,0 +1,19 @@
+// The image file of a final scan turned into what a transfer hands out:
+// a packed bitmap in memory, a BMP file or a TIFF file. Each reads the
+// image file from its start and shows its progress.
+#pragma once
+
+#include <string>
+
+#include "scan_session.h"
+#include "twain_types.h"
+
+// A block (the application frees it with free()) holding the header, the
+// palette and the rows of the image.
+ScanResult BuildNativeDib(TW_HANDLE& out);
+
+// The file at the application's path; nothing is left there unless kDone.
+ScanResult WriteBmpFile(const std::string& path);
+// Uncompressed TIFF through libtiff, whose messages go to the source's
+// trace.
+ScanResult WriteTiffFile(const std::string& path);

@@ -1,0 +1,163 @@
+// Reading back, turning and processing the raw image.
+#include "processed_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "adjust_lut.h"
+#include "error_boxes.h"
+#include "pixel_lines.h"
+#include "raw_scan.h"
+#include "scan_settings.h"
+#include "scanner_device.h"
+#include "source_trace.h"
+
+namespace {
+
+constexpr SIZE_T kWorkBytes = 8388608;
+constexpr SIZE_T kWorkLineBytes = kWorkBytes - 131072;
+// Raw colour lines are read this many at a time before their planes are
+// interleaved; the turn takes chunks of about a megabyte.
+constexpr DWORD kPlaneChunkLines = 64;
+constexpr DWORD kTurnChunkBytes = 1 << 20;
+
+// Reads `count` raw lines from the raw file into `out`, colour lines with
+// their three planes (red, green, blue) interleaved into pixels.
+bool ReadRawLines(BYTE* out, DWORD count, std::vector<BYTE>& planes) {
+  const ScanGeometry& g = Geometry();
+  if (g.kind != kKindColor) return ReadRawScan(out, count * g.rawLineBytes);
+  const WORD pixels = g.rawPixels;
+  for (DWORD done = 0; done < count;) {
+    const DWORD n = std::min(kPlaneChunkLines, count - done);
+    planes.resize(static_cast<size_t>(n) * g.rawLineBytes);
+    if (!ReadRawScan(planes.data(), n * g.rawLineBytes)) return false;
+    for (DWORD l = 0; l < n; ++l) {
+      const BYTE* in = planes.data() + static_cast<size_t>(l) * g.rawLineBytes;
+      BYTE* line = out + static_cast<size_t>(done + l) * g.rawLineBytes;
+      for (int c = 0; c < 3; ++c) SpreadPlane(line + c, in + static_cast<size_t>(c) * pixels, pixels);
+    }
+    done += n;
+  }
+  return true;
+}
+
+// Turns the raw image a quarter, and the geometry with it.
+ScanResult Turn(ImageRotation& rotation, bool right) {
+  ScanGeometry& g = Geometry();
+  if (!rotation.Start(g.rawLineBytes, g.rawLines, g.bits, right)) {
+    ScanErrorBox(ActiveWindow(), kMsgMemoryNotEnough, nullptr);
+    return ScanResult::kNoMemory;
+  }
+  const DWORD chunk = std::max<DWORD>(8, kTurnChunkBytes / g.rawLineBytes / 8 * 8);
+  std::vector<BYTE> lines(static_cast<size_t>(chunk) * g.rawLineBytes), planes;
+  for (DWORD read = 0; read < g.rawLines;) {
+    const DWORD n = std::min(chunk, g.rawLines - read);
+    if (!ReadRawLines(lines.data(), n, planes)) {
+      SourceTrace("raw file read back short while turning the image");
+      return ScanResult::kDiskError;
+    }
+    rotation.Feed(lines.data(), n);
+    read += n;
+  }
+  DeleteRawScan();
+  const DWORD oldWidth = g.width, oldLines = g.lines, rawLines = g.rawLines;
+  g.width = oldLines;
+  g.lines = oldWidth;
+  g.rawPixels = static_cast<WORD>(g.bits == 1 ? (rawLines + 7) / 8 : rawLines);
+  g.rawLines = static_cast<WORD>(oldWidth);
+  g.linesToProcess = oldWidth;
+  g.rawLineBytes = rotation.RowBytes();
+  g.bytesPerLine = g.bits == 24 ? oldLines * 3 : g.bits == 8 ? oldLines : (oldLines + 7) / 8;
+  // Lines the device sent beyond the image come first in a right turn.
+  g.lineOffset = right ? rawLines - oldLines : 0;
+  return ScanResult::kDone;
+}
+
+}  // namespace
+
+ScanResult ReadRawImage(int kind, std::unique_ptr<ImageRotation>& rotation) {
+  ScanResult r = ReadScanLines(kind);
+  if (r != ScanResult::kDone) EndScan();
+  BYTE status = kStatusReady;
+  if (!GetScanStatus(&status)) {
+    ScanErrorBox(ActiveWindow(), kMsgScannerNotReady, nullptr);
+    if (r == ScanResult::kDone) r = ScanResult::kDeviceError;
+  } else if (status == kStatusJam || status == kStatusMachineError) {
+    ScanErrorBox(ActiveWindow(), StatusMessage(status), nullptr);
+    if (r == ScanResult::kDone) r = ScanResult::kDeviceError;
+  }
+  const int turn = kind == kScanFinal ? Settings().rotation : 0;
+  if (r == ScanResult::kDone && (turn == 1 || turn == 2)) {
+    rotation = std::make_unique<ImageRotation>();
+    r = Turn(*rotation, turn == 1);
+  }
+  return r;
+}
+
+ProcessedLines::~ProcessedLines() {
+  if (!work_) return;
+  GlobalUnlock(work_);
+  GlobalFree(work_);
+}
+
+ScanResult ProcessedLines::Start(int kind, const ImageRotation* rotation, DWORD imagePixels) {
+  const ScanGeometry& g = Geometry();
+  kind_ = kind;
+  lineBytes_ = g.rawLineBytes;
+  capacity_ = lineBytes_ ? static_cast<DWORD>(kWorkLineBytes / lineBytes_) : 0;
+  work_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kWorkBytes);
+  block_ = work_ ? static_cast<BYTE*>(GlobalLock(work_)) : nullptr;
+  if (!block_ || capacity_ < 2) {
+    ScanErrorBox(ActiveWindow(), kMsgMemoryNotEnough, nullptr);
+    return ScanResult::kNoMemory;
+  }
+  turned_ = rotation ? rotation->Rows(imagePixels) : nullptr;
+  const bool filtered = kind == kScanFinal && (g.kind == kKindColor || g.kind == kKindGray);
+  sharpener_ =
+      std::make_unique<LineSharpener>(filtered ? Settings().sharp : 0, g.rawPixels, g.kind == kKindColor, lineBytes_);
+  return ScanResult::kDone;
+}
+
+ScanResult ProcessedLines::Fill(DWORD wanted) {
+  ScanGeometry& g = Geometry();
+  if (Ready() > 0 || (g.linesToProcess == 0 && held_ == 0)) return ScanResult::kDone;
+  const DWORD room = std::max<DWORD>(1, std::min(wanted, capacity_ - held_));
+  const DWORD c = std::min(g.linesToProcess, room);
+  BYTE* into = block_ + static_cast<size_t>(held_) * lineBytes_;
+  if (turned_) {
+    std::memcpy(into, turned_ + static_cast<size_t>(turnedRead_) * lineBytes_, static_cast<size_t>(c) * lineBytes_);
+    turnedRead_ += c;
+  } else if (!ReadRawLines(into, c, planes_)) {
+    SourceTrace("raw file read back short");
+    return ScanResult::kDiskError;
+  }
+  g.linesToProcess -= c;
+  const DWORD total = held_ + c;
+  const bool last = g.linesToProcess == 0;
+  const bool filtered = sharpener_->Active();
+  ready_ = filtered && !last ? total - 1 : total;
+  position_ = 0;
+  held_ = total - ready_;
+  if (filtered) sharpener_->Filter(block_, ready_, last ? nullptr : block_ + static_cast<size_t>(ready_) * lineBytes_);
+  const AdjustTables& tables = AdjustmentTables();
+  const AdjustSettings& adjust = Adjustments();
+  for (DWORD i = 0; i < ready_; ++i) {
+    BYTE* line = block_ + static_cast<size_t>(i) * lineBytes_;
+    if (g.kind == kKindColor) {
+      if (kind_ == kScanFinal) AdjustColorLine(line, g.rawPixels, tables, adjust);
+    } else if (g.kind == kKindGray) {
+      AdjustGrayLine(line, g.rawPixels, tables);
+    } else {
+      for (DWORD b = 0; b < lineBytes_; ++b) line[b] = static_cast<BYTE>(~line[b]);
+    }
+  }
+  return ScanResult::kDone;
+}
+
+void ProcessedLines::Consume(DWORD n) {
+  position_ += std::min(n, Ready());
+  if (Ready() > 0) return;
+  // The line held for the filter starts the next round.
+  if (held_) std::memmove(block_, block_ + static_cast<size_t>(ready_) * lineBytes_, lineBytes_);
+  ready_ = position_ = 0;
+}
