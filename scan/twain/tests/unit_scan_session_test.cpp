@@ -1,0 +1,222 @@
+// The scan session on the source's own routines against the simulated
+// scanner: the image file after turns and the sharpness filter, the
+// reading loop's limits and its writer thread's failures, the disk check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adjust_settings.h"
+#include "capability_state.h"
+#include "pixel_lines.h"
+#include "raw_scan.h"
+#include "scan_session.h"
+#include "scan_settings.h"
+#include "scanner_device.h"
+#include "test_support.h"
+#include "transfer_state.h"
+#include "win/files.h"
+#include "win/scansim.h"
+
+namespace {
+
+using mfp::usb::ScannerSimulator;
+using mfp::usb::SimulatorOptions;
+
+// A scanned image as the image file holds it: colour red, green, blue;
+// gray; B/W bits (1 white), most significant first.
+struct ImageFile {
+  DWORD width = 0, lines = 0, bytesPerLine = 0, bits = 0;
+  std::vector<BYTE> bytes;
+  int At(DWORD x, DWORD y, int c = 0) const {
+    const BYTE* line = bytes.data() + static_cast<size_t>(y) * bytesPerLine;
+    if (bits == 24) return line[3 * x + c];
+    if (bits == 8) return line[x];
+    return (line[x / 8] >> (7 - x % 8)) & 1;
+  }
+};
+
+class Scan : public mfp::test::RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    Attach(SimulatorOptions());
+    Settings() = ScanSettings();
+    ResetAdjustments(Adjustments());
+    IdentityTables(AdjustmentTables());
+    ClearHueRecords(AdjustmentTables());
+    Session() = ScanSession();
+    Capabilities().indicators = false;
+    ProbeScanner(nullptr);
+    ASSERT_EQ(Limits().maxXResolution, 600);
+  }
+  void TearDown() override {
+    EndTransfer();
+    CloseScanner();
+    mfp::usb::DetachAllDevices();
+    RootFixture::TearDown();
+  }
+  void Attach(const SimulatorOptions& o) {
+    CloseScanner();
+    scanner_ = std::make_shared<ScannerSimulator>(o);
+    mfp::usb::AttachDevice(0, scanner_);
+  }
+  // A custom frame in hundredths of an inch at `dpi`.
+  void Frame(int mode, int dpi, int width, int length) {
+    ScanSettings& s = Settings();
+    s.mode = mode;
+    s.resolution = static_cast<SHORT>(dpi);
+    s.originalSize = kSizeCustom;
+    s.left = s.top = 0;
+    s.width = s.right = width;
+    s.length = s.bottom = length;
+    DeriveSettings(s);
+  }
+  ScanResult Run(ImageFile& out) {
+    if (!PrepareScan()) return Session().prepareFailure;
+    const ScanResult r = StartFinalScan();
+    if (r != ScanResult::kDone) return r;
+    const ScanGeometry& g = Geometry();
+    out.width = g.width;
+    out.lines = g.lines;
+    out.bytesPerLine = g.bytesPerLine;
+    out.bits = g.bits;
+    out.bytes.assign(static_cast<size_t>(g.lines) * g.bytesPerLine, 0);
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(Session().imageFile, out.bytes.data(), static_cast<DWORD>(out.bytes.size()), &got, nullptr));
+    EXPECT_EQ(got, out.bytes.size());
+    return r;
+  }
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "/c/TEMP", ec))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+  std::shared_ptr<ScannerSimulator> scanner_;
+};
+
+// The sample the simulator sends at (x, y) as the image file holds it.
+int Source(int mode, int x, int y, int c) {
+  if (mode == 0) return mfp::usb::SimulatedColorSample(c, x, y);
+  if (mode == 1) return mfp::usb::SimulatedGraySample(x, y);
+  return mfp::usb::SimulatedBlack(0, x, y) ? 0 : 1;
+}
+
+TEST_F(Scan, QuarterTurnsOfEveryDepthInBothDirections) {
+  // 150 dpi, 99 x 75 pixels; with and without raw lines beyond the image.
+  for (int mode : {0, 1, 5}) {
+    for (int turn : {1, 2}) {
+      for (unsigned extra : {0u, 5u}) {
+        SCOPED_TRACE("mode " + std::to_string(mode) + " turn " + std::to_string(turn) + " extra " +
+                     std::to_string(extra));
+        SimulatorOptions o;
+        o.extraLines = extra;
+        Attach(o);
+        Frame(mode, 150, 66, 50);
+        Settings().rotation = turn;
+        ImageFile image;
+        ASSERT_EQ(Run(image), ScanResult::kDone);
+        ASSERT_EQ(image.width, 75u);
+        ASSERT_EQ(image.lines, 99u);
+        const int channels = mode == 0 ? 3 : 1;
+        for (DWORD y = 0; y < image.lines; ++y)
+          for (DWORD x = 0; x < image.width; ++x)
+            for (int c = 0; c < channels; ++c) {
+              // Right: the first line is the rightmost column; left: the
+              // leftmost, its first pixel at the bottom.
+              const int sx = turn == 1 ? static_cast<int>(y) : 98 - static_cast<int>(y);
+              const int sy = turn == 1 ? 74 - static_cast<int>(x) : static_cast<int>(x);
+              ASSERT_EQ(image.At(x, y, c), Source(mode, sx, sy, c)) << x << "," << y << " channel " << c;
+            }
+        EndTransfer();
+        EXPECT_TRUE(TemporaryFiles().empty());
+      }
+    }
+  }
+}
+
+TEST_F(Scan, ThirteenBlackAndWhiteLinesTurnRight) {
+  SimulatorOptions o;
+  ASSERT_TRUE(mfp::usb::ParseSimulatorOptions("params=16:13:16:13", o));
+  Attach(o);
+  Frame(5, 150, 66, 50);
+  Settings().rotation = 1;
+  ImageFile image;
+  ASSERT_EQ(Run(image), ScanResult::kDone);
+  EXPECT_EQ(image.width, 13u);
+  EXPECT_EQ(image.lines, 16u);
+  EXPECT_EQ(image.bytesPerLine, 2u);
+  for (DWORD y = 0; y < 16; ++y)
+    for (DWORD x = 0; x < 13; ++x) ASSERT_EQ(image.At(x, y), Source(5, y, 12 - x, 0)) << x << "," << y;
+}
+
+TEST_F(Scan, SharpnessFilterAcrossProcessingRounds) {
+  // 600 dpi colour, 5100 x 600 pixels: more lines than one round holds.
+  Frame(0, 600, 850, 100);
+  Settings().sharp = 1;
+  ImageFile image;
+  ASSERT_EQ(Run(image), ScanResult::kDone);
+  ASSERT_EQ(image.width, 5100u);
+  ASSERT_EQ(image.lines, 600u);
+  // The reference: the raw image (filler 0x55 beyond the width) filtered
+  // whole, its first and last lines repeated as context.
+  const unsigned raw = 5104, lines = 600;
+  std::vector<BYTE> source((lines + 2) * raw * 3);
+  for (unsigned y = 0; y < lines + 2; ++y) {
+    const unsigned sy = y == 0 ? 0 : y == lines + 1 ? lines - 1 : y - 1;
+    for (unsigned x = 0; x < raw; ++x)
+      for (int c = 0; c < 3; ++c)
+        source[(y * raw + x) * 3 + c] = x < 5100 ? mfp::usb::SimulatedColorSample(c, x, sy) : 0x55;
+  }
+  std::vector<BYTE> expected(source.begin() + raw * 3, source.end() - raw * 3);
+  for (int c = 0; c < 3; ++c)
+    SharpenLowRgb(expected.data() + c, source.data() + c, static_cast<WORD>(lines + 2), raw, raw * 3);
+  for (unsigned y = 0; y < lines; ++y)
+    for (unsigned x = 0; x < 5100; ++x)
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(image.At(x, y, c), expected[(y * raw + x) * 3 + c]) << x << "," << y << " channel " << c;
+}
+
+TEST_F(Scan, LongLinesAreReadOneADeviceCommand) {
+  SimulatorOptions o;
+  ASSERT_TRUE(mfp::usb::ParseSimulatorOptions("params=13334:3:13334:3", o));
+  Attach(o);
+  Frame(0, 600, 100, 100);
+  ASSERT_TRUE(PrepareScan());
+  EXPECT_EQ(Geometry().rawLineBytes, 40002u);
+  ASSERT_EQ(StartFinalScan(), ScanResult::kDone);
+  EXPECT_EQ(scanner_->CommandCount(kReadScanData), 3u);
+}
+
+TEST_F(Scan, AWriterThatCannotMakeItsFileFailsTheScanWithoutWaiting) {
+  Frame(1, 150, 66, 50);
+  // A folder where the raw file goes.
+  std::filesystem::create_directories(root_ + "/c/TEMP/XXZRBXX0.tmp");
+  ImageFile image;
+  EXPECT_EQ(Run(image), ScanResult::kDiskError);
+  EXPECT_FALSE(Session().imageOpen);
+  std::filesystem::remove(root_ + "/c/TEMP/XXZRBXX0.tmp");
+  EXPECT_TRUE(TemporaryFiles().empty()) << TemporaryFiles().front();
+  // The device was left in a state to scan again.
+  EXPECT_EQ(Run(image), ScanResult::kDone);
+}
+
+TEST_F(Scan, DiskCheckRefusesWhatTheDriveCannotHold) {
+  Frame(1, 150, 66, 50);
+  Session().requiredKilobytes = 1e15;
+  EXPECT_FALSE(PrepareScan());
+  EXPECT_EQ(Session().prepareFailure, ScanResult::kDiskError);
+  // The message names the drive of the temporary directory.
+  std::ifstream log(root_ + "/run/messagebox.log");
+  const std::string shown((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(shown.find("C: disk spaces not enough to scan !"), std::string::npos) << shown;
+  Session().requiredKilobytes = 0;
+  EXPECT_TRUE(PrepareScan());
+}
+
+}  // namespace
