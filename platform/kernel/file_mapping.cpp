@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <errno.h>
 #include <fcntl.h>
 
 #include <map>
 
 #include "named_objects.h"
+#include "win/files.h"
 #include "win/errors.h"
 #include "win/thread.h"
 
@@ -92,8 +94,12 @@ std::shared_ptr<KernelObject> MapFile(HANDLE hFile, DWORD protect, uint64_t size
       SetLastError(ERROR_ACCESS_DENIED);  // a read-only file cannot grow
       return nullptr;
     }
-    if (ftruncate(fileFd, static_cast<off_t>(size)) != 0) {
-      SetLastError(ERROR_DISK_FULL);
+    // The file grows with its room taken on the disk, as Windows extends
+    // it: a full disk fails here rather than in a later write through a
+    // view, which would be a bus error.
+    const int rc = posix_fallocate(fileFd, static_cast<off_t>(fileSize), static_cast<off_t>(size - fileSize));
+    if (rc != 0) {
+      SetLastError(rc == ENOSPC || rc == EFBIG ? ERROR_DISK_FULL : ErrorFromErrno(rc));
       return nullptr;
     }
   }

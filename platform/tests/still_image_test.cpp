@@ -1,7 +1,7 @@
 // Still-image device names, configuration, pipe handles, and the wire
 // behaviour of the simulated scanner.
 #include <gtest/gtest.h>
-
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -123,6 +123,60 @@ TEST_F(StillImage, ConfigurationText) {
   }
   ASSERT_TRUE(ConfigureDevices(""));
   EXPECT_EQ(FindDevice(0), nullptr);
+  // Lines, comments and what is wrong.
+  ASSERT_TRUE(ConfigureDevices("# scanners\n 0=simulator ; 2=simulator:serial=desk-1 # the one at the desk\n"));
+  EXPECT_NE(FindDevice(2), nullptr);
+  EXPECT_EQ(FindDevice(2)->Identity(), "0000-0423-desk-1");
+  EXPECT_EQ(FindDevice(0)->Identity(), "");
+  const struct {
+    const char* text;
+    const char* problem;
+  } problems[] = {
+      {"0=simulator\n1=scanner", "line 2, entry \"1=scanner\": unknown device kind \"scanner\" (known: simulator)"},
+      {"x=simulator", "line 1, entry \"x=simulator\": device number \"x\" is not a number"},
+      {"0=simulator:serial=a/b", "line 1, entry \"0=simulator:serial=a/b\": unknown or malformed simulator option "
+                                 "\"serial=a/b\""},
+  };
+  for (const auto& p : problems) {
+    std::string why;
+    EXPECT_FALSE(ConfigureDevices(p.text, &why));
+    EXPECT_EQ(why, p.problem);
+  }
+}
+
+TEST_F(StillImage, TheDeviceItselfOpenedWithoutSharingIsClaimed) {
+  auto claim = [](const char* name) {
+    return CreateFileA(name, 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_SYSTEM, nullptr);
+  };
+  ASSERT_TRUE(ConfigureDevices("0=simulator;1=simulator"));
+  HANDLE a = claim("\\\\.\\Usbscan0");
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(claim("\\\\.\\Usbscan0"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  // Pipes and shared opens are not claims; another device is free.
+  HANDLE pipe = OpenPipe("\\\\.\\Usbscan0\\0");
+  EXPECT_NE(pipe, INVALID_HANDLE_VALUE);
+  HANDLE b = claim("\\\\.\\Usbscan1");
+  EXPECT_NE(b, INVALID_HANDLE_VALUE);
+  CloseHandle(a);
+  HANDLE again = claim("\\\\.\\Usbscan0");
+  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  for (HANDLE h : {pipe, b, again}) CloseHandle(h);
+
+  // Two simulators standing for one physical device: one claim between
+  // them, as between processes.
+  const std::string serial = "claim" + std::to_string(getpid());
+  ASSERT_TRUE(ConfigureDevices("0=simulator:serial=" + serial + ";1=simulator:serial=" + serial));
+  a = claim("\\\\.\\Usbscan0");
+  ASSERT_NE(a, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(claim("\\\\.\\Usbscan1"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  CloseHandle(a);
+  b = claim("\\\\.\\Usbscan1");
+  EXPECT_NE(b, INVALID_HANDLE_VALUE);
+  CloseHandle(b);
+  const std::string lock = DeviceLockFolder() + "/mfp-usbscan-0000-0423-" + serial + ".lock";
+  EXPECT_EQ(unlink(lock.c_str()), 0);
 }
 
 TEST_F(StillImage, SimulatorOptionsText) {

@@ -2,6 +2,7 @@
 // pipe 0; every answer is queued as one transfer for pipe 2, in command
 // order. A scan starts with the transfer-size command after a good window.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "win/errors.h"
@@ -81,6 +82,14 @@ long ScannerSimulator::Read(int pipe, BYTE* buffer, size_t size, DWORD) {
   }
   if (!transfer.empty()) std::memcpy(buffer, transfer.data(), transfer.size());
   return static_cast<long>(transfer.size());
+}
+
+std::string ScannerSimulator::Identity() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (options_.serial.empty()) return std::string();
+  char ids[16];
+  std::snprintf(ids, sizeof ids, "%04x-%04x-", options_.vendorId, options_.productId);
+  return ids + options_.serial;
 }
 
 std::vector<std::array<BYTE, 64>> ScannerSimulator::Commands() const {

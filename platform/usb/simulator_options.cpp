@@ -1,4 +1,5 @@
 // The option text of a configured simulated scanner.
+#include <cctype>
 #include <cstdlib>
 
 #include "win/scansim.h"
@@ -36,6 +37,13 @@ bool ApplyOption(const std::string& name, const std::string& value, bool hasValu
       o.strictTransferSize = false;
     else
       return false;
+    return true;
+  }
+  if (name == "serial") {
+    if (value.empty() || value.size() > 32) return false;
+    for (char c : value)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    o.serial = value;
     return true;
   }
   if (name == "vid" || name == "pid") {
@@ -96,7 +104,7 @@ bool ApplyOption(const std::string& name, const std::string& value, bool hasValu
 
 }  // namespace
 
-bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out) {
+bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out, std::string* problem) {
   SimulatorOptions options = out;
   size_t start = 0;
   while (start < text.size()) {
@@ -105,8 +113,10 @@ bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out) {
     std::string item = text.substr(start, end - start);
     size_t eq = item.find('=');
     bool hasValue = eq != std::string::npos;
-    if (!ApplyOption(item.substr(0, eq), hasValue ? item.substr(eq + 1) : std::string(), hasValue, options))
+    if (!ApplyOption(item.substr(0, eq), hasValue ? item.substr(eq + 1) : std::string(), hasValue, options)) {
+      if (problem) *problem = "unknown or malformed simulator option \"" + item + "\"";
       return false;
+    }
     start = end + 1;
   }
   out = options;

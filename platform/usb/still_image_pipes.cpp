@@ -2,9 +2,16 @@
 // "\\\\.\\Usbscan<n>" (the device, for descriptor requests) or
 // "\\\\.\\Usbscan<n>\\<pipe>" opens them, ReadFile and WriteFile move one
 // transfer, DeviceIoControl answers the device descriptor.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "win/errors.h"
 #include "win/files.h"
@@ -25,10 +32,83 @@ OpenCounts& Counts() {
   return *counts;
 }
 
+// The devices this process has claimed.
+struct Claims {
+  std::mutex mutex;
+  std::set<StillImageDevice*> devices;
+};
+
+Claims& ClaimTable() {
+  static Claims* claims = new Claims;
+  return *claims;
+}
+
+// A device claimed for the life of a handle: in the process, and for a
+// device with an identity by an exclusive lock on its file in the lock
+// folder, which every user can open.
+class DeviceClaim {
+ public:
+  DeviceClaim() = default;
+  DeviceClaim(const DeviceClaim&) = delete;
+  DeviceClaim& operator=(const DeviceClaim&) = delete;
+  ~DeviceClaim() { Release(); }
+
+  bool Take(StillImageDevice* device) {
+    Claims& c = ClaimTable();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.devices.count(device)) {
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return false;
+    }
+    const std::string identity = device->Identity();
+    if (!identity.empty() && !Lock(identity)) return false;
+    c.devices.insert(device);
+    device_ = device;
+    return true;
+  }
+
+  void Release() {
+    if (!device_) return;
+    Claims& c = ClaimTable();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.devices.erase(device_);
+    device_ = nullptr;
+    if (fd_ >= 0) close(fd_);  // closing the file gives the lock back
+    fd_ = -1;
+  }
+
+ private:
+  bool Lock(const std::string& identity) {
+    const std::string path = DeviceLockFolder() + "/mfp-usbscan-" + identity + ".lock";
+    // Never through a link planted at the name; a file another user made
+    // is opened for reading, which is all a lock needs.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES) fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      if (fd >= 0) close(fd);
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return false;
+    }
+    fd_ = fd;
+    return true;
+  }
+
+  StillImageDevice* device_ = nullptr;
+  int fd_ = -1;
+};
+
 class PipeObject : public IoObject {
  public:
-  PipeObject(std::shared_ptr<StillImageDevice> device, int pipe) : device_(std::move(device)), pipe_(pipe) {}
+  PipeObject(std::shared_ptr<StillImageDevice> device, int pipe, std::unique_ptr<DeviceClaim> claim)
+      : device_(std::move(device)), pipe_(pipe), claim_(std::move(claim)) {}
   ~PipeObject() override {
+    claim_.reset();
     OpenCounts& c = Counts();
     std::lock_guard<std::mutex> lock(c.mutex);
     if (--c.counts[device_.get()] == 0) {
@@ -79,6 +159,7 @@ class PipeObject : public IoObject {
 
   std::shared_ptr<StillImageDevice> device_;
   int pipe_;
+  std::unique_ptr<DeviceClaim> claim_;  // the device opened without sharing
 };
 
 // Reads "Usbscan<n>" and an optional "\\<pipe>", numbers of one to three
@@ -105,7 +186,7 @@ bool ParseName(const std::string& name, int& number, int& pipe) {
   return readNumber(pipe) && *p == 0;
 }
 
-std::shared_ptr<IoObject> OpenPipe(const std::string& name, DWORD, DWORD) {
+std::shared_ptr<IoObject> OpenPipe(const std::string& name, DWORD, DWORD share) {
   int number, pipe;
   if (!ParseName(name, number, pipe)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
@@ -116,6 +197,12 @@ std::shared_ptr<IoObject> OpenPipe(const std::string& name, DWORD, DWORD) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
+  // The device itself opened without sharing is claimed.
+  std::unique_ptr<DeviceClaim> claim;
+  if (pipe < 0 && share == 0) {
+    claim = std::make_unique<DeviceClaim>();
+    if (!claim->Take(device.get())) return nullptr;
+  }
   OpenCounts& c = Counts();
   std::lock_guard<std::mutex> lock(c.mutex);
   int& count = c.counts[device.get()];
@@ -125,8 +212,17 @@ std::shared_ptr<IoObject> OpenPipe(const std::string& name, DWORD, DWORD) {
     return nullptr;
   }
   ++count;
-  return std::make_shared<PipeObject>(std::move(device), pipe);
+  return std::make_shared<PipeObject>(std::move(device), pipe, std::move(claim));
 }
+
+}  // namespace
+
+std::string DeviceLockFolder() {
+  struct stat st;
+  return stat("/run/lock", &st) == 0 && S_ISDIR(st.st_mode) ? "/run/lock" : "/tmp";
+}
+
+namespace {
 
 // The device names are there as soon as the library is.
 const bool kRegistered = (RegisterDevice("Usbscan", OpenPipe), true);

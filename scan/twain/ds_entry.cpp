@@ -80,8 +80,36 @@ TW_UINT16 ProcessEvent(TW_MEMREF data) {
 // When the library leaves the process, the session and the device go too.
 __attribute__((destructor)) void LeaveProcess() {
   DestroyScanDialogs(true);
-  CloseScanner();
+  ReleaseScanner();
   ReleaseSessionLock();
+}
+
+// The condition code of the last call of an application other than the
+// one recorded.
+TW_STATUS g_foreignStatus = {TWCC_SUCCESS, 0};
+
+// A call of an application other than the one the open session belongs
+// to. It sees the source as any application does while listing sources,
+// and its open is refused as one more than the source takes; everything
+// else is not the source's.
+TW_UINT16 ForeignCall(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
+  if (dg != DG_CONTROL || !data) return TWRC_NOTDSEVENT;
+  if (dat == DAT_IDENTITY && msg == MSG_GET) {
+    auto* id = static_cast<TW_IDENTITY*>(data);
+    const TW_UINT32 assigned = id->Id;
+    std::memcpy(id, &Source().identity, sizeof *id);
+    id->Id = assigned;
+    return TWRC_SUCCESS;
+  }
+  if (dat == DAT_IDENTITY && msg == MSG_OPENDS) {
+    g_foreignStatus.ConditionCode = TWCC_MAXCONNECTIONS;
+    return TWRC_FAILURE;
+  }
+  if (dat == DAT_STATUS && msg == MSG_GET) {
+    std::memcpy(data, &g_foreignStatus, sizeof g_foreignStatus);
+    return TWRC_SUCCESS;
+  }
+  return TWRC_NOTDSEVENT;
 }
 
 }  // namespace
@@ -94,9 +122,9 @@ extern "C" __attribute__((visibility("default"))) TW_UINT16 DS_Entry(pTW_IDENTIT
     return TWRC_FAILURE;
   }
   DataSource& s = Source();
-  // Calls of another application while one is recorded are not ours. A
-  // null origin is the source manager itself.
-  if (s.application.Id != 0 && pOrigin && pOrigin->Id != s.application.Id) return TWRC_NOTDSEVENT;
+  // Calls of another application while one is recorded are not ours but
+  // for its listing of sources. A null origin is the source manager itself.
+  if (s.application.Id != 0 && pOrigin && pOrigin->Id != s.application.Id) return ForeignCall(DG, DAT, MSG, pData);
 
   if (MSG == MSG_PROCESSEVENT) return ProcessEvent(pData);
 

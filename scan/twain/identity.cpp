@@ -9,6 +9,7 @@
 #include "scanner_device.h"
 #include "session_lock.h"
 #include "source_strings.h"
+#include "source_trace.h"
 #include "transfer_setup.h"
 #include "transfer_state.h"
 #include "user_interface.h"
@@ -36,10 +37,21 @@ bool InitResources() {
 
 TW_UINT16 OpenDs(const TripletCall& call) {
   DataSource& s = Source();
-  // One session at a time, per user: refused while any session holds it.
-  if (s.state != kStateClosed || !AcquireSessionLock()) {
+  // One session at a time, per user: refused while any session holds it;
+  // a lock that cannot be had at all is an operation error.
+  if (s.state != kStateClosed) {
     SetCondition(TWCC_MAXCONNECTIONS);
     return TWRC_FAILURE;
+  }
+  switch (AcquireSessionLock()) {
+    case SessionLockResult::kTaken: break;
+    case SessionLockResult::kHeld:
+      SourceTrace("MSG_OPENDS refused: another session of this user is open");
+      SetCondition(TWCC_MAXCONNECTIONS);
+      return TWRC_FAILURE;
+    default:
+      SetCondition(TWCC_OPERATIONERROR);
+      return TWRC_FAILURE;
   }
   if (!call.origin || !call.data) {
     ReleaseSessionLock();
@@ -59,13 +71,18 @@ TW_UINT16 OpenDs(const TripletCall& call) {
 
   ProbeScanner(ActiveWindow());
   if (Limits().maxXResolution == 0) {
-    // No device, or it reported an error: nothing of the session stays.
-    CloseScanner();
+    // No device, one another session holds, or one that reported an
+    // error: nothing of the session stays.
+    const bool busy = ScannerBusy();
+    SourceTrace(busy ? "MSG_OPENDS refused: the scanner is held by another session"
+                     : "MSG_OPENDS failed: no scanner answered");
+    ReleaseScanner();
     s.application.Id = 0;
     ReleaseSessionLock();
-    SetCondition(TWCC_OPERATIONERROR);
+    SetCondition(busy ? TWCC_MAXCONNECTIONS : TWCC_OPERATIONERROR);
     return TWRC_FAILURE;
   }
+  KeepScannerClaim(true);
   s.state = kStateOpen;
   return TWRC_SUCCESS;
 }
@@ -88,7 +105,7 @@ TW_UINT16 CloseDs() {
   AbortMemoryTransfer();
   EndTransfer();
   FreeOwnTransferBlock();
-  CloseScanner();
+  ReleaseScanner();
   ReleaseSessionLock();
   return result;
 }

@@ -7,6 +7,7 @@
 #include "prescan_file.h"
 #include "scan_settings.h"
 #include "source_strings.h"
+#include "win/errors.h"
 #include "win/files.h"
 #include "win/usbscan.h"
 
@@ -24,6 +25,23 @@ constexpr int kDeviceNumbers = 15;
 
 bool g_enabled = true;
 BYTE g_status = 0;
+
+// The claimed device: its handle (the device opened without sharing) and
+// number, and whether the session keeps it when the pipes close.
+HANDLE g_claim = INVALID_HANDLE_VALUE;
+int g_claimNumber = -1;
+bool g_keepClaim = false;
+bool g_busy = false;
+
+HANDLE ClaimDevice(const char* device) {
+  return CreateFileA(device, 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_SYSTEM, nullptr);
+}
+
+void ReleaseClaim() {
+  if (g_claim != INVALID_HANDLE_VALUE) CloseHandle(g_claim);
+  g_claim = INVALID_HANDLE_VALUE;
+  g_claimNumber = -1;
+}
 
 HANDLE OpenPipe(const char* name) {
   return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -65,36 +83,60 @@ int WritePipe(HANDLE pipe, DWORD size, const void* buffer) {
 
 bool ScannerOpen() { return CommandPipe() != INVALID_HANDLE_VALUE; }
 
-int CloseScanner() {
+void ClosePipes() {
   for (HANDLE& pipe : g_pipes) {
     if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
     pipe = INVALID_HANDLE_VALUE;
   }
+}
+
+int CloseScanner() {
+  ClosePipes();
+  if (!g_keepClaim) ReleaseClaim();
   return 1;
 }
+
+void KeepScannerClaim(bool keep) { g_keepClaim = keep; }
+
+void ReleaseScanner() {
+  g_keepClaim = false;
+  CloseScanner();
+}
+
+bool ScannerBusy() { return g_busy; }
 
 int OpenScanner() {
   if (!g_enabled) return -1;
   BYTE status;
   if (ScannerOpen()) {
     if (GetScanStatus(&status)) return 0;
-    CloseScanner();
+    ClosePipes();
   }
+  g_busy = false;
   for (int n = 0; n < kDeviceNumbers; ++n) {
+    // A claimed device is the only one tried again.
+    if (g_claimNumber >= 0 && n != g_claimNumber) continue;
     char device[32], pipe[40];
     std::snprintf(device, sizeof device, "\\\\.\\Usbscan%d", n);
+    if (g_claim == INVALID_HANDLE_VALUE) {
+      g_claim = ClaimDevice(device);
+      if (g_claim == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_SHARING_VIOLATION) g_busy = true;
+        continue;
+      }
+      g_claimNumber = n;
+    }
     std::snprintf(pipe, sizeof pipe, "%s\\0", device);
     CommandPipe() = OpenPipe(pipe);
-    if (CommandPipe() == INVALID_HANDLE_VALUE) continue;
     DEVICE_DESCRIPTOR descriptor;
-    if (!ReadDescriptor(CommandPipe(), descriptor) || descriptor.usProductId != kAcceptedProductId) {
-      CloseScanner();
-      continue;
+    if (CommandPipe() != INVALID_HANDLE_VALUE && ReadDescriptor(CommandPipe(), descriptor) &&
+        descriptor.usProductId == kAcceptedProductId) {
+      std::snprintf(pipe, sizeof pipe, "%s\\2", device);
+      DataPipe() = OpenPipe(pipe);
+      if (DataPipe() != INVALID_HANDLE_VALUE && GetScanStatus(&status)) return 0;
     }
-    std::snprintf(pipe, sizeof pipe, "%s\\2", device);
-    DataPipe() = OpenPipe(pipe);
-    if (DataPipe() != INVALID_HANDLE_VALUE && GetScanStatus(&status)) return 0;
-    CloseScanner();
+    ClosePipes();
+    if (!g_keepClaim) ReleaseClaim();
   }
   return -1;
 }

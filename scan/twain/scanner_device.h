@@ -28,10 +28,20 @@ int ReadPipe(HANDLE pipe, DWORD size, void* buffer);
 int WritePipe(HANDLE pipe, DWORD size, const void* buffer);
 
 // 0 when both pipes are open and the device answers a status command, -1
-// otherwise. An open command pipe that still answers is reused.
+// otherwise. An open command pipe that still answers is reused. The device
+// is claimed first (opened without sharing), so that no other session, of
+// this user's root or another, sends it commands meanwhile; a device
+// claimed elsewhere is passed over (ScannerBusy says so).
 int OpenScanner();
-// Closes every open pipe; answers 1.
+// Closes every open pipe; answers 1. The claim on the device stays while
+// an open session keeps it.
 int CloseScanner();
+// Keeps the claim from a successful MSG_OPENDS to MSG_CLOSEDS.
+void KeepScannerClaim(bool keep);
+// Closes the pipes and gives the claim back.
+void ReleaseScanner();
+// Whether the last OpenScanner passed over a device claimed elsewhere.
+bool ScannerBusy();
 // Whether the command pipe is open.
 bool ScannerOpen();
 

@@ -3,9 +3,13 @@
 // The kernel releases it when the process ends, however it ends.
 #pragma once
 
-// Takes the lock; false when another session (of any process of the user,
-// or another loading in this one) holds it.
-bool AcquireSessionLock();
+enum class SessionLockResult {
+  kTaken,
+  kHeld,    // another session (of any process of the user, or another loading in this one) holds it
+  kFailed,  // the lock file cannot be had (the trace says why)
+};
+
+SessionLockResult AcquireSessionLock();
 
 // Releases the lock if this loading holds it.
 void ReleaseSessionLock();

@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
     if (arg == "--source" && i + 1 < argc) {
       source = argv[++i];
     } else if (arg == "--device" && i + 1 < argc) {
-      if (!mfp::usb::ConfigureDevices(argv[++i])) {
-        std::fprintf(stderr, "twainharness: bad device configuration \"%s\"\n", argv[i]);
+      std::string problem;
+      if (!mfp::usb::ConfigureDevices(argv[++i], &problem)) {
+        std::fprintf(stderr, "twainharness: bad device configuration \"%s\": %s\n", argv[i], problem.c_str());
         return 2;
       }
     } else if (arg == "--ui") {

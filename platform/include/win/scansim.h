@@ -61,11 +61,16 @@ struct SimulatorOptions {
   // A transfer size that differs from the window's image size is refused
   // with machine error (status 2) unless this is false.
   bool strictTransferSize = true;
+
+  // A serial number makes the simulator stand for one physical device:
+  // its identity is then "<vid>-<pid>-<serial>", so that processes with
+  // simulators of one serial contend for one device.
+  std::string serial;
 };
 
 // Parses options such as "pid=0x0999,status-probe=3,stall=14@2"; false on
-// an unknown or malformed option.
-bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out);
+// an unknown or malformed option, which `problem` then names.
+bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out, std::string* problem = nullptr);
 
 // The generated test image, in image pixel coordinates of the window.
 // Colour: red x, green y, blue 3x + 5y (each modulo 256). Gray: x + y
@@ -90,6 +95,7 @@ class ScannerSimulator : public StillImageDevice {
   bool Descriptor(DEVICE_DESCRIPTOR& out) override;
   long Write(int pipe, const BYTE* data, size_t size) override;
   long Read(int pipe, BYTE* buffer, size_t size, DWORD timeoutMs) override;
+  std::string Identity() const override;
 
   // What the host sent, for tests: every command block in order.
   std::vector<std::array<BYTE, 64>> Commands() const;

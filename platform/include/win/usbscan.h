@@ -5,7 +5,18 @@
 // (the simulator by name, a real device later by its USB identity); the
 // platform never probes every USB device of the machine. Configuration
 // comes from AttachDevice()/ConfigureDevices() or, when neither was called,
-// from $MFP_USBSCAN, e.g. "0=simulator" or "1=simulator:pid=0x0999,jam".
+// from $MFP_USBSCAN, e.g. "0=simulator" or "1=simulator:pid=0x0999,jam",
+// or, when that is not set, from the file "usbscan.conf" in the root (the
+// same entries, one a line or separated by ';', '#' starting a comment). A
+// malformed configuration configures nothing; what is wrong with it is
+// written to the debugger output and kept (ConfigurationProblem).
+//
+// Opening a device itself ("\\\\.\\Usbscan<n>", no pipe) without sharing
+// claims it for the handle's life: a second claim fails with
+// ERROR_SHARING_VIOLATION, from this process and, for a device with an
+// identity (a physical device, or a simulator standing for one), from any
+// process of any user: such claims are locks on files of the system's lock
+// folder ("/run/lock/mfp-usbscan-<identity>.lock").
 #pragma once
 
 #include <memory>
@@ -50,6 +61,10 @@ class StillImageDevice {
   // closed (a real device claims and releases its interface here).
   virtual bool Open() { return true; }
   virtual void Close() {}
+
+  // A name the device keeps while it is plugged in, the same for every
+  // process that reaches it; empty for a device only this process reaches.
+  virtual std::string Identity() const { return std::string(); }
 };
 
 // The configured devices by number (replacing what the number held).
@@ -59,9 +74,22 @@ void DetachAllDevices();
 std::shared_ptr<StillImageDevice> FindDevice(int number);
 
 // Replaces the configuration with `text`: entries "<number>=<kind>[:options]"
-// separated by ';'. The only kind so far is "simulator" (options in
-// win/scansim.h). Answers false, configuring nothing, on malformed text.
-bool ConfigureDevices(const std::string& text);
+// separated by ';' or line ends, '#' starting a comment to the line's end.
+// The only kind so far is "simulator" (options in win/scansim.h). Answers
+// false, configuring nothing, on malformed text; `problem` then says what
+// is wrong.
+bool ConfigureDevices(const std::string& text, std::string* problem = nullptr);
+
+// What was wrong with the configuration taken from $MFP_USBSCAN or the
+// file (it names where it came from); empty when nothing was. Reads the
+// configuration when nothing did yet.
+std::string ConfigurationProblem();
+
+// The configuration file: "<root>/usbscan.conf".
+std::string ConfigurationFilePath();
+
+// The folder of the device claims of every user.
+std::string DeviceLockFolder();
 
 // The time a pipe read waits for its transfer.
 constexpr DWORD kPipeTimeoutMs = 30000;

@@ -147,8 +147,24 @@ TEST_F(Session, OtherApplicationsAndTheManagerItself) {
   ASSERT_EQ(dsm.OpenSource(), TWRC_SUCCESS);
   TW_IDENTITY stranger = dsm.Application();
   stranger.Id += 100;
-  TW_STATUS status;
-  EXPECT_EQ(dsm.CallFrom(&stranger, DG_CONTROL, DAT_STATUS, MSG_GET, &status), TWRC_NOTDSEVENT);
+  // Another application of the process lists the source as one of another
+  // process does, and its open is refused as one connection too many.
+  TW_IDENTITY listed = {};
+  listed.Id = 77;
+  EXPECT_EQ(dsm.CallFrom(&stranger, DG_CONTROL, DAT_IDENTITY, MSG_GET, &listed), TWRC_SUCCESS);
+  EXPECT_EQ(listed.Id, 77u);
+  EXPECT_STREQ(listed.ProductName, "VERANTO 7140");
+  TW_IDENTITY mine = listed;
+  EXPECT_EQ(dsm.CallFrom(&stranger, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &mine), TWRC_FAILURE);
+  TW_STATUS status = {};
+  EXPECT_EQ(dsm.CallFrom(&stranger, DG_CONTROL, DAT_STATUS, MSG_GET, &status), TWRC_SUCCESS);
+  EXPECT_EQ(status.ConditionCode, TWCC_MAXCONNECTIONS);
+  // The recorded application's code is its own; the rest is not ours.
+  EXPECT_EQ(dsm.Status().ConditionCode, TWCC_SUCCESS);
+  TW_USERINTERFACE ui = {0, 0, nullptr};
+  EXPECT_EQ(dsm.CallFrom(&stranger, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_NOTDSEVENT);
+  EXPECT_EQ(dsm.CallFrom(&stranger, DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &ui), TWRC_NOTDSEVENT);
+  EXPECT_TRUE(dsm.Notifications().empty());
   TW_IDENTITY id;
   EXPECT_EQ(dsm.CallFrom(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GET, &id), TWRC_SUCCESS);
   EXPECT_EQ(+id.Id, dsm.SourceId());

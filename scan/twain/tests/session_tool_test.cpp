@@ -1,134 +1,24 @@
 // The twainharness program, run as a process of its own, and several of
 // them sharing one root.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
 
-#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "program_process.h"
 #include "test_support.h"
 #include "twain_types.h"
-
-extern char** environ;
+#include "win/usbscan.h"
 
 namespace {
 
-// A running twainharness whose standard input and output are the test's.
-// Every wait for it is bounded; one still running at the end is killed.
-class HarnessProcess {
- public:
-  explicit HarnessProcess(std::vector<std::string> args) {
-    const std::string program = std::string(getenv("MFP_BUILD_DIR")) + "/bin/twainharness";
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // Close-on-exec, so that no other process started meanwhile keeps an end
-    // open. The input is a socket, so that a line to a process that has
-    // ended fails instead of raising SIGPIPE.
-    int in[2], out[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in), 0);
-    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    unsetenv("MFP_USBSCAN");
-    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    in_ = in[1];
-    out_ = out[0];
-  }
-  ~HarnessProcess() {
-    Kill();
-    EndInput();
-    if (out_ >= 0) close(out_);
-  }
-  HarnessProcess(const HarnessProcess&) = delete;
-  HarnessProcess& operator=(const HarnessProcess&) = delete;
-
-  // The first whole line from the read position on that starts with
-  // `prefix`; empty when the output ends or the time is up first.
-  std::string Line(const std::string& prefix) {
-    for (;;) {
-      for (size_t end; (end = output_.find('\n', scanned_)) != std::string::npos;) {
-        std::string line = output_.substr(scanned_, end - scanned_);
-        scanned_ = end + 1;
-        if (line.starts_with(prefix)) return line;
-      }
-      if (!ReadSome()) return std::string();
-    }
-  }
-
-  // A line on the input: the next "wait" step goes on.
-  void Continue() { EXPECT_EQ(send(in_, "\n", 1, MSG_NOSIGNAL), 1); }
-
-  void EndInput() {
-    if (in_ >= 0) close(in_);
-    in_ = -1;
-  }
-
-  // Lets the process run to its end; its exit status, -1 when it did not
-  // end normally in time.
-  int Finish() {
-    EndInput();
-    while (ReadSome()) {
-    }
-    if (ended_) return Reap();
-    Kill();
-    return -1;
-  }
-
-  int Kill() {
-    if (pid_ > 0) kill(pid_, SIGKILL);
-    return Reap();
-  }
-
-  const std::string& Output() const { return output_; }
-
- private:
-  // Reads what is there within the time left; false at the end of the
-  // output or when the time is up.
-  bool ReadSome() {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
-    pollfd p = {out_, POLLIN, 0};
-    if (ended_ || left <= 0 || poll(&p, 1, static_cast<int>(left)) != 1) return false;
-    char buffer[512];
-    const ssize_t n = read(out_, buffer, sizeof buffer);
-    if (n <= 0) {
-      ended_ = true;
-      return false;
-    }
-    output_.append(buffer, n);
-    return true;
-  }
-
-  int Reap() {
-    int status = 0;
-    const pid_t pid = pid_;
-    pid_ = -1;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline_ = Clock::now() + std::chrono::seconds(60);
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-  bool ended_ = false;
-  std::string output_;
-  size_t scanned_ = 0;
-};
+using mfp::test::HarnessProcess;
 
 class HarnessTool : public mfp::test::RootFixture {
  protected:
@@ -185,6 +75,96 @@ TEST_F(HarnessTool, OneSessionPerUserAcrossProcesses) {
     if (!killed) {
       EXPECT_EQ(holder.Finish(), 0) << holder.Output();
     }
+  }
+}
+
+// One physical device between sessions of different roots: the device is
+// claimed for the session, so a second root is refused until the first
+// closes or ends.
+TEST_F(HarnessTool, OneDeviceAcrossRoots) {
+  const std::string serial = "test" + std::to_string(getpid()) + "x" + std::to_string(std::random_device()() % 100000);
+  const std::string device = "0=simulator:serial=" + serial;
+  const std::string otherRoot = root_ + "/other";
+  std::filesystem::create_directories(otherRoot);
+  const std::vector<std::string> elsewhere = {"MFP_ROOT=" + otherRoot};
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "the holder is killed" : "the holder closes");
+    HarnessProcess holder({"--device", device, "open", "wait", "close", "wait"});
+    ASSERT_EQ(holder.Line("open: "), "open: TWRC_SUCCESS (condition 0, state 4)") << holder.Output();
+    HarnessProcess refused({"--device", device, "open"}, elsewhere);
+    EXPECT_EQ(refused.Finish(), 1);
+    EXPECT_NE(refused.Output().find("open: TWRC_FAILURE (condition 4, state 3)"), std::string::npos)
+        << refused.Output();
+    // Simulators without a serial are devices of their own process.
+    HarnessProcess own({"--device", "0=simulator", "open", "close"}, elsewhere);
+    EXPECT_EQ(own.Finish(), 0) << own.Output();
+    if (killed) {
+      EXPECT_EQ(holder.Kill(), 128 + SIGKILL);
+    } else {
+      holder.Continue();
+      ASSERT_EQ(holder.Line("close: "), "close: TWRC_SUCCESS (state 3)") << holder.Output();
+    }
+    HarnessProcess admitted({"--device", device, "open", "close"}, elsewhere);
+    EXPECT_EQ(admitted.Finish(), 0) << admitted.Output();
+    if (!killed) {
+      EXPECT_EQ(holder.Finish(), 0) << holder.Output();
+    }
+  }
+  std::filesystem::remove(mfp::usb::DeviceLockFolder() + "/mfp-usbscan-0000-0423-" + serial + ".lock");
+}
+
+// A session lock that cannot be had for another reason than another
+// holder is an operation error, and the trace says why.
+TEST_F(HarnessTool, ALockThatCannotBeHadIsAnOperationError) {
+  std::filesystem::create_directories(root_ + "/run");
+  std::filesystem::create_symlink(root_ + "/elsewhere", root_ + "/run/scansrc.session");
+  std::ofstream(root_ + "/file") << "x";
+  const struct {
+    std::vector<std::string> env;
+    const char* trace;
+  } cases[] = {
+      {{}, "a link stands at its name"},
+      {{"MFP_ROOT=" + root_ + "/file/root"}, "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    std::vector<std::string> env = c.env;
+    env.push_back("MFP_DEBUG_OUTPUT=1");
+    HarnessProcess tool({"--device", "0=simulator", "open"}, env, true);
+    EXPECT_EQ(tool.Finish(), 1);
+    EXPECT_NE(tool.Output().find("open: TWRC_FAILURE (condition 5, state 3)"), std::string::npos) << tool.Output();
+    EXPECT_NE(tool.Output().find(std::string("scansrc: session lock ")), std::string::npos) << tool.Output();
+    EXPECT_NE(tool.Output().find(c.trace), std::string::npos) << tool.Output();
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/elsewhere"));
+}
+
+// The device configuration from outside the process: $MFP_USBSCAN, else
+// the root's file; what is wrong with either is said on the trace.
+TEST_F(HarnessTool, DeviceConfigurationFromOutside) {
+  std::ofstream(root_ + "/usbscan.conf") << "# the scanner on the desk\n0=simulator:pid=0x0423\n";
+  HarnessProcess fromFile({"open", "close"});
+  EXPECT_EQ(fromFile.Finish(), 0) << fromFile.Output();
+
+  const struct {
+    std::vector<std::string> env;
+    const char* file;
+    const char* trace;
+  } cases[] = {
+      {{"MFP_USBSCAN=0=simulatr"}, nullptr,
+       "still-image devices: MFP_USBSCAN: line 1, entry \"0=simulatr\": unknown device kind \"simulatr\""},
+      {{"MFP_USBSCAN=0=simulator:pid=99999"}, nullptr, "unknown or malformed simulator option \"pid=99999\""},
+      {{}, "0=simulator\n\n1=simulator:jamm\n", "usbscan.conf: line 3, entry \"1=simulator:jamm\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    if (c.file) std::ofstream(root_ + "/usbscan.conf") << c.file;
+    std::vector<std::string> env = c.env;
+    env.push_back("MFP_DEBUG_OUTPUT=1");
+    HarnessProcess tool({"open"}, env, true);
+    EXPECT_EQ(tool.Finish(), 1);
+    EXPECT_NE(tool.Output().find(c.trace), std::string::npos) << tool.Output();
+    EXPECT_NE(tool.Output().find("no device is configured"), std::string::npos) << tool.Output();
   }
 }
 

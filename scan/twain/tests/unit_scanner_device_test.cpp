@@ -42,7 +42,7 @@ TEST_F(ScannerDevice, FindsTheDeviceAtTheLastNumberTried) {
   auto sim = Attach(14);
   ASSERT_EQ(OpenScanner(), 0);
   EXPECT_EQ(sim->CommandCount(kGetScanStatus), 1u);
-  EXPECT_EQ(mfp::OpenHandleCount(), handles_ + 2);
+  EXPECT_EQ(mfp::OpenHandleCount(), handles_ + 3);  // the claimed device and its two pipes
   Attach(15);
   CloseScanner();
   mfp::usb::DetachDevice(14);
@@ -61,7 +61,9 @@ TEST_F(ScannerDevice, SkipsOtherProductsAndBrokenDescriptors) {
   EXPECT_TRUE(wrong->Commands().empty());
   EXPECT_TRUE(mute->Commands().empty());
   EXPECT_EQ(right->CommandCount(kGetScanStatus), 1u);
-  EXPECT_EQ(mfp::OpenHandleCount(), handles_ + 2);  // the skipped pipes were closed
+  EXPECT_EQ(mfp::OpenHandleCount(), handles_ + 3);  // the skipped devices were given back
+  CloseScanner();
+  EXPECT_EQ(mfp::OpenHandleCount(), handles_);
 }
 
 TEST_F(ScannerDevice, AnsweringPipesAreReusedAndASilentOneReopened) {
