@@ -38,6 +38,7 @@ void Finish() {
   Current() = Strips();
   CloseProgress();
   Transfers().linesDelivered = 0;
+  Transfers().defaultInfo = false;
   EndTransfer();
 }
 
@@ -135,8 +136,10 @@ TW_UINT16 OnImageMemXfer(const TripletCall& call) {
   const DWORD length = std::min<TW_UINT32>(x->Memory.Length, 65535);
   x->XOffset = 0;
   x->YOffset = t.linesDelivered;
-  if (t.defaultInfo || Limits().maxXResolution == 0) return Cancelled(*x);
-  if (!EnsurePrepared()) return Failed(*x, Session().prepareFailure);
+  // Without a device there is nothing to scan; a scan the image
+  // information could not prepare fails as it failed then.
+  if (Limits().maxXResolution == 0) return Cancelled(*x);
+  if (t.defaultInfo || !EnsurePrepared()) return Failed(*x, Session().prepareFailure);
   Session().phase = 2;
   // A buffer must hold more than one padded row, before the scan and after
   // it turned the image.

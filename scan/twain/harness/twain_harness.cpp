@@ -6,7 +6,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 
@@ -120,9 +122,22 @@ std::string SourceManagerHarness::BuiltSourcePath() {
   return "scansrc.so";
 }
 
+std::vector<std::string> SourceManagerHarness::FindSources(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().filename().string().find(".ds") != std::string::npos)
+      found.push_back(it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 bool SourceManagerHarness::Load() {
   if (library_) return true;
-  library_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // As the Linux manager loads a source.
+  library_ = dlopen(path_.c_str(), RTLD_LAZY);
   if (!library_) {
     loadError_ = dlerror();
     return false;

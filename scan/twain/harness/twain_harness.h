@@ -37,6 +37,11 @@ class SourceManagerHarness {
   // twain/scansrc/scansrc.ds beside it.
   static std::string BuiltSourcePath();
 
+  // The data sources of a folder as the Linux source manager finds them:
+  // below it, regular files whose names hold ".ds" (in folders of any
+  // name), sorted.
+  static std::vector<std::string> FindSources(const std::string& folder);
+
   bool Load();  // dlopen by file name and find DS_Entry
   void Unload();
   bool Loaded() const { return library_ != nullptr; }

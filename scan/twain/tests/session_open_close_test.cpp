@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "test_support.h"
@@ -51,6 +52,30 @@ TEST_F(Session, IdentityAsTheSourceManagerListsIt) {
   EXPECT_STREQ(id.Manufacturer, " ");
   EXPECT_STREQ(id.ProductFamily, " ");
   EXPECT_STREQ(id.ProductName, "VERANTO 7140");
+  EXPECT_TRUE(dsm.Violations().empty());
+}
+
+TEST_F(Session, FoundInItsFolderAsTheSourceManagerLooks) {
+  // Installed as the build installs it: lib/twain/scansrc/scansrc.ds.
+  const std::string folder = root_ + "/lib/twain";
+  std::filesystem::create_directories(folder + "/scansrc");
+  std::filesystem::copy_file(SourceManagerHarness::BuiltSourcePath(), folder + "/scansrc/scansrc.ds");
+  std::filesystem::create_directories(folder + "/other");
+  std::ofstream(folder + "/other/readme.txt") << "not a source";
+  const auto sources = SourceManagerHarness::FindSources(folder);
+  ASSERT_EQ(sources.size(), 1u);
+  AttachScanner();
+  SourceManagerHarness dsm(sources[0]);
+  TW_IDENTITY id;
+  ASSERT_EQ(dsm.QueryIdentity(id), TWRC_SUCCESS) << dsm.LoadError();
+  EXPECT_STREQ(id.ProductName, "VERANTO 7140");
+  ASSERT_EQ(dsm.OpenSource(), TWRC_SUCCESS);
+  ASSERT_EQ(dsm.EnableSource(false), TWRC_SUCCESS);
+  TW_HANDLE image = nullptr;
+  EXPECT_EQ(dsm.NativeTransfer(image), TWRC_XFERDONE);
+  free(image);
+  ASSERT_EQ(dsm.DisableSource(), TWRC_SUCCESS);
+  ASSERT_EQ(dsm.CloseSource(), TWRC_SUCCESS);
   EXPECT_TRUE(dsm.Violations().empty());
 }
 
