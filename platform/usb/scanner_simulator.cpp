@@ -217,14 +217,14 @@ void ScannerSimulator::GenerateLine(DWORD y) {
   const bool inImage = y < params_.lines;
   if (mode == 3 || mode == 2) {
     const int planes = mode == 3 ? 3 : 1;
+    const unsigned image = inImage ? std::min<unsigned>(params_.pixels, raw) : 0;
     for (int c = 0; c < planes; ++c) {
       BYTE* plane = line_.data() + static_cast<size_t>(c) * raw;
-      for (unsigned x = 0; x < raw; ++x) {
-        if (!inImage || x >= params_.pixels)
-          plane[x] = kSimulatedFiller;
-        else
-          plane[x] = mode == 3 ? SimulatedColorSample(c, x, y) : SimulatedGraySample(x, y);
-      }
+      if (mode == 3)
+        for (unsigned x = 0; x < image; ++x) plane[x] = SimulatedColorSample(c, x, y);
+      else
+        for (unsigned x = 0; x < image; ++x) plane[x] = SimulatedGraySample(x, y);
+      std::memset(plane + image, kSimulatedFiller, raw - image);
     }
     return;
   }

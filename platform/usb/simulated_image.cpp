@@ -4,16 +4,6 @@
 
 namespace mfp::usb {
 
-BYTE SimulatedColorSample(int channel, unsigned x, unsigned y) {
-  switch (channel) {
-    case 0: return static_cast<BYTE>(x);
-    case 1: return static_cast<BYTE>(y);
-    default: return static_cast<BYTE>(3 * x + 5 * y);
-  }
-}
-
-BYTE SimulatedGraySample(unsigned x, unsigned y) { return static_cast<BYTE>(x + y); }
-
 bool SimulatedBlack(BYTE modeCode, unsigned x, unsigned y) {
   if (modeCode == 1) {
     // Photo: the gray ramp through a 4x4 ordered dither.

@@ -1,6 +1,7 @@
 // The quarter turns of the raw image.
 #include "image_rotation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -60,19 +61,24 @@ void ImageRotation::Feed(const BYTE* lines, DWORD count) {
     }
     return;
   }
-  // Row by row, so that each turned row is written in one run.
+  // In bands of lines small enough for the cache, each turned row taking a
+  // run of the band's pixels.
+  constexpr DWORD kBand = 32;
   const DWORD pixel = bits_ / 8;
-  for (DWORD r = 0; r < rows_; ++r) {
-    const DWORD j = right_ ? r : rows_ - 1 - r;
-    BYTE* row = data_ + static_cast<size_t>(r) * rowBytes_;
-    const BYTE* in = lines + static_cast<size_t>(j) * pixel;
-    for (DWORD l = 0; l < count; ++l, in += lineBytes_) {
-      const DWORD c = column_ + l;
-      BYTE* out = row + static_cast<size_t>(right_ ? totalLines_ - 1 - c : c) * pixel;
-      out[0] = in[0];
-      if (pixel == 3) {
-        out[1] = in[1];
-        out[2] = in[2];
+  for (DWORD first = 0; first < count; first += kBand) {
+    const DWORD band = std::min(kBand, count - first);
+    for (DWORD r = 0; r < rows_; ++r) {
+      const DWORD j = right_ ? r : rows_ - 1 - r;
+      BYTE* row = data_ + static_cast<size_t>(r) * rowBytes_;
+      const BYTE* in = lines + static_cast<size_t>(first) * lineBytes_ + static_cast<size_t>(j) * pixel;
+      for (DWORD l = 0; l < band; ++l, in += lineBytes_) {
+        const DWORD c = column_ + first + l;
+        BYTE* out = row + static_cast<size_t>(right_ ? totalLines_ - 1 - c : c) * pixel;
+        out[0] = in[0];
+        if (pixel == 3) {
+          out[1] = in[1];
+          out[2] = in[2];
+        }
       }
     }
   }

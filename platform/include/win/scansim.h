@@ -76,8 +76,15 @@ bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out, std::
 // Colour: red x, green y, blue 3x + 5y (each modulo 256). Gray: x + y
 // modulo 256, 0 black. B/W: 8x8 checkerboard, black where (x/8 + y/8) is
 // odd. Photo: the gray ramp through a 4x4 ordered dither.
-BYTE SimulatedColorSample(int channel, unsigned x, unsigned y);
-BYTE SimulatedGraySample(unsigned x, unsigned y);
+// (Inline: the simulator makes every sample of a scan with them.)
+inline BYTE SimulatedColorSample(int channel, unsigned x, unsigned y) {
+  switch (channel) {
+    case 0: return static_cast<BYTE>(x);
+    case 1: return static_cast<BYTE>(y);
+    default: return static_cast<BYTE>(3 * x + 5 * y);
+  }
+}
+inline BYTE SimulatedGraySample(unsigned x, unsigned y) { return static_cast<BYTE>(x + y); }
 bool SimulatedBlack(BYTE modeCode, unsigned x, unsigned y);
 
 // Filler of raw pixels and lines outside the image (colour and gray).
