@@ -1,108 +1,112 @@
-// A 600 dpi A4 colour scan through the whole session of the TWAIN data
-// source, driven as an application drives it through the source-manager
-// harness against the simulated scanner: the raw lines read from the
-// device, turned a quarter to the right, sharpened, adjusted (brightness
-// and contrast tables) and written as a TIFF file transfer. Baseline: `cp`
-// of a file of the TIFF's size, in the same run. Goal: the scan within 3x
-// of cp. Best of the rounds.
-//   scan_bench [--rounds N] [--smoke]
-// --smoke: one small scan and one cp, so that it keeps working; it measures
-// nothing. Without $MFP_ROOT the run uses a scratch root it removes after.
+// A 600 dpi A4 colour final scan through the whole session of the TWAIN
+// data source against the simulated scanner: the device checked, the raw
+// lines read into the ring buffers and written by the writer thread into
+// the mapped raw file, turned a quarter to the right, sharpened (step 1),
+// adjusted by the brightness tables and written as an uncompressed TIFF
+// through libtiff, as the file transfer writes it. Baseline: `cp` of a
+// file of the TIFF's size, as a program of its own. Goal: the scan within
+// 3x of cp. Measured in pairs (5), one right after the other; the ratio is
+// the median of the per-pair ratios.
+//   scan_bench [--pairs N] [--smoke]
+// --smoke: one pair with a 1 x 0.5 inch scan at 150 dpi, so that it keeps
+// working; it measures nothing. Without $MFP_ROOT the run uses a scratch
+// root it removes after.
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
-#include "twain_harness.h"
-#include "win/profile.h"
+#include "adjust_settings.h"
+#include "brightness_contrast.h"
+#include "capability_state.h"
+#include "image_writers.h"
+#include "paired.h"
+#include "scan_session.h"
+#include "scan_settings.h"
+#include "scanner_device.h"
+#include "transfer_state.h"
+#include "win/scansim.h"
 #include "win/usbscan.h"
 
 namespace {
 
-using mfp::twain::SourceManagerHarness;
+bool gSmoke = false;
+// The image of the last scan, pixels.
+DWORD gWidth = 0, gLines = 0;
 
-TW_FIX32 Fix(double v) {
-  const long n = static_cast<long>(v * 65536 + 0.5);
-  return {static_cast<TW_INT16>(n >> 16), static_cast<TW_UINT16>(n & 0xFFFF)};
-}
+// One final scan into the TIFF at `path`; its seconds, negative on failure.
+double Scan(const std::string& path) {
+  ScanSettings& s = Settings();
+  s = ScanSettings();
+  s.mode = 0;  // True Color
+  s.resolution = gSmoke ? 150 : 600;
+  s.originalSize = kSizeCustom;
+  s.left = s.top = 0;
+  s.width = s.right = gSmoke ? 100 : 826;    // A4: 210 x 297 mm
+  s.length = s.bottom = gSmoke ? 50 : 1170;  // in hundredths of an inch
+  s.rotation = 1;
+  s.sharp = 1;
+  DeriveSettings(s);
+  ResetAdjustments(Adjustments());
+  IdentityTables(AdjustmentTables());
+  ClearHueRecords(AdjustmentTables());
+  MakeCapabilityTables(ICAP_BRIGHTNESS, 100, AdjustmentTables());
+  Session() = ScanSession();
+  Capabilities().indicators = false;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// One scan into `path`; its time in seconds, negative when it failed.
-double Scan(const std::string& path, bool smoke) {
-  SourceManagerHarness dsm;
-  TW_IDENTITY id;
-  if (dsm.QueryIdentity(id) != TWRC_SUCCESS) {
-    std::fprintf(stderr, "scan_bench: no data source: %s\n", dsm.LoadError().c_str());
+  ScanResult r = ScanResult::kDeviceError;
+  const double seconds = bench::Seconds([&] {
+    if (!PrepareScan()) {
+      r = Session().prepareFailure;
+      return;
+    }
+    r = StartFinalScan();
+    gWidth = Geometry().width;
+    gLines = Geometry().lines;
+    if (r == ScanResult::kDone) r = WriteTiffFile(path);
+    EndTransfer();
+  });
+  if (r != ScanResult::kDone) {
+    std::fprintf(stderr, "scan_bench: the scan failed (%d)\n", static_cast<int>(r));
     return -1;
   }
-  // Turned and sharpened as the scan dialog keeps it.
-  WritePrivateProfileStringA(id.ProductName, "Rotation", "1", "UAXXXX.INI");
-  WritePrivateProfileStringA(id.ProductName, "Sharp", "1", "UAXXXX.INI");
-  const auto start = std::chrono::steady_clock::now();
-  bool ok = dsm.OpenSource() == TWRC_SUCCESS &&
-            dsm.SetCapability(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_RGB) == TWRC_SUCCESS &&
-            dsm.SetCapability(ICAP_XRESOLUTION, TWTY_FIX32, smoke ? 150 : 600) == TWRC_SUCCESS &&
-            dsm.SetCapability(ICAP_BRIGHTNESS, TWTY_FIX32, 100) == TWRC_SUCCESS &&
-            dsm.SetCapability(ICAP_CONTRAST, TWTY_FIX32, 200) == TWRC_SUCCESS &&
-            dsm.SetCapability(ICAP_UNITS, TWTY_UINT16, TWUN_CENTIMETERS) == TWRC_SUCCESS;
-  if (ok) {
-    TW_IMAGELAYOUT layout = {};
-    layout.Frame = {Fix(0), Fix(0), Fix(smoke ? 2.54 : 21.0), Fix(smoke ? 1.27 : 29.7)};
-    ok = dsm.Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &layout) == TWRC_SUCCESS &&
-         dsm.EnableSource(false) == TWRC_SUCCESS && dsm.SetupFileTransfer(path, TWFF_TIFF) == TWRC_SUCCESS &&
-         dsm.FileTransfer() == TWRC_XFERDONE;
-    TW_PENDINGXFERS pending = {};
-    if (dsm.State() >= 6) dsm.EndTransfer(pending);
-    if (dsm.State() >= 5) dsm.DisableSource();
-  }
-  if (!ok) {
-    for (const auto& box : mfp::twain::TakeMessageBoxes())
-      std::fprintf(stderr, "scan_bench: %s: %s\n", box.caption.c_str(), box.text.c_str());
-    std::fprintf(stderr, "scan_bench: the scan failed (condition %u)\n", dsm.Status().ConditionCode);
-  }
-  dsm.CloseSource();
-  return ok ? Seconds(start) : -1;
+  return seconds;
 }
 
-// cp of `from` to `to` as a program of its own; seconds, negative on failure.
+// cp of `from` to `to`; seconds, negative on failure.
 double Copy(const std::string& from, const std::string& to) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    execlp("cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return Seconds(start);
+  int status = -1;
+  const double seconds = bench::Seconds([&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      execlp("cp", "cp", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (child < 0 || waitpid(child, &status, 0) != child) status = -1;
+  });
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool smoke = false;
-  int rounds = 3;
+  int pairs = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--smoke") == 0) {
-      smoke = true;
-    } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-      rounds = std::atoi(argv[++i]);
+      gSmoke = true;
+    } else if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      pairs = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: scan_bench [--rounds N] [--smoke]\n");
+      std::fprintf(stderr, "usage: scan_bench [--pairs N] [--smoke]\n");
       return 2;
     }
   }
-  if (smoke) rounds = 1;
+  if (gSmoke) pairs = 1;
   std::string scratch;
   if (!getenv("MFP_ROOT")) {
     char folder[] = "/tmp/scan-bench-XXXXXX";
@@ -115,42 +119,44 @@ int main(int argc, char** argv) {
   }
   const std::string root = getenv("MFP_ROOT");
   const std::string image = root + "/bench-scan.tif", source = root + "/bench-cp.in", copy = root + "/bench-cp.out";
+
+  mfp::usb::AttachDevice(0, std::make_shared<mfp::usb::ScannerSimulator>(mfp::usb::SimulatorOptions()));
+  ProbeScanner(nullptr);
   int status = 0;
-  std::string problem;
-  if (!mfp::usb::ConfigureDevices("0=simulator", &problem)) {
-    std::fprintf(stderr, "scan_bench: %s\n", problem.c_str());
+  if (Limits().maxXResolution == 0) {
+    std::fprintf(stderr, "scan_bench: the simulated scanner did not answer\n");
     status = 1;
   }
-  double scan = 1e9, cp = 1e9;
-  for (int round = 0; round < rounds && status == 0; ++round) {
-    const double s = Scan(image, smoke);
-    if (s < 0) {
-      status = 1;
-      break;
-    }
-    scan = std::min(scan, s);
-    // The baseline's input is a file as large as the image, written anew
-    // each round so that both start from the page cache alike.
+  // The baseline's input is a file as large as the last image, written
+  // anew before each cp so that both sides start from the page cache alike.
+  auto scan = [&] { return Scan(image); };
+  auto cp = [&] {
     std::error_code ec;
     std::filesystem::remove(source, ec);
-    std::filesystem::copy_file(image, source, ec);
     std::filesystem::remove(copy, ec);
-    const double c = Copy(source, copy);
-    if (ec || c < 0) {
-      std::fprintf(stderr, "scan_bench: cp failed\n");
+    std::filesystem::copy_file(image, source, ec);
+    return ec ? -1.0 : Copy(source, copy);
+  };
+  if (status == 0 && scan() < 0) status = 1;  // the first image for cp, and a warm start
+  bench::Paired result;
+  if (status == 0) {
+    result = bench::MeasureInPairs(pairs, scan, cp, [](double s, double c) { return s / c; });
+    if (result.failed) {
+      std::fprintf(stderr, "scan_bench: a scan or cp failed\n");
       status = 1;
-      break;
     }
-    cp = std::min(cp, c);
   }
   if (status == 0) {
     const double megabytes = std::filesystem::file_size(image) / 1e6;
-    std::printf("scan: %s colour, turned, sharpened, adjusted, TIFF of %.1f MB, best of %d rounds\n",
-                smoke ? "150 dpi 1 x 0.5 inch" : "600 dpi A4", megabytes, rounds);
-    std::printf("cp (baseline)   %8.3f s\n", cp);
-    std::printf("scan            %8.3f s  %5.2fx cp (goal <= 3x: %s)\n", scan, scan / cp,
-                scan <= 3 * cp ? "met" : "NOT met");
+    std::printf("scan: %s colour, turned to %lu x %lu, sharpened, adjusted, TIFF of %.1f MB; median of %d pairs\n",
+                gSmoke ? "150 dpi 1 x 0.5 inch" : "600 dpi A4", static_cast<unsigned long>(gWidth),
+                static_cast<unsigned long>(gLines), megabytes, pairs);
+    std::printf("cp (baseline)   %8.3f s\n", result.Baseline());
+    std::printf("scan            %8.3f s  %5.2fx cp (goal <= 3x: %s)\n", result.System(), result.Ratio(),
+                result.Ratio() <= 3 ? "met" : "NOT met");
   }
+  CloseScanner();
+  mfp::usb::DetachAllDevices();
   std::error_code ec;
   for (const auto& path : {image, source, copy}) std::filesystem::remove(path, ec);
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
