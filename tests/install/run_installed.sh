@@ -45,4 +45,8 @@ ds=$prefix/lib/twain/scansrc/scansrc.ds
 grep -q '^identity: "VERANTO 7140"' "$work/scan.txt" && grep -q '^close: TWRC_SUCCESS' "$work/scan.txt" ||
   fail "the scanner session did not run: $(cat "$work/scan.txt")"
 "$bin/twainharness" --device 0=simulator identity >"$work/scan.txt" || { cat "$work/scan.txt"; fail "twainharness"; }
-echo "ok: printer set up, page printed to $MFP_ROOT/c/OUT/PAGE.PRN, scanner session run, all from $prefix"
+# The scan command finds the installed source too.
+MFP_USBSCAN=0=simulator "$bin/mfp-scanimage" --resolution 150 -x 25.4 -y 12.7 --format pnm -o "$work/scan.pnm" ||
+  fail "mfp-scanimage"
+[ "$(head -c 2 "$work/scan.pnm")" = P6 ] || fail "mfp-scanimage wrote no colour PNM"
+echo "ok: printer set up, page printed to $MFP_ROOT/c/OUT/PAGE.PRN, scanner session run, image scanned, all from $prefix"
