@@ -62,23 +62,30 @@ void ImageRotation::Feed(const BYTE* lines, DWORD count) {
     return;
   }
   // In bands of lines small enough for the cache, each turned row taking a
-  // run of the band's pixels.
+  // run of the band's pixels. (Locals: the byte stores would make the
+  // compiler read the members again for every pixel.)
   constexpr DWORD kBand = 32;
-  const DWORD pixel = bits_ / 8;
+  const size_t pixel = bits_ / 8, lineBytes = lineBytes_, rowBytes = rowBytes_;
+  const DWORD rows = rows_, totalLines = totalLines_, column = column_;
+  const bool right = right_;
+  // A right turn fills each row from its end.
+  const ptrdiff_t step = right ? -static_cast<ptrdiff_t>(pixel) : static_cast<ptrdiff_t>(pixel);
   for (DWORD first = 0; first < count; first += kBand) {
     const DWORD band = std::min(kBand, count - first);
-    for (DWORD r = 0; r < rows_; ++r) {
-      const DWORD j = right_ ? r : rows_ - 1 - r;
-      BYTE* row = data_ + static_cast<size_t>(r) * rowBytes_;
-      const BYTE* in = lines + static_cast<size_t>(first) * lineBytes_ + static_cast<size_t>(j) * pixel;
-      for (DWORD l = 0; l < band; ++l, in += lineBytes_) {
-        const DWORD c = column_ + first + l;
-        BYTE* out = row + static_cast<size_t>(right_ ? totalLines_ - 1 - c : c) * pixel;
-        out[0] = in[0];
-        if (pixel == 3) {
+    const DWORD c = column + first;
+    const size_t start = (right ? totalLines - 1 - c : c) * pixel;
+    for (DWORD r = 0; r < rows; ++r) {
+      const DWORD j = right ? r : rows - 1 - r;
+      BYTE* out = data_ + r * rowBytes + start;
+      const BYTE* in = lines + first * lineBytes + j * pixel;
+      if (pixel == 3) {
+        for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) {
+          out[0] = in[0];
           out[1] = in[1];
           out[2] = in[2];
         }
+      } else {
+        for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) out[0] = in[0];
       }
     }
   }
