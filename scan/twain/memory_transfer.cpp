@@ -133,7 +133,8 @@ TW_UINT16 OnImageMemXfer(const TripletCall& call) {
   }
   TransferState& t = Transfers();
   const ScanGeometry& g = Geometry();
-  const DWORD length = std::min<TW_UINT32>(x->Memory.Length, 65535);
+  const TW_UINT32 given = x->Memory.Length;  // a packed field: no reference to it
+  const DWORD length = std::min<TW_UINT32>(given, 65535);
   x->XOffset = 0;
   x->YOffset = t.linesDelivered;
   // Without a device there is nothing to scan; a scan the image

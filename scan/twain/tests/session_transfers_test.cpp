@@ -20,6 +20,15 @@
 
 namespace {
 
+// The figures of a memory strip in plain fields: the record is packed to 2,
+// so its 32-bit fields may not be bound to references (as EXPECT_EQ does).
+struct StripFigures {
+  TW_UINT32 bytesPerRow, columns, rows, yOffset, bytesWritten;
+};
+StripFigures Figures(const TW_IMAGEMEMXFER& strip) {
+  return {strip.BytesPerRow, strip.Columns, strip.Rows, strip.YOffset, strip.BytesWritten};
+}
+
 using mfp::test::CompareWithScan;
 using mfp::test::DecodeWithNetpbm;
 using mfp::test::Pnm;
@@ -186,11 +195,12 @@ TEST_F(Transfer, MemoryStripsInEveryOwnership) {
       ASSERT_TRUE(rc == TWRC_SUCCESS || rc == TWRC_XFERDONE) << rc << " condition " << Condition();
       const BYTE* rows = static_cast<const BYTE*>(strip.Memory.TheMem);
       ASSERT_NE(rows, nullptr);
-      EXPECT_EQ(strip.BytesPerRow, 100u);
-      EXPECT_EQ(strip.Columns, 99u);
-      EXPECT_EQ(strip.YOffset, static_cast<TW_UINT32>(strips * 10));
-      EXPECT_EQ(strip.BytesWritten, strip.Rows * 100);
-      for (TW_UINT32 r = 0; r < strip.Rows; ++r) {
+      const StripFigures f = Figures(strip);
+      EXPECT_EQ(f.bytesPerRow, 100u);
+      EXPECT_EQ(f.columns, 99u);
+      EXPECT_EQ(f.yOffset, static_cast<TW_UINT32>(strips * 10));
+      EXPECT_EQ(f.bytesWritten, f.rows * 100);
+      for (TW_UINT32 r = 0; r < f.rows; ++r) {
         EXPECT_EQ(rows[r * 100 + 99], 0) << "padding of row " << r;
         image.samples.insert(image.samples.end(), rows + r * 100, rows + r * 100 + 99);
       }
@@ -211,8 +221,8 @@ TEST_F(Transfer, MemoryBuffersThatCannotTakeAStrip) {
   TW_IMAGEMEMXFER strip = {};
   strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, 100, own.data()};
   EXPECT_EQ(dsm_.MemoryTransfer(strip), TWRC_CANCEL);
-  EXPECT_EQ(strip.Rows, 0u);
-  EXPECT_EQ(strip.BytesPerRow, 100u);
+  EXPECT_EQ(Figures(strip).rows, 0u);
+  EXPECT_EQ(Figures(strip).bytesPerRow, 100u);
   EXPECT_EQ(OnlyBox(), "Setting Area and Resolution is Too Big.");
   // Flags naming neither a pointer nor a handle, and no memory.
   const TW_MEMORY refused[] = {
@@ -228,8 +238,8 @@ TEST_F(Transfer, MemoryBuffersThatCannotTakeAStrip) {
   strip = {};
   strip.Memory = {TWMF_APPOWNS | TWMF_POINTER, 1000, own.data()};
   EXPECT_EQ(dsm_.MemoryTransfer(strip), TWRC_SUCCESS);
-  EXPECT_EQ(strip.YOffset, 0u);
-  EXPECT_EQ(strip.Rows, 10u);
+  EXPECT_EQ(Figures(strip).yOffset, 0u);
+  EXPECT_EQ(Figures(strip).rows, 10u);
 }
 
 TEST_F(Transfer, NegotiatedBrightnessReachesTheImage) {

@@ -119,7 +119,8 @@ TEST(CapabilityMemory, AContainerThatCannotBeHadFails) {
   TW_CAPABILITY cap = {ICAP_PIXELTYPE, TWON_DONTCARE16, reinterpret_cast<TW_HANDLE>(1)};
   EXPECT_EQ(Call(MSG_GET, cap), TWRC_FAILURE);
   FailTwainAllocationsAfter(-1);
-  EXPECT_EQ(cap.hContainer, nullptr);
+  const TW_HANDLE container = cap.hContainer;  // packed: gtest takes a reference
+  EXPECT_EQ(container, nullptr);
   TW_STATUS status = Source().status;
   EXPECT_EQ(status.ConditionCode, TWCC_LOWMEMORY);
 }
