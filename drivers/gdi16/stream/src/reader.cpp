@@ -271,6 +271,10 @@ const char* RecordTypeName(uint16_t type) {
   }
 }
 
+void CheckRecordLayout(const Record& record, std::vector<Problem>& problems) {
+  if (CheckLayout(record, problems)) detail::CheckContents(record, problems);
+}
+
 bool IsMagicRecord(const uint8_t* bytes, size_t size) {
   if (bytes == nullptr || size < kHeaderSize) return false;
   uint32_t length;

@@ -89,6 +89,12 @@ std::vector<Piece> PointListPieces(const Record& record);
 std::vector<std::array<int32_t, 4>> ClipRectList(const Record& record);
 std::vector<MetClipPathLevel> ClipPathLevels(const Record& record);
 
+// The checks ParseStream makes of one record by itself: a known type, its
+// subtype, the size its layout and the counts inside it give, and its
+// contents. Problems are added to `problems`; the order of records and
+// what they name are not looked at.
+void CheckRecordLayout(const Record& record, std::vector<Problem>& problems);
+
 // One line describing a record: offset, type name and number, subtype,
 // length, and its decoded fields ("MetPageHeader flags=0x1 phys=2480x3508 ...").
 std::string DescribeRecord(const Record& record);
