@@ -23,6 +23,7 @@ struct Startup {
   WORD show = 0;
   std::string currentDirectory;
   int exitFd = -1;
+  pid_t parent = 0;
 };
 
 std::vector<std::string> ReadOwnArgv() {
@@ -54,6 +55,7 @@ bool LooksLikeWindowsDirectory(const char* text) {
 
 Startup ReadStartup() {
   Startup s;
+  s.parent = getppid();
   s.argv = ReadOwnArgv();
   const char* start = getenv("MFP_START");
   if (start && *start && FileIdentity("/proc/self/exe") == start) {
@@ -98,6 +100,11 @@ bool StartupShowState(WORD& show) {
   const Startup& s = GetStartup();
   if (s.hasShow) show = s.show;
   return s.hasShow;
+}
+
+bool ParentProcessEnded() {
+  const pid_t parent = GetStartup().parent;
+  return parent > 1 && getppid() != parent;
 }
 
 std::string InitialCurrentDirectory() {

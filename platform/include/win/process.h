@@ -105,6 +105,11 @@ bool StartupShowState(WORD& show);
 // The Windows current directory the parent handed over, or "C:\\".
 std::string InitialCurrentDirectory();
 
+// Whether the process that started this program has ended since (this
+// program has been handed to another parent). False for a program whose
+// parent was already gone when it started.
+bool ParentProcessEnded();
+
 }  // namespace mfp
 
 extern "C" {
