@@ -49,4 +49,17 @@ inline ProgramResult RunBuiltProgram(const std::string& root, const char* name, 
   return r;
 }
 
+// Runs a program found on PATH (a peer such as jbigkit's jbgtopbm) with
+// its arguments; its exit code, -1 when it did not start or end normally.
+inline int RunPathProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int status = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 }  // namespace mfp::test

@@ -1,34 +1,18 @@
 // Known rasters through each module and back through the dump tool's
 // decoder, pixel for pixel; planes also decoded by jbigkit's own jbgtopbm.
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "../../../platform/tests/program_run.h"
 #include "jobstream.h"
 #include "ocm_test_support.h"
-
-extern char** environ;
 
 using imo::Raster;
 
 namespace {
 
-// Runs a program with an argument vector (no shell); its exit code.
-int RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 Raster DecodeWithJbgtopbm(const std::string& tool, const std::string& dir, const std::vector<uint8_t>& bie) {
   const std::string in = dir + "/plane.jbg", out = dir + "/plane.pbm";
   jobstream::WriteFile(in, std::string(bie.begin(), bie.end()));
   Raster raster;
-  EXPECT_EQ(RunProgram({tool, in, out}), 0);
+  EXPECT_EQ(mfp::test::RunPathProgram({tool, in, out}), 0);
   const std::vector<uint8_t> pbm = ocmtest::ReadAll(out);
   EXPECT_TRUE(imo::ReadPbm(std::string(pbm.begin(), pbm.end()), raster));
   return raster;
@@ -148,7 +132,7 @@ TEST_F(RoundTrip, DumpToolWritesPagesAndReportsDamage) {
   ASSERT_EQ(driver.JobEnd(), IMO_OK);
   const std::string tool = std::string(std::getenv("MFP_BUILD_DIR")) + "/bin/jobdump";
   jobstream::WriteFile(root_ + "/job.prn", ocmtest::Bytes(driver.written));
-  EXPECT_EQ(RunProgram({tool, "--out", root_, "--pbm", root_ + "/job.prn"}), 0);
+  EXPECT_EQ(mfp::test::RunPathProgram({tool, "--out", root_, "--pbm", root_ + "/job.prn"}), 0);
   Raster back;
   const std::vector<uint8_t> pbm = ocmtest::ReadAll(root_ + "/page-001.pbm");
   ASSERT_TRUE(imo::ReadPbm(std::string(pbm.begin(), pbm.end()), back));
@@ -158,7 +142,7 @@ TEST_F(RoundTrip, DumpToolWritesPagesAndReportsDamage) {
   std::string damaged = ocmtest::Bytes(driver.written);
   damaged.resize(damaged.size() / 2);
   jobstream::WriteFile(root_ + "/cut.prn", damaged);
-  EXPECT_EQ(RunProgram({tool, root_ + "/cut.prn"}), 1);
+  EXPECT_EQ(mfp::test::RunPathProgram({tool, root_ + "/cut.prn"}), 1);
 }
 
 }  // namespace

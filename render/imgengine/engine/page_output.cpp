@@ -1,0 +1,194 @@
+// Drawing page sides and handing them to the output module.
+#include "page_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "imgengine/job_log.h"
+
+namespace ime {
+
+using imgraster::PageFormat;
+using imgraster::PageObjects;
+using imgraster::Place;
+using imgraster::Rasteriser;
+using imgraster::Result;
+using imgraster::Strip;
+using metstream::Record;
+
+namespace {
+
+constexpr uint32_t kPageDuplex = metstream::kPageDuplexLong | metstream::kPageDuplexShort;
+constexpr uint32_t kObjectGraphics = 2;    // the conversions' object flags
+constexpr size_t kStripBytes = 4u << 20;   // of 24-bit pixels per strip
+
+// One drawing record and where it is drawn.
+struct Drawing {
+  const Record* record;
+  const PageObjects* objects;
+  int dx, dy;
+};
+
+std::string TypeName(uint16_t type) {
+  const char* name = metstream::RecordTypeName(type);
+  return name ? name : "record type " + std::to_string(type);
+}
+
+// Thousandths of an inch of `pixels` at `dpi`.
+LONG Thousandths(int32_t pixels, int dpi) {
+  return static_cast<LONG>((static_cast<long long>(pixels) * 1000 + dpi / 2) / dpi);
+}
+
+}  // namespace
+
+PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour)
+    : module_(module), log_(log), xdpi_(job.header.resolutionX), ydpi_(job.header.resolutionY), colour_(colour) {}
+
+bool PageOutput::BeginSheet(const ime::Page& page) {
+  const metstream::MetPageHeader& h = page.header;
+  const POINT resolution{xdpi_, ydpi_};
+  const POINT paper{Thousandths(h.physWidth, xdpi_), Thousandths(h.physHeight, ydpi_)};
+  char media[sizeof h.mediaType + 1] = {};
+  std::memcpy(media, h.mediaType, sizeof h.mediaType);
+  const ImoSlots& s = module_.slots();
+  if (!module_.Check("ImoSheetBegin", s.SheetBegin(module_.context(), &resolution, &paper, h.bin, media,
+                                                   (h.flags & kPageDuplex) ? 1 : 0, 0)))
+    return false;
+  sheetOpen_ = true;
+  sidesOnSheet_ = 0;
+  ++counts_.sheets;
+  return true;
+}
+
+bool PageOutput::EndSheet() {
+  sheetOpen_ = false;
+  return module_.Check("ImoSheetEnd", module_.slots().SheetEnd(module_.context()));
+}
+
+bool PageOutput::Page(const ime::Page& page, const Overlays& overlays) {
+  const uint32_t flags = page.header.flags;
+  const bool twoSided = (flags & kPageDuplex) != 0;
+  if (page.header.pagesPerSheet > 1 && !counts_.pagesPerSheetNoted) {
+    log_.Notice("%u pages per sheet are not laid out yet: each page is printed on a side of its own",
+                page.header.pagesPerSheet);
+    counts_.pagesPerSheetNoted = true;
+  }
+  // A side that cannot share the open sheet ends it first.
+  if (sheetOpen_ && (sidesOnSheet_ >= 2 || !twoSided || (flags & metstream::kPageSheetClosed)) && !EndSheet())
+    return false;
+  if (!sheetOpen_ && !BeginSheet(page)) return false;
+  if (!Side(page, overlays)) return false;
+  ++sidesOnSheet_;
+  ++counts_.pages;
+  return twoSided || EndSheet();
+}
+
+bool PageOutput::Finish() { return !sheetOpen_ || EndSheet(); }
+
+bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
+  const metstream::MetPageHeader& h = page.header;
+  const long long width = static_cast<long long>(h.physWidth) - h.offsets[0] - h.offsets[2];
+  const long long height = static_cast<long long>(h.physHeight) - h.offsets[1] - h.offsets[3];
+  const bool offsetsFit = h.offsets[0] >= 0 && h.offsets[1] >= 0 && h.offsets[2] >= 0 && h.offsets[3] >= 0;
+  if (!offsetsFit || width <= 0 || height <= 0 || width > kMaxSideEdge || height > kMaxSideEdge ||
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxSidePixels) {
+    log_.Error("page %zu at offset %llu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)",
+               page.number, static_cast<unsigned long long>(page.offset), h.physWidth, h.physHeight, h.offsets[0],
+               h.offsets[1], h.offsets[2], h.offsets[3]);
+    return false;
+  }
+  const PageFormat format{static_cast<int>(width), static_cast<int>(height), xdpi_, ydpi_, colour_};
+
+  // The page's objects first, then what it draws: its own records and the
+  // recordings it places.
+  PageObjects objects;
+  std::vector<Drawing> drawings;
+  auto place = [&](uint32_t id, int dx, int dy, uint64_t at) {
+    const auto it = overlays.find(id);
+    if (it == overlays.end()) {
+      log_.Error("page %zu places recording %u at offset %llu, which the job does not hold", page.number, id,
+                 static_cast<unsigned long long>(at));
+      return false;
+    }
+    for (const Record& r : it->second->recording.run.records)
+      if (!PageObjects::IsObjectRecord(r.type)) drawings.push_back({&r, &it->second->objects, dx, dy});
+    return true;
+  };
+  for (const Record& r : page.run.records) {
+    if (PageObjects::IsObjectRecord(r.type)) {
+      if (objects.Keep(r) == Result::kDamaged) {
+        log_.Error("page %zu: the %s record at offset %zu is damaged", page.number, TypeName(r.baseType()).c_str(),
+                   r.offset);
+        return false;
+      }
+    } else if (r.baseType() == metstream::kMetOverlayRef) {
+      const metstream::MetOverlayRef ref = metstream::RecordAs<metstream::MetOverlayRef>(r);
+      if (!place(ref.id, ref.x, ref.y, r.offset)) return false;
+    } else {
+      drawings.push_back({&r, &objects, 0, 0});
+    }
+  }
+  if ((h.flags & (metstream::kPageEmptyOverlay | metstream::kPageEmptyOverlay2)) && h.emptyOverlayId &&
+      !place(h.emptyOverlayId, 0, 0, page.offset))
+    return false;
+
+  const int planes = colour_ ? 4 : 1;
+  const DWORD stride = static_cast<DWORD>((width + 31) / 32 * 4);
+  std::vector<uint8_t> bits[4];
+  DWORD ink[4] = {};
+  const ImoSlots& s = module_.slots();
+  if (drawings.empty()) {
+    ++counts_.blankPages;
+  } else {
+    for (int p = 0; p < planes; ++p) bits[p].assign(static_cast<size_t>(stride) * height, 0);
+    const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (width * 3), 1, 256));
+    const int inkBytes = colour_ ? 4 : 1;
+    std::vector<uint8_t> inks(static_cast<size_t>(rows) * width * inkBytes);
+    Rasteriser raster(format);
+    for (int top = 0; top < height; top += rows) {
+      Strip strip(format, top, static_cast<int>(std::min<long long>(rows, height - top)));
+      for (const Drawing& d : drawings) {
+        const Result result = raster.Draw(*d.record, Place{strip, *d.objects, d.dx, d.dy});
+        if (result == Result::kDamaged) {
+          log_.Error("page %zu: the %s record at offset %zu names an object the page does not hold", page.number,
+                     TypeName(d.record->baseType()).c_str(), d.record->offset);
+          return false;
+        }
+        if (top == 0 && result == Result::kNotRendered) ++counts_.notRendered[d.record->baseType()];
+      }
+      if (!strip.touched()) continue;
+      EngImage source{OCM_COLOR_BGR24, format.width, strip.rows(), 24, strip.stride(), strip.pixels()};
+      EngImage target{colour_ ? static_cast<DWORD>(OCM_COLOR_CMYK32) : static_cast<DWORD>(OCM_COLOR_GRAY8),
+                      format.width, strip.rows(), static_cast<DWORD>(inkBytes * 8), format.width * inkBytes,
+                      inks.data()};
+      if (!module_.Check("ImoColorConvertImage", s.ColorConvertImage(module_.context(), kObjectGraphics, &source,
+                                                                     &target)))
+        return false;
+      EngHalftoneJob job{};
+      job.source = &target;
+      job.originX = h.offsets[0];
+      job.originY = h.offsets[1] + top;
+      for (int p = 0; p < planes; ++p)
+        job.planes[p] = EngImage{OCM_COLOR_GRAY1, format.width, strip.rows(), 1, static_cast<LONG>(stride),
+                                 bits[p].data() + static_cast<size_t>(top) * stride};
+      BYTE pixelFormat = static_cast<BYTE>(target.format & 0xFF);
+      if (!module_.Check("ImoHalftoneObject",
+                         s.HalftoneObject(module_.context(), &pixelFormat, reinterpret_cast<ULONG_PTR>(&job))))
+        return false;
+      for (int p = 0; p < planes; ++p) ink[p] += job.inkBytes[p];
+    }
+  }
+
+  // The side as one band of the printable area.
+  const RECT rect{h.offsets[0], h.offsets[1], static_cast<LONG>(h.offsets[0] + width),
+                  static_cast<LONG>(h.offsets[1] + height)};
+  if (!module_.Check("ImoBandBegin", s.BandBegin(module_.context(), colour_ ? 1 : 0, &rect, 0, 0, 0))) return false;
+  ImoBandRecord band{};
+  band.format = colour_ ? IMO_BAND_FOUR_PLANES : IMO_BAND_ONE_PLANE;
+  for (int p = 0; p < planes; ++p)
+    band.planes[p] = ImoBandPlane{ink[p], 0, stride, static_cast<DWORD>(height), bits[p].empty() ? nullptr : bits[p].data()};
+  return module_.Check("ImoBandData", s.BandData(module_.context(), &band)) &&
+         module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
+}
+
+}  // namespace ime

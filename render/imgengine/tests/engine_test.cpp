@@ -1,0 +1,230 @@
+// ImeRender from a fixture metafile through each output module and back:
+// the job stream is read by the dump tool's decoder (and a plane by
+// jbigkit's jbgtopbm), and holds the rectangles drawn. Damaged metafiles
+// and bad modules fail the job with a line in the log, never a job that
+// looks complete.
+#include <gtest/gtest.h>
+
+
+#include <fstream>
+#include <iterator>
+
+#include "imgengine/ime.h"
+#include "jobstream.h"
+#include "program_run.h"
+#include "ink_check.h"
+#include "metafile_builder.h"
+#include "test_support.h"
+#include "ui16/ocm_data.h"
+#include "win/files.h"
+#include "win/module.h"
+#include "win/paths.h"
+
+namespace imetest {
+namespace {
+
+constexpr int kDpi = 200;
+constexpr int kWidth = 1696, kHeight = 2200;  // 8.48 x 11 inches
+const uint32_t kBlack = MetafileBuilder::Rgb(0, 0, 0);
+
+struct Render {
+  DWORD answer = 0;
+  std::string output;
+  std::string log;
+};
+
+BOOL Collect(void* context, const void* data, DWORD count) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), count);
+  return TRUE;
+}
+BOOL Refuse(void*, const void*, DWORD) { return FALSE; }
+
+std::string LinuxPath(const char* windowsPath) {
+  std::string linux;
+  EXPECT_TRUE(mfp::MapPath(windowsPath, linux));
+  return linux;
+}
+
+class EngineTest : public mfp::test::RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    std::filesystem::create_directories(LinuxPath("C:\\TEMP"));
+    engine_ = LoadLibraryA("imgengine.dll");
+    ASSERT_NE(engine_, nullptr) << mfp::LastModuleLoadError();
+    render_ = reinterpret_cast<ImeRenderFn>(GetProcAddress(engine_, IME_RENDER_EXPORT));
+    ASSERT_NE(render_, nullptr);
+  }
+  void TearDown() override {
+    if (engine_) FreeLibrary(engine_);
+    RootFixture::TearDown();
+  }
+
+  // The stream as a metafile, its whole length posted as the document's
+  // end, rendered on this thread.
+  Render Run(const std::string& stream, const char* module, ImeOutputCallback callback = Collect) {
+    std::ofstream(LinuxPath("C:\\TEMP\\QLIMG1.MET"), std::ios::binary) << stream;
+    HANDLE file = CreateFileA("C:\\TEMP\\QLIMG1.MET", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    RenderChannel* channel = ime::CreateRenderChannel();
+    LogContext* log = ime::CreateLogContext("C:\\TEMP\\imeLog.txt");
+    ime::PostDocumentEnd(channel, DWORD(stream.size()));
+    RenderOptions options{sizeof(RenderOptions), 0, 4194304, {}};
+    Render r;
+    r.answer = render_("QL Printer", 1, channel, module, &options, log, file, &r.output, 0, 0, callback);
+    CloseHandle(file);
+    ime::FreeLogContext(log);
+    ime::DestroyRenderChannel(channel);
+    std::ifstream in(LinuxPath("C:\\TEMP\\imeLog.txt"));
+    r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+  }
+
+  HMODULE engine_ = nullptr;
+  ImeRenderFn render_ = nullptr;
+};
+
+// Two pages: a bar at the top of the first, a square on the second.
+MetafileBuilder TwoPages(const std::string& jobData = "") {
+  MetafileBuilder m(kDpi, kDpi, 0, 1, jobData);
+  m.BeginPage(kWidth, kHeight).SolidRect(100, 50, 900, 150, kBlack).EndPage();
+  m.BeginPage(kWidth, kHeight).FillRect(400, 400, 600, 600, kBlack).EndPage();
+  m.EndJob();
+  return m;
+}
+
+TEST_F(EngineTest, PrinterJobHoldsEachPageAsOneBandWithWhatWasDrawn) {
+  const Render r = Run(TwoPages().bytes(), "ocmprn.dll");
+  ASSERT_EQ(r.answer, 0u) << r.log;
+  jobstream::PrinterJob job;
+  std::vector<jobstream::Problem> problems;
+  jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(r.output.data()), r.output.size(), job, problems);
+  ASSERT_TRUE(problems.empty()) << problems[0].text;
+  EXPECT_TRUE(job.endOfJob);
+  ASSERT_EQ(job.bands.size(), 2u);
+  for (const jobstream::Band& band : job.bands) {
+    ASSERT_EQ(band.planes.size(), 1u);
+    EXPECT_EQ(band.planes[0].image.width, kWidth);
+    EXPECT_EQ(band.planes[0].image.height, kHeight);
+  }
+  EXPECT_TRUE(InkOnlyIn(job.bands[0].planes[0].image, RECT{100, 50, 900, 150}));
+  EXPECT_TRUE(InkOnlyIn(job.bands[1].planes[0].image, RECT{400, 400, 600, 600}));
+  EXPECT_TRUE(jobstream::WritePng(root_ + "/page1.png", job.bands[0].planes[0].image));
+
+  // The first plane as jbigkit reads it.
+  const std::vector<uint8_t>& bie = job.bands[0].planes[0].bie;
+  jobstream::WriteFile(root_ + "/plane.jbg", std::string(bie.begin(), bie.end()));
+  ASSERT_EQ(mfp::test::RunPathProgram({"jbgtopbm", root_ + "/plane.jbg", root_ + "/plane.pbm"}), 0);
+  std::ifstream pbm(root_ + "/plane.pbm", std::ios::binary);
+  imo::Raster decoded;
+  ASSERT_TRUE(imo::ReadPbm(std::string(std::istreambuf_iterator<char>(pbm), {}), decoded));
+  EXPECT_TRUE(decoded.SamePixels(job.bands[0].planes[0].image));
+  EXPECT_NE(r.log.find("2 page(s) on 2 sheet(s)"), std::string::npos) << r.log;
+}
+
+TEST_F(EngineTest, FaxJobHoldsThePagesAndTheDestination) {
+  ui16::ocm_data data{};
+  data.dwColorFormat = 0x4000;
+  data.sXResolution = data.sYResolution = kDpi;
+  data.ReceiveInfoCount = 1;
+  data.DocumentCopies = 1;
+  std::memcpy(data.ReceiveInfo[0].Fax, "0123456", 7);
+  const Render r =
+      Run(TwoPages(std::string(reinterpret_cast<const char*>(&data), sizeof data)).bytes(), "ocmfax.dll");
+  ASSERT_EQ(r.answer, 0u) << r.log;
+  jobstream::FaxJob job;
+  std::vector<jobstream::Problem> problems;
+  jobstream::ParseFaxJob(reinterpret_cast<const uint8_t*>(r.output.data()), r.output.size(), job, problems);
+  ASSERT_TRUE(problems.empty()) << problems[0].text;
+  EXPECT_TRUE(job.endOfJob);
+  EXPECT_EQ(job.destinations, std::vector<std::string>{"0123456"});
+  ASSERT_EQ(job.pages.size(), 2u);
+  const imo::Raster first = jobstream::FaxPagePicture(job.pages[0]);
+  EXPECT_TRUE(InkOnlyIn(first.Crop(0, 0, kWidth, kHeight), RECT{100, 50, 900, 150}));
+  EXPECT_TRUE(InkOnlyIn(jobstream::FaxPagePicture(job.pages[1]).Crop(0, 0, kWidth, kHeight), RECT{400, 400, 600, 600}));
+}
+
+// A damaged stream or a module that cannot be used: the job fails with
+// the reason in the log; what reached the output is a device job the module
+// closed (its document cancelled), never one cut off in the middle.
+struct BadJob {
+  const char* name;
+  std::string (*stream)();
+  const char* module;
+  const char* logged;
+};
+void PrintTo(const BadJob& c, std::ostream* out) { *out << c.name; }
+
+std::string Whole() { return TwoPages().bytes(); }
+std::string Truncated() {
+  const std::string s = Whole();
+  return s.substr(0, s.size() - 20);
+}
+std::string BadLength() {
+  MetafileBuilder m(kDpi, kDpi);
+  m.BeginPage(kWidth, kHeight);
+  m.Append(std::string("\x20\0\0\0\xff\xff\xff\x7f", 8));  // a solid rectangle claiming 2 GB
+  return m.bytes();
+}
+std::string UnknownType() {
+  MetafileBuilder m(kDpi, kDpi);
+  m.BeginPage(kWidth, kHeight).Record(0x7777, 0, "xxxx").EndPage().EndJob();
+  return m.bytes();
+}
+std::string PageNeverEnds() {
+  MetafileBuilder m(kDpi, kDpi);
+  m.BeginPage(kWidth, kHeight).SolidRect(0, 0, 10, 10, kBlack);
+  return m.bytes();
+}
+std::string NoMagic() { return Whole().substr(8); }
+
+const BadJob kBadJobs[] = {
+    {"truncated", Truncated, "ocmprn.dll", "the metafile is damaged"},
+    {"bad_length", BadLength, "ocmprn.dll", "larger than any record may be"},
+    {"unknown_type", UnknownType, "ocmprn.dll", "the metafile is damaged"},
+    {"page_never_ends", PageNeverEnds, "ocmprn.dll", "never ends"},
+    {"no_magic", NoMagic, "ocmprn.dll", "does not begin with the magic record"},
+    {"module_with_path", Whole, "C:\\WINDOWS\\SYSTEM\\ocmprn.dll", "without a path"},
+    {"no_such_module", Whole, "nosuch.dll", "cannot be loaded"},
+    {"not_a_module", Whole, "prnengine.dll", "is no output module"},
+    {"no_module", Whole, nullptr, "without a path"},
+};
+
+class EngineBadJobTest : public EngineTest, public ::testing::WithParamInterface<BadJob> {};
+
+TEST_P(EngineBadJobTest, FailsWithTheReasonLogged) {
+  const BadJob& c = GetParam();
+  const Render r = Run(c.stream(), c.module);
+  EXPECT_NE(r.answer, 0u);
+  EXPECT_NE(r.log.find(" ERROR "), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(c.logged), std::string::npos) << r.log;
+  if (!r.output.empty()) {
+    jobstream::PrinterJob job;
+    std::vector<jobstream::Problem> problems;
+    jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(r.output.data()), r.output.size(), job, problems);
+    EXPECT_TRUE(problems.empty()) << problems[0].text;
+    EXPECT_TRUE(job.endOfJob);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, EngineBadJobTest, ::testing::ValuesIn(kBadJobs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, OutputTheCallbackRefusesEndsTheJob) {
+  const Render r = Run(Whole(), "ocmprn.dll", Refuse);
+  EXPECT_EQ(r.answer, DWORD(IME_NO_OUTPUT)) << r.log;
+}
+
+// What the rasteriser cannot draw yet is counted and named in the log;
+// the page is still printed.
+TEST_F(EngineTest, RecordsNotRenderedYetAreCountedInTheLog) {
+  MetafileBuilder m(kDpi, kDpi);
+  m.BeginPage(kWidth, kHeight).Raw("escape data").SolidRect(0, 0, 8, 8, kBlack).EndPage().EndJob();
+  const Render r = Run(m.bytes(), "ocmprn.dll");
+  ASSERT_EQ(r.answer, 0u) << r.log;
+  EXPECT_NE(r.log.find("not rendered yet: 1 MetRawData"), std::string::npos) << r.log;
+}
+
+}  // namespace
+}  // namespace imetest
