@@ -131,7 +131,7 @@ TEST_F(SpoolHookTest, ProcessorNamedByItsModuleAlone) {
 }
 
 TEST_F(SpoolHookTest, JobWaitsUntilTheProcessorIsThere) {
-  ASSERT_TRUE(AddTestPrinter("Office", "C:\\OUT\\office.prn", "PPR"));
+  ASSERT_TRUE(AddTestPrinter("Office", "C:\\OUT\\office.prn", "NOPP"));
   EXPECT_EQ(StreamJob("Office", "report"), 1) << "spooled; waiting is no failure of the job";
   EXPECT_FALSE(Exists("C:\\OUT\\office.prn"));
   std::vector<SpoolJobInfo> jobs = Jobs();
