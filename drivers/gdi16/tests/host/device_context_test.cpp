@@ -64,6 +64,7 @@ TEST_P(DeviceContextTest, TheCopyCountIsKeptWhole) {
   int kept = -1;
   EXPECT_EQ(Escape(dc_, SETCOPYCOUNT, sizeof copies, reinterpret_cast<LPCSTR>(&copies), &kept), 1);
   EXPECT_EQ(kept, 300);
+  KeepPrintedJobs(GetParam().printer);
   EXPECT_EQ(PrintDocument(dc_, "Copies", nullptr, 1), 1);
   EXPECT_EQ(RecordOf<MetJobHeader>(Parse(JobData()), kMetJobHeader).copies, 300);
 }

@@ -4,8 +4,9 @@
 // the record-stream dump tool.
 //
 // The render program of a locally rendered job is the test stand-in
-// (testspl, which hands the metafile's bytes back), so the output file of a
-// "FILE:" job holds the record stream again. The fax build's job functions
+// (testspl, which hands the metafile's bytes back), so the spool job of a
+// "FILE:" job holds the record stream again, and the print processor renders
+// it on its way to the file, as it renders the jobs of spooled ports. The fax build's job functions
 // reach the stand-ins of the destinations sheet and the cover-page program.
 #pragma once
 
@@ -74,6 +75,8 @@ class HostFixture : public mfp::test::SpoolFixture {
 
   // A printer of `model` on `port`, set up by mfp-printer (with the text of
   // a driver INI when given), whose render program is the test stand-in.
+  // The printer models render through the printer's output module (the
+  // driver files name the fax build's).
   void SetUpPrinter(const char* printer, const char* model, const char* port, const std::string& ini = "") {
     std::vector<std::string> args{"add", printer, model, "--port", port};
     if (!ini.empty()) {
@@ -83,10 +86,26 @@ class HostFixture : public mfp::test::SpoolFixture {
     }
     const auto r = mfp::test::RunBuiltProgram(root_, "mfp-printer", args);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
-    const char program[] = "TESTSPL.EXE";
-    ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(printer), const_cast<LPSTR>("RenderExe"), REG_SZ,
-                                reinterpret_cast<LPBYTE>(const_cast<char*>(program)), sizeof program),
+    SetPrinterString(printer, "RenderExe", "TESTSPL.EXE");
+    if (std::string(model) != kSampleModels[0].model) SetPrinterString(printer, "Ocm", "ocmprn.DLL");
+  }
+  static void SetPrinterString(const char* printer, const char* name, const std::string& value) {
+    ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(printer), const_cast<LPSTR>(name), REG_SZ,
+                                reinterpret_cast<LPBYTE>(const_cast<char*>(value.c_str())), DWORD(value.size() + 1)),
               ERROR_SUCCESS);
+  }
+  // The printer keeps its printed jobs, so their record streams can be read
+  // after the print processor has printed them.
+  static void KeepPrintedJobs(const char* printer) {
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(printer), &h, nullptr));
+    DWORD needed = 0;
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterA(h, 2, info.data(), needed, &needed));
+    reinterpret_cast<PRINTER_INFO_2A*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+    EXPECT_TRUE(SetPrinterA(h, 2, info.data(), 0));
+    ClosePrinter(h);
   }
 
   // The dump tool on a Linux file or a spool job ("--job N").

@@ -21,6 +21,7 @@ class LocalRenderingTest : public HostFixture {
     HostFixture::SetUp();
     setenv("MFP_RENDER_WINDOW_WAIT", "1000", 1);
     SetUpPrinter(kPrinter, "VERANTOP4100", "FILE:");
+    KeepPrintedJobs(kPrinter);
   }
   // The render program's process ids the stand-in logged.
   std::vector<pid_t> Started() {

@@ -48,6 +48,7 @@ class PrintDocumentTest : public HostFixture, public ::testing::WithParamInterfa
 TEST_P(PrintDocumentTest, ASpooledPortGetsTheRecordStream) {
   const SampleModel& m = GetParam();
   SetUpPrinter(m.printer, m.model, "LPT1:");
+  KeepPrintedJobs(m.printer);
   HDC dc = CreateDC(nullptr, m.printer, nullptr, nullptr);
   ASSERT_NE(dc, nullptr) << GetLastError();
   EXPECT_EQ(PrintDocument(dc, "Spooled", nullptr, 2), 1);
@@ -57,6 +58,7 @@ TEST_P(PrintDocumentTest, ASpooledPortGetsTheRecordStream) {
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].datatype, "QUMF");
   EXPECT_EQ(jobs[0].document, "Spooled");
+  EXPECT_EQ(jobs[0].state, mfp::SpoolJobState::Printed);  // by the print processor
   ExpectJob(JobData(), "Spooled");
   // The dump tool finds the framing whole, and each spooler page holds one
   // page of the stream.
