@@ -64,21 +64,23 @@ void JobLog::Write(int level, const char* function, const char* text) {
 }
 
 void JobLog::Error(const char* format, ...) {
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  WriteFormatted(ENG_LOG_ERROR, format, args);
   va_end(args);
-  Write(ENG_LOG_ERROR, function_, text);
 }
 
 void JobLog::Notice(const char* format, ...) {
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  WriteFormatted(ENG_LOG_NOTICE, format, args);
   va_end(args);
-  Write(ENG_LOG_NOTICE, function_, text);
+}
+
+void JobLog::WriteFormatted(int level, const char* format, va_list args) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  Write(level, function_, text);
 }
 
 }  // namespace ime

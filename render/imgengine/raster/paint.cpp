@@ -148,6 +148,13 @@ Result ResolvePen(uint32_t reference, const PageObjects& objects, bool colourPag
   return Result::kDrawn;
 }
 
+Result ResolveDrawing(uint32_t brush, uint32_t pen, uint32_t clip, const PageObjects& objects, bool colourPage,
+                      BrushPenClip* d) {
+  Result res = ResolveBrush(brush, objects, colourPage, &d->fills, &d->colour);
+  res = Worse(res, ResolvePen(pen, objects, colourPage, &d->pen));
+  return Worse(res, ResolveClip(clip, objects, &d->clip));
+}
+
 void DrawLine(SpanTarget& target, long long x1, long long y1, long long x2, long long y2, const Pen& pen,
               uint8_t rop2) {
   const Paint paint{pen.colour, rop2};

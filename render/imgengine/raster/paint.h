@@ -66,6 +66,17 @@ Result ResolveClip(uint32_t reference, const PageObjects& objects, const std::ve
 Result ResolveBrush(uint32_t reference, const PageObjects& objects, bool colourPage, bool* fills, Colour* colour);
 Result ResolvePen(uint32_t reference, const PageObjects& objects, bool colourPage, Pen* pen);
 
+// What a record that fills and outlines draws with: its brush, pen and clip.
+struct BrushPenClip {
+  bool fills = false;
+  Colour colour;
+  Pen pen;
+  const std::vector<Rect>* clip = nullptr;
+};
+// All three resolved; the worst of their answers.
+Result ResolveDrawing(uint32_t brush, uint32_t pen, uint32_t clip, const PageObjects& objects, bool colourPage,
+                      BrushPenClip* d);
+
 // The worse of two answers (damaged over not rendered over drawn).
 Result Worse(Result a, Result b);
 

@@ -88,13 +88,12 @@ void FillPieces(SpanTarget& target, const std::vector<Piece>& pieces, bool windi
 
 Result Rasteriser::PolyOutput(const Record& r, const Place& place) {
   const MetPolyOutput rec = RecordAs<MetPolyOutput>(r);
-  bool fills = false;
-  Colour colour;
-  Pen pen;
-  const std::vector<Rect>* clip = nullptr;
-  Result res = ResolveBrush(rec.brush, place.objects, format_.colour, &fills, &colour);
-  res = Worse(res, ResolvePen(rec.pen, place.objects, format_.colour, &pen));
-  res = Worse(res, ResolveClip(rec.clip, place.objects, &clip));
+  BrushPenClip d;
+  Result res = ResolveDrawing(rec.brush, rec.pen, rec.clip, place.objects, format_.colour, &d);
+  const bool fills = d.fills;
+  const Colour colour = d.colour;
+  const Pen& pen = d.pen;
+  const std::vector<Rect>* clip = d.clip;
   const Record* list = place.objects.PointList(rec.pointList);
   if (!list) res = Worse(res, Result::kDamaged);
   if (res != Result::kDrawn) return res;

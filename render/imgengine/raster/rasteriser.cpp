@@ -35,14 +35,14 @@ Result Rasteriser::SolidRect(const Record& r, const Place& place) {
 
 Result Rasteriser::FillRect(const Record& r, const Place& place) {
   const MetFillRect rec = RecordAs<MetFillRect>(r);
-  bool fills = false;
-  Colour colour;
-  Pen pen;
-  const std::vector<Rect>* clip = nullptr;
-  Result res = ResolveBrush(rec.brush, place.objects, format_.colour, &fills, &colour);
-  res = Worse(res, ResolvePen(rec.pen, place.objects, format_.colour, &pen));
-  res = Worse(res, ResolveClip(rec.clip, place.objects, &clip));
-  if (res != Result::kDrawn) return res;
+  BrushPenClip d;
+  if (Result res = ResolveDrawing(rec.brush, rec.pen, rec.clip, place.objects, format_.colour, &d);
+      res != Result::kDrawn)
+    return res;
+  const bool fills = d.fills;
+  const Colour colour = d.colour;
+  const Pen& pen = d.pen;
+  const std::vector<Rect>* clip = d.clip;
   SpanTarget target(place, format_, clip);
   const Rect rect{rec.rect[0], rec.rect[1], rec.rect[2], rec.rect[3]};
   if (rect.Empty()) return Result::kDrawn;

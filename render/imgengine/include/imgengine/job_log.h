@@ -4,6 +4,7 @@
 // is "<date> <time> ERROR|NOTICE <function>: <text>".
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 #include "imgengine/ime.h"
@@ -28,6 +29,7 @@ class JobLog {
 
  private:
   void Write(int level, const char* function, const char* text);
+  void WriteFormatted(int level, const char* format, va_list args);
   static int EngineMessage(void* self, int level, const char* function, const char* text);
   LogContext* context_;
   const char* function_;
