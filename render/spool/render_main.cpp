@@ -42,6 +42,7 @@ DWORD WaitSetting(const char* name, DWORD fallback) {
 // WM_QUIT came first.
 bool RunRenderLoop(EngineWindow& w, ime::JobLog& log) {
   bool parentNoted = false;
+  DWORD stopTick = 0;  // when the engine was first seen told to stop
   while (!(w.flags & kEngineFinished)) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -54,10 +55,17 @@ bool RunRenderLoop(EngineWindow& w, ime::JobLog& log) {
     if (r == WAIT_OBJECT_0) {
       w.EngineEnded();
     } else if (r == WAIT_TIMEOUT) {
+      // An engine that was told to stop and does not end keeps nothing
+      // worth waiting for: the program ends without it.
+      if ((w.flags & kCancelRequested) && !stopTick) stopTick = GetTickCount();
+      if (stopTick && GetTickCount() - stopTick >= kEngineStopWait) {
+        log.Error("the engine does not stop; the program ends");
+        ExitProcess(1);
+      }
       if (!parentNoted && mfp::ParentProcessEnded()) {
         log.Error("the printer driver has ended; the job is stopped");
         parentNoted = true;
-        w.flags |= kRenderError;
+        w.flags |= kRenderError | kCancelRequested;
         w.Stop();
       }
     } else if (r != WAIT_OBJECT_0 + 1) {
