@@ -1,6 +1,7 @@
 // The render program's window and what it answers the driver.
 #include "engine_window.h"
 
+#include "metafile_capture.h"
 #include "win/system.h"
 
 namespace spoolrender {
@@ -79,6 +80,9 @@ void EngineWindow::EngineEnded() {
   engineResult = code;
   if (code != 0 || !(flags & kDocumentComplete)) flags |= kRenderError;
   flags |= kEngineFinished;
+  // Before any answer can say the job is over: the driver deletes the
+  // metafile once it has its last answer.
+  if (printer) CaptureMetafile(printer, metafilePath, jobId);
 }
 
 void EngineWindow::Stop() {

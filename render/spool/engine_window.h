@@ -50,7 +50,7 @@ struct EngineWindow {
   bool finishedAnswered = false;
 
   // The engine thread ended: the error bit when it failed or ended before
-  // the document was complete. Main thread only.
+  // the document was complete, and the MetCapture copy. Main thread only.
   void EngineEnded();
   // Stops the job: the ring aborted, the engine told to stop.
   void Stop();

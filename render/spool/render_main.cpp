@@ -14,7 +14,6 @@
 #include "command_line.h"
 #include "engine_thread.h"
 #include "imgengine/job_log.h"
-#include "metafile_capture.h"
 #include "win/errors.h"
 #include "win/files.h"
 #include "win/module.h"
@@ -137,7 +136,6 @@ int RenderMain() {
     } else {
       const bool engineEnded = RunRenderLoop(*window, log);
       if (engineEnded) {
-        if (args.hasPrinter) CaptureMetafile(args.printer, args.metafile, args.jobId);
         CloseHandle(metafile);
         metafile = INVALID_HANDLE_VALUE;
         // A cancelled job has no data left that anyone waits for.

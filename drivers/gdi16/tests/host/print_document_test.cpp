@@ -72,17 +72,20 @@ TEST_P(PrintDocumentTest, ASpooledPortGetsTheRecordStream) {
 TEST_P(PrintDocumentTest, AFilePortIsRenderedLocally) {
   const SampleModel& m = GetParam();
   SetUpPrinter(m.printer, m.model, "FILE:");
+  KeepPrintedJobs(m.printer);
   HDC dc = CreateDC(nullptr, m.printer, nullptr, nullptr);
   ASSERT_NE(dc, nullptr) << GetLastError();
   EXPECT_EQ(PrintDocument(dc, "Local", "C:\\OUT\\doc.prn", 2), 1);
   EXPECT_TRUE(DeleteDC(dc));
 
-  // The stand-in handed the metafile back: the job holds the stream.
+  // The stand-in handed the metafile back: the job holds the stream, and
+  // the print processor printed it into the document's output file.
   const std::string data = JobData();
   ExpectJob(data, "Local");
   const auto jobs = Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].port, "C:\\OUT\\doc.prn");  // the document's output name
+  EXPECT_EQ(jobs[0].state, mfp::SpoolJobState::Printed);
   const auto r = Dump({Linux(jobs[0].dataFile.c_str())});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
 
