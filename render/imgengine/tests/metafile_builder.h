@@ -3,6 +3,8 @@
 // recordings, pages of drawing records, the job end.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -114,9 +116,20 @@ class MetafileBuilder {
     l.rop = rop;
     return Add(l);
   }
-  // A clip of rectangles (none: its bounds alone).
+  // A clip of rectangles within its bounds (none: the bounds alone; no
+  // bounds given: those of the rectangles).
   MetafileBuilder& Clip(uint32_t id, const std::vector<std::vector<int32_t>>& rects, int32_t l = 0, int32_t t = 0,
                         int32_t r = 0, int32_t b = 0) {
+    if (l == 0 && t == 0 && r == 0 && b == 0 && !rects.empty()) {
+      l = t = INT32_MAX;
+      r = b = INT32_MIN;
+      for (const auto& rect : rects) {
+        l = std::min(l, rect[0]);
+        t = std::min(t, rect[1]);
+        r = std::max(r, rect[2]);
+        b = std::max(b, rect[3]);
+      }
+    }
     MetClipRects c{};
     c.hdr = {kMetClipRects, 0, uint32_t(sizeof c + 16 * rects.size())};
     c.id = id;
@@ -152,6 +165,16 @@ class MetafileBuilder {
     l.hdr = {kMetPointList, 0, uint32_t(sizeof l + body.size())};
     l.id = id;
     l.pieces = uint32_t(pieces.size());
+    // The bounds of the points: min x, min y, max x + 1, max y + 1.
+    bool any = false;
+    for (const auto& [flags, xy] : pieces)
+      for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+        l.bounds[0] = any ? std::min(l.bounds[0], xy[i]) : xy[i];
+        l.bounds[1] = any ? std::min(l.bounds[1], xy[i + 1]) : xy[i + 1];
+        l.bounds[2] = any ? std::max(l.bounds[2], xy[i] + 1) : xy[i] + 1;
+        l.bounds[3] = any ? std::max(l.bounds[3], xy[i + 1] + 1) : xy[i + 1] + 1;
+        any = true;
+      }
     return Add(l, body);
   }
   MetafileBuilder& Poly(uint32_t list, uint32_t brush, uint32_t pen, uint8_t fillMode, uint32_t clip = 0,

@@ -174,10 +174,10 @@ TEST_F(RasterTest, KindsNotDrawnYetAndMissingObjectsAreAnswered) {
   MetafileBuilder m = Page();
   const std::string text(kTextFixed - 8, '\0'), blt(kBitBltSize - 8, '\0');
   m.Record(kMetText, 0, text).Record(kMetBitBlt, 0, blt);
-  m.Record(kMetBrushPattern, 0, std::string("\x09\0\0\0\x01\0\0\0", 8)).SolidRect(0, 0, 5, 5, 9);  // a pattern
+  m.Record(kMetBrushPattern, 0, std::string("\x09\0\0\0\x01\0\0\x80", 8)).FillRect(0, 0, 5, 5, 9);  // a pattern
   m.Pen(3, 0x0A, 1, kBlack).Line(0, 0, 5, 5, 3);                                                    // dashed
   m.PointList(2, {{5, {0, 0, 1, 1, 2, 2, 3, 3}}}).Poly(2, kRed, 0, 1);                              // a curve
-  m.SolidRect(0, 0, 5, 5, 77).Line(0, 0, 5, 5, kBlack, 99).Poly(42, kRed, 0, 1);                    // missing
+  m.FillRect(0, 0, 5, 5, 77).Line(0, 0, 5, 5, kBlack, 99).Poly(42, kRed, 0, 1);                     // missing
   const std::vector<Result> r = Draw(m, 10, 10);
   const std::vector<Result> expected{Result::kNotRendered, Result::kNotRendered, Result::kKept,  Result::kNotRendered,
                                      Result::kKept,        Result::kNotRendered, Result::kKept,  Result::kNotRendered,

@@ -36,6 +36,7 @@ class DrawingTest : public HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     SetUpPrinter(kPrinter, "VERANTOP4100", "LPT1:", kPathIni);
+    KeepPrintedJobs(kPrinter);  // the print processor prints the job; its stream is read here
     dc_ = CreateDC(nullptr, kPrinter, nullptr, nullptr);
     ASSERT_NE(dc_, nullptr);
   }
