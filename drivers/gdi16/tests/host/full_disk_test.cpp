@@ -13,6 +13,7 @@ class FullDiskTest : public HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     SetUpPrinter(kPrinter, "VERANTOP4100", "LPT1:");
+    HoldJobs(kPrinter);  // spooling is what runs out of room here, not rendering
   }
   // A document of `pages` empty pages on a spool folder of its own with
   // `leave` bytes free: where it failed (as PrintDocument tells it), the

@@ -97,13 +97,22 @@ class HostFixture : public mfp::test::SpoolFixture {
   // The printer keeps its printed jobs, so their record streams can be read
   // after the print processor has printed them.
   static void KeepPrintedJobs(const char* printer) {
+    ChangePrinter(printer, [](PRINTER_INFO_2A& p) { p.Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS; });
+  }
+  // The printer names a print processor that is not installed: its jobs are
+  // spooled and wait, and nothing renders them.
+  static void HoldJobs(const char* printer) {
+    ChangePrinter(printer, [](PRINTER_INFO_2A& p) { p.pPrintProcessor = const_cast<LPSTR>("NOPP"); });
+  }
+  template <class Change>
+  static void ChangePrinter(const char* printer, Change change) {
     HANDLE h = nullptr;
     ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(printer), &h, nullptr));
     DWORD needed = 0;
     GetPrinterA(h, 2, nullptr, 0, &needed);
     std::vector<BYTE> info(needed);
     ASSERT_TRUE(GetPrinterA(h, 2, info.data(), needed, &needed));
-    reinterpret_cast<PRINTER_INFO_2A*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+    change(*reinterpret_cast<PRINTER_INFO_2A*>(info.data()));
     EXPECT_TRUE(SetPrinterA(h, 2, info.data(), 0));
     ClosePrinter(h);
   }

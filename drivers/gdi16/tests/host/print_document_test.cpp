@@ -131,6 +131,7 @@ TEST_F(HostFixture, ADocumentWithoutANameGetsNoPjlJobLine) {
   const SampleModel& m = kSampleModels[1];
   ASSERT_NE(m.jobText, nullptr);
   SetUpPrinter(m.printer, m.model, "LPT1:");
+  KeepPrintedJobs(m.printer);
   struct Case {
     const char* name;
     const char* jobLine;  // null: none
