@@ -5,7 +5,7 @@
 
 #include "win/winspool.h"
 
-namespace mfp::spooler {
+namespace mfp::spool {
 
 // Loads the installed monitors the first time the spooler needs them.
 void EnsureMonitorsLoaded();
@@ -24,4 +24,4 @@ bool MonitorPorts(const MONITOR* monitor, DWORD level, std::vector<BYTE>& buffer
 // Port names compare without case, a trailing ':' on either side ignored.
 bool SamePortName(const char* a, const char* b);
 
-}  // namespace mfp::spooler
+}  // namespace mfp::spool

@@ -7,7 +7,7 @@
 #include "win/strings.h"
 
 namespace mfp {
-namespace spooler {
+namespace spool {
 
 bool MonitorPorts(const MONITOR* monitor, DWORD level, std::vector<BYTE>& buffer, DWORD& count) {
   count = 0;
@@ -36,18 +36,18 @@ bool SamePortName(const char* a, const char* b) {
   return lstrcmpi(x.c_str(), y.c_str()) == 0;
 }
 
-}  // namespace spooler
+}  // namespace spool
 
 const MONITOR* MonitorOfPort(const char* portName, std::string* monitorName) {
-  spooler::EnsureMonitorsLoaded();
-  for (const spooler::MonitorRef& m : spooler::LoadedMonitors()) {
+  spool::EnsureMonitorsLoaded();
+  for (const spool::MonitorRef& m : spool::LoadedMonitors()) {
     std::vector<BYTE> buffer;
     DWORD count = 0;
-    if (!spooler::MonitorPorts(m.table, 1, buffer, count)) continue;
+    if (!spool::MonitorPorts(m.table, 1, buffer, count)) continue;
     for (DWORD i = 0; i < count; ++i) {
       PORT_INFO_1A info;
       std::memcpy(&info, buffer.data() + i * sizeof info, sizeof info);
-      if (!spooler::SamePortName(info.pName, portName)) continue;
+      if (!spool::SamePortName(info.pName, portName)) continue;
       if (monitorName) *monitorName = m.name;
       return m.table;
     }
@@ -100,12 +100,12 @@ BOOL EnumPortsA(LPSTR pName, DWORD Level, LPBYTE pPorts, DWORD cbBuf, LPDWORD pc
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
-  mfp::spooler::EnsureMonitorsLoaded();
+  mfp::spool::EnsureMonitorsLoaded();
   std::vector<PortText> ports;
-  for (const mfp::spooler::MonitorRef& m : mfp::spooler::LoadedMonitors()) {
+  for (const mfp::spool::MonitorRef& m : mfp::spool::LoadedMonitors()) {
     std::vector<BYTE> buffer;
     DWORD count = 0;
-    if (!mfp::spooler::MonitorPorts(m.table, Level, buffer, count)) continue;
+    if (!mfp::spool::MonitorPorts(m.table, Level, buffer, count)) continue;
     for (DWORD i = 0; i < count; ++i) {
       if (Level == 1) {
         PORT_INFO_1A info;
@@ -135,7 +135,7 @@ BOOL EnumPortsA(LPSTR pName, DWORD Level, LPBYTE pPorts, DWORD cbBuf, LPDWORD pc
 
 BOOL AddPortA(LPSTR pName, HWND hWnd, LPSTR pMonitorName) {
   if (!LocalServer(pName)) return FALSE;
-  mfp::spooler::EnsureMonitorsLoaded();
+  mfp::spool::EnsureMonitorsLoaded();
   const MONITOR* monitor = mfp::FindPortMonitor(pMonitorName);
   if (!monitor || !monitor->pfnAddPort) {
     SetLastError(monitor ? ERROR_NOT_SUPPORTED : ERROR_UNKNOWN_PRINT_MONITOR);

@@ -104,7 +104,7 @@ void UnloadPortMonitors() {
   g_installedLoaded = false;
 }
 
-namespace spooler {
+namespace spool {
 
 void EnsureMonitorsLoaded() {
   {
@@ -121,7 +121,7 @@ std::vector<MonitorRef> LoadedMonitors() {
   return list;
 }
 
-}  // namespace spooler
+}  // namespace spool
 }  // namespace mfp
 
 extern "C" BOOL AddMonitorA(LPSTR pName, DWORD Level, LPBYTE pMonitors) {
