@@ -20,8 +20,6 @@ constexpr char16_t kHigh[32] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-char32_t ToUnicode(BYTE b) { return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b; }
-
 // The byte for a code point, or -1 when Windows-1252 lacks it.
 int FromUnicode(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
@@ -127,6 +125,8 @@ Page PageOf(UINT codePage) {
 
 }  // namespace
 
+char32_t Cp1252ToUnicode(BYTE b) { return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b; }
+
 BYTE UpperCp1252(BYTE c) {
   if (c >= 'a' && c <= 'z') return c - 0x20;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à-þ, not ÷
@@ -154,7 +154,7 @@ BYTE LowerCp1252(BYTE c) {
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) EncodeUtf8(ToUnicode(static_cast<BYTE>(c)), out);
+  for (char c : text) EncodeUtf8(Cp1252ToUnicode(static_cast<BYTE>(c)), out);
   return out;
 }
 
@@ -163,7 +163,7 @@ std::string ShownText(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     const BYTE b = static_cast<BYTE>(c);
-    const char32_t cp = ToUnicode(b);
+    const char32_t cp = Cp1252ToUnicode(b);
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {  // C0, DEL, and the C1 stand-ins
       static const char kDigits[] = "0123456789ABCDEF";
       out += "\\x";
@@ -233,7 +233,7 @@ extern "C" int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiB
     char32_t cp;
     bool valid = true;
     if (page == mfp::Page::Ansi) {
-      cp = mfp::ToUnicode(s[i++]);
+      cp = mfp::Cp1252ToUnicode(s[i++]);
     } else {
       i += mfp::DecodeUtf8(s + i, n - i, cp, valid);
     }

@@ -40,11 +40,13 @@ const char kUsage[] =
     "  --literal          LPR: ask the server to print the job as it is (line 'l', the default)\n"
     "The address is a dotted IPv4 address or a host name. Texts are UTF-8.\n";
 
-int Usage(const char* why) {
-  if (why) fprintf(stderr, "mfp-port: %s\n", why);
-  fputs(kUsage, stderr);
-  return kBadInput;
-}
+}  // namespace
+
+const mfptool::Tool kTool{"mfp-port", kUsage};
+
+namespace {
+
+int Usage(const char* why) { return kTool.Usage(why); }
 
 std::string Text(const char* utf8) { return mfp::Utf8ToCp1252(utf8); }
 

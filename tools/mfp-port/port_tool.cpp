@@ -56,8 +56,7 @@ const TcpMonSetting* SettingNamed(const std::string& name) {
 }  // namespace
 
 int Failed(const std::string& what) {
-  fprintf(stderr, "mfp-port: %s: %s\n", what.c_str(), mfp::SpoolErrorText(GetLastError()).c_str());
-  return kFailed;
+  return kTool.Fail(what + ": " + mfp::SpoolErrorText(GetLastError()));
 }
 
 int ListPorts(FILE* out) {

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "tcpmon_ports.h"
+#include "tool_exit.h"
 
 namespace mfpport {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
+using mfptool::kBadInput;
+using mfptool::kFailed;
+using mfptool::kOk;
+
+// The tool's name and usage (main.cpp).
+extern const mfptool::Tool kTool;
 
 // Prints a failure with the last error and answers kFailed.
 int Failed(const std::string& what);

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
+#include "cp1252_edge.h"
 #include "setup.h"
 #include "show.h"
+#include "tool_exit.h"
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
+using mfptool::Cp1252ToUtf8;
+using mfptool::kFailed;
+using mfptool::kOk;
 
 const char kUsage[] =
     "usage: mfp-printer <command> ...\n"
@@ -33,18 +34,14 @@ const char kUsage[] =
     "unless given (a Windows file path, LPT1:, NUL or a monitor's port). Names are\n"
     "UTF-8; the system keeps Windows-1252.\n";
 
-int Usage(const char* why) {
-  if (why != nullptr) fprintf(stderr, "mfp-printer: %s\n", why);
-  fputs(kUsage, stderr);
-  return kBadInput;
-}
+constexpr mfptool::Tool kTool{"mfp-printer", kUsage};
 
-int Fail(const std::string& why) {
-  fprintf(stderr, "mfp-printer: %s\n", mfpreg::Cp1252ToUtf8(why).c_str());
-  return kFailed;
-}
+int Usage(const char* why) { return kTool.Usage(why); }
 
-bool ToSystem(const char* text, std::string* out) { return mfpreg::Utf8ToCp1252(text, *out); }
+// The system's reasons are Windows-1252 text.
+int Fail(const std::string& why) { return kTool.Fail(Cp1252ToUtf8(why)); }
+
+bool ToSystem(const char* text, std::string* out) { return mfptool::Utf8ToCp1252(text, *out); }
 
 int Add(int argc, char** argv) {
   if (argc < 4) return Usage("add needs a printer and a model");
@@ -70,7 +67,7 @@ int Add(int argc, char** argv) {
   if (!mfpprinter::LoadModel(argv[3], &request.model, &error)) return Fail(error);
   std::vector<std::string> notes;
   if (!mfpprinter::SetUpPrinter(request, &notes, &error)) return Fail(error);
-  for (const std::string& note : notes) printf("%s\n", mfpreg::Cp1252ToUtf8(note).c_str());
+  for (const std::string& note : notes) printf("%s\n", Cp1252ToUtf8(note).c_str());
   return kOk;
 }
 
@@ -85,7 +82,7 @@ int Show(int argc, char** argv) {
   if (!ToSystem(argv[2], &printer)) return Usage("the printer name is not Windows-1252 text");
   std::string text;
   const bool known = mfpprinter::ShowPrinter(printer, fields, &text);
-  fputs(mfpreg::Cp1252ToUtf8(text).c_str(), stdout);
+  fputs(Cp1252ToUtf8(text).c_str(), stdout);
   return known ? kOk : kFailed;
 }
 

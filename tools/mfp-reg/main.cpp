@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
+#include "cp1252_edge.h"
 #include "regtext.h"
 #include "regtree.h"
+#include "tool_exit.h"
 #include "win/errors.h"
 #include "win/registry.h"
 
 namespace mfpreg {
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
+using mfptool::kBadInput;
+using mfptool::kFailed;
+using mfptool::kOk;
+using mfptool::Utf8ToCp1252;
 
 const char kUsage[] =
     "usage: mfp-reg <command> ...\n"
@@ -41,21 +43,8 @@ const char kUsage[] =
     "(or HKLM, HKCU, HKCR, HKU), parts separated by backslashes. Text on the command line and\n"
     "in files is UTF-8; the registry keeps Windows-1252.\n";
 
-int Usage(const char* why) {
-  if (why) fprintf(stderr, "mfp-reg: %s\n", why);
-  fputs(kUsage, stderr);
-  return kBadInput;
-}
+constexpr mfptool::Tool kTool{"mfp-reg", kUsage};
 
-int Fail(const std::string& what) {
-  fprintf(stderr, "mfp-reg: %s\n", what.c_str());
-  return kFailed;
-}
-
-int Bad(const std::string& what) {
-  fprintf(stderr, "mfp-reg: %s\n", what.c_str());
-  return kBadInput;
-}
 
 // Command-line text in the registry's code page.
 bool ToStore(const char* arg, const char* what, std::string& out) {
@@ -68,7 +57,7 @@ bool KeyArgument(const char* arg, KeyPath& key) {
   std::string bytes, error;
   if (!ToStore(arg, "key", bytes)) return false;
   if (!ParseKeyPath(bytes, key, error)) {
-    fprintf(stderr, "mfp-reg: %s\n", error.c_str());
+    kTool.Say(error);
     return false;
   }
   return true;
@@ -87,7 +76,7 @@ std::string Where(const KeyPath& key) { return KeyText(key.Full()); }
 int List(const KeyPath& key) {
   std::ostringstream text;
   LONG rc = ListTree(key, text);
-  if (rc != ERROR_SUCCESS) return Fail(Where(key) + ": " + ErrorText(rc));
+  if (rc != ERROR_SUCCESS) return kTool.Fail(Where(key) + ": " + ErrorText(rc));
   std::cout << text.str();
   return kOk;
 }
@@ -95,7 +84,7 @@ int List(const KeyPath& key) {
 int Get(const KeyPath& key, const std::string& name) {
   HKEY h = nullptr;
   LONG rc = RegOpenKeyEx(key.root, key.sub.c_str(), 0, KEY_READ, &h);
-  if (rc != ERROR_SUCCESS) return Fail(Where(key) + ": " + ErrorText(rc));
+  if (rc != ERROR_SUCCESS) return kTool.Fail(Where(key) + ": " + ErrorText(rc));
   Value v{name, REG_NONE, {}};
   DWORD cb = 0;
   rc = RegQueryValueEx(h, name.c_str(), nullptr, &v.type, nullptr, &cb);
@@ -110,7 +99,7 @@ int Get(const KeyPath& key, const std::string& name) {
   RegCloseKey(h);
   if (rc != ERROR_SUCCESS) {
     std::string what = name.empty() ? std::string("@") : Quote(name);
-    return Fail(Where(key) + (rc == ERROR_FILE_NOT_FOUND ? ": no value " + what : ": " + ErrorText(rc)));
+    return kTool.Fail(Where(key) + (rc == ERROR_FILE_NOT_FOUND ? ": no value " + what : ": " + ErrorText(rc)));
   }
   std::cout << Describe(v, "    ") << "\n";
   return kOk;
@@ -120,9 +109,9 @@ int Set(const KeyPath& key, const std::string& name, const char* typeWord, const
         const std::string& separator) {
   DWORD type = 0;
   if (!ParseTypeWord(typeWord, type))
-    return Bad(std::string("unknown type \"") + typeWord + "\" (sz, expand_sz, multi_sz, dword, binary, none)");
+    return kTool.Bad(std::string("unknown type \"") + typeWord + "\" (sz, expand_sz, multi_sz, dword, binary, none)");
   std::string data, error;
-  if (!DataFromArgument(type, dataArg, separator, data, error)) return Bad(error);
+  if (!DataFromArgument(type, dataArg, separator, data, error)) return kTool.Bad(error);
   HKEY h = nullptr;
   LONG rc = RegCreateKeyEx(key.root, key.sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
                            nullptr);
@@ -131,7 +120,7 @@ int Set(const KeyPath& key, const std::string& name, const char* typeWord, const
                        static_cast<DWORD>(data.size()));
     RegCloseKey(h);
   }
-  return rc == ERROR_SUCCESS ? kOk : Fail(Where(key) + ": " + ErrorText(rc));
+  return rc == ERROR_SUCCESS ? kOk : kTool.Fail(Where(key) + ": " + ErrorText(rc));
 }
 
 int Delete(const KeyPath& key, const std::string* name) {
@@ -146,21 +135,21 @@ int Delete(const KeyPath& key, const std::string* name) {
       RegCloseKey(h);
     }
   }
-  return rc == ERROR_SUCCESS ? kOk : Fail(Where(key) + ": " + ErrorText(rc));
+  return rc == ERROR_SUCCESS ? kOk : kTool.Fail(Where(key) + ": " + ErrorText(rc));
 }
 
 int Export(const KeyPath& key, const char* file) {
   std::ostringstream text;
   LONG rc = ExportTree(key, text);
-  if (rc != ERROR_SUCCESS) return Fail(Where(key) + ": " + ErrorText(rc));
+  if (rc != ERROR_SUCCESS) return kTool.Fail(Where(key) + ": " + ErrorText(rc));
   if (strcmp(file, "-") == 0) {
     std::cout << text.str();
-    return std::cout.flush() ? kOk : Fail("cannot write to standard output");
+    return std::cout.flush() ? kOk : kTool.Fail("cannot write to standard output");
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text.str();
   out.close();
-  return out ? kOk : Fail(std::string("cannot write ") + file + ": " + strerror(errno));
+  return out ? kOk : kTool.Fail(std::string("cannot write ") + file + ": " + strerror(errno));
 }
 
 int Import(const char* file) {
@@ -169,20 +158,20 @@ int Import(const char* file) {
     text << std::cin.rdbuf();
   } else {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(std::string("cannot read ") + file + ": " + strerror(errno));
+    if (!in) return kTool.Fail(std::string("cannot read ") + file + ": " + strerror(errno));
     text << in.rdbuf();
   }
   std::vector<ImportStep> steps;
   std::string error;
   std::vector<KeyPath> keys;
   if (!ParseFile(text.str(), steps, error) || !ResolveImportKeys(steps, keys, error))
-    return Bad(std::string(file) + ": " + error);
-  if (!ApplyImport(steps, keys, error)) return Fail(std::string(file) + ": " + error);
+    return kTool.Bad(std::string(file) + ": " + error);
+  if (!ApplyImport(steps, keys, error)) return kTool.Fail(std::string(file) + ": " + error);
   return kOk;
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 2) return Usage(nullptr);
+  if (argc < 2) return kTool.Usage(nullptr);
   std::string command = argv[1];
   std::vector<const char*> args(argv + 2, argv + argc);
   std::string separator = "|";
@@ -209,7 +198,7 @@ int Run(int argc, char** argv) {
     fputs(kUsage, stdout);
     return kOk;
   }
-  return Usage(("unknown command or wrong number of arguments: " + command).c_str());
+  return kTool.Usage(("unknown command or wrong number of arguments: " + command).c_str());
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cp1252.h"
+#include "cp1252_edge.h"
 #include "win/registry.h"
 
 namespace mfpreg {
 namespace {
+
+using mfptool::Cp1252ToUtf8;
+using mfptool::Utf8ToCp1252;
 
 bool Undefined1252(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 

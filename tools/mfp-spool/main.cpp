@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "cp1252.h"
+#include "cp1252_edge.h"
 #include "metstream/reader.h"
+#include "tool_exit.h"
 #include "win/errors.h"
 #include "win/paths.h"
 #include "win/printprocessor.h"
@@ -26,9 +27,8 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
+using mfptool::kFailed;
+using mfptool::kOk;
 
 const char kUsage[] =
     "usage: mfp-spool <command> ...\n"
@@ -51,16 +51,12 @@ const char kUsage[] =
     "<file> of print is a Linux path; --output takes a Windows path under the root.\n"
     "Text is UTF-8; the spooler keeps Windows-1252.\n";
 
-int Usage(const char* why) {
-  if (why) fprintf(stderr, "mfp-spool: %s\n", why);
-  fputs(kUsage, stderr);
-  return kBadInput;
-}
+constexpr mfptool::Tool kTool{"mfp-spool", kUsage};
 
-int Fail(const std::string& what, DWORD error) {
-  fprintf(stderr, "mfp-spool: %s: %s\n", what.c_str(), mfp::SpoolErrorText(error).c_str());
-  return kFailed;
-}
+int Usage(const char* why) { return kTool.Usage(why); }
+
+// The work refused, with the spooler's error in words.
+int Fail(const std::string& what, DWORD error) { return kTool.Fail(what + ": " + mfp::SpoolErrorText(error)); }
 
 // Spooler texts for the terminal: UTF-8, control bytes escaped.
 std::string Out(const std::string& text) { return mfp::ShownText(text); }
@@ -93,13 +89,13 @@ bool ParseArgs(int argc, char** argv, Args& args, std::string& error) {
         return false;
       }
       arg = arg.substr(2);
-      if (!mfpreg::Utf8ToCp1252(argv[++i], text)) {
+      if (!mfptool::Utf8ToCp1252(argv[++i], text)) {
         error = "the value of --" + arg + " holds a character that Windows-1252 lacks (or bad UTF-8)";
         return false;
       }
       args.options[arg] = text;
     } else {
-      if (!mfpreg::Utf8ToCp1252(arg, text)) {
+      if (!mfptool::Utf8ToCp1252(arg, text)) {
         error = "\"" + arg + "\" holds a character that Windows-1252 lacks (or bad UTF-8)";
         return false;
       }
@@ -314,8 +310,7 @@ int PrintCommand(const Args& args) {
   const std::string& file = args.raw[1];
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    fprintf(stderr, "mfp-spool: cannot read %s\n", file.c_str());
-    return kFailed;
+    return kTool.Fail("cannot read " + file);
   }
   HANDLE h = nullptr;
   if (!OpenPrinterA(const_cast<LPSTR>(args.words[0].c_str()), &h, nullptr))
@@ -338,7 +333,7 @@ int PrintCommand(const Args& args) {
     if (n > 0 && !WritePrinter(h, piece.data(), n, &written)) error = GetLastError();
   }
   if (error == ERROR_SUCCESS && in.bad()) {
-    fprintf(stderr, "mfp-spool: cannot read %s\n", file.c_str());
+    kTool.Say("cannot read " + file);
     AbortPrinter(h);
     ClosePrinter(h);
     return kFailed;

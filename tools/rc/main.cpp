@@ -10,43 +10,38 @@
 
 #include "rc_script.h"
 #include "script_lexer.h"
+#include "tool_exit.h"
+
+namespace {
+
+constexpr mfptool::Tool kTool{"mfp-rc", "usage: mfp-rc SCRIPT.rcs -o OUT.res [-c OUT.cpp]\n"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 6) {
-    fprintf(stderr, "usage: mfp-rc SCRIPT.rcs -o OUT.res [-c OUT.cpp]\n");
-    return 2;
-  }
+  if (argc != 4 && argc != 6) return kTool.Usage();
   std::string input = argv[1], resOut, cppOut;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "-o") == 0) resOut = argv[i + 1];
     else if (std::strcmp(argv[i], "-c") == 0) cppOut = argv[i + 1];
   }
-  if (resOut.empty()) {
-    fprintf(stderr, "mfp-rc: -o is required\n");
-    return 2;
-  }
+  if (resOut.empty()) return kTool.Bad("-o is required");
   std::string text, error;
   if (!mfptool::ReadTextFile(input, &text)) {
-    fprintf(stderr, "mfp-rc: cannot read %s\n", input.c_str());
-    return 1;
+    return kTool.Fail("cannot read " + input);
   }
   const size_t slash = input.find_last_of('/');
   rc::Script script;
   if (!rc::ParseScript(text, slash == std::string::npos ? "." : input.substr(0, slash), &script, &error)) {
     fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
-    return 1;
+    return mfptool::kFailed;
   }
   const std::vector<uint8_t> blob = rc::ResourceBlob(script);
-  if (!mfptool::WriteBinaryFile(resOut, blob)) {
-    fprintf(stderr, "mfp-rc: cannot write %s\n", resOut.c_str());
-    return 1;
-  }
+  if (!mfptool::WriteBinaryFile(resOut, blob)) return kTool.Fail("cannot write " + resOut);
   if (!cppOut.empty()) {
     const std::string source = rc::BlobSource(blob);
-    if (!mfptool::WriteBinaryFile(cppOut, std::vector<uint8_t>(source.begin(), source.end()))) {
-      fprintf(stderr, "mfp-rc: cannot write %s\n", cppOut.c_str());
-      return 1;
-    }
+    if (!mfptool::WriteBinaryFile(cppOut, std::vector<uint8_t>(source.begin(), source.end())))
+      return kTool.Fail("cannot write " + cppOut);
   }
-  return 0;
+  return mfptool::kOk;
 }

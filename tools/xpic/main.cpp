@@ -8,16 +8,14 @@
 #include <string>
 
 #include "script_lexer.h"
+#include "tool_exit.h"
 #include "win/windowsx.h"
 #include "ui16/xpi_source.h"
 #include "xpi_model.h"
 
 namespace {
 
-int Usage() {
-  fprintf(stderr, "usage: mfp-xpic MODEL.xpt -o MODEL.XPI\n       mfp-xpic --dump MODEL.XPI\n");
-  return 2;
-}
+constexpr mfptool::Tool kTool{"mfp-xpic", "usage: mfp-xpic MODEL.xpt -o MODEL.XPI\n       mfp-xpic --dump MODEL.XPI\n"};
 
 std::string Name(XpiSource& src, int id) {
   char text[128];
@@ -28,14 +26,12 @@ std::string Name(XpiSource& src, int id) {
 int Dump(const std::string& path) {
   std::string bytes;
   if (!mfptool::ReadTextFile(path, &bytes)) {
-    fprintf(stderr, "mfp-xpic: cannot read %s\n", path.c_str());
-    return 1;
+    return kTool.Fail("cannot read " + path);
   }
   XpiBytes src(bytes.data(), DWORD(bytes.size()));
   LPPRNINFO p = XpiLoadInfo(src);
   if (p == nullptr) {
-    fprintf(stderr, "mfp-xpic: %s is not a usable model description file\n", path.c_str());
-    return 1;
+    return kTool.Fail(path + " is not a usable model description file");
   }
   const XPIHEADER* h = reinterpret_cast<const XPIHEADER*>(bytes.data());
   printf("model        %s\n", bytes.c_str() + h->lPrinterName);
@@ -59,31 +55,27 @@ int Dump(const std::string& path) {
   printf("pjl options  %d, colour corrections %d, invalid combinations %d, margins %d\n",
          p->nPJLOptions, p->nColorCorrections, p->nInvalidCombo, p->nPrinterMargin);
   GlobalFreePtr(p);
-  return 0;
+  return mfptool::kOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) return Dump(argv[2]);
-  if (argc != 4 || std::strcmp(argv[2], "-o") != 0) return Usage();
+  if (argc != 4 || std::strcmp(argv[2], "-o") != 0) return kTool.Usage();
 
   const std::string input = argv[1];
   std::string text, error;
   if (!mfptool::ReadTextFile(input, &text)) {
-    fprintf(stderr, "mfp-xpic: cannot read %s\n", input.c_str());
-    return 1;
+    return kTool.Fail("cannot read " + input);
   }
   const size_t slash = input.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "." : input.substr(0, slash);
   std::vector<uint8_t> out;
   if (!xpic::CompileXpi(text, dir, &out, &error)) {
     fprintf(stderr, "%s: %s\n", input.c_str(), error.c_str());
-    return 1;
+    return mfptool::kFailed;
   }
-  if (!mfptool::WriteBinaryFile(argv[3], out)) {
-    fprintf(stderr, "mfp-xpic: cannot write %s\n", argv[3]);
-    return 1;
-  }
-  return 0;
+  if (!mfptool::WriteBinaryFile(argv[3], out)) return kTool.Fail(std::string("cannot write ") + argv[3]);
+  return mfptool::kOk;
 }

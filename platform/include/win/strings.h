@@ -114,6 +114,10 @@ namespace mfp {
 int wsprintfn(LPSTR out, size_t size, LPCSTR fmt, ...);
 int wvsprintfn(LPSTR out, size_t size, LPCSTR fmt, va_list args);
 
+// The character of one Windows-1252 byte (the code page's one table; the
+// five unassigned bytes answer the C1 controls of the same value).
+char32_t Cp1252ToUnicode(BYTE b);
+
 // Windows-1252 case mapping of one byte.
 BYTE UpperCp1252(BYTE c);
 BYTE LowerCp1252(BYTE c);

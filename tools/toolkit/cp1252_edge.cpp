@@ -1,10 +1,10 @@
 // Windows-1252 <-> UTF-8 through the platform's conversion, which puts '?'
-// for what it cannot convert; the tool refuses such text instead.
-#include "cp1252.h"
+// for what it cannot convert; the tools refuse such text instead.
+#include "cp1252_edge.h"
 
 #include "win/strings.h"
 
-namespace mfpreg {
+namespace mfptool {
 
 std::string Cp1252ToUtf8(std::string_view bytes) { return mfp::Cp1252ToUtf8(bytes); }
 
@@ -20,4 +20,4 @@ bool Utf8ToCp1252(std::string_view text, std::string& bytes, size_t* badOffset) 
   return false;
 }
 
-}  // namespace mfpreg
+}  // namespace mfptool
