@@ -1,4 +1,4 @@
-// 8-bit character codes to Unicode, and angle normalisation.
+// 8-bit character codes to Unicode.
 #include "win/fontengine.h"
 #include "win/strings.h"
 
@@ -9,11 +9,6 @@ uint32_t CodeToUnicode(BYTE code, BYTE charSet) {
   if (charSet == SYMBOL_CHARSET) return 0xF000u + code;
   // Everything else is Windows-1252; unassigned codes stay as they are.
   return Cp1252ToUnicode(code);
-}
-
-int NormalizeAngle(long tenths) {
-  long r = tenths % 3600;
-  return int(r < 0 ? r + 3600 : r);
 }
 
 }  // namespace mfp::gdi

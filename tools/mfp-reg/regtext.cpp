@@ -408,8 +408,12 @@ std::string Describe(const Value& v, std::string_view indent) {
   return out;
 }
 
-bool ParseFile(std::string_view text, std::vector<ImportStep>& steps, std::string& error) {
-  steps.clear();
+namespace {
+
+constexpr char kNotRegFile[] = "not an mfp-reg file (the first line must be \"MFPREG 1\")";
+
+// The file's lines, a UTF-8 byte-order mark dropped.
+std::vector<std::string_view> FileLines(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
@@ -418,8 +422,95 @@ bool ParseFile(std::string_view text, std::vector<ImportStep>& steps, std::strin
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
+  return lines;
+}
+
+// "[path]" creates a key, "[-path]" deletes it.
+bool ParseKeyLine(std::string_view line, ImportStep& step, std::string& why) {
+  if (line.back() != ']' || line.size() < 3) {
+    why = "a key line is [path]";
+    return false;
+  }
+  std::string_view inner = line.substr(1, line.size() - 2);
+  bool remove = inner[0] == '-';
+  if (remove) inner.remove_prefix(1);
+  if (!ParseKeyText(inner, step.key, why)) return false;
+  if (step.key.find('\0') != std::string::npos) {
+    why = "a key name cannot hold a zero byte";
+    return false;
+  }
+  step.kind = remove ? ImportStep::kDeleteKey : ImportStep::kCreateKey;
+  return true;
+}
+
+// The value name ("@" or a quoted name) and the '=' after it; `pos` ends
+// at the first character after the '=' and its blanks.
+bool ParseValueName(std::string_view line, size_t& pos, std::string& name, std::string& why) {
+  pos = 0;
+  if (line[0] == '@') {
+    pos = 1;
+  } else if (line[0] == '"') {
+    if (!ParseQuoted(line, pos, name, why)) {
+      why = "value name: " + why;
+      return false;
+    }
+    if (name.find('\0') != std::string::npos) {
+      why = "a value name cannot hold a zero byte";
+      return false;
+    }
+  } else {
+    why = "expected [key], \"name\"=... or @=...";
+    return false;
+  }
+  SkipBlanks(line, pos);
+  if (pos >= line.size() || line[pos] != '=') {
+    why = "expected '=' after the value name";
+    return false;
+  }
+  ++pos;
+  SkipBlanks(line, pos);
+  return true;
+}
+
+// A value line: "name=-" deletes the value, "name=type:data" sets it; hex
+// data ending in '\' goes on on the next lines, past which `i` moves.
+bool ParseValueLine(const std::vector<std::string_view>& lines, size_t& i, ImportStep& step, std::string& why) {
+  std::string_view line = Trim(lines[i]);
+  size_t pos = 0;
+  if (!ParseValueName(line, pos, step.value.name, why)) return false;
+  std::string_view rest = line.substr(pos);
+  if (rest == "-") {
+    step.kind = ImportStep::kDeleteValue;
+    return true;
+  }
+  size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) {
+    why = "expected type:data after '='";
+    return false;
+  }
+  std::string_view word = rest.substr(0, colon);
+  std::string dataText(rest.substr(colon + 1));
+  if (HexLike(word)) {
+    while (!dataText.empty() && dataText.back() == '\\') {
+      dataText.pop_back();
+      if (++i >= lines.size() || Trim(lines[i]).empty()) {
+        why = "the data breaks off after '\\'";
+        return false;
+      }
+      dataText += std::string(Trim(lines[i]));
+    }
+  }
+  step.kind = ImportStep::kSetValue;
+  return ParseData(word, dataText, step.value.type, step.value.data, why);
+}
+
+}  // namespace
+
+bool ParseFile(std::string_view text, std::vector<ImportStep>& steps, std::string& error) {
+  steps.clear();
+  const std::vector<std::string_view> lines = FileLines(text);
   bool header = false;
-  bool inKey = false;
+  bool inKey = false;  // a key is open for values (not after a deletion)
   std::string key;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int lineNo = static_cast<int>(i + 1);
@@ -427,100 +518,36 @@ bool ParseFile(std::string_view text, std::vector<ImportStep>& steps, std::strin
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (!header) {
       if (line != kFileHeader) {
-        error = LineError(lineNo, "not an mfp-reg file (the first line must be \"MFPREG 1\")");
+        error = LineError(lineNo, kNotRegFile);
         return false;
       }
       header = true;
       continue;
     }
+    ImportStep step;
+    step.line = lineNo;
+    std::string why;
     if (line[0] == '[') {
-      if (line.back() != ']' || line.size() < 3) {
-        error = LineError(lineNo, "a key line is [path]");
-        return false;
-      }
-      std::string_view inner = line.substr(1, line.size() - 2);
-      bool remove = inner[0] == '-';
-      if (remove) inner.remove_prefix(1);
-      std::string why;
-      if (!ParseKeyText(inner, key, why)) {
+      if (!ParseKeyLine(line, step, why)) {
         error = LineError(lineNo, why);
         return false;
       }
-      if (key.find('\0') != std::string::npos) {
-        error = LineError(lineNo, "a key name cannot hold a zero byte");
-        return false;
-      }
-      ImportStep step;
-      step.kind = remove ? ImportStep::kDeleteKey : ImportStep::kCreateKey;
-      step.key = key;
-      step.line = lineNo;
-      steps.push_back(step);
-      inKey = !remove;
-      continue;
-    }
-    if (!inKey) {
+      key = step.key;
+      inKey = step.kind == ImportStep::kCreateKey;
+    } else if (!inKey) {
       error = LineError(lineNo, "a value line needs a [key] line before it");
       return false;
-    }
-    ImportStep step;
-    step.key = key;
-    step.line = lineNo;
-    size_t pos = 0;
-    std::string why;
-    if (line[0] == '@') {
-      pos = 1;
-    } else if (line[0] == '"') {
-      if (!ParseQuoted(line, pos, step.value.name, why)) {
-        error = LineError(lineNo, "value name: " + why);
-        return false;
-      }
-      if (step.value.name.find('\0') != std::string::npos) {
-        error = LineError(lineNo, "a value name cannot hold a zero byte");
-        return false;
-      }
     } else {
-      error = LineError(lineNo, "expected [key], \"name\"=... or @=...");
-      return false;
-    }
-    SkipBlanks(line, pos);
-    if (pos >= line.size() || line[pos] != '=') {
-      error = LineError(lineNo, "expected '=' after the value name");
-      return false;
-    }
-    ++pos;
-    SkipBlanks(line, pos);
-    std::string_view rest = line.substr(pos);
-    if (rest == "-") {
-      step.kind = ImportStep::kDeleteValue;
-      steps.push_back(step);
-      continue;
-    }
-    size_t colon = rest.find(':');
-    if (colon == std::string_view::npos) {
-      error = LineError(lineNo, "expected type:data after '='");
-      return false;
-    }
-    std::string_view word = rest.substr(0, colon);
-    std::string dataText(rest.substr(colon + 1));
-    if (HexLike(word)) {
-      while (!dataText.empty() && dataText.back() == '\\') {
-        dataText.pop_back();
-        if (++i >= lines.size() || Trim(lines[i]).empty()) {
-          error = LineError(lineNo, "the data breaks off after '\\'");
-          return false;
-        }
-        dataText += std::string(Trim(lines[i]));
+      step.key = key;
+      if (!ParseValueLine(lines, i, step, why)) {
+        error = LineError(lineNo, why);
+        return false;
       }
-    }
-    step.kind = ImportStep::kSetValue;
-    if (!ParseData(word, dataText, step.value.type, step.value.data, why)) {
-      error = LineError(lineNo, why);
-      return false;
     }
     steps.push_back(step);
   }
   if (!header) {
-    error = "not an mfp-reg file (the first line must be \"MFPREG 1\")";
+    error = kNotRegFile;
     return false;
   }
   return true;

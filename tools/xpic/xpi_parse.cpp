@@ -132,6 +132,24 @@ class Parser {
 
   bool Scalar(const std::string& kw, bool* handled);
   bool Row(const std::string& kw, bool* handled);
+  // The rows of Row's keyword table, one each.
+  bool SourceRow();
+  bool DestinationRow();
+  bool OptionRow();
+  bool PaperRow();
+  bool MediaRow();
+  bool MemoryRow();
+  bool CopyrightRow();
+  bool FontSubRow();
+  bool InvalidRow();
+  bool Margin(bool fallback);
+  bool MarginRow();
+  bool MarginFallbackRow();
+  bool ResolutionRow();
+  bool PjlOptionRow();
+  bool PjlValueRow();
+  bool ScreeningRow();
+  bool ScaledPaperRow();
   bool Resource(const std::string& kw, bool* handled);
   bool Font();
   bool Colour(const std::string& kw, bool* handled);
@@ -252,102 +270,172 @@ bool Parser::Scalar(const std::string& kw, bool* handled) {
 }
 
 bool Parser::Row(const std::string& kw, bool* handled) {
-  *handled = true;
-  if (kw == "source") {
-    PAPERSOURCE r{};
-    if (!Key("bit", &r.dwBit) || !Key("win", &r.sWinSource) || !Key("name", &r.sidSource)) return false;
-    m_->sources.push_back(r);
-  } else if (kw == "destination") {
-    OUTPUTDEST r{};
-    if (!Key("bit", &r.dwBit) || !Key("pjl", &r.sidPJLDest) || !Key("name", &r.sidDest)) return false;
-    m_->destinations.push_back(r);
-  } else if (kw == "option") {
-    OPTION r{};
-    if (!Key("bit", &r.dwBit) || !Key("name", &r.sidOption)) return false;
-    m_->options.push_back(r);
-  } else if (kw == "paper") {
-    PAPER_SIZE r{};
-    if (!Key("name", &r.sidPaper) || !Key("number", &r.sPrnPaper) || !Key("width", &r.sWidth) ||
-        !Key("length", &r.sLength) || !Key("metric", &r.sMetric, false))
-      return false;
-    m_->papers.push_back(r);
-  } else if (kw == "media") {
-    QLMEDIA_TYPE r{};
-    std::string word;
-    if (!Key("bit", &r.dwBit) || !Key("name", &r.sidMedia) || !KeyText("pjl", &word) ||
-        !Key("type", &r.dwMediaType))
-      return false;
-    if (word.size() >= sizeof r.cMedia) return Fail("media word longer than 31 characters");
-    std::memcpy(r.cMedia, word.data(), word.size());
-    m_->media.push_back(r);
-  } else if (kw == "memory") {
-    MEM_CFG r{};
-    if (!Key("total", &r.sTotal) || !Key("avail", &r.sAvail)) return false;
-    m_->memory.push_back(r);
-  } else if (kw == "copyright") {
-    for (size_t i = 1; i < line_->tokens.size(); ++i) {
-      SHORT id;
-      if (!Num(i, &id)) return false;
-      m_->copyright.push_back(id);
+  // Keywords that add a row to one of the model's tables.
+  using RowParser = bool (Parser::*)();
+  static const std::pair<const char*, RowParser> rows[] = {
+      {"source", &Parser::SourceRow},
+      {"destination", &Parser::DestinationRow},
+      {"option", &Parser::OptionRow},
+      {"paper", &Parser::PaperRow},
+      {"media", &Parser::MediaRow},
+      {"memory", &Parser::MemoryRow},
+      {"copyright", &Parser::CopyrightRow},
+      {"font-sub", &Parser::FontSubRow},
+      {"invalid", &Parser::InvalidRow},
+      {"margin", &Parser::MarginRow},
+      {"margin-fallback", &Parser::MarginFallbackRow},
+      {"resolution", &Parser::ResolutionRow},
+      {"pjl-option", &Parser::PjlOptionRow},
+      {"pjl-value", &Parser::PjlValueRow},
+      {"screening", &Parser::ScreeningRow},
+      {"scaled-paper", &Parser::ScaledPaperRow},
+  };
+  for (const auto& [name, parse] : rows) {
+    if (kw == name) {
+      *handled = true;
+      return (this->*parse)();
     }
-  } else if (kw == "font-sub") {
-    std::string sys, prt;
-    if (!Text(1, &sys) || !Text(2, &prt)) return false;
-    m_->fontSubs.emplace_back(sys, prt);
-  } else if (kw == "invalid") {
-    INVALIDCOMBO r{};
-    r.sSize = sizeof r;
-    if (!KeyPapers("papers", r.bPaper) || !KeyPair("custom-width", &r.sCustomMinWidth, &r.sCustomMaxWidth) ||
-        !KeyPair("custom-length", &r.sCustomMinLength, &r.sCustomMaxLength) ||
-        !Key("sources", &r.dwSrc, false) || !Key("destinations", &r.dwDst, false) ||
-        !Key("media", &r.dwMedia, false) || !Key("options", &r.dwOpt, false) ||
-        !Key("message", &r.sidUser))
-      return false;
-    m_->invalidCombos.push_back(r);
-  } else if (kw == "margin" || kw == "margin-fallback") {
-    PRN_MARGIN r{};
-    r.sSize = kw == "margin" ? SHORT(sizeof r) : 0;
-    if (!KeyPapers("papers", r.bPaper) || !KeyPair("custom-width", &r.sCustomMinWidth, &r.sCustomMaxWidth) ||
-        !KeyPair("custom-length", &r.sCustomMinLength, &r.sCustomMaxLength) ||
-        !Key("orientation", &r.sOrientation, false) || !Key("resolution", &r.sResolution) ||
-        !Key("left", &r.sLeftOffset) || !Key("top", &r.sTopOffset) || !Key("right", &r.sRightOffset) ||
-        !Key("bottom", &r.sBottomOffset))
-      return false;
-    if (kw == "margin") {
-      m_->margins.push_back(r);
-    } else {
-      m_->marginFallback = r;
-    }
-    m_->hasMargins = true;
-  } else if (kw == "resolution") {
-    QLRESOLUTION r{};
-    if (!Key("name", &r.sidResolution) || !Key("win", &r.sWinResolution) || !Key("x", &r.sXResolution) ||
-        !Key("y", &r.sYResolution))
-      return false;
-    m_->resolutions.push_back(r);
-  } else if (kw == "pjl-option") {
-    PJLOPTION r{};
-    if (!Key("name", &r.sidOption) || !Key("pjl", &r.sidPJL) || !Key("option", &r.dwOption, false))
-      return false;
-    r.sValueIndex = SHORT(m_->pjlValues.size());
-    m_->pjlOptions.push_back(r);
-  } else if (kw == "pjl-value") {
-    if (m_->pjlOptions.empty()) return Fail("pjl-value before any pjl-option");
-    PJLVALUE r{};
-    if (!Key("name", &r.sidUser) || !Key("pjl", &r.sidPJL)) return false;
-    m_->pjlValues.push_back(r);
-  } else if (kw == "screening") {
-    OCMVALUE r{};
-    if (!Key("name", &r.sidUser) || !Key("value", &r.dwOCMValue)) return false;
-    m_->screening.push_back(r);
-  } else if (kw == "scaled-paper") {
-    SCALEDPAPER r{};
-    if (!Key("name", &r.sidPaper) || !Key("paper", &r.dmPaperSize) || !Key("target", &r.sScaleTarget))
-      return false;
-    m_->scaledPapers.push_back(r);
-  } else {
-    *handled = false;
   }
+  *handled = false;
+  return true;
+}
+
+bool Parser::SourceRow() {
+  PAPERSOURCE r{};
+  if (!Key("bit", &r.dwBit) || !Key("win", &r.sWinSource) || !Key("name", &r.sidSource)) return false;
+  m_->sources.push_back(r);
+  return true;
+}
+
+bool Parser::DestinationRow() {
+  OUTPUTDEST r{};
+  if (!Key("bit", &r.dwBit) || !Key("pjl", &r.sidPJLDest) || !Key("name", &r.sidDest)) return false;
+  m_->destinations.push_back(r);
+  return true;
+}
+
+bool Parser::OptionRow() {
+  OPTION r{};
+  if (!Key("bit", &r.dwBit) || !Key("name", &r.sidOption)) return false;
+  m_->options.push_back(r);
+  return true;
+}
+
+bool Parser::PaperRow() {
+  PAPER_SIZE r{};
+  if (!Key("name", &r.sidPaper) || !Key("number", &r.sPrnPaper) || !Key("width", &r.sWidth) ||
+      !Key("length", &r.sLength) || !Key("metric", &r.sMetric, false))
+    return false;
+  m_->papers.push_back(r);
+  return true;
+}
+
+bool Parser::MediaRow() {
+  QLMEDIA_TYPE r{};
+  std::string word;
+  if (!Key("bit", &r.dwBit) || !Key("name", &r.sidMedia) || !KeyText("pjl", &word) ||
+      !Key("type", &r.dwMediaType))
+    return false;
+  if (word.size() >= sizeof r.cMedia) return Fail("media word longer than 31 characters");
+  std::memcpy(r.cMedia, word.data(), word.size());
+  m_->media.push_back(r);
+  return true;
+}
+
+bool Parser::MemoryRow() {
+  MEM_CFG r{};
+  if (!Key("total", &r.sTotal) || !Key("avail", &r.sAvail)) return false;
+  m_->memory.push_back(r);
+  return true;
+}
+
+bool Parser::CopyrightRow() {
+  for (size_t i = 1; i < line_->tokens.size(); ++i) {
+    SHORT id;
+    if (!Num(i, &id)) return false;
+    m_->copyright.push_back(id);
+  }
+  return true;
+}
+
+bool Parser::FontSubRow() {
+  std::string sys, prt;
+  if (!Text(1, &sys) || !Text(2, &prt)) return false;
+  m_->fontSubs.emplace_back(sys, prt);
+  return true;
+}
+
+bool Parser::InvalidRow() {
+  INVALIDCOMBO r{};
+  r.sSize = sizeof r;
+  if (!KeyPapers("papers", r.bPaper) || !KeyPair("custom-width", &r.sCustomMinWidth, &r.sCustomMaxWidth) ||
+      !KeyPair("custom-length", &r.sCustomMinLength, &r.sCustomMaxLength) ||
+      !Key("sources", &r.dwSrc, false) || !Key("destinations", &r.dwDst, false) ||
+      !Key("media", &r.dwMedia, false) || !Key("options", &r.dwOpt, false) ||
+      !Key("message", &r.sidUser))
+    return false;
+  m_->invalidCombos.push_back(r);
+  return true;
+}
+
+// A margin row; the fallback row (size 0) is the one used where no row fits.
+bool Parser::Margin(bool fallback) {
+  PRN_MARGIN r{};
+  r.sSize = fallback ? 0 : SHORT(sizeof r);
+  if (!KeyPapers("papers", r.bPaper) || !KeyPair("custom-width", &r.sCustomMinWidth, &r.sCustomMaxWidth) ||
+      !KeyPair("custom-length", &r.sCustomMinLength, &r.sCustomMaxLength) ||
+      !Key("orientation", &r.sOrientation, false) || !Key("resolution", &r.sResolution) ||
+      !Key("left", &r.sLeftOffset) || !Key("top", &r.sTopOffset) || !Key("right", &r.sRightOffset) ||
+      !Key("bottom", &r.sBottomOffset))
+    return false;
+  if (fallback) {
+    m_->marginFallback = r;
+  } else {
+    m_->margins.push_back(r);
+  }
+  m_->hasMargins = true;
+  return true;
+}
+
+bool Parser::MarginRow() { return Margin(false); }
+bool Parser::MarginFallbackRow() { return Margin(true); }
+
+bool Parser::ResolutionRow() {
+  QLRESOLUTION r{};
+  if (!Key("name", &r.sidResolution) || !Key("win", &r.sWinResolution) || !Key("x", &r.sXResolution) ||
+      !Key("y", &r.sYResolution))
+    return false;
+  m_->resolutions.push_back(r);
+  return true;
+}
+
+bool Parser::PjlOptionRow() {
+  PJLOPTION r{};
+  if (!Key("name", &r.sidOption) || !Key("pjl", &r.sidPJL) || !Key("option", &r.dwOption, false)) return false;
+  r.sValueIndex = SHORT(m_->pjlValues.size());
+  m_->pjlOptions.push_back(r);
+  return true;
+}
+
+bool Parser::PjlValueRow() {
+  if (m_->pjlOptions.empty()) return Fail("pjl-value before any pjl-option");
+  PJLVALUE r{};
+  if (!Key("name", &r.sidUser) || !Key("pjl", &r.sidPJL)) return false;
+  m_->pjlValues.push_back(r);
+  return true;
+}
+
+bool Parser::ScreeningRow() {
+  OCMVALUE r{};
+  if (!Key("name", &r.sidUser) || !Key("value", &r.dwOCMValue)) return false;
+  m_->screening.push_back(r);
+  return true;
+}
+
+bool Parser::ScaledPaperRow() {
+  SCALEDPAPER r{};
+  if (!Key("name", &r.sidPaper) || !Key("paper", &r.dmPaperSize) || !Key("target", &r.sScaleTarget)) return false;
+  m_->scaledPapers.push_back(r);
   return true;
 }
 

@@ -115,7 +115,10 @@ using DeviceFontEnumerator = bool (*)(HDC hdc, LPCSTR family, FONTENUMPROC proc,
 void SetDeviceFontEnumerator(DeviceFontEnumerator enumerator);
 
 // Angles in tenths of a degree brought into 0..3599.
-int NormalizeAngle(long tenths);
+inline int NormalizeAngle(long tenths) {
+  long r = tenths % 3600;
+  return int(r < 0 ? r + 3600 : r);
+}
 
 // Unicode of an 8-bit code in a character set (Windows-1252 for ANSI).
 uint32_t CodeToUnicode(BYTE code, BYTE charSet);
