@@ -148,3 +148,31 @@ function(mfp_install_every_target)
     _mfp_set_runpath(${target})
   endforeach()
 endfunction()
+
+# mfp_windows_names(<built file> [PROGRAM <name>...] [MODULE <name>...]
+#                   [MONITOR <monitor name>... LOADED_AS <module name>]):
+# the Windows names under which the system asks for a program or module whose
+# built file is not simply the name lower-cased without its extension
+# ("FAX.DRV" for imgdrv16.so), and the port monitors a module serves (loaded
+# as LOADED_AS, else as the built file, while no monitor is installed).
+# Written to <build>/lib/names/<built file>.names and installed to lib/names,
+# where the platform reads them (platform/kernel/module_names.h).
+function(mfp_windows_names file)
+  cmake_parse_arguments(ARG "" "LOADED_AS" "PROGRAM;MODULE;MONITOR" ${ARGN})
+  if(NOT ARG_LOADED_AS)
+    set(ARG_LOADED_AS ${file})
+  endif()
+  set(text "# The Windows names of ${file}.\n")
+  foreach(name IN LISTS ARG_PROGRAM)
+    string(APPEND text "program ${name} = ${file}\n")
+  endforeach()
+  foreach(name IN LISTS ARG_MODULE)
+    string(APPEND text "module ${name} = ${file}\n")
+  endforeach()
+  foreach(name IN LISTS ARG_MONITOR)
+    string(APPEND text "monitor ${name} = ${ARG_LOADED_AS}\n")
+  endforeach()
+  set(out ${CMAKE_BINARY_DIR}/lib/names/${file}.names)
+  file(CONFIGURE OUTPUT ${out} CONTENT "${text}" @ONLY)
+  install(FILES ${out} DESTINATION ${MFP_INSTALL_LIBDIR}/names)
+endfunction()

@@ -1,34 +1,82 @@
-// The one table of Windows program and module names whose built file is not
-// simply the name lower-cased without its extension.
-#include "search_path.h"
+// Reading the names files the system's programs and modules install
+// (module_names.h), once per process.
+#include "module_names.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
 
 namespace mfp {
 namespace {
 
-struct BuiltName {
-  const char* stem;       // the Windows name, lower-cased, without extension
-  const char* builtFile;  // the file in bin/ (programs) or lib/ (modules)
+struct DeclaredNames {
+  std::map<std::string, std::string> programs, modules;  // lower-cased stem -> built file
+  std::vector<std::pair<std::string, std::string>> monitors;
 };
 
-// Add a line here for every such name, e.g. {"xxspl", "spoolrender"}.
-const BuiltName kPrograms[] = {
-    {"faxspl", "spoolrender"},  // the render program of the fax build's driver files
-    {nullptr, nullptr},
-};
-const BuiltName kModules[] = {
-    {"inpp", "ppinstall.so"},  // the print-processor installer, a library named INPP.EXE in a driver's files
-    {"fax", "imgdrv16.so"},    // FAX.DRV, the printer driver of the fax build's driver files
-    {"faxo", "ocmfax.so"},     // FAXO.DLL, the fax build's output module
-    {nullptr, nullptr},
-};
+std::string Trimmed(const std::string& s) {
+  const size_t begin = s.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  return s.substr(begin, s.find_last_not_of(" \t\r") - begin + 1);
+}
+
+// "FAX.DRV" -> "fax", as search_path.cpp turns a Windows name into a stem.
+std::string StemOf(std::string name) {
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
+  return name;
+}
+
+void ReadLine(const std::string& raw, DeclaredNames& names) {
+  const std::string line = Trimmed(raw.substr(0, raw.find('#')));
+  const size_t blank = line.find_first_of(" \t"), equals = line.find('=');
+  if (blank == std::string::npos || equals == std::string::npos || equals < blank) return;
+  const std::string kind = line.substr(0, blank);
+  const std::string name = Trimmed(line.substr(blank, equals - blank));
+  const std::string file = Trimmed(line.substr(equals + 1));
+  if (name.empty() || file.empty()) return;
+  if (kind == "program") names.programs.emplace(StemOf(name), file);
+  if (kind == "module") names.modules.emplace(StemOf(name), file);
+  if (kind == "monitor") names.monitors.emplace_back(name, file);
+}
+
+DeclaredNames ReadNamesFiles() {
+  DeclaredNames names;
+  const std::string& lib = PlatformLibDir();
+  if (lib.empty()) return names;
+  const std::string folder = lib + "/names";
+  std::vector<std::string> files;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string file = entry->d_name;
+      if (file.size() > 6 && file.compare(file.size() - 6, 6, ".names") == 0) files.push_back(file);
+    }
+    closedir(dir);
+  }
+  std::sort(files.begin(), files.end());  // the same order in every process
+  for (const std::string& file : files) {
+    std::ifstream in(folder + "/" + file);
+    for (std::string line; std::getline(in, line);) ReadLine(line, names);
+  }
+  return names;
+}
+
+const DeclaredNames& Names() {
+  static const DeclaredNames names = ReadNamesFiles();
+  return names;
+}
 
 }  // namespace
 
-const char* BuiltNameFromTable(const std::string& stem, FileKind kind) {
-  for (const BuiltName* e = kind == FileKind::kProgram ? kPrograms : kModules; e->stem; ++e) {
-    if (stem == e->stem) return e->builtFile;
-  }
-  return nullptr;
+const char* DeclaredBuiltName(const std::string& stem, FileKind kind) {
+  const auto& table = kind == FileKind::kProgram ? Names().programs : Names().modules;
+  auto found = table.find(stem);
+  return found == table.end() ? nullptr : found->second.c_str();
 }
+
+std::vector<std::pair<std::string, std::string>> DeclaredPortMonitors() { return Names().monitors; }
 
 }  // namespace mfp

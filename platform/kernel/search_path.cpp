@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "module_names.h"
 #include "win/errors.h"
 #include "win/module.h"
 #include "win/paths.h"
@@ -121,7 +122,7 @@ std::string BuiltFileName(const std::string& name, FileKind kind) {
   if (dot != std::string::npos && dot > 0) stem.erase(dot);
   for (char& c : stem) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
   if (stem.empty()) return "";
-  if (const char* entry = BuiltNameFromTable(stem, kind)) return entry;
+  if (const char* declared = DeclaredBuiltName(stem, kind)) return declared;
   return kind == FileKind::kModule ? stem + ".so" : stem;
 }
 

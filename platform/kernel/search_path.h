@@ -20,13 +20,10 @@ std::vector<std::string> SearchFolders(FileKind kind);
 // The last component of a Windows or Linux path ("C:\\A\\x.EXE" -> "x.EXE").
 std::string LastComponent(const std::string& name);
 
-// The built file a Windows name stands for: the entry of the name table,
-// else the last component lower-cased without its extension, plus ".so"
-// for a module.
+// The built file a Windows name stands for: the one its program or module
+// declares (module_names.h), else the last component lower-cased without
+// its extension, plus ".so" for a module.
 std::string BuiltFileName(const std::string& name, FileKind kind);
-
-// The name table's entry for a lower-cased stem, or null (module_names.cpp).
-const char* BuiltNameFromTable(const std::string& stem, FileKind kind);
 
 // Finds a program or module as win/process.h and win/module.h describe.
 bool FindOnSearchPath(const char* name, FileKind kind, std::string& linuxPath);

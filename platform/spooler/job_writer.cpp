@@ -61,6 +61,15 @@ DWORD JobWriter::EndPage() {
   return EndPageLocked();
 }
 
+DWORD JobWriter::SetDatatype(const std::string& datatype) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (DWORD error = CheckUsable()) return error;
+  return UpdateRecord(id_, job_.recordFd, [&](JobRecord& r) {
+    SetField(r.datatype, datatype);
+    return RecordChange::Write;
+  });
+}
+
 // A page the table lacks would be lost to the print processor: the job is
 // incomplete from then on.
 DWORD JobWriter::EndPageLocked() {

@@ -17,7 +17,7 @@ struct JobRequest {
   std::string port;
   std::string outputFile;  // may be empty
   std::string document;
-  std::string datatype;  // empty: decided from the first bytes at the end
+  std::string datatype;  // empty: declared later, or decided from the first bytes at the end
 };
 
 // Every call answers a Windows error code. Calls after Close or Abort
@@ -35,6 +35,8 @@ class JobWriter {
   DWORD Write(const void* data, DWORD size);
   DWORD StartPage();
   DWORD EndPage();
+  // The job's datatype as the writer declares it (a canonical name).
+  DWORD SetDatatype(const std::string& datatype);
   // Ends an open page, marks the job complete and delivers it (first the
   // queued jobs of its printer left by programs that ended).
   DWORD Close();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <mutex>
 
+#include "../kernel/module_names.h"
 #include "monitor_list.h"
 #include "win/errors.h"
 #include "win/module.h"
@@ -20,10 +21,6 @@ struct LoadedMonitor {
 std::mutex g_mutex;
 std::vector<std::unique_ptr<LoadedMonitor>> g_monitors;  // tables keep their address
 bool g_installedLoaded = false;
-
-// The system's own monitor, used while none is installed.
-const char kStandInName[] = "TCP/IP Port";
-const char kStandInModule[] = "tcpmonx.dll";
 
 LoadedMonitor* FindLocked(const char* name) {
   for (auto& m : g_monitors)
@@ -83,7 +80,8 @@ const MONITOR* LoadPortMonitor(const char* monitorName, const char* moduleName) 
 
 int LoadInstalledPortMonitors() {
   auto installed = InstalledMonitors();
-  if (installed.empty()) installed.emplace_back(kStandInName, kStandInModule);
+  // While none is installed: the monitors the system's modules declare.
+  if (installed.empty()) installed = DeclaredPortMonitors();
   for (auto& [name, module] : installed) LoadPortMonitor(name.c_str(), module.c_str());
   std::lock_guard<std::mutex> lock(g_mutex);
   g_installedLoaded = true;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "job_writer.h"
+#include "printer_handle.h"
 #include "ports.h"
 #include "printer_registry.h"
 #include "win/errors.h"
@@ -105,6 +106,16 @@ void SetSpoolDcLookup(SpoolDcLookup lookup) {
 DWORD SpoolJobIdOf(HPJOB hJob) {
   std::shared_ptr<JobWriter> job = FindJob(hJob, false);
   return job ? job->id() : 0;
+}
+
+BOOL SetSpoolJobDatatype(HPJOB hJob, LPCSTR datatype) {
+  std::shared_ptr<JobWriter> job = FindJob(hJob, false);
+  const std::string canonical = spool::CanonicalDatatype(datatype);
+  const DWORD error = !job ? static_cast<DWORD>(ERROR_INVALID_HANDLE)
+                      : canonical.empty() ? static_cast<DWORD>(ERROR_INVALID_DATATYPE)
+                                          : job->SetDatatype(canonical);
+  SetLastError(error);
+  return error == ERROR_SUCCESS;
 }
 
 }  // namespace mfp

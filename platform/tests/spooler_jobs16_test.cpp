@@ -204,6 +204,38 @@ TEST_F(Spool16Test, RecordStreamIsToldByItsFirstBytes) {
   }
 }
 
+TEST_F(Spool16Test, TheWritersDatatypeGoesBeforeTheFirstBytes) {
+  ASSERT_TRUE(AddTestPrinter("Keeper", "NUL", "WinPrint", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS));
+  struct Case {
+    const char* declared;
+    std::string data;
+    const char* datatype;
+  } cases[] = {
+      {"QUMF", "", "QUMF"},  // declared before any byte
+      {"qumf", "records without the magic", "QUMF"},
+      {"RAW", StreamMagic() + "records", "RAW"},
+  };
+  for (const Case& c : cases) {
+    HPJOB job = Open("Keeper");
+    DWORD id = SpoolJobIdOf(job);
+    EXPECT_TRUE(SetSpoolJobDatatype(job, c.declared)) << c.declared;
+    ASSERT_EQ(Write(job, c.data), static_cast<int>(c.data.size()));
+    EXPECT_EQ(CloseJob(job), 1);
+    SpoolJobInfo info;
+    ASSERT_TRUE(GetSpoolJob(id, info));
+    EXPECT_EQ(info.datatype, c.datatype) << c.declared;
+  }
+
+  HPJOB job = Open("Keeper");
+  EXPECT_FALSE(SetSpoolJobDatatype(job, "EMF"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
+  EXPECT_FALSE(SetSpoolJobDatatype(job, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
+  EXPECT_EQ(CloseJob(job), 1);
+  EXPECT_FALSE(SetSpoolJobDatatype(job, "RAW")) << "a closed job";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST_F(Spool16Test, OnlyWritableRegularFilesAreReplaced) {
   // A symbolic link in the target's place is not followed, a read-only file
   // is not replaced: the job stays queued with the error.

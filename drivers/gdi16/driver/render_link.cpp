@@ -9,6 +9,7 @@
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/printprocessor.h"
 #include "win/process.h"
 #include "win/thread.h"
 #include "win/user.h"
@@ -238,6 +239,13 @@ BOOL OpenSpoolJob(PDEVICE* dev) {
     SetLastError(error);
     return FALSE;
   }
+  // A spooled recording tells the spooler that the job holds the record
+  // stream, so its print processor renders it. What a render program hands
+  // back, and a redirected or cover-page recording, is left to the spooler's
+  // look at the first bytes.
+  if (Recording(dev) && !(dev->sPortFlags & PORT_LOCAL_RENDER) &&
+      !mfp::SetSpoolJobDatatype(dev->hJob, MFP_DATATYPE_RECORD_STREAM))
+    Tracef(2, "ERROR: the job's datatype was not taken (%lu)\n", GetLastError());
   // Redirected and cover-page jobs: their records go straight into the job.
   if (!Recording(dev)) return TRUE;
   metstream::MetRecordHeader magic;

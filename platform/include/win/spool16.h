@@ -25,9 +25,13 @@
 // and can be resent). StartSpoolPage and EndSpoolPage mark the byte range
 // of each page in the job's status record.
 //
-// CloseJob ends an open page, decides the job's datatype from its first
-// bytes (the driver's record stream begins with its 8-byte magic record
-// "QuMf"; anything else is RAW) and delivers it before it returns: a job to a
+// The 16-bit interface has no datatype: the writer declares it with
+// mfp::SetSpoolJobDatatype (below) before CloseJob, as the printer driver
+// does for every job it opens. For a writer that declares nothing, CloseJob
+// decides it from the first bytes (the driver's record stream begins with
+// its 8-byte magic record "QuMf"; anything else is RAW).
+//
+// CloseJob ends an open page and delivers the job before it returns: a job to a
 // file is complete in that file then. A record-stream job goes through its
 // printer's print processor (win/printprocessor.h) and waits in the queue
 // while there is none. DeleteJob deletes the job; nothing of it is
@@ -68,5 +72,11 @@ void SetSpoolDcLookup(SpoolDcLookup lookup);
 
 // The spool job id behind a 16-bit job handle, or 0.
 DWORD SpoolJobIdOf(HPJOB hJob);
+
+// The datatype of an open 16-bit job, as its writer knows it: "RAW" or
+// MFP_DATATYPE_RECORD_STREAM (win/printprocessor.h), in any case. FALSE with
+// ERROR_INVALID_HANDLE for an unknown or closed job, ERROR_INVALID_DATATYPE
+// for another name, ERROR_PRINT_CANCELLED for a job deleted meanwhile.
+BOOL SetSpoolJobDatatype(HPJOB hJob, LPCSTR datatype);
 
 }  // namespace mfp
