@@ -5,25 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../../scan/protocol/scanner_commands.h"  // the device's wire protocol, shared with the data source
 #include "win/errors.h"
 #include "win/scansim.h"
 
 namespace mfp::usb {
 namespace {
 
-constexpr int kCommandPipe = 0;
-constexpr int kDataPipe = 2;
-constexpr size_t kBlockSize = 64;
-
-enum : BYTE {
-  kSetTransferSize = 8,
-  kGetScanStatus = 9,
-  kEndScan = 10,
-  kReadScanParameters = 11,
-  kSendScanWindow = 12,
-  kGetDeviceState = 13,
-  kReadScanData = 14,
-};
+constexpr size_t kBlockSize = sizeof(ScanCommandBlock);
 
 DWORD Get32(const BYTE* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24; }
 
@@ -114,7 +103,7 @@ SimulatorOptions ScannerSimulator::Options() const {
 
 void ScannerSimulator::Process(const std::array<BYTE, 64>& block) {
   const BYTE code = block[1];
-  if (block[0] != 3) {
+  if (block[0] != kCommandMarker) {
     error_ = true;
     return;
   }
@@ -129,7 +118,7 @@ void ScannerSimulator::Process(const std::array<BYTE, 64>& block) {
     case kGetScanStatus: {
       BYTE status = 0;
       if (error_)
-        status = 2;
+        status = kStatusMachineError;
       else if (phase_ == Phase::kIdle)
         status = options_.statusIdle;
       else if (phase_ == Phase::kArmed)
@@ -164,8 +153,9 @@ void ScannerSimulator::Process(const std::array<BYTE, 64>& block) {
       break;
     }
     case kGetDeviceState: {
-      std::vector<BYTE> reply(10, 0);
-      reply[1] = static_cast<BYTE>((options_.documentInFeeder ? 0x01 : 0) | (options_.paperJam ? 0x02 : 0));
+      std::vector<BYTE> reply(kDeviceStateReplySize, 0);
+      reply[1] = static_cast<BYTE>((options_.documentInFeeder ? kStateDocumentInFeeder : 0) |
+                                   (options_.paperJam ? kStatePaperJam : 0));
       Reply(code, std::move(reply));
       break;
     }

@@ -8,7 +8,7 @@ namespace {
 ScanCommandBlock MakeBlock(BYTE code, BYTE length) {
   ScanCommandBlock block;
   std::memset(&block, 0, sizeof block);
-  block.marker = 3;
+  block.marker = kCommandMarker;
   block.code = code;
   block.length = length;
   return block;
