@@ -132,6 +132,107 @@ void ForgetThreadWindows(DWORD threadId) {
   }
 }
 
+namespace {
+
+// The first step of creation: the record of a new window of a class, put
+// in the table under its parent (a child) or in front of the top-level
+// windows, with its owner (a top-level window given a parent). Null with
+// the error when the class or the parent is unknown.
+std::shared_ptr<Window> AddWindowRecord(DWORD exStyle, LPCSTR className, DWORD style, const RECT& rect, HWND parentHandle,
+                                        HMENU menu, HINSTANCE instance) {
+  bool child = (style & WS_CHILD) != 0;
+  std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+  std::string classKey;
+  bool named = ClassKey(className, classKey);
+  std::lock_guard<std::mutex> lock(WindowLock());
+  std::shared_ptr<WindowClass> cls = named ? FindClassLocked(classKey, ProgramInstance(instance)) : nullptr;
+  if (!cls) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  std::shared_ptr<Window> parent;
+  if (parentHandle && parentHandle != Table().desktop) {
+    parent = LookupLocked(parentHandle);
+    if (!parent) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+  }
+  if (child && !parent) {
+    SetLastError(ERROR_TLW_WITH_WSCHILD);
+    return nullptr;
+  }
+  auto w = std::make_shared<Window>();
+  if (child) {
+    w->parent = parent->handle;
+  } else if (parent) {
+    // The owner of a top-level window is the top-level window the given
+    // one belongs to.
+    while (parent->parent) parent = LookupLocked(parent->parent);
+    w->owner = parent->handle;
+  }
+  w->handle = NewWindowHandle();
+  w->cls = cls;
+  w->queue = queue;
+  w->threadId = queue->threadId;
+  w->proc = cls->proc;
+  w->style = style & ~WS_VISIBLE;  // shown at the end of creation
+  if (!(style & (WS_CHILD | WS_POPUP))) w->style |= WS_CLIPSIBLINGS | WS_CAPTION;
+  w->exStyle = exStyle;
+  w->instance = instance;
+  w->id = reinterpret_cast<LONG_PTR>(menu);
+  w->extra.assign(static_cast<size_t>(cls->wndExtraBytes), 0);
+  w->dialog = cls->dialogClass;
+  w->rect = rect;
+  WindowTable& t = Table();
+  t.windows.emplace(reinterpret_cast<uintptr_t>(w->handle), w);
+  if (child) {
+    parent->children.push_back(w->handle);
+  } else {
+    t.topLevel.insert(t.topLevel.begin(), w->handle);
+  }
+  ++cls->windows;
+  return w;
+}
+
+// WM_NCCREATE (FALSE fails the creation), the client area (WM_NCCALCSIZE)
+// and WM_CREATE (-1 fails it). False when the window did not survive them.
+bool SendCreationMessages(const std::shared_ptr<Window>& w, CREATESTRUCTA& cs) {
+  HWND h = w->handle;
+  if (!CallProcedure(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    CallProcedure(h, WM_NCDESTROY, 0, 0);
+    if (IsWindow(h)) Forget(w);
+    SetLastError(ERROR_CANNOT_MAKE);
+    return false;
+  }
+  UpdateClientArea(h);
+  if (CallProcedure(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(h);
+    SetLastError(ERROR_CANNOT_MAKE);
+    return false;
+  }
+  return IsWindow(h);  // destroyed by its own procedure
+}
+
+// The last steps: WM_SIZE and WM_MOVE, WM_PARENTNOTIFY for a child, the
+// publication of a top-level window, and the show of WS_VISIBLE.
+HWND FinishCreation(HWND h, DWORD style) {
+  bool child = (style & WS_CHILD) != 0;
+  SendSizeAndMove(h);
+  if (child) {
+    NotifyParents(h, WM_CREATE);
+  } else {
+    {
+      std::lock_guard<std::mutex> lock(WindowLock());
+      if (std::shared_ptr<Window> w = LookupLocked(h)) w->published = true;
+    }
+    RepublishWindow(h);
+  }
+  if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
+  return IsWindow(h) ? h : nullptr;
+}
+
+}  // namespace
 }  // namespace mfp::user
 
 using namespace mfp::user;
@@ -139,62 +240,9 @@ using namespace mfp::user;
 extern "C" HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                                 int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                                 LPVOID lpParam) {
-  bool child = (dwStyle & WS_CHILD) != 0;
-  std::shared_ptr<ThreadQueue> queue = CurrentQueue();
-  auto w = std::make_shared<Window>();
   RECT rect = InitialRect(X, Y, nWidth, nHeight, dwStyle);
-  std::string classKey;
-  bool named = ClassKey(lpClassName, classKey);
-  {
-    std::lock_guard<std::mutex> lock(WindowLock());
-    std::shared_ptr<WindowClass> cls = named ? FindClassLocked(classKey, ProgramInstance(hInstance)) : nullptr;
-    if (!cls) {
-      SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-      return nullptr;
-    }
-    std::shared_ptr<Window> parent;
-    if (hWndParent && hWndParent != Table().desktop) {
-      parent = LookupLocked(hWndParent);
-      if (!parent) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-      }
-    }
-    if (child && !parent) {
-      SetLastError(ERROR_TLW_WITH_WSCHILD);
-      return nullptr;
-    }
-    if (child) {
-      w->parent = parent->handle;
-    } else if (parent) {
-      // The owner of a top-level window is the top-level window the given
-      // one belongs to.
-      while (parent->parent) parent = LookupLocked(parent->parent);
-      w->owner = parent->handle;
-    }
-    w->handle = NewWindowHandle();
-    w->cls = cls;
-    w->queue = queue;
-    w->threadId = queue->threadId;
-    w->proc = cls->proc;
-    w->style = dwStyle & ~WS_VISIBLE;  // shown at the end of creation
-    if (!(dwStyle & (WS_CHILD | WS_POPUP))) w->style |= WS_CLIPSIBLINGS | WS_CAPTION;
-    w->exStyle = dwExStyle;
-    w->instance = hInstance;
-    w->id = reinterpret_cast<LONG_PTR>(hMenu);
-    w->extra.assign(static_cast<size_t>(cls->wndExtraBytes), 0);
-    w->dialog = cls->dialogClass;
-    w->rect = rect;
-    WindowTable& t = Table();
-    t.windows.emplace(reinterpret_cast<uintptr_t>(w->handle), w);
-    if (child) {
-      parent->children.push_back(w->handle);
-    } else {
-      t.topLevel.insert(t.topLevel.begin(), w->handle);
-    }
-    ++cls->windows;
-  }
-  HWND h = w->handle;
+  std::shared_ptr<Window> w = AddWindowRecord(dwExStyle, lpClassName, dwStyle, rect, hWndParent, hMenu, hInstance);
+  if (!w) return nullptr;
   CREATESTRUCTA cs{lpParam,
                    hInstance,
                    hMenu,
@@ -207,30 +255,8 @@ extern "C" HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWi
                    lpWindowName,
                    lpClassName,
                    dwExStyle};
-  if (!CallProcedure(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    CallProcedure(h, WM_NCDESTROY, 0, 0);
-    if (IsWindow(h)) Forget(w);
-    SetLastError(ERROR_CANNOT_MAKE);
-    return nullptr;
-  }
-  UpdateClientArea(h);
-  if (CallProcedure(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(h);
-    SetLastError(ERROR_CANNOT_MAKE);
-    return nullptr;
-  }
-  if (!IsWindow(h)) return nullptr;  // destroyed by its own procedure
-  SendSizeAndMove(h);
-  if (child) NotifyParents(h, WM_CREATE);
-  if (!child) {
-    {
-      std::lock_guard<std::mutex> lock(WindowLock());
-      w->published = true;
-    }
-    RepublishWindow(h);
-  }
-  if (dwStyle & WS_VISIBLE) ShowWindow(h, SW_SHOW);
-  return IsWindow(h) ? h : nullptr;
+  if (!SendCreationMessages(w, cs)) return nullptr;
+  return FinishCreation(w->handle, dwStyle);
 }
 
 extern "C" BOOL DestroyWindow(HWND hWnd) {

@@ -1,6 +1,5 @@
-// Window rectangles kept as numbers: frames and client areas, moving and
-// sizing with their messages, z order among siblings, coordinate mapping,
-// system metrics and the rectangle helpers.
+// Window positions kept as numbers: client areas, moving and sizing with
+// their messages, z order among siblings, placement and coordinate mapping.
 #include <algorithm>
 
 #include "window_ops.h"
@@ -9,13 +8,6 @@
 
 namespace mfp::user {
 namespace {
-
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-constexpr int kCaption = 19;
-constexpr int kSmallCaption = 15;
-constexpr int kScrollBar = 16;
-constexpr int kMenuBar = 19;
 
 // With WindowLock() held: the screen position of a window's client origin.
 POINT ClientOriginLocked(HWND hwnd) {
@@ -67,26 +59,6 @@ BOOL ShiftByClientOrigin(HWND hwnd, LPPOINT point, int sign) {
 }
 
 }  // namespace
-
-RECT FrameInsets(DWORD style, DWORD exStyle, bool withScrollBars) {
-  int border = 0;
-  if (style & WS_THICKFRAME) {
-    border = 4;
-  } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
-    border = 3;
-  } else if (style & WS_BORDER) {
-    border = 1;
-  }
-  if (exStyle & WS_EX_CLIENTEDGE) border += 2;
-  if (exStyle & WS_EX_STATICEDGE) border += 1;
-  RECT r{border, border, border, border};
-  if ((style & WS_CAPTION) == WS_CAPTION) r.top += (exStyle & WS_EX_TOOLWINDOW) ? kSmallCaption : kCaption;
-  if (withScrollBars) {
-    if (style & WS_VSCROLL) r.right += kScrollBar;
-    if (style & WS_HSCROLL) r.bottom += kScrollBar;
-  }
-  return r;
-}
 
 void UpdateClientArea(HWND hwnd) {
   RECT r;
@@ -244,167 +216,4 @@ extern "C" int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UIN
   }
   SetLastError(ERROR_SUCCESS);
   return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
-}
-
-extern "C" BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
-  if (!lpRect) return FALSE;
-  RECT f = FrameInsets(dwStyle, dwExStyle, false);
-  lpRect->left -= f.left;
-  lpRect->top -= f.top + (bMenu ? kMenuBar : 0);
-  lpRect->right += f.right;
-  lpRect->bottom += f.bottom;
-  return TRUE;
-}
-
-extern "C" BOOL AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
-  return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
-}
-
-extern "C" int GetSystemMetrics(int nIndex) {
-  switch (nIndex) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-      return kScreenWidth;
-    case SM_CYSCREEN:
-      return kScreenHeight;
-    case SM_CYFULLSCREEN:
-      return kScreenHeight - kCaption;
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB:
-    case SM_CXSMICON:
-    case SM_CYSMICON:
-      return 16;
-    case SM_CYCAPTION:
-    case SM_CYMENU:
-      return kCaption;
-    case SM_CYSMCAPTION:
-      return kSmallCaption;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-      return 1;
-    case SM_CXEDGE:
-    case SM_CYEDGE:
-      return 2;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-      return 3;
-    case SM_CXFRAME:
-    case SM_CYFRAME:
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK:
-      return 4;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR:
-      return 32;
-    case SM_CXSIZE:
-    case SM_CYSIZE:
-      return 18;
-    case SM_CXMIN:
-    case SM_CXMINTRACK:
-      return 112;
-    case SM_CYMIN:
-    case SM_CYMINTRACK:
-      return 27;
-    case SM_CXICONSPACING:
-    case SM_CYICONSPACING:
-      return 75;
-    case SM_CXMAXTRACK:
-      return kScreenWidth + 12;
-    case SM_CYMAXTRACK:
-      return kScreenHeight + 12;
-    case SM_CXMAXIMIZED:
-      return kScreenWidth + 8;
-    case SM_CYMAXIMIZED:
-      return kScreenHeight + 8;
-    case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK:
-      return 13;
-    case SM_MOUSEPRESENT:
-    case SM_NETWORK:
-      return 1;
-    case SM_CMOUSEBUTTONS:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-extern "C" BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
-  if (!lprc) return FALSE;
-  *lprc = RECT{xLeft, yTop, xRight, yBottom};
-  return TRUE;
-}
-
-extern "C" BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
-
-extern "C" BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
-  if (!lprcDst || !lprcSrc) return FALSE;
-  *lprcDst = *lprcSrc;
-  return TRUE;
-}
-
-extern "C" BOOL IsRectEmpty(const RECT* lprc) {
-  return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
-}
-
-extern "C" BOOL EqualRect(const RECT* a, const RECT* b) {
-  return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
-}
-
-extern "C" BOOL PtInRect(const RECT* lprc, POINT pt) {
-  return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
-}
-
-extern "C" BOOL OffsetRect(LPRECT lprc, int dx, int dy) {
-  if (!lprc) return FALSE;
-  lprc->left += dx;
-  lprc->right += dx;
-  lprc->top += dy;
-  lprc->bottom += dy;
-  return TRUE;
-}
-
-extern "C" BOOL InflateRect(LPRECT lprc, int dx, int dy) {
-  if (!lprc) return FALSE;
-  lprc->left -= dx;
-  lprc->right += dx;
-  lprc->top -= dy;
-  lprc->bottom += dy;
-  return TRUE;
-}
-
-extern "C" BOOL IntersectRect(LPRECT lprcDst, const RECT* a, const RECT* b) {
-  if (!lprcDst || !a || !b) return FALSE;
-  RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-         std::min(a->bottom, b->bottom)};
-  if (IsRectEmpty(a) || IsRectEmpty(b) || r.left >= r.right || r.top >= r.bottom) {
-    SetRectEmpty(lprcDst);
-    return FALSE;
-  }
-  *lprcDst = r;
-  return TRUE;
-}
-
-extern "C" BOOL UnionRect(LPRECT lprcDst, const RECT* a, const RECT* b) {
-  if (!lprcDst || !a || !b) return FALSE;
-  bool ea = IsRectEmpty(a), eb = IsRectEmpty(b);
-  if (ea && eb) {
-    SetRectEmpty(lprcDst);
-    return FALSE;
-  }
-  if (ea) {
-    *lprcDst = *b;
-  } else if (eb) {
-    *lprcDst = *a;
-  } else {
-    *lprcDst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                    std::max(a->bottom, b->bottom)};
-  }
-  return TRUE;
 }
