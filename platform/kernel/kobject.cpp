@@ -1,6 +1,7 @@
 // The kernel object table.
 #include "win/kobject.h"
 
+#include <cassert>
 #include <unordered_map>
 
 #include "win/errors.h"
@@ -63,9 +64,23 @@ size_t OpenHandleCount() {
 }
 
 std::mutex& WaitMutex() {
+  assert(!HoldsLastLock() && "WaitMutex() taken while a lock that is taken last is held");
   static std::mutex* m = new std::mutex;
   return *m;
 }
+
+#ifndef NDEBUG
+namespace {
+thread_local int lastLocksHeld = 0;
+}
+void NoteLastLockTaken() { ++lastLocksHeld; }
+void NoteLastLockReleased() { --lastLocksHeld; }
+bool HoldsLastLock() { return lastLocksHeld > 0; }
+#else
+void NoteLastLockTaken() {}
+void NoteLastLockReleased() {}
+bool HoldsLastLock() { return false; }
+#endif
 
 std::condition_variable& WaitCondition() {
   static std::condition_variable* c = new std::condition_variable;

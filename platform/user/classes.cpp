@@ -51,7 +51,7 @@ ATOM Register(const WNDCLASSEXA& wc, bool platformClass, bool dialogClass) {
   c->dialogClass = dialogClass;
   bool global = platformClass || (wc.style & CS_GLOBALCLASS);
 
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   for (const auto& other : Table().classes) {
     if (other->folded != c->folded || other->platformClass != platformClass) continue;
     bool otherGlobal = other->platformClass || (other->style & CS_GLOBALCLASS);
@@ -93,7 +93,7 @@ bool ClassLong(HWND hwnd, int index, bool narrow, const LONG_PTR* write, LONG_PT
     SetLastError(ERROR_INVALID_INDEX);
     return false;
   }
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   if (index >= 0) return ExchangeExtraBytes(c->extra, index, narrow, write, old);
   switch (index) {
     case GCLP_MENUNAME:
@@ -207,7 +207,7 @@ extern "C" BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   auto& classes = Table().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     const WindowClass& c = **it;
@@ -231,7 +231,7 @@ extern "C" BOOL GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, LPWNDCLAS
   std::string folded;
   std::shared_ptr<WindowClass> c;
   if (ClassKey(lpszClass, folded)) {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     c = FindClassLocked(folded, ProgramInstance(hInstance));
   }
   if (!c) {

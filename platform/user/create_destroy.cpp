@@ -60,7 +60,7 @@ void RemoveLocked(const std::shared_ptr<Window>& w) {
 void Forget(const std::shared_ptr<Window>& w) {
   bool published;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     published = w->published;
     w->published = false;
     RemoveLocked(w);
@@ -70,7 +70,7 @@ void Forget(const std::shared_ptr<Window>& w) {
 }
 
 std::vector<HWND> ChildrenOf(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   return w ? w->children : std::vector<HWND>{};
 }
@@ -80,7 +80,7 @@ void SendDestroyMessages(HWND hwnd) {
   CallProcedure(hwnd, WM_DESTROY, 0, 0);
   for (HWND child : ChildrenOf(hwnd)) {
     {
-      std::lock_guard<std::mutex> lock(WindowLock());
+      std::lock_guard<WindowMutex> lock(WindowLock());
       std::shared_ptr<Window> c = LookupLocked(child);
       if (!c || c->destroying) continue;
       c->destroying = true;
@@ -95,7 +95,7 @@ void FreeTree(HWND hwnd) {
   for (HWND child : ChildrenOf(hwnd)) FreeTree(child);
   std::shared_ptr<Window> w;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     w = LookupLocked(hwnd);
   }
   if (!w) return;
@@ -109,7 +109,7 @@ void ForgetThreadWindows(DWORD threadId) {
   if (threadId == 0) return;
   std::vector<std::shared_ptr<Window>> gone;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     WindowTable& t = Table();
     std::vector<HWND> pending;
     for (auto& [number, w] : t.windows) {
@@ -144,7 +144,7 @@ std::shared_ptr<Window> AddWindowRecord(DWORD exStyle, LPCSTR className, DWORD s
   std::shared_ptr<ThreadQueue> queue = CurrentQueue();
   std::string classKey;
   bool named = ClassKey(className, classKey);
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<WindowClass> cls = named ? FindClassLocked(classKey, ProgramInstance(instance)) : nullptr;
   if (!cls) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -223,7 +223,7 @@ HWND FinishCreation(HWND h, DWORD style) {
     NotifyParents(h, WM_CREATE);
   } else {
     {
-      std::lock_guard<std::mutex> lock(WindowLock());
+      std::lock_guard<WindowMutex> lock(WindowLock());
       if (std::shared_ptr<Window> w = LookupLocked(h)) w->published = true;
     }
     RepublishWindow(h);
@@ -271,7 +271,7 @@ extern "C" BOOL DestroyWindow(HWND hWnd) {
   HWND owner;
   std::vector<HWND> owned;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     if (w->destroying) return TRUE;
     w->destroying = true;
     child = (w->style & WS_CHILD) != 0;

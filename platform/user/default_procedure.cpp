@@ -13,7 +13,7 @@ namespace {
 
 void SetText(HWND hwnd, LPCSTR text) {
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = LookupLocked(hwnd);
     if (!w) return;
     w->text = text && !IS_INTRESOURCE(text) ? text : "";
@@ -23,7 +23,7 @@ void SetText(HWND hwnd, LPCSTR text) {
 
 LRESULT CopyText(HWND hwnd, WPARAM size, LPSTR buffer) {
   if (size == 0 || !buffer) return 0;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   if (!w) return 0;
   size_t n = std::min<size_t>(w->text.size(), size - 1);
@@ -33,7 +33,7 @@ LRESULT CopyText(HWND hwnd, WPARAM size, LPSTR buffer) {
 }
 
 LRESULT TextLength(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   return w ? static_cast<LRESULT>(w->text.size()) : 0;
 }
@@ -42,7 +42,7 @@ LRESULT TextLength(HWND hwnd) {
 void CalcClient(HWND hwnd, RECT& r) {
   DWORD style = 0, exStyle = 0;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = LookupLocked(hwnd);
     if (w) {
       style = w->style;
@@ -57,7 +57,7 @@ void CalcClient(HWND hwnd, RECT& r) {
 }
 
 HWND ParentOfChild(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   return w ? w->parent : nullptr;
 }
@@ -67,7 +67,7 @@ HWND ParentOfChild(HWND hwnd) {
 void RepublishWindow(HWND hwnd) {
   std::string className, title;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = LookupLocked(hwnd);
     if (!w || !w->published) return;
     className = w->cls->name;
@@ -159,6 +159,7 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPa
 }
 
 extern "C" LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  mfp::user::AssertMayCallProcedure();
   return lpPrevWndFunc ? lpPrevWndFunc(hWnd, Msg, wParam, lParam) : 0;
 }
 

@@ -89,7 +89,7 @@ extern "C" HWND FindWindowExA(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszC
   bool topLevel = !hWndParent || IsDesktop(hWndParent);
   bool passedAfter;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     if (topLevel) {
       if (HWND h = FindLocal(Table().topLevel, hWndChildAfter, wanted, passedAfter)) return h;
     } else {

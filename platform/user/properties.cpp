@@ -23,7 +23,7 @@ bool PropertyKey(LPCSTR name, std::string& key) {
 HANDLE FindProperty(HWND hwnd, LPCSTR name, bool remove) {
   std::string key;
   if (!PropertyKey(name, key)) return nullptr;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   if (!w) return nullptr;
   auto it = w->props.find(key);
@@ -44,7 +44,7 @@ extern "C" BOOL SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return FALSE;
   w->props[key] = hData;

@@ -154,7 +154,7 @@ bool FilterTakes(HWND filter, HWND hwnd) {
   if (filter == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) return hwnd == nullptr;
   if (hwnd == filter) return true;
   if (!hwnd) return false;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return IsDescendantLocked(filter, hwnd);
 }
 

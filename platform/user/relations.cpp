@@ -43,7 +43,7 @@ void NotifyParents(HWND child, UINT event) {
   for (;;) {
     HWND parent;
     {
-      std::lock_guard<std::mutex> lock(WindowLock());
+      std::lock_guard<WindowMutex> lock(WindowLock());
       std::shared_ptr<Window> w = LookupLocked(h);
       if (!w || !w->parent || !(w->style & WS_CHILD) || (w->exStyle & WS_EX_NOPARENTNOTIFY)) return;
       if (h == child) id = w->id;
@@ -59,7 +59,7 @@ void NotifyParents(HWND child, UINT event) {
 using namespace mfp::user;
 
 extern "C" HWND GetParent(HWND hWnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return nullptr;
   if (w->parent) return w->parent;
@@ -74,7 +74,7 @@ extern "C" HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   bool wasTopLevel, published;
   std::string className, title;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> np = hWndNewParent ? LookupLocked(hWndNewParent) : nullptr;
     if (hWndNewParent && (!np || hWndNewParent == hWndChild || IsDescendantLocked(hWndChild, hWndNewParent))) {
       SetLastError(np ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
@@ -105,7 +105,7 @@ extern "C" HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
 }
 
 extern "C" HWND GetWindow(HWND hWnd, UINT uCmd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return nullptr;
   WindowTable& t = Table();
@@ -136,7 +136,7 @@ extern "C" HWND GetWindow(HWND hWnd, UINT uCmd) {
 extern "C" HWND GetTopWindow(HWND hWnd) { return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD); }
 
 extern "C" HWND GetAncestor(HWND hwnd, UINT gaFlags) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hwnd);
   if (!w) return nullptr;
   if (hwnd == Table().desktop) return nullptr;
@@ -153,14 +153,14 @@ extern "C" HWND GetAncestor(HWND hwnd, UINT gaFlags) {
 }
 
 extern "C" BOOL IsChild(HWND hWndParent, HWND hWnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return hWndParent && IsDescendantLocked(hWndParent, hWnd) ? TRUE : FALSE;
 }
 
 extern "C" HWND GetDesktopWindow(void) { return DesktopHandle(); }
 
 extern "C" HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hDlg);
   if (!w) return nullptr;
   for (HWND c : w->children) {
@@ -172,7 +172,7 @@ extern "C" HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
 }
 
 extern "C" int GetDlgCtrlID(HWND hWnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return 0;
   return w->parent ? static_cast<int>(w->id) : 0;
@@ -181,7 +181,7 @@ extern "C" int GetDlgCtrlID(HWND hWnd) {
 extern "C" BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
   std::vector<HWND> windows;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     windows = Table().topLevel;
   }
   return Enumerate(windows, lpEnumFunc, lParam);
@@ -191,7 +191,7 @@ extern "C" BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM
   if (!hWndParent) return EnumWindows(lpEnumFunc, lParam);
   std::vector<HWND> windows;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = FindLocked(hWndParent);
     if (!w) return FALSE;
     DescendantsLocked(hWndParent == Table().desktop ? Table().topLevel : w->children, windows);
@@ -202,7 +202,7 @@ extern "C" BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM
 extern "C" BOOL EnumThreadWindows(DWORD dwThreadId, WNDENUMPROC lpfn, LPARAM lParam) {
   std::vector<HWND> windows;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     for (HWND h : Table().topLevel) {
       std::shared_ptr<Window> w = LookupLocked(h);
       if (w && w->threadId == dwThreadId) windows.push_back(h);

@@ -69,7 +69,7 @@ std::shared_ptr<Window> PublishedLocked(uint32_t number) {
 void HandleQuery(int fd, const WireRequest& r) {
   std::string payload;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = PublishedLocked(r.window);
     if (w) {
       WindowInfo info{};
@@ -89,7 +89,7 @@ void HandleQuery(int fd, const WireRequest& r) {
 }
 
 std::shared_ptr<ThreadQueue> QueueOfPublished(uint32_t number) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = PublishedLocked(number);
   return w ? w->queue : nullptr;
 }

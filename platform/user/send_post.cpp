@@ -66,7 +66,7 @@ bool SendToThread(const std::shared_ptr<ThreadQueue>& target, HWND hwnd, UINT me
 }
 
 std::vector<HWND> LocalTopLevelWindows() {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return Table().topLevel;
 }
 

@@ -35,13 +35,13 @@ bool WindowLong(HWND hwnd, int index, bool narrow, const LONG_PTR* write, LONG_P
     // change the new value in WM_STYLECHANGING.
     STYLESTRUCT ss;
     {
-      std::lock_guard<std::mutex> lock(WindowLock());
+      std::lock_guard<WindowMutex> lock(WindowLock());
       ss.styleOld = index == GWL_STYLE ? w->style : w->exStyle;
     }
     ss.styleNew = static_cast<DWORD>(value);
     SendMessageA(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
     {
-      std::lock_guard<std::mutex> lock(WindowLock());
+      std::lock_guard<WindowMutex> lock(WindowLock());
       (index == GWL_STYLE ? w->style : w->exStyle) = ss.styleNew;
     }
     SendMessageA(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
@@ -50,7 +50,7 @@ bool WindowLong(HWND hwnd, int index, bool narrow, const LONG_PTR* write, LONG_P
   }
 
   const LONG_PTR* put = write ? &value : nullptr;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   if (w->dialog && index == DWLP_DLGPROC) {
     if (narrow) {
       SetLastError(ERROR_INVALID_INDEX);

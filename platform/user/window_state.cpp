@@ -42,12 +42,12 @@ std::shared_ptr<Window> OwnWindow(HWND hwnd) {
 // when it is not one of the thread's.
 HWND OwnRoot(HWND hwnd) {
   if (!OwnWindow(hwnd)) return nullptr;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return RootLocked(hwnd);
 }
 
 bool IsMinimized(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   return w && (w->style & WS_MINIMIZE);
 }
@@ -60,7 +60,7 @@ BOOL ShowWindowAs(HWND hwnd, int command, bool firstShowRule) {
   bool topLevel;
   bool wasVisible;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     topLevel = !(w->style & WS_CHILD);
     wasVisible = (w->style & WS_VISIBLE) != 0;
   }
@@ -71,7 +71,7 @@ BOOL ShowWindowAs(HWND hwnd, int command, bool firstShowRule) {
   if (command == SW_SHOWDEFAULT) command = StartupShowState(startup) && startup != SW_SHOWDEFAULT ? startup : SW_SHOWNORMAL;
   bool show = command != SW_HIDE;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     switch (command) {
       case SW_MINIMIZE:
       case SW_SHOWMINIMIZED:
@@ -108,7 +108,7 @@ BOOL ShowWindowAs(HWND hwnd, int command, bool firstShowRule) {
 
 void ForgetFocusInside(HWND hwnd) {
   std::shared_ptr<ThreadQueue> q = CurrentQueue();
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   if (q->focus && (q->focus == hwnd || IsDescendantLocked(hwnd, q->focus))) q->focus = nullptr;
   if (q->active == hwnd) q->active = nullptr;
 }
@@ -123,7 +123,7 @@ extern "C" BOOL IsWindow(HWND hWnd) {
     RemoteInfo info;
     return QueryRemoteWindow(hWnd, info) ? TRUE : FALSE;
   }
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return LookupLocked(hWnd) ? TRUE : FALSE;
 }
 
@@ -132,7 +132,7 @@ extern "C" BOOL IsWindowVisible(HWND hWnd) {
     RemoteInfo info;
     return QueryRemoteWindow(hWnd, info) && (info.style & WS_VISIBLE) ? TRUE : FALSE;
   }
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hWnd);
   if (!w) return FALSE;
   for (; w; w = w->parent ? LookupLocked(w->parent) : nullptr) {
@@ -150,7 +150,7 @@ extern "C" BOOL IsWindowEnabled(HWND hWnd) {
   }
   std::shared_ptr<Window> w = GetWindowRecord(hWnd);
   if (!w) return FALSE;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return (w->style & WS_DISABLED) ? FALSE : TRUE;
 }
 
@@ -159,7 +159,7 @@ extern "C" BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   if (!w || IsDesktop(hWnd)) return FALSE;
   bool wasDisabled;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     wasDisabled = (w->style & WS_DISABLED) != 0;
     if (bEnable) {
       w->style &= ~WS_DISABLED;

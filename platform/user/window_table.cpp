@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cstring>
 #include <random>
 
 #include "win/errors.h"
+#include "win/kobject.h"
 #include "win/module.h"
 #include "win/strings.h"
 
@@ -39,9 +41,24 @@ std::atomic<uint32_t>& HandleCounter() {
 
 }  // namespace
 
-std::mutex& WindowLock() {
-  static std::mutex* lock = new std::mutex;  // outlives every static destructor
+void WindowMutex::lock() {
+  assert(!HoldsLastLock() && "the window lock is taken last and only once");
+  mutex_.lock();
+  NoteLastLockTaken();
+}
+
+void WindowMutex::unlock() {
+  NoteLastLockReleased();
+  mutex_.unlock();
+}
+
+WindowMutex& WindowLock() {
+  static WindowMutex* lock = new WindowMutex;  // outlives every static destructor
   return *lock;
+}
+
+void AssertMayCallProcedure() {
+  assert(!HoldsLastLock() && "a window procedure called with the window lock held");
 }
 
 WindowTable& Table() {
@@ -110,7 +127,7 @@ bool ExchangeExtraBytes(std::vector<BYTE>& bytes, int offset, bool narrow, const
 std::shared_ptr<Window> GetWindowRecord(HWND hwnd) {
   std::shared_ptr<Window> w;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     w = LookupLocked(hwnd);
   }
   if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -118,7 +135,7 @@ std::shared_ptr<Window> GetWindowRecord(HWND hwnd) {
 }
 
 HWND DesktopHandle() {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   LookupLocked(nullptr);
   return Table().desktop;
 }
@@ -141,13 +158,13 @@ std::string Fold(const char* text) {
 }
 
 DWORD OwnerThread(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   return w ? w->threadId : 0;
 }
 
 WNDPROC ProcedureOf(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   return w ? w->proc : nullptr;
 }
@@ -156,17 +173,18 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   bool exists;
   WNDPROC proc = nullptr;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = LookupLocked(hwnd);
     exists = w && w->threadId != 0;
     if (exists) proc = w->proc;
   }
   if (!exists) return 0;
+  AssertMayCallProcedure();
   return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 void SetDialogProcedure(HWND hwnd, LONG_PTR proc) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   if (std::shared_ptr<Window> w = LookupLocked(hwnd)) {
     w->dialog = true;
     w->dialogProc = proc;

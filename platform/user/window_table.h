@@ -4,7 +4,8 @@
 //
 // Locking. WindowLock() guards the table and every field of the records.
 // It is taken last: code that holds it never takes WaitMutex() and never
-// calls a window procedure. Code that holds WaitMutex() may take it.
+// calls a window procedure. Code that holds WaitMutex() may take it. Debug
+// builds check both rules with assertions.
 #pragma once
 
 #include <map>
@@ -74,7 +75,23 @@ struct WindowTable {
   HWND desktop = nullptr;
 };
 
-std::mutex& WindowLock();
+// The window lock: a mutex that, in debug builds, notes itself as a lock
+// taken last (see mfp::NoteLastLockTaken) and asserts that a thread never
+// takes it twice. Held with std::lock_guard<WindowMutex>.
+class WindowMutex {
+ public:
+  void lock();
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+};
+
+WindowMutex& WindowLock();
+
+// Debug builds: asserts that the calling thread may run a window procedure
+// (it holds no lock that is taken last).
+void AssertMayCallProcedure();
 // Only with WindowLock() held.
 WindowTable& Table();
 
@@ -118,6 +135,7 @@ void SetDialogProcedure(HWND hwnd, LONG_PTR proc);
 // for every instance handle, never refused to a CS_GLOBALCLASS class of
 // the same name. `dialogClass` marks its windows as dialogs.
 ATOM RegisterPlatformClass(const WNDCLASSEXA& wc, bool dialogClass);
+
 
 // The folded name a class name or atom (MAKEINTATOM) stands for; false for
 // NULL or an atom nobody registered.

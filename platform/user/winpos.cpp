@@ -63,14 +63,14 @@ BOOL ShiftByClientOrigin(HWND hwnd, LPPOINT point, int sign) {
 void UpdateClientArea(HWND hwnd) {
   RECT r;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = LookupLocked(hwnd);
     if (!w) return;
     r = w->rect;
   }
   RECT c = r;
   SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&c));
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = LookupLocked(hwnd);
   if (!w) return;
   LONG left = std::clamp(c.left - r.left, 0, r.right - r.left);
@@ -82,7 +82,7 @@ void SendSizeAndMove(HWND hwnd) {
   RECT r, c;
   DWORD style;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     std::shared_ptr<Window> w = LookupLocked(hwnd);
     if (!w) return;
     r = w->rect;
@@ -95,12 +95,12 @@ void SendSizeAndMove(HWND hwnd) {
 }
 
 void MoveToFront(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   if (std::shared_ptr<Window> w = LookupLocked(hwnd)) Reorder(*w, HWND_TOP);
 }
 
 POINT ClientOrigin(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   return ClientOriginLocked(hwnd);
 }
 
@@ -110,7 +110,7 @@ using namespace mfp::user;
 
 extern "C" BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
   if (!lpRect) return FALSE;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return FALSE;
   POINT o = w->parent ? ClientOriginLocked(w->parent) : POINT{0, 0};
@@ -120,7 +120,7 @@ extern "C" BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
 
 extern "C" BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
   if (!lpRect) return FALSE;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return FALSE;
   *lpRect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
@@ -133,7 +133,7 @@ extern "C" BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int 
   WINDOWPOS pos{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
   RECT old;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     old = w->rect;
   }
   if (uFlags & SWP_NOMOVE) {
@@ -147,7 +147,7 @@ extern "C" BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int 
   if (!(uFlags & SWP_NOSENDCHANGING)) SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   bool moved, sized;
   {
-    std::lock_guard<std::mutex> lock(WindowLock());
+    std::lock_guard<WindowMutex> lock(WindowLock());
     if (!LookupLocked(hWnd)) return FALSE;
     RECT r{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
     moved = r.left != old.left || r.top != old.top;
@@ -170,7 +170,7 @@ extern "C" BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOO
 
 extern "C" BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl) {
   if (!lpwndpl) return FALSE;
-  std::lock_guard<std::mutex> lock(WindowLock());
+  std::lock_guard<WindowMutex> lock(WindowLock());
   std::shared_ptr<Window> w = FindLocked(hWnd);
   if (!w) return FALSE;
   lpwndpl->length = sizeof(WINDOWPLACEMENT);

@@ -57,9 +57,18 @@ size_t OpenHandleCount();
 
 // One lock and condition for every wait of the process; whoever changes a
 // signal state does so under WaitMutex() and then calls NotifyWaiters().
+// Taking it while this thread holds a lock that is taken last (the window
+// lock) breaks the lock order: debug builds stop there with an assertion.
 std::mutex& WaitMutex();
 std::condition_variable& WaitCondition();
 void NotifyWaiters();
+
+// The lock order of debug builds. A lock that is taken last notes itself
+// here while held; WaitMutex() and every call of a window procedure assert
+// that the thread holds none. Release builds note nothing (always false).
+void NoteLastLockTaken();
+void NoteLastLockReleased();
+bool HoldsLastLock();
 
 }  // namespace mfp
 
