@@ -176,6 +176,25 @@ std::shared_ptr<WindowClass> FindClassLocked(const std::string& folded, HINSTANC
 
 ATOM RegisterPlatformClass(const WNDCLASSEXA& wc, bool dialogClass) { return Register(wc, true, dialogClass); }
 
+namespace {
+std::vector<void (*)()>& Registrars() {
+  static auto* registrars = new std::vector<void (*)()>;
+  return *registrars;
+}
+}  // namespace
+
+bool AddPlatformClassRegistrar(void (*registrar)()) {
+  Registrars().push_back(registrar);
+  return true;
+}
+
+void EnsurePlatformClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (void (*registrar)() : Registrars()) registrar();
+  });
+}
+
 }  // namespace mfp::user
 
 using namespace mfp::user;

@@ -240,6 +240,7 @@ using namespace mfp::user;
 extern "C" HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
                                 int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                                 LPVOID lpParam) {
+  EnsurePlatformClasses();
   RECT rect = InitialRect(X, Y, nWidth, nHeight, dwStyle);
   std::shared_ptr<Window> w = AddWindowRecord(dwExStyle, lpClassName, dwStyle, rect, hWndParent, hMenu, hInstance);
   if (!w) return nullptr;

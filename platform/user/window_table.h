@@ -136,6 +136,12 @@ void SetDialogProcedure(HWND hwnd, LONG_PTR proc);
 // the same name. `dialogClass` marks its windows as dialogs.
 ATOM RegisterPlatformClass(const WNDCLASSEXA& wc, bool dialogClass);
 
+// The platform's classes are registered on first need (their atoms live in
+// the user's atom table, so not while the library loads): a family adds a
+// registrar from a static initializer, and window creation runs every
+// registrar once, before it looks for a class.
+bool AddPlatformClassRegistrar(void (*registrar)());
+void EnsurePlatformClasses();
 
 // The folded name a class name or atom (MAKEINTATOM) stands for; false for
 // NULL or an atom nobody registered.

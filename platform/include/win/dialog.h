@@ -1,0 +1,231 @@
+// Dialogs and the predefined controls (button, static, edit), headless: the
+// controls keep their state and answer their messages as on Windows, and
+// nothing is shown.
+//
+// - Dialogs are made from the 16-bit templates of a module's resources
+//   (win/resource.h) or from such a template in memory. A template whose
+//   items name an unknown class, repeat an id (other than -1) or lie outside
+//   the dialog is refused: the dialog functions fail with
+//   ERROR_INVALID_DATA and mfp::LastDialogError() names the item; the text
+//   is also written to stderr.
+// - Dialog units use base units of 6 x 13 pixels for an 8-point face (scaled
+//   for other sizes, the metrics of "MS Sans Serif" 8 pt, which the font
+//   engine maps to a metric-compatible face) and 8 x 16 without DS_SETFONT.
+// - A modal dialog (DialogBox...) runs its own message loop. Each time its
+//   queue is empty it takes the next answer: a step of the UI script the
+//   process set (mfp::SetDialogDriver), else it presses the default button
+//   (DM_GETDEFID, IDOK when none). A dialog that an answer did not end is
+//   reported on stderr with what it shows and then cancelled (IDCANCEL); one
+//   that refuses even that ends with -1. So a dialog never waits for input
+//   that cannot come.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "win/user.h"
+
+typedef intptr_t INT_PTR;
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// Dialog styles.
+#define DS_ABSALIGN 0x0001
+#define DS_SYSMODAL 0x0002
+#define DS_3DLOOK 0x0004
+#define DS_FIXEDSYS 0x0008
+#define DS_NOFAILCREATE 0x0010
+#define DS_LOCALEDIT 0x0020
+#define DS_SETFONT 0x0040
+#define DS_MODALFRAME 0x0080
+#define DS_NOIDLEMSG 0x0100
+#define DS_SETFOREGROUND 0x0200
+#define DS_CONTROL 0x0400
+#define DS_CENTER 0x0800
+#define DS_CENTERMOUSE 0x1000
+#define DS_CONTEXTHELP 0x2000
+
+// The dialog class.
+#define WC_DIALOG "#32770"
+
+// Dialog messages.
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DM_REPOSITION (WM_USER + 2)
+#define DC_HASDEFID 0x534B
+
+// WM_GETDLGCODE answers.
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+// Buttons.
+#define BS_PUSHBUTTON 0x0000
+#define BS_DEFPUSHBUTTON 0x0001
+#define BS_CHECKBOX 0x0002
+#define BS_AUTOCHECKBOX 0x0003
+#define BS_RADIOBUTTON 0x0004
+#define BS_3STATE 0x0005
+#define BS_AUTO3STATE 0x0006
+#define BS_GROUPBOX 0x0007
+#define BS_USERBUTTON 0x0008
+#define BS_AUTORADIOBUTTON 0x0009
+#define BS_OWNERDRAW 0x000B
+#define BS_TYPEMASK 0x000F
+#define BS_LEFTTEXT 0x0020
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BM_GETSTATE 0x00F2
+#define BM_SETSTATE 0x00F3
+#define BM_SETSTYLE 0x00F4
+#define BM_CLICK 0x00F5
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+#define BN_CLICKED 0
+#define BN_SETFOCUS 6
+#define BN_KILLFOCUS 7
+
+// Statics.
+#define SS_LEFT 0x0000
+#define SS_CENTER 0x0001
+#define SS_RIGHT 0x0002
+#define SS_ICON 0x0003
+#define SS_BLACKRECT 0x0004
+#define SS_GRAYRECT 0x0005
+#define SS_WHITERECT 0x0006
+#define SS_BLACKFRAME 0x0007
+#define SS_GRAYFRAME 0x0008
+#define SS_WHITEFRAME 0x0009
+#define SS_SIMPLE 0x000B
+#define SS_LEFTNOWORDWRAP 0x000C
+#define SS_BITMAP 0x000E
+#define SS_ETCHEDFRAME 0x0012
+#define SS_TYPEMASK 0x001F
+#define SS_NOPREFIX 0x0080
+#define SS_NOTIFY 0x0100
+#define SS_SUNKEN 0x1000
+
+// Edits. Text is 8-bit (Windows-1252), so limits count bytes.
+#define ES_LEFT 0x0000
+#define ES_CENTER 0x0001
+#define ES_RIGHT 0x0002
+#define ES_MULTILINE 0x0004
+#define ES_UPPERCASE 0x0008
+#define ES_LOWERCASE 0x0010
+#define ES_PASSWORD 0x0020
+#define ES_AUTOVSCROLL 0x0040
+#define ES_AUTOHSCROLL 0x0080
+#define ES_NOHIDESEL 0x0100
+#define ES_OEMCONVERT 0x0400
+#define ES_READONLY 0x0800
+#define ES_WANTRETURN 0x1000
+#define ES_NUMBER 0x2000
+#define EM_GETSEL 0x00B0
+#define EM_SETSEL 0x00B1
+#define EM_GETMODIFY 0x00B8
+#define EM_SETMODIFY 0x00B9
+#define EM_GETLINECOUNT 0x00BA
+#define EM_REPLACESEL 0x00C2
+#define EM_LIMITTEXT 0x00C5
+#define EM_SETLIMITTEXT EM_LIMITTEXT
+#define EM_SETPASSWORDCHAR 0x00CC
+#define EM_GETPASSWORDCHAR 0x00D2
+#define EM_SETREADONLY 0x00CF
+#define EM_GETLIMITTEXT 0x00D5
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_UPDATE 0x0400
+#define EN_MAXTEXT 0x0501
+
+namespace mfp {
+
+// What the last refused template or failed dialog creation of the thread
+// was refused for ("item 3 (id 1004): class \"Foo\" is not known"), empty
+// when none.
+std::string LastDialogError();
+
+// Reads `size` bytes of dialog template and checks its items as dialog
+// creation does (classes aside, which are checked when the items are made);
+// false with the reason.
+bool CheckDialogTemplate(const void* data, size_t size, std::string* error);
+
+// What answers modal dialogs in place of a user. NextStep is called each
+// time a modal dialog's queue is empty; it answers false when it has
+// nothing more for this dialog (the dialog then takes its default answer).
+class DialogDriver {
+ public:
+  virtual ~DialogDriver() = default;
+  virtual bool NextStep(HWND dialog) = 0;
+};
+
+// Sets the driver of the process's modal dialogs (null: none); answers the
+// one before. The caller keeps it alive while it is set.
+DialogDriver* SetDialogDriver(DialogDriver* driver);
+
+}  // namespace mfp
+
+extern "C" {
+
+// Modal dialogs: the owner is disabled while they run; the answer is what
+// EndDialog was given, -1 when the dialog could not be made.
+INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam);
+INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCVOID hDialogTemplate, HWND hWndParent,
+                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
+// Modeless dialogs; the owner drives them with IsDialogMessage in its loop.
+HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+                        LPARAM dwInitParam);
+// The in-memory forms trust the caller's template to be whole, as Windows
+// does (it is read at most 64 KB far); those of a module are read within
+// the resource's size.
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCVOID lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
+                                LPARAM lParamInit);
+// Ends a modal dialog once its procedure returns; a modeless one is only
+// hidden (it is destroyed with DestroyWindow).
+BOOL EndDialog(HWND hDlg, INT_PTR nResult);
+LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Tab and arrow keys, Enter and Escape of a dialog; other messages are
+// left alone (FALSE).
+BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+
+BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
+LONG GetDialogBaseUnits(void);
+
+LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+UINT GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax);
+BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
+// Reads a decimal number (blanks before it allowed); *lpTranslated FALSE
+// and 0 for anything else or a number out of range.
+UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
+BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
+UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
+// Checks nIDCheckButton and unchecks the others of nIDFirstButton..nIDLastButton.
+BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+
+}  // extern "C"
+
+#define DialogBoxParam DialogBoxParamA
+#define DialogBoxIndirectParam DialogBoxIndirectParamA
+#define CreateDialogParam CreateDialogParamA
+#define CreateDialogIndirectParam CreateDialogIndirectParamA
+#define DefDlgProc DefDlgProcA
+#define IsDialogMessage IsDialogMessageA
+#define SendDlgItemMessage SendDlgItemMessageA
+#define SetDlgItemText SetDlgItemTextA
+#define GetDlgItemText GetDlgItemTextA
+#define DialogBox(i, t, p, f) DialogBoxParamA(i, t, p, f, 0)
+#define CreateDialog(i, t, p, f) CreateDialogParamA(i, t, p, f, 0)

@@ -1,0 +1,200 @@
+// The predefined controls' behaviour: edit limits in bytes and what each
+// edit style lets through, the kinds of button and radio groups, and the
+// dialog helpers that read numbers.
+#include <string>
+#include <vector>
+
+#include "dialog_template_builder.h"
+#include "user_test_support.h"
+#include "win/dialog.h"
+
+namespace {
+
+using mfp::test::MessageLog;
+using mfp::test::TemplateBuilder;
+using mfp::test::UserFixture;
+
+class ControlTest : public UserFixture {
+ protected:
+  // A dialog with one item of each given spec.
+  HWND Dialog(const std::vector<mfp::test::ItemSpec>& items) {
+    TemplateBuilder b("controls", 200, 150);
+    for (const auto& i : items) b.Item(i);
+    bytes_ = b.Bytes();
+    HWND d = CreateDialogIndirectParamA(nullptr, bytes_.data(), nullptr, nullptr, 0);
+    EXPECT_NE(d, nullptr) << mfp::LastDialogError();
+    return d;
+  }
+  static std::string Text(HWND h) {
+    char buf[256];
+    GetWindowTextA(h, buf, sizeof buf);
+    return buf;
+  }
+  static void Type(HWND h, const std::string& keys) {
+    for (char c : keys) SendMessageA(h, WM_CHAR, static_cast<unsigned char>(c), 0);
+  }
+
+ private:
+  std::vector<BYTE> bytes_;
+};
+
+// Records the notifications a dialog's items send.
+std::vector<WPARAM>* notifications = nullptr;
+LRESULT CALLBACK NotedParent(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND && notifications) notifications->push_back(w);
+  return DefDlgProcA(h, m, w, l);
+}
+
+TEST_F(ControlTest, EditsLimitTypingInBytesAndFollowTheirStyles) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    WPARAM limit;  // 0: the default
+    std::string start, keys, text;
+  } cases[] = {
+      {"limit cuts typing", 0, 5, "", "abcdefg", "abcde"},
+      {"limit counts bytes of 8-bit text", 0, 3, "", "\xe9\xe8\xe0\xe7", "\xe9\xe8\xe0"},
+      {"backspace", 0, 0, "", "abc\b\bd", "ad"},
+      {"read-only", ES_READONLY, 0, "keep", "xyz\b", "keep"},
+      {"numbers only", ES_NUMBER, 0, "", "1a2-3", "123"},
+      {"upper case, 1252 letters too", ES_UPPERCASE, 0, "", "ab\xe9", "AB\xc9"},
+      {"lower case", ES_LOWERCASE, 0, "", "AbC", "abc"},
+      {"single-line drops control keys", 0, 0, "", "a\r\tb", "ab"},
+      {"multi-line Enter is a line break", ES_MULTILINE, 0, "", "a\rb", "a\r\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND d = Dialog({{"edit", 10, 5, 5, 100, 12, c.style, c.start}});
+    HWND e = GetDlgItem(d, 10);
+    if (c.limit) SendMessageA(e, EM_LIMITTEXT, c.limit, 0);
+    SendMessageA(e, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // caret where it is: the start
+    SendMessageA(e, EM_SETSEL, c.start.size(), static_cast<LPARAM>(c.start.size()));
+    Type(e, c.keys);
+    EXPECT_EQ(Text(e), c.text);
+    DestroyWindow(d);
+  }
+}
+
+TEST_F(ControlTest, EditLimitsSelectionAndNotifications) {
+  HWND d = Dialog({{"edit", 10, 5, 5, 100, 12, 0, ""}, {"edit", 11, 5, 20, 100, 40, ES_MULTILINE, ""},
+                   {"edit", 12, 5, 70, 100, 12, ES_PASSWORD, ""}});
+  HWND e = GetDlgItem(d, 10);
+  // Windows 9x's limits, and EM_LIMITTEXT 0 gives them back.
+  EXPECT_EQ(SendMessageA(e, EM_GETLIMITTEXT, 0, 0), 0x7FFE);
+  EXPECT_EQ(SendDlgItemMessageA(d, 11, EM_GETLIMITTEXT, 0, 0), 0xFFFF);
+  SendMessageA(e, EM_LIMITTEXT, 4, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETLIMITTEXT, 0, 0), 4);
+  // WM_SETTEXT is not cut; a replacement is, and says so.
+  std::vector<WPARAM> seen;
+  notifications = &seen;
+  SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotedParent));
+  SetWindowTextA(e, "abcdef");
+  EXPECT_EQ(Text(e), "abcdef");
+  EXPECT_EQ(SendMessageA(e, EM_GETMODIFY, 0, 0), FALSE);
+  SendMessageA(e, EM_SETSEL, 1, 3);
+  EXPECT_EQ(SendMessageA(e, EM_GETSEL, 0, 0), MAKELONG(1, 3));
+  SendMessageA(e, EM_SETSEL, 5, 2);  // given backwards
+  EXPECT_EQ(SendMessageA(e, EM_GETSEL, 0, 0), MAKELONG(2, 5));
+  seen.clear();
+  SendMessageA(e, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("XYZ"));
+  EXPECT_EQ(Text(e), "abXf");  // 3 bytes kept: room for one of the three
+  EXPECT_EQ(seen, (std::vector<WPARAM>{MAKEWPARAM(10, EN_MAXTEXT), MAKEWPARAM(10, EN_UPDATE), MAKEWPARAM(10, EN_CHANGE)}));
+  EXPECT_EQ(SendMessageA(e, EM_GETMODIFY, 0, 0), TRUE);
+  SendMessageA(e, EM_SETSEL, 0, -1);
+  EXPECT_EQ(SendMessageA(e, EM_GETSEL, 0, 0), MAKELONG(0, 4));
+  notifications = nullptr;
+  // Read-only by message; the password's mask character.
+  SendMessageA(e, EM_SETREADONLY, TRUE, 0);
+  Type(e, "q");
+  EXPECT_EQ(Text(e), "abXf");
+  EXPECT_EQ(SendDlgItemMessageA(d, 12, EM_GETPASSWORDCHAR, 0, 0), '*');
+  SetDlgItemTextA(d, 11, "one\r\ntwo\r\nthree");
+  EXPECT_EQ(SendDlgItemMessageA(d, 11, EM_GETLINECOUNT, 0, 0), 3);
+  DestroyWindow(d);
+}
+
+TEST_F(ControlTest, ButtonsOfEachKind) {
+  HWND d = Dialog({
+      {"button", 1, 5, 5, 40, 14, BS_PUSHBUTTON, "Push"},
+      {"button", 2, 5, 20, 40, 10, BS_CHECKBOX, "Manual"},
+      {"button", 3, 5, 35, 40, 10, BS_AUTOCHECKBOX, "Auto"},
+      {"button", 4, 5, 50, 40, 10, BS_AUTO3STATE, "Three"},
+      {"button", 5, 5, 65, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP, "R1"},
+      {"button", 6, 5, 80, 40, 10, BS_AUTORADIOBUTTON, "R2"},
+      {"button", 7, 5, 95, 40, 10, BS_AUTORADIOBUTTON, "R3"},
+      {"button", 8, 60, 5, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP, "Other group"},
+      {"button", 9, 60, 20, 80, 60, BS_GROUPBOX, "Box"},
+  });
+  auto click = [&](int id) { SendDlgItemMessageA(d, id, BM_CLICK, 0, 0); };
+  auto state = [&](int id) { return IsDlgButtonChecked(d, id); };
+  struct Step {
+    int click;
+    std::vector<UINT> states;  // of ids 2..8 after the click
+  } steps[] = {
+      {2, {0, 0, 0, 0, 0, 0, 0}},  // a manual check box only notifies
+      {3, {0, 1, 0, 0, 0, 0, 0}},
+      {3, {0, 0, 0, 0, 0, 0, 0}},
+      {4, {0, 0, 1, 0, 0, 0, 0}},
+      {4, {0, 0, 2, 0, 0, 0, 0}},
+      {4, {0, 0, 0, 0, 0, 0, 0}},
+      {8, {0, 0, 0, 0, 0, 0, 1}},
+      {6, {0, 0, 0, 0, 1, 0, 1}},  // a radio group leaves the other group alone
+      {7, {0, 0, 0, 0, 0, 1, 1}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.click);
+    click(s.click);
+    std::vector<UINT> got;
+    for (int id = 2; id <= 8; ++id) got.push_back(state(id));
+    EXPECT_EQ(got, s.states);
+  }
+  // Only checkable kinds hold a check; a 2-state box takes no third state.
+  CheckDlgButton(d, 1, BST_CHECKED);
+  EXPECT_EQ(state(1), 0u);
+  CheckDlgButton(d, 3, BST_INDETERMINATE);
+  EXPECT_EQ(state(3), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(SendDlgItemMessageA(d, 9, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+  // A disabled button does not answer a click.
+  std::vector<WPARAM> seen;
+  notifications = &seen;
+  SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotedParent));
+  EnableWindow(GetDlgItem(d, 1), FALSE);
+  click(1);
+  EnableWindow(GetDlgItem(d, 1), TRUE);
+  click(1);
+  notifications = nullptr;
+  EXPECT_EQ(seen, (std::vector<WPARAM>{MAKEWPARAM(1, BN_CLICKED)}));
+  DestroyWindow(d);
+}
+
+TEST_F(ControlTest, DialogItemNumbers) {
+  HWND d = Dialog({{"edit", 10, 5, 5, 100, 12, 0, ""}});
+  struct Case {
+    const char* text;
+    BOOL isSigned;
+    BOOL translated;
+    UINT value;
+  } cases[] = {
+      {"42", FALSE, TRUE, 42},
+      {"  7 ", FALSE, TRUE, 7},
+      {"-5", TRUE, TRUE, static_cast<UINT>(-5)},
+      {"-5", FALSE, FALSE, 0},
+      {"4294967295", FALSE, TRUE, 4294967295u},
+      {"4294967296", FALSE, FALSE, 0},
+      {"2147483648", TRUE, FALSE, 0},
+      {"12abc", FALSE, FALSE, 0},
+      {"", FALSE, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetDlgItemTextA(d, 10, c.text);
+    BOOL ok = 2;
+    EXPECT_EQ(GetDlgItemInt(d, 10, &ok, c.isSigned), c.value);
+    EXPECT_EQ(ok, c.translated);
+  }
+  SetDlgItemInt(d, 10, static_cast<UINT>(-12), TRUE);
+  EXPECT_EQ(Text(GetDlgItem(d, 10)), "-12");
+  DestroyWindow(d);
+}
+
+}  // namespace
