@@ -1,0 +1,64 @@
+// UI scripts: the answers a user would give to the process's modal dialogs,
+// played by the dialog manager (win/dialog.h) inside each modal loop.
+//
+// One statement a line; words, numbers and "quoted texts" (C escapes, UTF-8,
+// converted to Windows-1252); '#' starts a comment. Controls are named by
+// their id (a number, or OK / CANCEL).
+//
+//   dialog "Add User"          the statements below are for the next modal
+//   dialog 3301                dialog of that caption or template id;
+//                              dialogs before it take their default answer
+//   set 3304 "Anna"            the control's text (WM_SETTEXT)
+//   type 3304 "abc"            characters typed after the control's text (WM_CHAR)
+//   key 3304 tab|enter|escape|space|up|down|left|right|back|delete
+//   check 3305 / uncheck 3305  a check box or radio button (BM_SETCHECK)
+//   click 1                    a button (BM_CLICK)
+//   expect-text 3304 "Anna"
+//   expect-checked 3305 / expect-unchecked 3305
+//   expect-enabled 3304 / expect-disabled 3304
+//
+// When a dialog's statements are done it takes its default answer (its
+// default button) unless one of them ended it. A statement that cannot be
+// played (a missing control, a control of the wrong kind, an expectation
+// not met) stops the script: the dialog ends with IDCANCEL, every later
+// dialog too, and Error() names the line. A script never waits for a
+// dialog: one that never came is an error when the script is finished.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/dialog.h"
+
+namespace mfp {
+
+class UiScript : public DialogDriver {
+ public:
+  // Reads a script; null with `error` ("line 3: ...") when it is malformed.
+  static std::unique_ptr<UiScript> Parse(const std::string& text, std::string* error);
+  static std::unique_ptr<UiScript> Load(const std::string& path, std::string* error);
+
+  bool NextStep(HWND dialog) override;
+
+  // Empty while every statement played; else the first failure. Call once
+  // the dialogs are over: statements never played are reported then.
+  std::string Error() const;
+  bool Finished() const { return next_ >= steps_.size(); }
+
+  struct Step {
+    int line;
+    std::string verb;
+    std::vector<std::string> args;  // after the verb; texts already in Windows-1252
+  };
+
+ private:
+  bool Play(HWND dialog, const Step& step);
+  bool Fail(HWND dialog, const Step& step, const std::string& why);
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  std::string error_;
+};
+
+}  // namespace mfp

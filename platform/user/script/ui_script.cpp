@@ -1,0 +1,229 @@
+// Reading UI scripts and playing them inside the modal loop.
+#include "win/uiscript.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "../dialog/dialog_info.h"
+#include "win/strings.h"
+
+namespace mfp {
+namespace {
+
+// How many arguments each verb takes.
+const std::map<std::string, size_t>& Verbs() {
+  static const std::map<std::string, size_t> verbs = {
+      {"dialog", 1},        {"set", 2},           {"type", 2},          {"key", 2},
+      {"check", 1},         {"uncheck", 1},       {"click", 1},         {"expect-text", 2},
+      {"expect-checked", 1}, {"expect-unchecked", 1}, {"expect-enabled", 1}, {"expect-disabled", 1},
+  };
+  return verbs;
+}
+
+const std::map<std::string, WPARAM>& Keys() {
+  static const std::map<std::string, WPARAM> keys = {
+      {"tab", VK_TAB},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE},
+      {"up", VK_UP},     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
+      {"back", VK_BACK}, {"delete", VK_DELETE},
+  };
+  return keys;
+}
+
+// Splits a line into words and quoted texts; false with the reason.
+bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
+           std::string& why) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string text;
+      ++i;
+      while (i < line.size() && line[i] != '"') {
+        char ch = line[i++];
+        if (ch == '\\' && i < line.size()) {
+          char e = line[i++];
+          ch = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+        }
+        text += ch;
+      }
+      if (i >= line.size()) {
+        why = "a text is not closed";
+        return false;
+      }
+      ++i;
+      words.push_back(Utf8ToCp1252(text));
+      quoted.push_back(true);
+    } else {
+      size_t end = i;
+      while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end])) && line[end] != '#') ++end;
+      words.push_back(line.substr(i, end - i));
+      quoted.push_back(false);
+      i = end;
+    }
+  }
+  return true;
+}
+
+// A control id: a number 0..65535, OK or CANCEL.
+bool ParseId(const std::string& word, int& id) {
+  if (word == "OK" || word == "ok") return (id = IDOK), true;
+  if (word == "CANCEL" || word == "cancel") return (id = IDCANCEL), true;
+  if (word.empty() || word.size() > 5) return false;
+  for (char c : word)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  id = std::atoi(word.c_str());
+  return id <= 0xFFFF;
+}
+
+std::string TextOf(HWND h) {
+  std::string s(static_cast<size_t>(GetWindowTextLengthA(h)) + 1, '\0');
+  s.resize(static_cast<size_t>(GetWindowTextA(h, s.data(), static_cast<int>(s.size()))));
+  return s;
+}
+
+std::string Shown(const std::string& cp1252) { return "\"" + Cp1252ToUtf8(cp1252) + "\""; }
+
+}  // namespace
+
+std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* error) {
+  auto script = std::unique_ptr<UiScript>(new UiScript);
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    std::string why;
+    auto fail = [&](const std::string& reason) {
+      *error = "line " + std::to_string(number) + ": " + reason;
+      return nullptr;
+    };
+    if (!Split(line, words, quoted, why)) return fail(why);
+    if (words.empty()) continue;
+    auto verb = Verbs().find(words[0]);
+    if (quoted[0] || verb == Verbs().end()) return fail("\"" + words[0] + "\" is not a statement");
+    if (words.size() - 1 != verb->second)
+      return fail(words[0] + " takes " + std::to_string(verb->second) + " value(s), not " +
+                  std::to_string(words.size() - 1));
+    int id;
+    if (words[0] != "dialog" && (quoted[1] || !ParseId(words[1], id)))
+      return fail("\"" + words[1] + "\" is not a control id");
+    if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
+      return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
+    if (words[0] == "key" && (quoted[2] || !Keys().count(words[2]))) return fail("\"" + words[2] + "\" is not a key");
+    if ((words[0] == "set" || words[0] == "type" || words[0] == "expect-text") && !quoted[2])
+      return fail(words[0] + " takes its text in quotes");
+    Step step{number, words[0], {}};
+    for (size_t i = 1; i < words.size(); ++i) step.args.push_back((quoted[i] ? "\"" : "") + words[i]);
+    script->steps_.push_back(std::move(step));
+  }
+  return script;
+}
+
+std::unique_ptr<UiScript> UiScript::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": cannot be read";
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::unique_ptr<UiScript> script = Parse(text.str(), error);
+  if (!script) *error = path + ": " + *error;
+  return script;
+}
+
+std::string UiScript::Error() const {
+  if (!error_.empty()) return error_;
+  if (!Finished()) return "line " + std::to_string(steps_[next_].line) + ": not played (its dialog never came)";
+  return "";
+}
+
+bool UiScript::Fail(HWND dialog, const Step& step, const std::string& why) {
+  if (error_.empty()) error_ = "line " + std::to_string(step.line) + ": " + why;
+  std::fprintf(stderr, "ui script: %s; the dialog is cancelled\n", error_.c_str());
+  EndDialog(dialog, IDCANCEL);
+  return true;
+}
+
+bool UiScript::NextStep(HWND dialog) {
+  if (!error_.empty()) {
+    EndDialog(dialog, IDCANCEL);  // a failed script answers nothing more
+    return true;
+  }
+  if (Finished()) return false;
+  const Step& step = steps_[next_];
+  if (step.verb == "dialog") {
+    const std::string& want = step.args[0];
+    bool match;
+    if (want[0] == '"') {
+      match = TextOf(dialog) == want.substr(1);
+    } else {
+      int id = 0;
+      ParseId(want, id);
+      user::DialogInfo* info = user::InfoOf(dialog);
+      match = info && info->templateId == id;
+    }
+    if (!match) return false;  // not this one: it takes its default answer
+    ++next_;
+    return true;
+  }
+  ++next_;
+  return Play(dialog, step);
+}
+
+bool UiScript::Play(HWND dialog, const Step& step) {
+  int id = 0;
+  ParseId(step.args[0], id);
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) return Fail(dialog, step, "dialog " + Shown(TextOf(dialog)) + " has no control " + step.args[0]);
+  std::string text = step.args.size() > 1 ? step.args[1] : "";
+  if (!text.empty() && text[0] == '"') text.erase(0, 1);
+  LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
+  bool button = (code & DLGC_BUTTON) != 0;
+  bool checkable = button && !(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+  const std::string& v = step.verb;
+  if (v == "set") {
+    SetWindowTextA(control, text.c_str());
+  } else if (v == "type") {
+    SetFocus(control);
+    int end = GetWindowTextLengthA(control);  // typed after what the control holds
+    SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(end), end);
+    for (char c : text) SendMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 0);
+  } else if (v == "key") {
+    SetFocus(control);
+    MSG msg{control, WM_KEYDOWN, Keys().at(step.args[1]), 0, 0, {0, 0}};
+    if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
+    msg.message = WM_KEYUP;
+    if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
+  } else if (v == "check" || v == "uncheck") {
+    if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");
+    SendMessageA(control, BM_SETCHECK, v == "check" ? BST_CHECKED : BST_UNCHECKED, 0);
+  } else if (v == "click") {
+    if (!button) return Fail(dialog, step, "control " + step.args[0] + " is not a button");
+    if (!IsWindowEnabled(control)) return Fail(dialog, step, "button " + step.args[0] + " is disabled");
+    SendMessageA(control, BM_CLICK, 0, 0);
+  } else if (v == "expect-text") {
+    std::string got = TextOf(control);
+    if (got != text) return Fail(dialog, step, "control " + step.args[0] + " shows " + Shown(got) + ", not " + Shown(text));
+  } else if (v == "expect-checked" || v == "expect-unchecked") {
+    if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");
+    bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (checked != (v == "expect-checked"))
+      return Fail(dialog, step, "control " + step.args[0] + (checked ? " is checked" : " is not checked"));
+  } else if (v == "expect-enabled" || v == "expect-disabled") {
+    bool enabled = IsWindowEnabled(control) != 0;
+    if (enabled != (v == "expect-enabled"))
+      return Fail(dialog, step, "control " + step.args[0] + (enabled ? " is enabled" : " is disabled"));
+  }
+  return true;
+}
+
+}  // namespace mfp
