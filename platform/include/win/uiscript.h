@@ -16,12 +16,15 @@
 //   expect-text 3304 "Anna"
 //   expect-checked 3305 / expect-unchecked 3305
 //   expect-enabled 3304 / expect-disabled 3304
+//   page 2                     a property sheet's page, counted from 0
+//                              (PSM_SETCURSEL); controls are looked for in
+//                              the dialog, then in the page it shows
 //
 // When a dialog's statements are done it takes its default answer (its
 // default button) unless one of them ended it. A statement that cannot be
 // played (a missing control, a control of the wrong kind, an expectation
-// not met) stops the script: the dialog ends with IDCANCEL, every later
-// dialog too, and Error() names the line. A script never waits for a
+// not met) stops the script: the dialog is cancelled (its Cancel button,
+// else IDCANCEL), every later dialog too, and Error() names the line. A script never waits for a
 // dialog: one that never came is an error when the script is finished.
 #pragma once
 

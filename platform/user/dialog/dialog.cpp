@@ -108,6 +108,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size,
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
+  return CreateDialogFromRecord(instance, t, owner, proc, param, modal);
+}
+
+HWND CreateDialogFromRecord(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
+                            bool modal) {
+  std::string error;
   auto* info = new DialogInfo;
   info->modal = modal;
   BaseUnitsFor(t.pointSize, (t.style & DS_SETFONT) != 0, info->baseX, info->baseY);

@@ -41,6 +41,13 @@ void BaseUnitsFor(int pointSize, bool hasFont, int& baseX, int& baseY);
 // loop, which shows it); null with the error set when it cannot be made.
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND owner, DLGPROC proc,
                               LPARAM param, bool modal);
+// The same from a template already read and checked.
+struct DialogTemplate;
+HWND CreateDialogFromRecord(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param,
+                            bool modal);
+// The modal loop (win/dialog.h) of a dialog made modal; destroys it at the
+// end and answers what EndDialog was given.
+INT_PTR RunModalDialog(HWND dialog, HWND owner);
 // A dialog template of a module's resources and its size.
 bool FindDialogTemplate(HINSTANCE instance, LPCSTR name, const void** data, size_t* size);
 

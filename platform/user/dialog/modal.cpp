@@ -51,7 +51,9 @@ void DefaultAnswer(HWND dialog, int& stage) {
   }
 }
 
-INT_PTR RunModal(HWND dialog, HWND owner) {
+}  // namespace
+
+INT_PTR RunModalDialog(HWND dialog, HWND owner) {
   bool disabledOwner = owner && IsWindowEnabled(owner);
   if (disabledOwner) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOW);
@@ -84,7 +86,6 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
   return result;
 }
 
-}  // namespace
 }  // namespace mfp::user
 
 mfp::DialogDriver* mfp::SetDialogDriver(DialogDriver* d) { return mfp::user::driver.exchange(d); }
@@ -95,7 +96,7 @@ extern "C" INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, LPCVOID hDialogT
                                            DLGPROC lpDialogFunc, LPARAM dwInitParam) {
   HWND dialog = CreateDialogFromTemplate(hInstance, hDialogTemplate, 0x10000, hWndParent, lpDialogFunc,
                                          dwInitParam, true);
-  return dialog ? RunModal(dialog, hWndParent) : -1;
+  return dialog ? RunModalDialog(dialog, hWndParent) : -1;
 }
 
 extern "C" INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
@@ -106,7 +107,7 @@ extern "C" INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, H
   HWND dialog = CreateDialogFromTemplate(hInstance, data, size, hWndParent, lpDialogFunc, dwInitParam, true);
   if (!dialog) return -1;
   InfoOf(dialog)->templateId = ResourceNumber(lpTemplateName);
-  return RunModal(dialog, hWndParent);
+  return RunModalDialog(dialog, hWndParent);
 }
 
 extern "C" BOOL EndDialog(HWND hDlg, INT_PTR nResult) {

@@ -8,7 +8,9 @@
 #include <map>
 #include <sstream>
 
+#include "../comctl/propsheet_page.h"
 #include "../dialog/dialog_info.h"
+#include "win/prsht.h"
 #include "win/strings.h"
 
 namespace mfp {
@@ -20,6 +22,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"dialog", 1},        {"set", 2},           {"type", 2},          {"key", 2},
       {"check", 1},         {"uncheck", 1},       {"click", 1},         {"expect-text", 2},
       {"expect-checked", 1}, {"expect-unchecked", 1}, {"expect-enabled", 1}, {"expect-disabled", 1},
+      {"page", 1},
   };
   return verbs;
 }
@@ -113,7 +116,9 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
       return fail(words[0] + " takes " + std::to_string(verb->second) + " value(s), not " +
                   std::to_string(words.size() - 1));
     int id;
-    if (words[0] != "dialog" && (quoted[1] || !ParseId(words[1], id)))
+    if (words[0] == "page" && (quoted[1] || !ParseId(words[1], id)))
+      return fail("\"" + words[1] + "\" is not a page number");
+    if (words[0] != "dialog" && words[0] != "page" && (quoted[1] || !ParseId(words[1], id)))
       return fail("\"" + words[1] + "\" is not a control id");
     if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
       return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
@@ -146,16 +151,29 @@ std::string UiScript::Error() const {
   return "";
 }
 
+namespace {
+
+// Cancel as the dialog's own Cancel button does (a property sheet then
+// resets its pages), and end it outright if it stays.
+void CancelDialog(HWND dialog) {
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  user::DialogInfo* info = user::InfoOf(dialog);
+  if (IsWindow(dialog) && info && !info->ended) EndDialog(dialog, IDCANCEL);
+}
+
+}  // namespace
+
 bool UiScript::Fail(HWND dialog, const Step& step, const std::string& why) {
   if (error_.empty()) error_ = "line " + std::to_string(step.line) + ": " + why;
   std::fprintf(stderr, "ui script: %s; the dialog is cancelled\n", error_.c_str());
-  EndDialog(dialog, IDCANCEL);
+  CancelDialog(dialog);
   return true;
 }
 
 bool UiScript::NextStep(HWND dialog) {
   if (!error_.empty()) {
-    EndDialog(dialog, IDCANCEL);  // a failed script answers nothing more
+    CancelDialog(dialog);  // a failed script answers nothing more
     return true;
   }
   if (Finished()) return false;
@@ -182,7 +200,16 @@ bool UiScript::NextStep(HWND dialog) {
 bool UiScript::Play(HWND dialog, const Step& step) {
   int id = 0;
   ParseId(step.args[0], id);
+  if (step.verb == "page") {
+    if (!user::SheetCurrentPage(dialog) || !SendMessageA(dialog, PSM_SETCURSEL, static_cast<WPARAM>(id), 0))
+      return Fail(dialog, step, "dialog " + Shown(TextOf(dialog)) + " cannot show page " + step.args[0]);
+    return true;
+  }
+  // A control of the dialog, else of the property-sheet page it shows.
   HWND control = GetDlgItem(dialog, id);
+  if (!control) {
+    if (HWND page = user::SheetCurrentPage(dialog)) control = GetDlgItem(page, id);
+  }
   if (!control) return Fail(dialog, step, "dialog " + Shown(TextOf(dialog)) + " has no control " + step.args[0]);
   std::string text = step.args.size() > 1 ? step.args[1] : "";
   if (!text.empty() && text[0] == '"') text.erase(0, 1);
