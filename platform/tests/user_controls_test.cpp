@@ -198,3 +198,109 @@ TEST_F(ControlTest, DialogItemNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Text(HWND h) {
+  char buf[256];
+  GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
+
+class ListControlTest : public UserFixture {
+ protected:
+  HWND Dialog(const char* cls, DWORD style) {
+    bytes_ = TemplateBuilder("lists", 200, 150).Item({cls, 20, 5, 5, 100, 80, style, ""}).Bytes();
+    HWND d = CreateDialogIndirectParamA(nullptr, bytes_.data(), nullptr, nullptr, 0);
+    EXPECT_NE(d, nullptr) << mfp::LastDialogError();
+    return d;
+  }
+  std::vector<BYTE> bytes_;
+};
+
+TEST_F(ListControlTest, ComboSelectionAndItemData) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    std::vector<std::string> order;  // after adding "Letter", "a4", "Legal"
+    std::string shownAfterSetText;   // WM_SETTEXT "Free text"
+  } cases[] = {
+      {"drop-list", CBS_DROPDOWNLIST, {"Letter", "a4", "Legal"}, "Legal"},
+      {"drop-down", CBS_DROPDOWN, {"Letter", "a4", "Legal"}, "Free text"},
+      {"sorted drop-list", CBS_DROPDOWNLIST | CBS_SORT, {"a4", "Legal", "Letter"}, "Legal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND d = Dialog("combobox", c.style);
+    HWND combo = GetDlgItem(d, 20);
+    LPARAM values[] = {1, 9, 5};
+    const char* texts[] = {"Letter", "a4", "Legal"};
+    for (int i = 0; i < 3; ++i) {
+      LRESULT at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i]));
+      SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), values[i]);
+    }
+    std::vector<std::string> order;
+    char text[32];
+    for (int i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+      SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      order.push_back(text);
+    }
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    // Item data stays with its item wherever sorting put it.
+    LRESULT a4 = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("A4"));
+    ASSERT_GE(a4, 0);
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(a4), 0), 9);
+    EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(a4), 0), a4);
+    EXPECT_EQ(Text(combo), texts[1]);
+    EXPECT_EQ(SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("le")),
+              c.order[0] == "Letter" ? 0 : 1);
+    // Out of range: errors, and the selection is cleared by CB_SETCURSEL -1.
+    EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 7, 0), CB_ERR);
+    EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
+    EXPECT_EQ(Text(combo), "");
+    SetWindowTextA(combo, "Legal");
+    SetWindowTextA(combo, "Free text");
+    EXPECT_EQ(Text(combo), c.shownAfterSetText);
+    // Deleting an item before the current one keeps the current one.
+    SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Letter"));
+    LRESULT letter = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    SendMessageA(combo, CB_DELETESTRING, 0, 0);
+    LRESULT now = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (letter == 0) {
+      EXPECT_EQ(now, CB_ERR);
+    } else {
+      EXPECT_EQ(now, letter - 1);
+    }
+    DestroyWindow(d);
+  }
+}
+
+TEST_F(ListControlTest, ListBoxSelectionsAndKeys) {
+  HWND d = Dialog("listbox", LBS_NOTIFY | LBS_MULTIPLESEL);
+  HWND list = GetDlgItem(d, 20);
+  for (const char* t : {"one", "two", "three"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, -1), LB_OKAY);
+  EXPECT_EQ(SendMessageA(list, LB_SETSEL, FALSE, 1), LB_OKAY);
+  EXPECT_EQ(SendMessageA(list, LB_GETSELCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(list, LB_GETSEL, 1, 0), 0);
+  EXPECT_EQ(SendMessageA(list, LB_GETSEL, 9, 0), LB_ERR);
+  DestroyWindow(d);
+
+  d = Dialog("listbox", LBS_NOTIFY);
+  list = GetDlgItem(d, 20);
+  for (const char* t : {"one", "two"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  EXPECT_EQ(SendMessageA(list, LB_SETSEL, TRUE, 0), LB_ERR);  // not a multiple-selection box
+  std::vector<WPARAM> seen;
+  notifications = &seen;
+  SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotedParent));
+  SendMessageA(list, LB_SETCURSEL, 0, 0);  // by message: no notification
+  SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);  // already at the end
+  notifications = nullptr;
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(seen, (std::vector<WPARAM>{MAKEWPARAM(20, LBN_SELCHANGE)}));
+  DestroyWindow(d);
+}
+
+}  // namespace

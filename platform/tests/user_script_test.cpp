@@ -11,6 +11,7 @@
 namespace {
 
 using mfp::test::Behaviour;
+using mfp::test::TemplateBuilder;
 using mfp::test::SettingsTemplate;
 using mfp::test::TestDialogProc;
 using mfp::test::UserFixture;
@@ -116,6 +117,57 @@ TEST_F(ScriptTest, StatementsThatCannotBePlayedCancelTheDialogAndTheRest) {
     Behaviour later;
     EXPECT_EQ(Run(*script, later), IDCANCEL);
     EXPECT_EQ(later.nameAtOk, "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog of one drop-list combo that notes its selection changes.
+std::vector<WPARAM>* comboNotes = nullptr;
+INT_PTR CALLBACK ComboDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    for (const char* t : {"A4", "Letter", "Legal"})
+      SendDlgItemMessageA(dialog, 30, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == 30) comboNotes->push_back(HIWORD(wParam));
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    EndDialog(dialog, 100 + SendDlgItemMessageA(dialog, 30, CB_GETCURSEL, 0, 0));
+  }
+  return message == WM_COMMAND;
+}
+
+TEST_F(ScriptTest, SelectChoosesListItemsByIndexOrText) {
+  struct Case {
+    const char* script;
+    INT_PTR result;
+    const char* error;
+  } cases[] = {
+      {"select 30 \"Legal\"\nexpect-text 30 \"Legal\"\nclick OK\n", 102, ""},
+      {"select 30 1\nclick OK\n", 101, ""},
+      {"select 30 \"Tabloid\"\n", IDCANCEL, "line 1: control 30 has no item \"Tabloid\""},
+      {"select 30 3\n", IDCANCEL, "line 1: control 30 has no item 3"},
+      {"select 1 0\n", IDCANCEL, "line 1: control 1 is not a list or combo box"},
+  };
+  std::vector<BYTE> t = TemplateBuilder("Paper", 120, 60)
+                            .Item({"combobox", 30, 5, 5, 80, 60, CBS_DROPDOWNLIST | WS_TABSTOP, ""})
+                            .Item({"button", IDOK, 5, 40, 40, 14, BS_DEFPUSHBUTTON, "OK"})
+                            .Bytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::vector<WPARAM> notes;
+    comboNotes = &notes;
+    auto script = Parse(c.script);
+    mfp::SetDialogDriver(script.get());
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t.data(), nullptr, ComboDialogProc, 0), c.result);
+    mfp::SetDialogDriver(nullptr);
+    EXPECT_EQ(script->Error(), c.error);
+    if (!*c.error) {
+      EXPECT_EQ(notes, (std::vector<WPARAM>{CBN_SETFOCUS, CBN_SELCHANGE}));
+    }
+    comboNotes = nullptr;
   }
 }
 

@@ -13,6 +13,9 @@
 //   key 3304 tab|enter|escape|space|up|down|left|right|back|delete
 //   check 3305 / uncheck 3305  a check box or radio button (BM_SETCHECK)
 //   click 1                    a button (BM_CLICK)
+//   select 3305 2 / select 3305 "A4"
+//                              an item of a list or combo box, by index
+//                              (from 0) or text, as a user chooses it
 //   expect-text 3304 "Anna"
 //   expect-checked 3305 / expect-unchecked 3305
 //   expect-enabled 3304 / expect-disabled 3304
@@ -57,6 +60,7 @@ class UiScript : public DialogDriver {
 
  private:
   bool Play(HWND dialog, const Step& step);
+  bool Select(HWND dialog, const Step& step, HWND control);
   bool Fail(HWND dialog, const Step& step, const std::string& why);
 
   std::vector<Step> steps_;

@@ -22,7 +22,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"dialog", 1},        {"set", 2},           {"type", 2},          {"key", 2},
       {"check", 1},         {"uncheck", 1},       {"click", 1},         {"expect-text", 2},
       {"expect-checked", 1}, {"expect-unchecked", 1}, {"expect-enabled", 1}, {"expect-disabled", 1},
-      {"page", 1},
+      {"page", 1},          {"select", 2},
   };
   return verbs;
 }
@@ -197,6 +197,35 @@ bool UiScript::NextStep(HWND dialog) {
   return Play(dialog, step);
 }
 
+// `select`: an item of a list or combo box by index (from 0) or by its
+// text, chosen as a user would (the parent is told of the change).
+bool UiScript::Select(HWND dialog, const Step& step, HWND control) {
+  char cls[32] = "";
+  GetClassNameA(control, cls, sizeof cls);
+  bool combo = lstrcmpi(cls, "ComboBox") == 0;
+  if (!combo && lstrcmpi(cls, "ListBox") != 0)
+    return Fail(dialog, step, "control " + step.args[0] + " is not a list or combo box");
+  const std::string& which = step.args[1];
+  LRESULT index;
+  if (which[0] == '"') {
+    index = SendMessageA(control, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(which.c_str() + 1));
+  } else {
+    int n = 0;
+    index = ParseId(which, n) && n < SendMessageA(control, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0) ? n : -1;
+  }
+  if (index < 0) {
+    std::string item = which[0] == '"' ? Shown(which.substr(1)) : which;
+    return Fail(dialog, step, "control " + step.args[0] + " has no item " + item);
+  }
+  SendMessageA(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (combo || (GetWindowLongA(control, GWL_STYLE) & LBS_NOTIFY))
+    SendMessageA(GetParent(control), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(control), combo ? CBN_SELCHANGE : LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+  return true;
+}
+
 bool UiScript::Play(HWND dialog, const Step& step) {
   int id = 0;
   ParseId(step.args[0], id);
@@ -230,6 +259,8 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
     msg.message = WM_KEYUP;
     if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
+  } else if (v == "select") {
+    return Select(dialog, step, control);
   } else if (v == "check" || v == "uncheck") {
     if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");
     SendMessageA(control, BM_SETCHECK, v == "check" ? BST_CHECKED : BST_UNCHECKED, 0);
