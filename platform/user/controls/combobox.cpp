@@ -24,12 +24,7 @@ void ShowCurrent(HWND h, const ComboState& s) {
 
 // The arrow keys move the selection as a user's choice does.
 void Step(HWND h, ComboState& s, WPARAM key) {
-  int n = static_cast<int>(s.list.items.size());
-  int to = s.list.current;
-  if (key == VK_DOWN) to = to + 1 < n ? to + 1 : n - 1;
-  if (key == VK_UP) to = to > 0 ? to - 1 : (n ? 0 : -1);
-  if (key == VK_HOME) to = n ? 0 : -1;
-  if (key == VK_END) to = n - 1;
+  int to = StepIndex(s.list.current, static_cast<int>(s.list.items.size()), key);
   if (to == s.list.current) return;
   s.list.current = to;
   ShowCurrent(h, s);

@@ -37,6 +37,21 @@ int Insert(ItemList& list, int at, const char* text) {
 
 }  // namespace
 
+int StepIndex(int current, int count, WPARAM key) {
+  switch (key) {
+    case VK_DOWN:
+      return current + 1 < count ? current + 1 : count - 1;
+    case VK_UP:
+      return current > 0 ? current - 1 : (count ? 0 : -1);
+    case VK_HOME:
+      return count ? 0 : -1;
+    case VK_END:
+      return count - 1;
+    default:
+      return current;
+  }
+}
+
 int FindItem(const ItemList& list, int start, const char* text, bool exact) {
   int n = static_cast<int>(list.items.size());
   if (!text || n == 0) return -1;

@@ -36,6 +36,10 @@ extern const ItemMessages kComboBoxMessages;
 bool HandleItemMessage(ItemList& list, const ItemMessages& m, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT& result, bool& changed);
 
+// The item the arrow, Home and End keys move the current one to; the
+// current one for any other key.
+int StepIndex(int current, int count, WPARAM key);
+
 // The first item from after `start` (-1: from the top), wrapping, whose
 // text begins with (or, `exact`, equals) `text` without regard to case.
 int FindItem(const ItemList& list, int start, const char* text, bool exact);

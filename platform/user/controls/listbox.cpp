@@ -55,12 +55,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: {
-      int n = static_cast<int>(list->items.size());
-      int to = list->current;
-      if (wParam == VK_DOWN) to = to + 1 < n ? to + 1 : n - 1;
-      if (wParam == VK_UP) to = to > 0 ? to - 1 : (n ? 0 : -1);
-      if (wParam == VK_HOME) to = n ? 0 : -1;
-      if (wParam == VK_END) to = n - 1;
+      int to = StepIndex(list->current, static_cast<int>(list->items.size()), wParam);
       if (to != list->current) {
         list->current = to;
         NotifyChange(h);
