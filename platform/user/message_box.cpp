@@ -1,7 +1,4 @@
 // Headless message boxes: logged and answered at once (see win/user.h).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -9,8 +6,7 @@
 #include <vector>
 #include <string>
 
-#include "win/paths.h"
-#include "win/root_files.h"
+#include "run_log.h"
 #include "win/strings.h"
 #include "win/user.h"
 
@@ -92,42 +88,6 @@ std::vector<int> ButtonsOf(UINT type) {
   }
 }
 
-// One line, control characters shown as escapes, in UTF-8.
-std::string LogText(const char* text) {
-  std::string out;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\n') {
-      out += "\\n";
-    } else if (*p == '\r') {
-      out += "\\r";
-    } else if (*p == '\t') {
-      out += "\\t";
-    } else if (*p == '"' || *p == '\\') {
-      out += '\\';
-      out += *p;
-    } else if (static_cast<unsigned char>(*p) < 0x20) {
-      char esc[8];
-      snprintf(esc, sizeof(esc), "\\x%02x", static_cast<unsigned char>(*p));
-      out += esc;
-    } else {
-      out += *p;
-    }
-  }
-  return Cp1252ToUtf8(out);
-}
-
-void Log(const std::string& line) {
-  fprintf(stderr, "%s\n", line.c_str());
-  std::string dir = RootDir() + "/run";
-  if (!MakeDirs(dir)) return;
-  int fd = OpenBeneath(dir + "/messagebox.log", O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (fd < 0) return;
-  std::string record = line + "\n";
-  ssize_t n = write(fd, record.data(), record.size());  // one write: lines of processes do not mix
-  (void)n;
-  close(fd);
-}
-
 }  // namespace
 
 void SetMessageBoxAnswers(const char* answers) {
@@ -161,8 +121,10 @@ extern "C" int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   }
   char type[16];
   snprintf(type, sizeof(type), "0x%08X", uType);
-  mfp::Log("MessageBox caption=\"" + mfp::LogText(lpCaption ? lpCaption : "Error") + "\" text=\"" +
-           mfp::LogText(lpText) + "\" type=" + type + " answer=ID" + mfp::NameOf(answer));
+  mfp::user::AppendRunLog("messagebox.log", "MessageBox caption=\"" +
+                                                mfp::user::LogText(lpCaption ? lpCaption : "Error") + "\" text=\"" +
+                                                mfp::user::LogText(lpText) + "\" type=" + type +
+                                                " answer=ID" + mfp::NameOf(answer));
   return answer;
 }
 
