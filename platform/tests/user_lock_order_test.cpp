@@ -42,6 +42,9 @@ TEST_F(LockOrderTest, BreakingTheOrderStopsADebugBuild) {
   EXPECT_TRUE(mfp::HoldsLastLock());
   mfp::NoteLastLockReleased();
   for (const Case& c : cases) c.call(w);
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }  // the post leaves nothing for later tests
   DestroyWindow(w);
 #endif
 }
