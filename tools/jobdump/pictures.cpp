@@ -2,9 +2,8 @@
 #include <cstdio>
 #include <memory>
 
-#include <png.h>
-
 #include "jobstream.h"
+#include "win/pngfile.h"
 
 namespace jobstream {
 
@@ -48,49 +47,15 @@ imo::Raster FaxPagePicture(const FaxPage& page) {
   return picture;
 }
 
-namespace {
-
-// Writes rows that `row(y, buffer)` fills; 8-bit RGB or 1-bit gray.
-template <class RowFn>
-bool WriteRows(const std::string& path, int width, int height, bool rgb, RowFn row) {
-  if (width <= 0 || height <= 0) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<uint8_t> buffer(rgb ? static_cast<size_t>(width) * 3 : (static_cast<size_t>(width) + 7) / 8);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, rgb ? 8 : 1, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    row(y, buffer.data());
-    png_write_row(png, buffer.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
-
 bool WritePng(const std::string& path, const RgbImage& image) {
-  return WriteRows(path, image.width, image.height, true, [&](int y, uint8_t* out) {
+  return mfp::WritePng(path, image.width, image.height, true, [&](int y, uint8_t* out) {
     std::copy_n(&image.rgb[static_cast<size_t>(y) * image.width * 3], static_cast<size_t>(image.width) * 3, out);
   });
 }
 
 bool WritePng(const std::string& path, const imo::Raster& raster) {
   // PNG gray: 1 is white, so ink bits are inverted.
-  return WriteRows(path, raster.width, raster.height, false, [&](int y, uint8_t* out) {
+  return mfp::WritePng(path, raster.width, raster.height, false, [&](int y, uint8_t* out) {
     const size_t bytes = (static_cast<size_t>(raster.width) + 7) / 8;
     for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(~raster.Row(y)[i]);
   });

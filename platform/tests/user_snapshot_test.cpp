@@ -1,0 +1,124 @@
+// Pictures of windows: a dialog and a whole property sheet drawn and
+// written as PNG files, read back with libpng and compared with golden
+// pictures within a small tolerance (text rendering may differ by a few
+// pixels between font versions). MFP_UPDATE_GOLDEN=1 writes the golden
+// pictures anew.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dialog_test_support.h"
+#include "user_test_support.h"
+#include "win/prsht.h"
+#include "win/snapshot.h"
+
+namespace {
+
+using mfp::test::Behaviour;
+using mfp::test::SettingsTemplate;
+using mfp::test::TemplateBuilder;
+using mfp::test::TestDialogProc;
+using mfp::test::UserFixture;
+
+const std::string kGolden = std::string(MFP_SOURCE_DIR_PATH) + "/platform/tests/golden/";
+
+bool ReadPng(const std::string& path, mfp::WindowPicture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->rgb.resize(PNG_IMAGE_SIZE(image));
+  bool ok = png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+// Pixels whose colour differs by more than a third of the range.
+size_t DifferentPixels(const mfp::WindowPicture& a, const mfp::WindowPicture& b) {
+  size_t n = 0;
+  for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a.rgb[i + c] - b.rgb[i + c]) > 85) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+class SnapshotTest : public UserFixture {
+ protected:
+  // Writes the window's picture, reads it back and compares it with the
+  // golden one: the same size, and at most 2% of the pixels apart.
+  void Compare(HWND window, const std::string& name) {
+    std::string path = root_ + "/" + name;
+    ASSERT_TRUE(mfp::WriteWindowPng(window, path));
+    mfp::WindowPicture drawn, golden;
+    ASSERT_TRUE(ReadPng(path, &drawn));
+    if (const char* update = std::getenv("MFP_UPDATE_GOLDEN"); update && *update == '1') {
+      ASSERT_TRUE(mfp::WritePicturePng(drawn, kGolden + name));
+    }
+    ASSERT_TRUE(ReadPng(kGolden + name, &golden)) << kGolden + name;
+    ASSERT_EQ(drawn.width, golden.width);
+    ASSERT_EQ(drawn.height, golden.height);
+    EXPECT_LE(DifferentPixels(drawn, golden), drawn.rgb.size() / 3 / 50) << "see " << path;
+  }
+};
+
+TEST_F(SnapshotTest, ADialogLooksAsItsGoldenPicture) {
+  std::vector<BYTE> t = SettingsTemplate();
+  Behaviour b;
+  HWND d = CreateDialogIndirectParamA(nullptr, t.data(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&b));
+  ASSERT_NE(d, nullptr);
+  CheckDlgButton(d, mfp::test::kFax, BST_CHECKED);
+  Compare(d, "settings_dialog.png");
+  // The picture follows the state: unchecked, the box is drawn empty.
+  mfp::WindowPicture checked, unchecked;
+  ASSERT_TRUE(mfp::DrawWindowPicture(d, &checked));
+  CheckDlgButton(d, mfp::test::kFax, BST_UNCHECKED);
+  ASSERT_TRUE(mfp::DrawWindowPicture(d, &unchecked));
+  EXPECT_GT(DifferentPixels(checked, unchecked), 10u);
+  DestroyWindow(d);
+  EXPECT_FALSE(mfp::DrawWindowPicture(d, &checked));
+}
+
+INT_PTR CALLBACK PlainPage(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+TEST_F(SnapshotTest, AWholePropertySheetLooksAsItsGoldenPicture) {
+  static const std::vector<BYTE> page =
+      TemplateBuilder("Paper", 180, 90, WS_CHILD | WS_CAPTION | DS_SETFONT)
+          .Item({"button", 210, 5, 5, 170, 50, BS_GROUPBOX, "Paper"})
+          .Item({"static", -1, 12, 18, 40, 8, SS_LEFT, "Size:"})
+          .Item({"combobox", 211, 55, 16, 100, 60, CBS_DROPDOWNLIST, ""})
+          .Item({"button", 212, 12, 34, 80, 10, BS_AUTORADIOBUTTON | WS_GROUP, "Portrait"})
+          .Item({"button", 213, 95, 34, 80, 10, BS_AUTORADIOBUTTON, "Landscape"})
+          .Item({"listbox", 214, 5, 60, 80, 28, 0, ""})
+          .Bytes();
+  PROPSHEETPAGEA p{};
+  p.dwSize = sizeof p;
+  p.dwFlags = PSP_DLGINDIRECT;
+  p.pResource = page.data();
+  p.pfnDlgProc = PlainPage;
+  PROPSHEETHEADERA h{};
+  h.dwSize = sizeof h;
+  h.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS | PSH_PROPTITLE;
+  h.pszCaption = "Fax";
+  h.nPages = 1;
+  h.ppsp = &p;
+  auto sheet = reinterpret_cast<HWND>(PropertySheetA(&h));
+  ASSERT_TRUE(IsWindow(sheet));
+  HWND shown = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  for (const char* t : {"A4", "Letter"}) SendDlgItemMessageA(shown, 211, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendDlgItemMessageA(shown, 211, CB_SETCURSEL, 0, 0);
+  CheckRadioButton(shown, 212, 213, 212);
+  for (const char* t : {"Normal", "Fine"}) SendDlgItemMessageA(shown, 214, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  SendDlgItemMessageA(shown, 214, LB_SETCURSEL, 1, 0);
+  Compare(sheet, "fax_sheet.png");
+  DestroyWindow(sheet);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Each predefined control in the classic look, from its state as its
+// messages answer it.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "classic_look.h"
+#include "win/dialog.h"
+#include "win/strings.h"
+
+namespace mfp::user {
+namespace {
+
+std::string TextOf(HWND h) {
+  std::string s(static_cast<size_t>(GetWindowTextLengthA(h)) + 1, '\0');
+  s.resize(static_cast<size_t>(GetWindowTextA(h, s.data(), static_cast<int>(s.size()))));
+  return s;
+}
+
+DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
+COLORREF Ink(HWND h) { return IsWindowEnabled(h) ? kDark : kGrayText; }
+
+void CheckMark(HDC dc, const RECT& box, UINT state) {
+  if (state == BST_INDETERMINATE) {
+    RECT in = box;
+    InflateRect(&in, -3, -3);
+    Fill(dc, in, kShadow);
+  } else if (state == BST_CHECKED) {
+    for (int i = 0; i < 3; ++i) {  // a tick three pixels thick
+      Line(dc, box.left + 3, box.top + 5 + i, box.left + 5, box.top + 7 + i, kDark);
+      Line(dc, box.left + 5, box.top + 7 + i, box.left + 10, box.top + 2 + i, kDark);
+    }
+  }
+}
+
+void PaintButton(HDC dc, HWND h, RECT r) {
+  DWORD kind = StyleOf(h) & BS_TYPEMASK;
+  std::string text = TextOf(h);
+  UINT state = static_cast<UINT>(SendMessageA(h, BM_GETCHECK, 0, 0));
+  if (kind == BS_GROUPBOX) {
+    int th = TextHeight(dc);
+    RECT frame{r.left, r.top + th / 2, r.right, r.bottom};
+    Line(dc, frame.left, frame.top, frame.right - 2, frame.top, kShadow);
+    Line(dc, frame.left, frame.top, frame.left, frame.bottom - 2, kShadow);
+    Line(dc, frame.left, frame.bottom - 2, frame.right - 1, frame.bottom - 2, kShadow);
+    Line(dc, frame.right - 2, frame.top, frame.right - 2, frame.bottom - 1, kShadow);
+    Line(dc, frame.left + 1, frame.top + 1, frame.right - 3, frame.top + 1, kLight);
+    Line(dc, frame.left + 1, frame.top + 1, frame.left + 1, frame.bottom - 3, kLight);
+    Line(dc, frame.left, frame.bottom - 1, frame.right, frame.bottom - 1, kLight);
+    Line(dc, frame.right - 1, frame.top, frame.right - 1, frame.bottom, kLight);
+    if (!text.empty()) {
+      SIZE s{0, 0};
+      GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &s);
+      RECT label{r.left + 8, r.top, r.left + 12 + s.cx, r.top + th};
+      Fill(dc, label, kFace);
+      label.left += 2;
+      Text(dc, label, text, Ink(h), 0, false);
+    }
+    return;
+  }
+  bool box = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+  bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+  if (box || radio) {
+    int size = 13;
+    RECT mark{r.left, (r.top + r.bottom - size) / 2, r.left + size, (r.top + r.bottom - size) / 2 + size};
+    RECT in = mark;
+    if (box) {
+      SunkenEdge(dc, in);
+      Fill(dc, in, IsWindowEnabled(h) ? kWindow : kFace);
+      CheckMark(dc, mark, state);
+    } else {
+      HBRUSH white = CreateSolidBrush(kWindow);
+      HPEN pen = CreatePen(PS_SOLID, 1, kShadow);
+      HGDIOBJ ob = SelectObject(dc, white), op = SelectObject(dc, pen);
+      Ellipse(dc, mark.left, mark.top, mark.right - 1, mark.bottom - 1);
+      if (state == BST_CHECKED) {
+        HBRUSH black = CreateSolidBrush(kDark);
+        SelectObject(dc, black);
+        Ellipse(dc, mark.left + 4, mark.top + 4, mark.right - 5, mark.bottom - 5);
+        SelectObject(dc, white);
+        DeleteObject(black);
+      }
+      SelectObject(dc, ob);
+      SelectObject(dc, op);
+      DeleteObject(white);
+      DeleteObject(pen);
+    }
+    RECT label{mark.right + 4, r.top, r.right, r.bottom};
+    Text(dc, label, text, Ink(h), 0, true);
+    return;
+  }
+  // Push buttons; the default one has a black frame around its edge.
+  bool pushed = (SendMessageA(h, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  if (kind == BS_DEFPUSHBUTTON) {
+    RECT outer = r;
+    FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InflateRect(&r, -1, -1);
+  }
+  Fill(dc, r, kFace);
+  RECT in = r;
+  if (pushed) {
+    SunkenEdge(dc, in);
+  } else {
+    RaisedEdge(dc, in);
+  }
+  Text(dc, in, text, Ink(h), 1, true);
+}
+
+void PaintStatic(HDC dc, HWND h, const RECT& r) {
+  DWORD kind = StyleOf(h) & SS_TYPEMASK;
+  switch (kind) {
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT:
+      Fill(dc, r, kind == SS_BLACKRECT ? kDark : kind == SS_GRAYRECT ? kShadow : kLight);
+      return;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+    case SS_ETCHEDFRAME: {
+      COLORREF c = kind == SS_BLACKFRAME ? kDark : kind == SS_WHITEFRAME ? kLight : kShadow;
+      HBRUSH b = CreateSolidBrush(c);
+      FrameRect(dc, &r, b);
+      DeleteObject(b);
+      return;
+    }
+    case SS_ICON:
+    case SS_BITMAP:
+      return;  // pictures of resources are not drawn
+    default: {
+      int align = kind == SS_CENTER ? 1 : kind == SS_RIGHT ? 2 : 0;
+      // Lines of the text, one under the other.
+      std::string text = TextOf(h);
+      int th = TextHeight(dc);
+      RECT line = r;
+      size_t start = 0;
+      while (start <= text.size() && line.top < r.bottom) {
+        size_t end = text.find('\n', start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!part.empty() && part.back() == '\r') part.pop_back();
+        Text(dc, line, part, Ink(h), align, false);
+        if (end == std::string::npos) break;
+        start = end + 1;
+        line.top += th;
+      }
+    }
+  }
+}
+
+void PaintEdit(HDC dc, HWND h, RECT r) {
+  DWORD style = StyleOf(h);
+  if (style & WS_BORDER) SunkenEdge(dc, r);
+  Fill(dc, r, (style & ES_READONLY) || !IsWindowEnabled(h) ? kFace : kWindow);
+  std::string text = TextOf(h);
+  char mask = static_cast<char>(SendMessageA(h, EM_GETPASSWORDCHAR, 0, 0));
+  if (mask) text.assign(text.size(), mask);
+  RECT in{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
+  Text(dc, in, text, Ink(h), (style & ES_RIGHT) ? 2 : (style & ES_CENTER) ? 1 : 0, !(style & ES_MULTILINE));
+}
+
+void PaintCombo(HDC dc, HWND h, RECT r) {
+  r.bottom = std::min<LONG>(r.bottom, r.top + TextHeight(dc) + 8);  // the list stays closed
+  SunkenEdge(dc, r);
+  Fill(dc, r, IsWindowEnabled(h) ? kWindow : kFace);
+  RECT arrow{r.right - 16, r.top, r.right, r.bottom};
+  Fill(dc, arrow, kFace);
+  RECT edge = arrow;
+  RaisedEdge(dc, edge);
+  int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2 - 1;
+  for (int i = 0; i < 4; ++i) Line(dc, cx - 3 + i, cy + i, cx + 4 - i, cy + i, Ink(h));
+  RECT in{r.left + 2, r.top, arrow.left - 1, r.bottom};
+  Text(dc, in, TextOf(h), Ink(h), 0, true);
+}
+
+void PaintList(HDC dc, HWND h, RECT r) {
+  SunkenEdge(dc, r);
+  Fill(dc, r, kWindow);
+  int th = TextHeight(dc);
+  LRESULT n = SendMessageA(h, LB_GETCOUNT, 0, 0), current = SendMessageA(h, LB_GETCURSEL, 0, 0);
+  for (LRESULT i = 0; i < n && r.top + i * th < r.bottom; ++i) {
+    std::string text(static_cast<size_t>(SendMessageA(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+    SendMessageA(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    RECT line{r.left, r.top + static_cast<LONG>(i) * th, r.right, r.top + static_cast<LONG>(i + 1) * th};
+    bool selected = SendMessageA(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 || i == current;
+    if (selected) Fill(dc, line, kSelection);
+    line.left += 2;
+    Text(dc, line, text, selected ? kLight : kDark, 0, false);
+  }
+}
+
+}  // namespace
+
+bool PaintControl(HDC dc, HWND control, const RECT& r) {
+  char cls[32] = "";
+  GetClassNameA(control, cls, sizeof cls);
+  if (lstrcmpi(cls, "Button") == 0) return PaintButton(dc, control, r), true;
+  if (lstrcmpi(cls, "Static") == 0) return PaintStatic(dc, control, r), true;
+  if (lstrcmpi(cls, "Edit") == 0) return PaintEdit(dc, control, r), true;
+  if (lstrcmpi(cls, "ComboBox") == 0) return PaintCombo(dc, control, r), true;
+  if (lstrcmpi(cls, "ListBox") == 0) return PaintList(dc, control, r), true;
+  return false;
+}
+
+}  // namespace mfp::user
