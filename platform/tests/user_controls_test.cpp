@@ -98,7 +98,8 @@ TEST_F(ControlTest, EditLimitsSelectionAndNotifications) {
   seen.clear();
   SendMessageA(e, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("XYZ"));
   EXPECT_EQ(Text(e), "abXf");  // 3 bytes kept: room for one of the three
-  EXPECT_EQ(seen, (std::vector<WPARAM>{MAKEWPARAM(10, EN_MAXTEXT), MAKEWPARAM(10, EN_UPDATE), MAKEWPARAM(10, EN_CHANGE)}));
+  EXPECT_EQ(seen,
+            (std::vector<WPARAM>{MAKEWPARAM(10, EN_MAXTEXT), MAKEWPARAM(10, EN_UPDATE), MAKEWPARAM(10, EN_CHANGE)}));
   EXPECT_EQ(SendMessageA(e, EM_GETMODIFY, 0, 0), TRUE);
   SendMessageA(e, EM_SETSEL, 0, -1);
   EXPECT_EQ(SendMessageA(e, EM_GETSEL, 0, 0), MAKELONG(0, 4));

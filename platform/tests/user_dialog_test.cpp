@@ -31,22 +31,30 @@ TEST_F(DialogTest, RefusedTemplatesNameTheItem) {
     const char* error;
   } cases[] = {
       {"unknown class",
-       TemplateBuilder("T", 100, 50).Item({"button", 1, 5, 5, 20, 10, 0, "a"}).Item({"NoSuchClass", 7, 5, 20, 20, 10, 0, ""}).Bytes(),
+       TemplateBuilder("T", 100, 50)
+           .Item({"button", 1, 5, 5, 20, 10, 0, "a"})
+           .Item({"NoSuchClass", 7, 5, 20, 20, 10, 0, ""})
+           .Bytes(),
        "item 2 (id 7): class \"NoSuchClass\" is not known"},
       {"repeated id",
-       TemplateBuilder("T", 100, 50).Item({"button", 5, 5, 5, 20, 10, 0, "a"}).Item({"edit", 5, 5, 20, 20, 10, 0, ""}).Bytes(),
+       TemplateBuilder("T", 100, 50)
+           .Item({"button", 5, 5, 5, 20, 10, 0, "a"})
+           .Item({"edit", 5, 5, 20, 20, 10, 0, ""})
+           .Bytes(),
        "item 2 (id 5): the id is used by an earlier item"},
-      {"outside",
-       TemplateBuilder("T", 100, 50).Item({"edit", 9, 90, 5, 20, 10, 0, ""}).Bytes(), "item 1 (id 9): lies outside"},
+      {"outside", TemplateBuilder("T", 100, 50).Item({"edit", 9, 90, 5, 20, 10, 0, ""}).Bytes(),
+       "item 1 (id 9): lies outside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Behaviour b;
-    EXPECT_EQ(CreateDialogIndirectParamA(nullptr, c.bytes.data(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&b)),
-              nullptr);
+    EXPECT_EQ(
+        CreateDialogIndirectParamA(nullptr, c.bytes.data(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&b)),
+        nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
     EXPECT_NE(mfp::LastDialogError().find(c.error), std::string::npos) << mfp::LastDialogError();
-    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, c.bytes.data(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&b)), -1);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, c.bytes.data(), nullptr, TestDialogProc, reinterpret_cast<LPARAM>(&b)),
+              -1);
   }
   // A template cut anywhere is refused, read no further than it goes.
   std::vector<BYTE> whole = SettingsTemplate();
@@ -123,7 +131,8 @@ TEST_F(DialogTest, ModalDialogsWithoutAnswersTakeTheDefaultThenCancelThenEnd) {
     Behaviour b;
     b.endOnOk = c.endOnOk;
     b.endOnCancel = c.endOnCancel;
-    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t.data(), owner, TestDialogProc, reinterpret_cast<LPARAM>(&b)), c.result);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t.data(), owner, TestDialogProc, reinterpret_cast<LPARAM>(&b)),
+              c.result);
     EXPECT_EQ(b.commands, c.commands);
     EXPECT_TRUE(IsWindowEnabled(owner));  // given back after the run
     DestroyWindow(owner);
@@ -205,7 +214,7 @@ TEST_F(DialogTest, TabArrowsEnterAndEscapeMoveAndAnswer) {
   SetFocus(GetDlgItem(d, IDCANCEL));
   key(VK_RETURN);  // a focused push button is pressed itself
   EXPECT_EQ(b.commands, (std::vector<WPARAM>{MAKEWPARAM(IDOK, BN_CLICKED), MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                                              MAKEWPARAM(IDCANCEL, BN_CLICKED)}));
+                                             MAKEWPARAM(IDCANCEL, BN_CLICKED)}));
   // A message for another window is left alone.
   HWND other = TopLevel("other");
   MSG m{other, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
@@ -245,7 +254,7 @@ TEST_F(DialogTest, AModelessDialogIsDrivenInsideItsOwnersLoop) {
     }
   }
   KillTimer(owner, 7);
-  EXPECT_EQ(b.nameAtOk, "Zoe");  // typed over the selected "Anna"
+  EXPECT_EQ(b.nameAtOk, "Zoe");      // typed over the selected "Anna"
   EXPECT_FALSE(IsWindowVisible(d));  // EndDialog hides a modeless dialog
   EXPECT_TRUE(IsWindow(d));
   EXPECT_EQ(typed, keys.size() + 1);

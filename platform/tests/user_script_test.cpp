@@ -172,3 +172,31 @@ TEST_F(ScriptTest, SelectChoosesListItemsByIndexOrText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptTest, PicturesAreWrittenIntoThePictureFolder) {
+  std::string error;
+  EXPECT_EQ(mfp::UiScript::Parse("picture \"../x.png\"\n", &error), nullptr);
+  EXPECT_EQ(error, "line 1: picture takes a bare file name in quotes");
+  auto script = Parse("picture \"before.png\"\nset 101 \"Zed\"\npicture \"after.png\"\nclick OK\n");
+  script->SetPictureFolder(root_);
+  Behaviour b;
+  EXPECT_EQ(Run(*script, b), 42);
+  EXPECT_EQ(script->Error(), "");
+  for (const char* name : {"/before.png", "/after.png"}) {
+    FILE* f = std::fopen((root_ + name).c_str(), "rb");
+    ASSERT_NE(f, nullptr) << name;
+    unsigned char magic[8] = {};
+    EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+    EXPECT_EQ(magic[1], 'P');
+    std::fclose(f);
+  }
+  auto missing = Parse("picture \"x.png\"\n");
+  missing->SetPictureFolder(root_ + "/no/such/folder");
+  Behaviour b2;
+  EXPECT_EQ(Run(*missing, b2), IDCANCEL);
+  EXPECT_EQ(missing->Error(), "line 1: the picture \"x.png\" cannot be written");
+}
+
+}  // namespace

@@ -115,7 +115,8 @@ TEST_F(SnapshotTest, AWholePropertySheetLooksAsItsGoldenPicture) {
   for (const char* t : {"A4", "Letter"}) SendDlgItemMessageA(shown, 211, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
   SendDlgItemMessageA(shown, 211, CB_SETCURSEL, 0, 0);
   CheckRadioButton(shown, 212, 213, 212);
-  for (const char* t : {"Normal", "Fine"}) SendDlgItemMessageA(shown, 214, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  for (const char* t : {"Normal", "Fine"})
+    SendDlgItemMessageA(shown, 214, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
   SendDlgItemMessageA(shown, 214, LB_SETCURSEL, 1, 0);
   Compare(sheet, "fax_sheet.png");
   DestroyWindow(sheet);

@@ -19,6 +19,9 @@
 //   expect-text 3304 "Anna"
 //   expect-checked 3305 / expect-unchecked 3305
 //   expect-enabled 3304 / expect-disabled 3304
+//   picture "paper.png"        the dialog's picture (win/snapshot.h) as a PNG
+//                              in the picture folder (SetPictureFolder; a
+//                              bare file name, no folders)
 //   page 2                     a property sheet's page, counted from 0
 //                              (PSM_SETCURSEL); controls are looked for in
 //                              the dialog, then in the page it shows
@@ -51,6 +54,8 @@ class UiScript : public DialogDriver {
   // the dialogs are over: statements never played are reported then.
   std::string Error() const;
   bool Finished() const { return next_ >= steps_.size(); }
+  // Where `picture` statements write (empty: they are played as no-ops).
+  void SetPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
 
   struct Step {
     int line;
@@ -66,6 +71,7 @@ class UiScript : public DialogDriver {
   std::vector<Step> steps_;
   size_t next_ = 0;
   std::string error_;
+  std::string pictureFolder_;
 };
 
 }  // namespace mfp

@@ -1,6 +1,4 @@
 // Reading UI scripts and playing them inside the modal loop.
-#include "win/uiscript.h"
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +9,9 @@
 #include "../comctl/propsheet_page.h"
 #include "../dialog/dialog_info.h"
 #include "win/prsht.h"
+#include "win/snapshot.h"
 #include "win/strings.h"
+#include "win/uiscript.h"
 
 namespace mfp {
 namespace {
@@ -19,26 +19,28 @@ namespace {
 // How many arguments each verb takes.
 const std::map<std::string, size_t>& Verbs() {
   static const std::map<std::string, size_t> verbs = {
-      {"dialog", 1},        {"set", 2},           {"type", 2},          {"key", 2},
-      {"check", 1},         {"uncheck", 1},       {"click", 1},         {"expect-text", 2},
-      {"expect-checked", 1}, {"expect-unchecked", 1}, {"expect-enabled", 1}, {"expect-disabled", 1},
-      {"page", 1},          {"select", 2},
+      {"dialog", 1},         {"set", 2},
+      {"type", 2},           {"key", 2},
+      {"check", 1},          {"uncheck", 1},
+      {"click", 1},          {"expect-text", 2},
+      {"expect-checked", 1}, {"expect-unchecked", 1},
+      {"expect-enabled", 1}, {"expect-disabled", 1},
+      {"page", 1},           {"select", 2},
+      {"picture", 1},
   };
   return verbs;
 }
 
 const std::map<std::string, WPARAM>& Keys() {
   static const std::map<std::string, WPARAM> keys = {
-      {"tab", VK_TAB},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE},
-      {"up", VK_UP},     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},
-      {"back", VK_BACK}, {"delete", VK_DELETE},
+      {"tab", VK_TAB},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE}, {"up", VK_UP},
+      {"down", VK_DOWN}, {"left", VK_LEFT},    {"right", VK_RIGHT},   {"back", VK_BACK},   {"delete", VK_DELETE},
   };
   return keys;
 }
 
 // Splits a line into words and quoted texts; false with the reason.
-bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted,
-           std::string& why) {
+bool Split(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& why) {
   size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
@@ -116,9 +118,14 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
       return fail(words[0] + " takes " + std::to_string(verb->second) + " value(s), not " +
                   std::to_string(words.size() - 1));
     int id;
-    if (words[0] == "page" && (quoted[1] || !ParseId(words[1], id)))
+    if (words[0] == "picture") {
+      const std::string& name = words[1];
+      if (!quoted[1] || name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+          name == "." || name == "..")
+        return fail("picture takes a bare file name in quotes");
+    } else if (words[0] == "page" && (quoted[1] || !ParseId(words[1], id)))
       return fail("\"" + words[1] + "\" is not a page number");
-    if (words[0] != "dialog" && words[0] != "page" && (quoted[1] || !ParseId(words[1], id)))
+    if (words[0] != "dialog" && words[0] != "page" && words[0] != "picture" && (quoted[1] || !ParseId(words[1], id)))
       return fail("\"" + words[1] + "\" is not a control id");
     if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
       return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
@@ -229,6 +236,13 @@ bool UiScript::Select(HWND dialog, const Step& step, HWND control) {
 bool UiScript::Play(HWND dialog, const Step& step) {
   int id = 0;
   ParseId(step.args[0], id);
+  if (step.verb == "picture") {
+    if (pictureFolder_.empty()) return true;
+    std::string path = pictureFolder_ + "/" + Cp1252ToUtf8(step.args[0].substr(1));
+    if (!WriteWindowPng(dialog, path))
+      return Fail(dialog, step, "the picture " + Shown(step.args[0].substr(1)) + " cannot be written");
+    return true;
+  }
   if (step.verb == "page") {
     if (!user::SheetCurrentPage(dialog) || !SendMessageA(dialog, PSM_SETCURSEL, static_cast<WPARAM>(id), 0))
       return Fail(dialog, step, "dialog " + Shown(TextOf(dialog)) + " cannot show page " + step.args[0]);
@@ -270,7 +284,8 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     SendMessageA(control, BM_CLICK, 0, 0);
   } else if (v == "expect-text") {
     std::string got = TextOf(control);
-    if (got != text) return Fail(dialog, step, "control " + step.args[0] + " shows " + Shown(got) + ", not " + Shown(text));
+    if (got != text)
+      return Fail(dialog, step, "control " + step.args[0] + " shows " + Shown(got) + ", not " + Shown(text));
   } else if (v == "expect-checked" || v == "expect-unchecked") {
     if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");
     bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -1,10 +1,11 @@
 // The sheet's control helpers: lengths split, shown, read and stepped in
 // millimetres and inches under every rounding mode; combo tables loaded
 // from the language module and read by item data; the clamped fields.
+#include "control_helpers.h"
+
 #include <string>
 #include <vector>
 
-#include "control_helpers.h"
 #include "core_test_support.h"
 #include "dialog_template_builder.h"
 #include "win/module.h"
@@ -50,10 +51,13 @@ TEST_F(ControlHelpersTest, LengthsSplitUnderEveryRoundingMode) {
     BOOL metric;
     int mode, whole, fraction;
   } cases[] = {
-      {2540, FALSE, 0, 1, 0},   {2539, FALSE, 0, 1, 0},    {2539, FALSE, 1, 0, 99}, {2539, FALSE, 2, 1, 0},
-      {-1270, FALSE, 0, 0, -50}, {-2539, FALSE, 2, 0, -99}, {-2539, FALSE, 1, 0, -99}, {-5080, FALSE, 0, -2, 0},
-      {12345, TRUE, 0, 123, 4}, {-12345, TRUE, 2, -123, 4}, {-50, TRUE, 0, 0, -5},    {-160, TRUE, 0, -1, 6},
-      {0, FALSE, 2, 0, 0},      {2147483647, FALSE, 2, 845466, 1},
+      {2540, FALSE, 0, 1, 0},    {2539, FALSE, 0, 1, 0},
+      {2539, FALSE, 1, 0, 99},   {2539, FALSE, 2, 1, 0},
+      {-1270, FALSE, 0, 0, -50}, {-2539, FALSE, 2, 0, -99},
+      {-2539, FALSE, 1, 0, -99}, {-5080, FALSE, 0, -2, 0},
+      {12345, TRUE, 0, 123, 4},  {-12345, TRUE, 2, -123, 4},
+      {-50, TRUE, 0, 0, -5},     {-160, TRUE, 0, -1, 6},
+      {0, FALSE, 2, 0, 0},       {2147483647, FALSE, 2, 845466, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + (c.metric ? " mm" : " in") + " mode " + std::to_string(c.mode));
@@ -91,10 +95,11 @@ TEST_F(ControlHelpersTest, FieldsParsedByTheRules) {
     int negative, whole, fraction;
     bool traced;
   } cases[] = {
-      {"1.5", FALSE, 0, 1, 50, false},   {"1.05", FALSE, 0, 1, 5, false},  {" \t+2.25 ", FALSE, 0, 2, 25, false},
-      {"1,5", FALSE, 0, 0, 0, true},     {"-0", FALSE, 0, 0, 0, false},    {"-0.0", TRUE, 0, 0, 0, false},
-      {"-3.7", TRUE, 1, 3, 7, false},    {"4.x5", FALSE, 0, 4, 5, true},   {"9.999", FALSE, 0, 9, 99, false},
-      {"99999999999999999999", TRUE, 0, 2147483647, 0, false},
+      {"1.5", FALSE, 0, 1, 50, false},       {"1.05", FALSE, 0, 1, 5, false},
+      {" \t+2.25 ", FALSE, 0, 2, 25, false}, {"1,5", FALSE, 0, 0, 0, true},
+      {"-0", FALSE, 0, 0, 0, false},         {"-0.0", TRUE, 0, 0, 0, false},
+      {"-3.7", TRUE, 1, 3, 7, false},        {"4.x5", FALSE, 0, 4, 5, true},
+      {"9.999", FALSE, 0, 9, 99, false},     {"99999999999999999999", TRUE, 0, 2147483647, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -128,7 +133,8 @@ TEST_F(ControlHelpersTest, SteppingStaysInRange) {
 
 TEST_F(ControlHelpersTest, ClampedFieldsAnswerTheirKeys) {
   HWND edit = GetDlgItem(dialog_, 1010);
-  prompt_.pfnOldEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+  prompt_.pfnOldEditProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
   SetWindowLongPtrA(GetDlgItem(dialog_, 1012), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc));
   auto key = [&](int id, WPARAM vk) { SendDlgItemMessageA(dialog_, id, WM_KEYDOWN, vk, 0); };
   SetDlgItemTextA(dialog_, 1010, "32767");
