@@ -116,3 +116,154 @@ TEST_F(CommonControlTest, UpDownStepsItsBuddy) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string>* lvHeard = nullptr;
+LRESULT CALLBACK ListViewParent(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NOTIFY && lvHeard) {
+    auto* n = reinterpret_cast<NMLISTVIEW*>(l);
+    std::string code = n->hdr.code == LVN_ITEMCHANGED     ? "changed"
+                       : n->hdr.code == LVN_INSERTITEM    ? "insert"
+                       : n->hdr.code == LVN_DELETEITEM    ? "delete"
+                       : n->hdr.code == LVN_DELETEALLITEMS ? "clear"
+                                                           : "other";
+    lvHeard->push_back(code + ":" + std::to_string(n->iItem) + ":" + std::to_string(n->uOldState) + ">" +
+                       std::to_string(n->uNewState));
+  }
+  return DefDlgProcA(h, m, w, l);
+}
+
+int CALLBACK ByDataDescending(LPARAM a, LPARAM b, LPARAM sign) {
+  return static_cast<int>(sign * (a < b ? -1 : a > b ? 1 : 0));
+}
+
+class ListViewTest : public UserFixture {
+ protected:
+  HWND Make(DWORD style) {
+    bytes_ = TemplateBuilder("list", 200, 100).Item({WC_LISTVIEW, 40, 5, 5, 150, 80, style, ""}).Bytes();
+    dialog_ = CreateDialogIndirectParamA(nullptr, bytes_.data(), nullptr, nullptr, 0);
+    EXPECT_NE(dialog_, nullptr) << mfp::LastDialogError();
+    SetWindowLongPtrA(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListViewParent));
+    HWND list = GetDlgItem(dialog_, 40);
+    const char* names[] = {"Berg", "anders", "Cole"};
+    for (int i = 0; i < 3; ++i) {
+      LVITEMA it{};
+      it.mask = LVIF_TEXT | LVIF_PARAM;
+      it.iItem = i;
+      it.pszText = const_cast<LPSTR>(names[i]);
+      it.lParam = 10 + i;
+      SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&it));
+      std::string fax = "555-0" + std::to_string(i);
+      it.mask = LVIF_TEXT;
+      it.iSubItem = 1;
+      it.pszText = fax.data();
+      SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+    }
+    return list;
+  }
+  std::string Text(HWND list, int i, int sub) {
+    char buf[32];
+    LVITEMA it{};
+    it.iSubItem = sub;
+    it.pszText = buf;
+    it.cchTextMax = sizeof buf;
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+    return buf;
+  }
+  void Select(HWND list, int i, UINT state) {
+    LVITEMA it{};
+    it.state = state;
+    it.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it));
+  }
+  HWND dialog_ = nullptr;
+  std::vector<BYTE> bytes_;
+};
+
+TEST_F(ListViewTest, ColumnsItemsAndSubItems) {
+  HWND list = Make(LVS_REPORT);
+  LVCOLUMNA c{};
+  c.mask = LVCF_TEXT | LVCF_WIDTH;
+  c.pszText = const_cast<LPSTR>("Name");
+  c.cx = 80;
+  EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&c)), 0);
+  c.pszText = const_cast<LPSTR>("Fax");
+  EXPECT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&c)), 1);
+  char buf[4];
+  LVCOLUMNA got{};
+  got.mask = LVCF_TEXT | LVCF_WIDTH;
+  got.pszText = buf;
+  got.cchTextMax = sizeof buf;  // cut to fit
+  EXPECT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, 0, reinterpret_cast<LPARAM>(&got)));
+  EXPECT_STREQ(buf, "Nam");
+  EXPECT_EQ(got.cx, 80);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_EQ(Text(list, 1, 0), "anders");
+  EXPECT_EQ(Text(list, 1, 1), "555-01");
+  EXPECT_EQ(Text(list, 1, 5), "");  // a sub-item never set
+  LVFINDINFOA f{};
+  f.flags = LVFI_STRING;
+  f.psz = "ANDERS";
+  EXPECT_EQ(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&f)), 1);
+  f.flags = LVFI_PARAM;
+  f.lParam = 12;
+  EXPECT_EQ(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&f)), 2);
+  f.lParam = 99;
+  EXPECT_EQ(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&f)), -1);
+  // Sorted by the callback on item data, descending; sub-items travel along.
+  EXPECT_TRUE(SendMessageA(list, LVM_SORTITEMS, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(ByDataDescending)));
+  EXPECT_EQ(Text(list, 0, 0), "Cole");
+  EXPECT_EQ(Text(list, 0, 1), "555-02");
+  EXPECT_EQ(Text(list, 2, 0), "Berg");
+  DestroyWindow(dialog_);
+}
+
+TEST_F(ListViewTest, SelectionStatesAndTheirNotifications) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    std::vector<std::string> heard;
+    LRESULT selected;
+  } cases[] = {
+      {"single selection",
+       LVS_REPORT | LVS_SINGLESEL,
+       {"changed:0:0>3", "changed:0:3>0", "changed:2:0>3", "changed:2:3>1", "changed:1:0>3", "changed:2:1>0"},
+       1},
+      {"multiple selection",
+       LVS_REPORT,
+       {"changed:0:0>3", "changed:0:3>2", "changed:2:0>3", "changed:0:2>0", "changed:2:3>1", "changed:1:0>3",
+        "changed:2:1>0"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND list = Make(c.style);
+    std::vector<std::string> heard;
+    lvHeard = &heard;
+    Select(list, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    Select(list, 2, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageA(list, WM_KEYDOWN, VK_UP, 0);  // focus and selection to item 1
+    lvHeard = nullptr;
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), c.selected);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_SELECTED), LVIS_SELECTED);
+    DestroyWindow(dialog_);
+  }
+}
+
+TEST_F(ListViewTest, DeletionsAreToldWithTheItemData) {
+  HWND list = Make(LVS_REPORT);
+  std::vector<std::string> heard;
+  lvHeard = &heard;
+  EXPECT_TRUE(SendMessageA(list, LVM_DELETEITEM, 1, 0));
+  EXPECT_FALSE(SendMessageA(list, LVM_DELETEITEM, 7, 0));
+  EXPECT_TRUE(SendMessageA(list, LVM_DELETEALLITEMS, 0, 0));
+  lvHeard = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"delete:1:0>0", "clear:-1:0>0", "delete:1:0>0", "delete:0:0>0"}));
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+  DestroyWindow(dialog_);
+}
+
+}  // namespace
