@@ -92,7 +92,9 @@ HBITMAP FromFile(LPCSTR path) {
 
 }  // namespace
 
-extern "C" HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) { return FromResource(hInstance, lpBitmapName); }
+extern "C" HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
+  return FromResource(hInstance, lpBitmapName);
+}
 
 extern "C" HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
   (void)cx;
