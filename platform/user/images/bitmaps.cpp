@@ -1,12 +1,16 @@
 // Bitmaps from packed DIBs of resource modules and from .BMP files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "win/errors.h"
 #include "win/images.h"
 #include "win/paths.h"
+#include "win/root_files.h"
 #include "win/resource.h"
 
 namespace mfp {
@@ -70,20 +74,23 @@ HBITMAP FromFile(LPCSTR path) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  std::ifstream in(linuxPath, std::ios::binary);
-  if (!in) {
+  mfp::UniqueFd fd(mfp::OpenBeneath(linuxPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff length = in.tellg();
   BITMAPFILEHEADER f;
-  if (length < static_cast<std::streamoff>(sizeof f) || length > static_cast<std::streamoff>(kMostFile))
+  if (st.st_size < static_cast<off_t>(sizeof f) || st.st_size > static_cast<off_t>(kMostFile))
     return mfp::BitmapFromPackedDib(nullptr, 0);
-  std::vector<BYTE> bytes(static_cast<size_t>(length));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), length);
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::vector<BYTE> bytes(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd.get(), bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
   if (bytes.size() < sizeof f) return mfp::BitmapFromPackedDib(nullptr, 0);
   std::memcpy(&f, bytes.data(), sizeof f);
   if (f.bfType != 0x4D42) return mfp::BitmapFromPackedDib(nullptr, 0);  // "BM"
