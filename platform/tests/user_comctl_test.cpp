@@ -267,3 +267,58 @@ TEST_F(ListViewTest, DeletionsAreToldWithTheItemData) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string>* tabHeard = nullptr;
+bool refuseTabChange = false;
+LRESULT CALLBACK TabParent(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NOTIFY && tabHeard) {
+    UINT code = reinterpret_cast<NMHDR*>(l)->code;
+    tabHeard->push_back(code == TCN_SELCHANGING ? "changing" : code == TCN_SELCHANGE ? "change" : "other");
+    return code == TCN_SELCHANGING && refuseTabChange;
+  }
+  return DefDlgProcA(h, m, w, l);
+}
+
+TEST_F(CommonControlTest, TabsKeepTheirItemsAndAskBeforeAUserChange) {
+  std::vector<BYTE> t = TemplateBuilder("tabs", 200, 100).Item({WC_TABCONTROL, 50, 5, 5, 150, 80, 0, ""}).Bytes();
+  HWND d = CreateDialogIndirectParamA(nullptr, t.data(), nullptr, nullptr, 0);
+  ASSERT_NE(d, nullptr) << mfp::LastDialogError();
+  SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TabParent));
+  HWND tabs = GetDlgItem(d, 50);
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), -1);
+  const char* names[] = {"Paper", "Sender", "About"};
+  for (int i = 0; i < 3; ++i) {
+    TCITEMA it{};
+    it.mask = TCIF_TEXT | TCIF_PARAM;
+    it.pszText = const_cast<LPSTR>(names[i]);
+    it.lParam = 100 + i;
+    EXPECT_EQ(SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&it)), i);
+  }
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+  std::vector<std::string> heard;
+  tabHeard = &heard;
+  EXPECT_EQ(SendMessageA(tabs, TCM_SETCURSEL, 2, 0), 0);  // by message: nobody is told
+  SendMessageA(tabs, WM_KEYDOWN, VK_RIGHT, 0);             // already the last
+  SendMessageA(tabs, WM_KEYDOWN, VK_LEFT, 0);
+  refuseTabChange = true;
+  SendMessageA(tabs, WM_KEYDOWN, VK_LEFT, 0);
+  refuseTabChange = false;
+  tabHeard = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"changing", "change", "changing"}));
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 1);
+  char text[4];
+  TCITEMA got{};
+  got.mask = TCIF_TEXT | TCIF_PARAM;
+  got.pszText = text;
+  got.cchTextMax = sizeof text;
+  EXPECT_TRUE(SendMessageA(tabs, TCM_GETITEMA, 1, reinterpret_cast<LPARAM>(&got)));
+  EXPECT_STREQ(text, "Sen");
+  EXPECT_EQ(got.lParam, 101);
+  EXPECT_TRUE(SendMessageA(tabs, TCM_DELETEITEM, 0, 0));
+  EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);  // "Sender" moved down to 0
+  DestroyWindow(d);
+}
+
+}  // namespace
