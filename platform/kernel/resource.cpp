@@ -36,7 +36,10 @@ bool IntegerId(LPCSTR name, WORD* id) {
 const ResourceEntry* FindResourceEntry(const void* blob, size_t size, WORD type, WORD id) {
   if (blob == nullptr || size < sizeof(ResourceDirectory)) return nullptr;
   const auto* dir = static_cast<const ResourceDirectory*>(blob);
-  if (std::memcmp(dir->magic, MFP_RESOURCE_MAGIC, 8) != 0 || dir->size > size) return nullptr;
+  // The declared size must hold the directory itself and lie within the
+  // bytes given; the entries must fit in it.
+  if (std::memcmp(dir->magic, MFP_RESOURCE_MAGIC, 8) != 0 || dir->size > size || dir->size < sizeof *dir)
+    return nullptr;
   if (dir->count > (dir->size - sizeof *dir) / sizeof(ResourceEntry)) return nullptr;
   const auto* entries = reinterpret_cast<const ResourceEntry*>(dir + 1);
   for (DWORD i = 0; i < dir->count; ++i) {
