@@ -1,5 +1,6 @@
 // The fax stream: PJL lines ("@PJL SET NAME = VALUE") with image blocks
 // behind each IMAGELEN line.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +21,8 @@ bool ToNumber(const std::string& text, long& value) {
 
 class FaxParser {
  public:
-  FaxParser(const uint8_t* d, size_t n, FaxJob& j, std::vector<Problem>& p, bool decode, uint64_t maxPixels)
-      : data_(d), size_(n), job_(j), problems_(p), decode_(decode), maxPixels_(maxPixels) {}
+  FaxParser(const uint8_t* d, size_t n, FaxJob& j, std::vector<Problem>& p, const ParseOptions& options)
+      : data_(d), size_(n), job_(j), problems_(p), options_(options) {}
 
   void Run() {
     if (size_ < 9 || std::memcmp(data_, kUel, 9) != 0) {
@@ -128,22 +129,45 @@ class FaxParser {
       return;
     }
     page_->ended = true;
-    if (decode_) {
-      size_t at = 0;
-      while (at < page_->data.size()) {
-        imo::Raster band;
-        size_t used = 0;
-        std::string error;
-        if (!DecodeBie(page_->data.data() + at, page_->data.size() - at, band, used, error, maxPixels_) || used == 0) {
-          Fail(page_->offset, "page band " + std::to_string(page_->bands.size()) + ": " + error);
-          break;
-        }
-        if (page_->width >= 0 && band.width > page_->width) Fail(page_->offset, "band wider than its page");
-        page_->bands.push_back(std::move(band));
-        at += used;
-      }
+    if (options_.decode) DecodePage(*page_);
+    if (options_.onPage) {
+      options_.onPage(job_.pages.size() - 1, *page_);
+      // Handed over: the page keeps its settings and block sizes, its data go.
+      for (const imo::Raster& band : page_->bands) held_ -= std::min<uint64_t>(held_, band.bits.size());
+      page_->bands = std::vector<imo::Raster>();
+      page_->data = std::vector<uint8_t>();
     }
     page_ = nullptr;
+  }
+
+  // Decodes the page's bands top to bottom; together they must fit the
+  // limits as one image, as the page they make up.
+  void DecodePage(FaxPage& page) {
+    const Limits& limits = options_.limits;
+    uint64_t width = 0, height = 0;
+    size_t at = 0;
+    while (at < page.data.size()) {
+      imo::Raster band;
+      size_t used = 0;
+      std::string error;
+      if (!DecodeBieWithin(page.data.data() + at, page.data.size() - at, band, used, error, limits, held_) ||
+          used == 0) {
+        Fail(page.offset, "page band " + std::to_string(page.bands.size()) + ": " + error);
+        return;
+      }
+      if (page.width >= 0 && band.width > page.width) Fail(page.offset, "band wider than its page");
+      width = std::max<uint64_t>(width, static_cast<uint64_t>(band.width));
+      height += static_cast<uint64_t>(band.height);
+      const uint64_t shortSide = std::min(width, height), longSide = std::max(width, height);
+      if (shortSide > limits.shortSide || longSide > limits.longSide) {
+        held_ -= std::min<uint64_t>(held_, band.bits.size());
+        Fail(page.offset, "page band " + std::to_string(page.bands.size()) + ": the page's bands together exceed " +
+                              std::to_string(limits.shortSide) + "x" + std::to_string(limits.longSide));
+        return;
+      }
+      page.bands.push_back(std::move(band));
+      at += used;
+    }
   }
 
   const uint8_t* data_;
@@ -151,17 +175,17 @@ class FaxParser {
   size_t at_ = 0;
   FaxJob& job_;
   std::vector<Problem>& problems_;
-  bool decode_;
-  uint64_t maxPixels_;
+  const ParseOptions& options_;
+  uint64_t held_ = 0;  // decoded bytes of the pages kept
   FaxPage* page_ = nullptr;
   bool ended_ = false, closed_ = false;
 };
 
 }  // namespace
 
-void ParseFaxJob(const uint8_t* data, size_t size, FaxJob& job, std::vector<Problem>& problems, bool decode,
-                 uint64_t maxPixels) {
-  FaxParser(data, size, job, problems, decode, maxPixels).Run();
+void ParseFaxJob(const uint8_t* data, size_t size, FaxJob& job, std::vector<Problem>& problems,
+                 const ParseOptions& options) {
+  FaxParser(data, size, job, problems, options).Run();
 }
 
 }  // namespace jobstream

@@ -1,4 +1,5 @@
 // The printer stream: PJL lines, escape sequences and data blocks.
+#include <algorithm>
 #include <cstring>
 
 #include "jobstream.h"
@@ -68,8 +69,8 @@ struct PlaneState {
 
 class PrinterParser {
  public:
-  PrinterParser(const uint8_t* d, size_t n, PrinterJob& j, std::vector<Problem>& p, bool decode, uint64_t maxPixels)
-      : data_(d), size_(n), job_(j), problems_(p), decode_(decode), maxPixels_(maxPixels) {}
+  PrinterParser(const uint8_t* d, size_t n, PrinterJob& j, std::vector<Problem>& p, const ParseOptions& options)
+      : data_(d), size_(n), job_(j), problems_(p), options_(options) {}
 
   void Run() {
     while (at_ < size_) {
@@ -224,8 +225,17 @@ class PrinterParser {
     if (plane_.open) Fail(start, "raster ends inside a plane");
     if (band_->planes.empty()) Fail(start, "band without planes");
     if (band_->planeMode == 4 && band_->planes.size() != 4) Fail(start, "four-plane band with " + std::to_string(band_->planes.size()) + " planes");
-    if (decode_)
+    if (options_.decode)
       for (Plane& plane : band_->planes) DecodePlane(start, plane);
+    if (options_.onBand) {
+      options_.onBand(job_.bands.size() - 1, *band_);
+      // Handed over: the band keeps its settings, its data go.
+      for (Plane& plane : band_->planes) {
+        held_ -= std::min<uint64_t>(held_, plane.image.bits.size());
+        plane.image = imo::Raster();
+        plane.bie = std::vector<uint8_t>();
+      }
+    }
     band_ = nullptr;
     rasterStarted_ = false;
     plane_ = PlaneState{};
@@ -234,7 +244,7 @@ class PrinterParser {
   void DecodePlane(size_t start, Plane& plane) {
     size_t used = 0;
     std::string error;
-    if (!DecodeBie(plane.bie.data(), plane.bie.size(), plane.image, used, error, maxPixels_)) {
+    if (!DecodeBieWithin(plane.bie.data(), plane.bie.size(), plane.image, used, error, options_.limits, held_)) {
       Fail(start, "plane " + std::to_string(plane.id) + ": " + error);
       return;
     }
@@ -251,8 +261,8 @@ class PrinterParser {
   size_t at_ = 0;
   PrinterJob& job_;
   std::vector<Problem>& problems_;
-  bool decode_;
-  uint64_t maxPixels_;
+  const ParseOptions& options_;
+  uint64_t held_ = 0;  // decoded bytes of the bands kept
 };
 
 }  // namespace
@@ -263,9 +273,9 @@ Kind DetectKind(const uint8_t* data, size_t size) {
   return Kind::kUnknown;
 }
 
-void ParsePrinterJob(const uint8_t* data, size_t size, PrinterJob& job, std::vector<Problem>& problems, bool decode,
-                     uint64_t maxPixels) {
-  PrinterParser(data, size, job, problems, decode, maxPixels).Run();
+void ParsePrinterJob(const uint8_t* data, size_t size, PrinterJob& job, std::vector<Problem>& problems,
+                     const ParseOptions& options) {
+  PrinterParser(data, size, job, problems, options).Run();
 }
 
 }  // namespace jobstream

@@ -7,10 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<jobstream::Problem> problems;
-  constexpr uint64_t kMaxPixels = 1u << 22;
+  jobstream::ParseOptions options;
+  options.limits.shortSide = options.limits.longSide = 2048;  // images of up to 2048 x 2048 pixels
+  options.limits.jobBytes = 8u << 20;
   jobstream::PrinterJob printer;
-  jobstream::ParsePrinterJob(data, size, printer, problems, true, kMaxPixels);
+  jobstream::ParsePrinterJob(data, size, printer, problems, options);
   jobstream::FaxJob fax;
-  jobstream::ParseFaxJob(data, size, fax, problems, true, kMaxPixels);
+  jobstream::ParseFaxJob(data, size, fax, problems, options);
   return 0;
 }
