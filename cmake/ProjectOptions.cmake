@@ -14,6 +14,19 @@ if(MFP_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build compiles everything it builds, the platform library
+# included, with the fuzzer's coverage and both sanitizers, and stops at
+# the first fault of either, so that what the code under test calls is
+# guided and checked too.
+if(MFP_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MFP_FUZZ=ON needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  add_custom_target(fuzz)
+endif()
+
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
@@ -54,42 +67,34 @@ function(mfp_add_tests name)
     MFP_BUILD_DIR_PATH="${CMAKE_BINARY_DIR}" MFP_SOURCE_DIR_PATH="${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# mfp_add_fuzz(<name> SOURCE file [LIBS lib...] [FILES source...]
-#               [INCLUDES dir...] [LINKS lib...]): a libFuzzer target (MFP_FUZZ=ON).
-# Compiles the sources of each library of LIBS (with its include folders and
-# definitions) and FILES into the target <name>, and links what those
-# libraries link and LINKS, so the code under test carries the coverage
-# instrumentation while its dependencies come as they are built.
+# mfp_add_fuzz(<name> SOURCE file [LIBS lib...] [FILES source...] [INCLUDES dir...]):
+# a fuzz target, its entry LLVMFuzzerTestOneInput (and LLVMFuzzerInitialize
+# when it has one) in SOURCE, linked with LIBS. Its corpus is
+# tests/fuzz/corpus/<name without _fuzz>.
+# - MFP_FUZZ=ON: a libFuzzer program (the target "fuzz" builds them all);
+#   CTest replays the corpus with it (-runs=0).
+# - otherwise: the same entry behind the project's replay driver
+#   (tests/fuzz/replay_main.cpp), and a CTest test FuzzCorpus.<name> that
+#   feeds it every file of the corpus, so a fault once found cannot come
+#   back unnoticed and the target keeps compiling.
 function(mfp_add_fuzz name)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "MFP_FUZZ=ON needs clang (CXX=clang++)")
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBS;FILES;INCLUDES" ${ARGN})
+  string(REGEX REPLACE "_fuzz$" "" corpus ${name})
+  set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
+  if(MFP_FUZZ)
+    add_executable(${name} ${ARG_SOURCE} ${ARG_FILES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz ${name})
+    add_test(NAME FuzzCorpus.${name} COMMAND ${name} -runs=0 ${corpus})
+  else()
+    add_executable(${name} ${ARG_SOURCE} ${ARG_FILES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    add_test(NAME FuzzCorpus.${name} COMMAND ${name} ${corpus})
   endif()
-  cmake_parse_arguments(ARG "" "SOURCE" "LIBS;FILES;INCLUDES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCE} ${ARG_FILES})
   set_target_properties(${name} PROPERTIES MFP_TEST_PIECE TRUE)
-  set(links)
-  foreach(lib IN LISTS ARG_LIBS)
-    get_target_property(sources ${lib} SOURCES)
-    get_target_property(dir ${lib} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-      if(NOT IS_ABSOLUTE ${source})
-        set(source ${dir}/${source})
-      endif()
-      target_sources(${name} PRIVATE ${source})
-    endforeach()
-    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>)
-    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>)
-    get_target_property(deps ${lib} LINK_LIBRARIES)
-    if(deps)
-      list(APPEND links ${deps})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES links)
-  if(ARG_LIBS)
-    list(REMOVE_ITEM links ${ARG_LIBS})
-  endif()
-  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${name} PRIVATE ${links} ${ARG_LINKS} mfpplatform)
+  set_tests_properties(FuzzCorpus.${name} PROPERTIES LABELS fuzz-corpus TIMEOUT 60)
+  # Callbacks a host answers (the scanner source finds DSM_Entry in the
+  # process) come from the program itself.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} mfpplatform)
 endfunction()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_root.h"
 #include "prescan_file.h"
 #include "temp_path.h"
 #include "win/paths.h"
@@ -18,9 +19,7 @@ std::string g_path;  // the Linux path of the prescan file
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("MFP_TRACE", "0", 1);
-  static char root[] = "/tmp/mfp-fuzz-XXXXXX";
-  if (!mkdtemp(root)) std::abort();
-  setenv("MFP_ROOT", root, 1);
+  fuzz::MakeRoot();
   // Asking once makes the temporary directory.
   if (!mfp::MapPath((MakeTempPath() + kPrescanFileName).c_str(), g_path)) std::abort();
   return 0;
