@@ -95,6 +95,11 @@ std::shared_ptr<ThreadQueue> QueueOfPublished(uint32_t number) {
 }
 
 void HandlePost(int fd, const WireRequest& r) {
+  // A post carries no payload, so a message whose lParam points to memory
+  // cannot cross as one (the calling side refuses it too): its lParam would
+  // reach the window procedure as a pointer into this process.
+  PayloadKind kind;
+  if (!PayloadKindFor(r.message, kind) || kind != kNoPayload) return Reply(fd, kRefused, 0, "");
   std::shared_ptr<ThreadQueue> q = QueueOfPublished(r.window);
   uint32_t status = kNoWindow;
   if (q) {
