@@ -145,6 +145,9 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// The last return code TWAIN 1.9 defines (TWRC_ENDOFLIST).
+constexpr TW_UINT16 kLastReturnCode = 7;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -177,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FillRecord(in, r.dat, record.get(), r.recordSize, owned);
     }
     const TW_UINT16 rc = twainhost::Call(dg, dat, msg, record.get());
-    Check(rc <= TWRC_XFERDONE);
+    Check(rc <= kLastReturnCode);
     if (record) Release(r.dat, rc, record.get(), owned);
   }
   twainhost::CloseSource();
