@@ -1,19 +1,20 @@
 // Fuzz target: DS_Entry with any sequence of triplets, each with a hostile
 // TW_ structure: the record's bytes from the input, in a block of exactly
 // its size (or none), with capability containers and transfer buffers of
-// any contents and size, and handles that are no handles at all (a
-// MSG_PROCESSEVENT always gets an event, whatever its DG and DAT). The
-// scanner is the simulator. Whatever the application passes, the source
-// reads and writes only the records and blocks it was given, and every
-// call answers a TWAIN return code.
+// any contents and size (a MSG_PROCESSEVENT always gets an event, whatever
+// its DG and DAT). Handles are heap blocks, as the Linux source manager's
+// convention has them; files named for a file transfer lie in the private
+// root. The scanner is the simulator. Whatever the application passes, the
+// source reads and writes only the records and blocks it was given, and
+// every call answers a TWAIN return code.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "twain_host.h"
-#include "win/memory.h"
 #include "win/scansim.h"
 
 namespace {
@@ -67,24 +68,30 @@ const TW_UINT16 kMessages[] = {MSG_GET,      MSG_GETCURRENT, MSG_GETDEFAULT,  MS
 
 // What one call passes besides its record, freed after the call.
 struct Owned {
-  HGLOBAL container = nullptr;
+  void* container = nullptr;
   std::vector<uint8_t> buffer;
-  HGLOBAL memoryHandle = nullptr;
+  void* memoryHandle = nullptr;
 };
 
-// A container: a moveable block of any size and contents, null, or a
-// number that is no handle.
-HGLOBAL Container(Input& in) {
+// A heap block of `size` bytes (at least one) filled from the input.
+void* HeapBlock(Input& in, size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block) std::abort();
+  in.Fill(block, size);
+  return block;
+}
+
+// A container: null, or a heap block of any size and contents.
+void* Container(Input& in) {
   const uint8_t kind = in.Byte();
   if (kind % 4 == 0) return nullptr;
-  if (kind % 4 == 1) return reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(in.Word()) << 4 | 1);
-  const size_t size = in.Byte() % 64 + (kind % 4 == 3 ? in.Word() % 2048 : 0);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (void* p = GlobalLock(block)) {
-    in.Fill(p, size);
-    GlobalUnlock(block);
-  }
-  return block;
+  return HeapBlock(in, in.Byte() % 64 + (kind % 4 == 3 ? in.Word() % 2048 : 0));
+}
+
+// A file transfer's file: one of a few names in the private root (the
+// source makes the file the application names, wherever it is).
+void NameFileInRoot(Input& in, TW_SETUPFILEXFER& setup) {
+  std::snprintf(setup.FileName, sizeof setup.FileName, "%s/transfer-%u", fuzz::MakeRoot().c_str(), in.Byte() % 4);
 }
 
 // Fills the record of `dat` from the input; pointers and handles in it are
@@ -111,6 +118,9 @@ void FillRecord(Input& in, TW_UINT16 dat, uint8_t* record, size_t size, Owned& o
       ui->hParent = in.Byte() % 2 ? reinterpret_cast<TW_HANDLE>(static_cast<uintptr_t>(in.Word())) : nullptr;
       break;
     }
+    case DAT_SETUPFILEXFER:
+      NameFileInRoot(in, *reinterpret_cast<TW_SETUPFILEXFER*>(record));
+      break;
     case DAT_PARENT:
     case DAT_IMAGENATIVEXFER:
       std::memset(record, 0, size);
@@ -120,7 +130,7 @@ void FillRecord(Input& in, TW_UINT16 dat, uint8_t* record, size_t size, Owned& o
       const TW_UINT32 length = in.Word();
       memory->Memory.Length = length;
       if (memory->Memory.Flags & 0x10) {  // a handle
-        memory->Memory.TheMem = owned.memoryHandle = GlobalAlloc(GMEM_MOVEABLE, length);
+        memory->Memory.TheMem = owned.memoryHandle = std::malloc(length ? length : 1);
       } else {
         owned.buffer.resize(length);
         memory->Memory.TheMem = length ? owned.buffer.data() : nullptr;
@@ -133,12 +143,12 @@ void FillRecord(Input& in, TW_UINT16 dat, uint8_t* record, size_t size, Owned& o
 // Frees what the call left to the application.
 void Release(TW_UINT16 dat, TW_UINT16 rc, uint8_t* record, Owned& owned) {
   if (dat == DAT_CAPABILITY) {
-    HGLOBAL answered = reinterpret_cast<TW_CAPABILITY*>(record)->hContainer;
-    if (answered && answered != owned.container) GlobalFree(answered);
+    void* answered = reinterpret_cast<TW_CAPABILITY*>(record)->hContainer;
+    if (answered != owned.container) std::free(answered);
   }
   if (dat == DAT_IMAGENATIVEXFER && rc == TWRC_XFERDONE) std::free(*reinterpret_cast<TW_HANDLE*>(record));
-  if (owned.container) GlobalFree(owned.container);  // refused when it is no block
-  if (owned.memoryHandle) GlobalFree(owned.memoryHandle);
+  std::free(owned.container);
+  std::free(owned.memoryHandle);
 }
 
 void Check(bool ok) {
@@ -178,6 +188,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.recordSize != 0 && named && in.Byte() % 8 != 0) {
       record.reset(new uint8_t[r.recordSize]);
       FillRecord(in, r.dat, record.get(), r.recordSize, owned);
+    }
+    if (dat == DAT_IMAGEFILEXFER) {
+      // Never the default file, which is named relative to the current folder.
+      TW_SETUPFILEXFER setup{};
+      setup.Format = in.Byte() % 4 == 0 ? TWFF_BMP : TWFF_TIFF;
+      NameFileInRoot(in, setup);
+      twainhost::Call(DG_CONTROL, DAT_SETUPFILEXFER, MSG_SET, &setup);
     }
     const TW_UINT16 rc = twainhost::Call(dg, dat, msg, record.get());
     Check(rc <= kLastReturnCode);
