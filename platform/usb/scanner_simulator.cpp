@@ -210,10 +210,18 @@ void ScannerSimulator::GenerateLine(DWORD y) {
     const unsigned image = inImage ? std::min<unsigned>(params_.pixels, raw) : 0;
     for (int c = 0; c < planes; ++c) {
       BYTE* plane = line_.data() + static_cast<size_t>(c) * raw;
-      if (mode == 3)
-        for (unsigned x = 0; x < image; ++x) plane[x] = SimulatedColorSample(c, x, y);
+      // One loop per channel, the channel's sample inlined into it.
+      auto fill = [&](auto sample) {
+        for (unsigned x = 0; x < image; ++x) plane[x] = sample(x);
+      };
+      if (mode != 3)
+        fill([y](unsigned x) { return SimulatedGraySample(x, y); });
+      else if (c == 0)
+        fill([y](unsigned x) { return SimulatedColorSample(0, x, y); });
+      else if (c == 1)
+        fill([y](unsigned x) { return SimulatedColorSample(1, x, y); });
       else
-        for (unsigned x = 0; x < image; ++x) plane[x] = SimulatedGraySample(x, y);
+        fill([y](unsigned x) { return SimulatedColorSample(2, x, y); });
       std::memset(plane + image, kSimulatedFiller, raw - image);
     }
     return;

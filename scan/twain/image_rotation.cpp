@@ -61,31 +61,46 @@ void ImageRotation::Feed(const BYTE* lines, DWORD count) {
     }
     return;
   }
-  // In bands of lines small enough for the cache, each turned row taking a
-  // run of the band's pixels. (Locals: the byte stores would make the
-  // compiler read the members again for every pixel.)
-  constexpr DWORD kBand = 32;
+  Place(lines, count, bits_ / 8, 1);
+}
+
+void ImageRotation::FeedPlanes(const BYTE* lines, DWORD count) {
+  if (!data_ || bits_ != 24) return;
+  if (count > totalLines_ - fed_) count = totalLines_ - fed_;
+  Place(lines, count, 1, rows_);
+}
+
+void ImageRotation::Place(const BYTE* lines, DWORD count, size_t pixelStride, size_t channelStride) {
+  // In tiles of kBand lines by kTile pixels, whose raw samples and turned
+  // rows both stay in the cache; each turned row takes a run of the band's
+  // pixels. (Locals: the byte stores would make the compiler read the
+  // members again for every pixel.)
+  constexpr DWORD kBand = 64, kTile = 256;
   const size_t pixel = bits_ / 8, lineBytes = lineBytes_, rowBytes = rowBytes_;
   const DWORD rows = rows_, totalLines = totalLines_, column = column_;
   const bool right = right_;
   // A right turn fills each row from its end.
   const ptrdiff_t step = right ? -static_cast<ptrdiff_t>(pixel) : static_cast<ptrdiff_t>(pixel);
+  const size_t c1 = channelStride, c2 = 2 * channelStride;
   for (DWORD first = 0; first < count; first += kBand) {
     const DWORD band = std::min(kBand, count - first);
     const DWORD c = column + first;
     const size_t start = (right ? totalLines - 1 - c : c) * pixel;
-    for (DWORD r = 0; r < rows; ++r) {
-      const DWORD j = right ? r : rows - 1 - r;
-      BYTE* out = data_ + r * rowBytes + start;
-      const BYTE* in = lines + first * lineBytes + j * pixel;
-      if (pixel == 3) {
-        for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) {
-          out[0] = in[0];
-          out[1] = in[1];
-          out[2] = in[2];
+    for (DWORD tile = 0; tile < rows; tile += kTile) {
+      const DWORD end = std::min(rows, tile + kTile);
+      for (DWORD j = tile; j < end; ++j) {
+        const DWORD r = right ? j : rows - 1 - j;
+        BYTE* out = data_ + r * rowBytes + start;
+        const BYTE* in = lines + first * lineBytes + j * pixelStride;
+        if (pixel == 3) {
+          for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) {
+            out[0] = in[0];
+            out[1] = in[c1];
+            out[2] = in[c2];
+          }
+        } else {
+          for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) out[0] = in[0];
         }
-      } else {
-        for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) out[0] = in[0];
       }
     }
   }

@@ -25,6 +25,10 @@ class ImageRotation {
 
   // The next `count` raw lines (colour lines as interleaved pixels).
   void Feed(const BYTE* lines, DWORD count);
+  // The same for 24-bit lines as the device sends them: three planes (red,
+  // green, blue), each a third of the line, interleaved as the pixels are
+  // placed.
+  void FeedPlanes(const BYTE* lines, DWORD count);
 
   // The turned image, rows of RowBytes() each; for a left turn from the
   // first row that holds a pixel of the image (`imagePixels` of a line
@@ -34,6 +38,9 @@ class ImageRotation {
 
  private:
   void FeedGroup(const BYTE* group);  // eight 1-bit lines
+  // Places `count` 8- or 24-bit lines whose pixel j has its channel k at
+  // j * pixelStride + k * channelStride of the line.
+  void Place(const BYTE* lines, DWORD count, size_t pixelStride, size_t channelStride);
 
   HGLOBAL block_ = nullptr;
   BYTE* data_ = nullptr;

@@ -158,17 +158,19 @@ struct SmoothHigh {
 };
 
 // Runs one filter over the window: kStep bytes between neighbouring
-// pixels, `stride` bytes between rows. Out-of-range results are not
+// pixels, `stride` bytes between rows, every kAdvance-th byte of a row from
+// the second pixel to the last but one filtered (kAdvance 1 with kStep 3 is
+// every channel of 3-byte pixels in one pass). Out-of-range results are not
 // written (only the sharpening steps can produce them).
-template <class Filter, size_t kStep>
+template <class Filter, size_t kStep, size_t kAdvance = kStep>
 void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned width, size_t stride) {
   if (lines < 3 || width < 3) return;
   for (unsigned row = 0; row + 2 < lines; ++row) {
-    const BYTE* up = source + row * stride;
-    const BYTE* mid = up + stride;
-    const BYTE* down = mid + stride;
-    BYTE* out = destination + row * stride;
-    for (size_t at = kStep, end = (width - 1) * kStep; at < end; at += kStep) {
+    const BYTE* __restrict up = source + row * stride;
+    const BYTE* __restrict mid = up + stride;
+    const BYTE* __restrict down = mid + stride;
+    BYTE* __restrict out = destination + row * stride;
+    for (size_t at = kStep, end = (width - 1) * kStep; at < end; at += kAdvance) {
       const unsigned c = mid[at];
       const unsigned s4 = up[at] + down[at] + mid[at - kStep] + mid[at + kStep];
       unsigned s9 = 0;
@@ -196,3 +198,9 @@ void SharpenMidRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) 
 void SharpenHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenHigh, 3>(d, s, lines, width, stride); }
 void SmoothLowRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothLow, 3>(d, s, lines, width, stride); }
 void SmoothHighRgb(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothHigh, 3>(d, s, lines, width, stride); }
+
+void SharpenLowPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenLow, 3, 1>(d, s, lines, width, stride); }
+void SharpenMidPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenMid, 3, 1>(d, s, lines, width, stride); }
+void SharpenHighPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenHigh, 3, 1>(d, s, lines, width, stride); }
+void SmoothLowPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothLow, 3, 1>(d, s, lines, width, stride); }
+void SmoothHighPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothHigh, 3, 1>(d, s, lines, width, stride); }

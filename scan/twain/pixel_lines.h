@@ -45,3 +45,10 @@ void SharpenMidRgb(BYTE* destination, const BYTE* source, WORD lines, WORD width
 void SharpenHighRgb(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
 void SmoothLowRgb(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
 void SmoothHighRgb(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
+// All three channels of 3-byte pixels in one pass: the same samples as the
+// three channel filters at offsets 0, 1 and 2 give, faster.
+void SharpenLowPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
+void SharpenMidPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
+void SharpenHighPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
+void SmoothLowPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
+void SmoothHighPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);

@@ -49,14 +49,18 @@ ScanResult Turn(ImageRotation& rotation, bool right) {
     return ScanResult::kNoMemory;
   }
   const DWORD chunk = std::max<DWORD>(8, kTurnChunkBytes / g.rawLineBytes / 8 * 8);
-  std::vector<BYTE> lines(static_cast<size_t>(chunk) * g.rawLineBytes), planes;
+  std::vector<BYTE> lines(static_cast<size_t>(chunk) * g.rawLineBytes);
   for (DWORD read = 0; read < g.rawLines;) {
     const DWORD n = std::min(chunk, g.rawLines - read);
-    if (!ReadRawLines(lines.data(), n, planes)) {
+    if (!ReadRawScan(lines.data(), n * g.rawLineBytes)) {
       SourceTrace("raw file read back short while turning the image");
       return ScanResult::kDiskError;
     }
-    rotation.Feed(lines.data(), n);
+    // Colour planes are interleaved by the turn itself.
+    if (g.kind == kKindColor)
+      rotation.FeedPlanes(lines.data(), n);
+    else
+      rotation.Feed(lines.data(), n);
     read += n;
   }
   DeleteRawScan();

@@ -11,15 +11,16 @@ namespace {
 using GrayFilter = void (*)(BYTE*, const BYTE*, WORD, WORD);
 using ChannelFilter = void (*)(BYTE*, const BYTE*, WORD, WORD, WORD);
 
+// The gray filter and the one over all channels of colour pixels.
 struct FilterPair {
   int sharp;
   GrayFilter gray;
-  ChannelFilter channel;
+  ChannelFilter pixels;
 };
 
 const FilterPair kFilters[] = {
-    {1, SharpenLowGray, SharpenLowRgb}, {2, SharpenMidGray, SharpenMidRgb},  {3, SharpenHighGray, SharpenHighRgb},
-    {-1, SmoothLowGray, SmoothLowRgb},  {-2, SmoothHighGray, SmoothHighRgb},
+    {1, SharpenLowGray, SharpenLowPixels}, {2, SharpenMidGray, SharpenMidPixels},  {3, SharpenHighGray, SharpenHighPixels},
+    {-1, SmoothLowGray, SmoothLowPixels},  {-2, SmoothHighGray, SmoothHighPixels},
 };
 
 const FilterPair* FindFilter(int sharp) {
@@ -53,8 +54,7 @@ void LineSharpener::Run(BYTE* destination, const BYTE* source, unsigned rows) co
     f->gray(destination, source, lines, static_cast<WORD>(lineBytes_));
     return;
   }
-  for (int c = 0; c < 3; ++c)
-    f->channel(destination + c, source + c, lines, static_cast<WORD>(pixels_), static_cast<WORD>(lineBytes_));
+  f->pixels(destination, source, lines, static_cast<WORD>(pixels_), static_cast<WORD>(lineBytes_));
 }
 
 void LineSharpener::Filter(BYTE* lines, unsigned count, const BYTE* below) {

@@ -255,6 +255,35 @@ TEST(Filters, GrayAndChannelFiltersMatchTheReferenceOnSmallImages) {
   }
 }
 
+void RunPixels(Step step, BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) {
+  switch (step) {
+    case Step::kSharpen1: return SharpenLowPixels(d, s, lines, width, stride);
+    case Step::kSharpen2: return SharpenMidPixels(d, s, lines, width, stride);
+    case Step::kSharpen3: return SharpenHighPixels(d, s, lines, width, stride);
+    case Step::kSmooth1: return SmoothLowPixels(d, s, lines, width, stride);
+    case Step::kSmooth2: return SmoothHighPixels(d, s, lines, width, stride);
+  }
+}
+
+TEST(Filters, OnePassOverPixelsEqualsTheThreeChannelPasses) {
+  // Random samples, so that sharpening leaves the range often; widths
+  // around the vector lengths, rows padded beyond the pixels.
+  for (Step step : kSteps) {
+    for (auto [lines, width] : {std::pair{3, 3}, std::pair{5, 17}, std::pair{4, 64}, std::pair{7, 333}}) {
+      const int stride = width * 3 + 5;
+      const std::vector<BYTE> src = RandomBytes(lines * stride, 30 + width);
+      const std::vector<BYTE> before = RandomBytes(lines * stride, 40 + lines);
+      std::vector<BYTE> channels = before, pixels = before;
+      for (int c = 0; c < 3; ++c)
+        RunRgb(step, channels.data() + c, src.data() + c, static_cast<WORD>(lines), static_cast<WORD>(width),
+               static_cast<WORD>(stride));
+      RunPixels(step, pixels.data(), src.data(), static_cast<WORD>(lines), static_cast<WORD>(width),
+                static_cast<WORD>(stride));
+      EXPECT_EQ(pixels, channels) << "lines " << lines << " width " << width;
+    }
+  }
+}
+
 TEST(Filters, WindowsTooSmallWriteNothing) {
   std::vector<BYTE> src = RandomBytes(12, 3), dst(12, 7);
   SharpenHighGray(dst.data(), src.data(), 2, 6);
