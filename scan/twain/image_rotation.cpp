@@ -1,13 +1,29 @@
 // The quarter turns of the raw image.
 #include "image_rotation.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "turn_tiles.h"
 
 namespace {
 
 // Room the turned image is given beyond its rows.
 constexpr SIZE_T kSlack = 65536;
+
+// The turn writes across the whole image at once: in pages of 2 MB it
+// takes a few hundred page faults and TLB entries instead of tens of
+// thousands. Only the whole large pages inside the block are advised; a
+// kernel without them ignores the advice.
+void AdviseLargePages(BYTE* data, SIZE_T size) {
+  constexpr uintptr_t kLarge = 2 << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kLarge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 }  // namespace
 
@@ -40,6 +56,7 @@ bool ImageRotation::Start(DWORD lineBytes, DWORD totalLines, DWORD bits, bool ri
   }
   block_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
   data_ = block_ ? static_cast<BYTE*>(GlobalLock(block_)) : nullptr;
+  if (data_) AdviseLargePages(data_, size);
   return data_ != nullptr;
 }
 
@@ -82,26 +99,50 @@ void ImageRotation::Place(const BYTE* lines, DWORD count, size_t pixelStride, si
   // A right turn fills each row from its end.
   const ptrdiff_t step = right ? -static_cast<ptrdiff_t>(pixel) : static_cast<ptrdiff_t>(pixel);
   const size_t c1 = channelStride, c2 = 2 * channelStride;
+  // The samples of lines [l0, l1) of the band for pixels [j0, j1), one at a time.
+  auto plain = [&](const BYTE* band, size_t start, DWORD l0, DWORD l1, DWORD j0, DWORD j1) {
+    for (DWORD j = j0; j < j1; ++j) {
+      const DWORD r = right ? j : rows - 1 - j;
+      BYTE* out = data_ + r * rowBytes + start + l0 * step;
+      const BYTE* in = band + l0 * lineBytes + j * pixelStride;
+      if (pixel == 3) {
+        for (DWORD l = l0; l < l1; ++l, in += lineBytes, out += step) {
+          out[0] = in[0];
+          out[1] = in[c1];
+          out[2] = in[c2];
+        }
+      } else {
+        for (DWORD l = l0; l < l1; ++l, in += lineBytes, out += step) out[0] = in[0];
+      }
+    }
+  };
+  // Whole tiles of 16 x 16 go through the vector registers: 8-bit lines, or
+  // 24-bit ones as planes.
+  const bool tiles = pixel == 1 || (channelStride > 1 && TurnTile24Available());
+  const ptrdiff_t rowStep = right ? static_cast<ptrdiff_t>(rowBytes) : -static_cast<ptrdiff_t>(rowBytes);
   for (DWORD first = 0; first < count; first += kBand) {
     const DWORD band = std::min(kBand, count - first);
     const DWORD c = column + first;
     const size_t start = (right ? totalLines - 1 - c : c) * pixel;
+    const BYTE* in = lines + first * lineBytes;
+    const DWORD tiledLines = tiles ? band / kTurnTile * kTurnTile : 0;
     for (DWORD tile = 0; tile < rows; tile += kTile) {
       const DWORD end = std::min(rows, tile + kTile);
-      for (DWORD j = tile; j < end; ++j) {
-        const DWORD r = right ? j : rows - 1 - j;
-        BYTE* out = data_ + r * rowBytes + start;
-        const BYTE* in = lines + first * lineBytes + j * pixelStride;
-        if (pixel == 3) {
-          for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) {
-            out[0] = in[0];
-            out[1] = in[c1];
-            out[2] = in[c2];
-          }
-        } else {
-          for (DWORD l = 0; l < band; ++l, in += lineBytes, out += step) out[0] = in[0];
+      const DWORD tiledEnd = tiledLines ? tile + (end - tile) / kTurnTile * kTurnTile : tile;
+      for (DWORD l = 0; l < tiledLines; l += kTurnTile) {
+        // The run of lines l .. l + 15 in a row begins at its leftmost one.
+        const size_t run = right ? start - (l + kTurnTile - 1) * pixel : start + l * pixel;
+        for (DWORD j = tile; j < tiledEnd; j += kTurnTile) {
+          BYTE* out = data_ + (right ? j : rows - 1 - j) * rowBytes + run;
+          const BYTE* from = in + l * lineBytes + j * pixelStride;
+          if (pixel == 1)
+            TurnTile8(from, lineBytes, right, out, rowStep);
+          else
+            TurnTile24(from, lineBytes, channelStride, right, out, rowStep);
         }
       }
+      plain(in, start, 0, tiledLines, tiledEnd, end);
+      plain(in, start, tiledLines, band, tile, end);
     }
   }
   column_ += count;

@@ -1,6 +1,7 @@
 // The pixel line routines.
 #include "pixel_lines.h"
 
+#include <cstdint>
 #include <cstring>
 
 void SwapRedBlue(BYTE* pixels, WORD count) {
@@ -134,27 +135,31 @@ namespace {
 // The five filter steps. Each answers the new sample from the centre C, the
 // four-neighbour sum S4 and the 3x3 sum S9 (all of them non-negative, so
 // the divisions are shifts).
+// Every step's result lies in -382..637, so 16 bits hold it and the
+// vectorized loops take eight samples per 128 bits.
+using Sample = uint16_t;
+using Result = int16_t;
 struct SharpenLow {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(unsigned c, unsigned s4, unsigned) { return static_cast<int>(c + c / 2) - static_cast<int>(s4 / 8); }
+  static Result Apply(Sample c, Sample s4, Sample) { return static_cast<Result>(static_cast<Sample>(c + c / 2) - static_cast<Sample>(s4 / 8)); }
 };
 struct SharpenMid {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(unsigned c, unsigned s4, unsigned) { return static_cast<int>(2 * c) - static_cast<int>(s4 / 4); }
+  static Result Apply(Sample c, Sample s4, Sample) { return static_cast<Result>(static_cast<Sample>(2 * c) - static_cast<Sample>(s4 / 4)); }
 };
 struct SharpenHigh {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(unsigned c, unsigned s4, unsigned) {
-    return static_cast<int>(2 * c + c / 2) - static_cast<int>(3 * s4 / 8);
+  static Result Apply(Sample c, Sample s4, Sample) {
+    return static_cast<Result>(static_cast<Sample>(2 * c + c / 2) - static_cast<Sample>(3 * s4 / 8));
   }
 };
 struct SmoothLow {
   static constexpr bool kNeedsS9 = false;
-  static int Apply(unsigned c, unsigned s4, unsigned) { return static_cast<int>((c + s4 / 4) / 2); }
+  static Result Apply(Sample c, Sample s4, Sample) { return static_cast<Result>((c + s4 / 4) / 2); }
 };
 struct SmoothHigh {
   static constexpr bool kNeedsS9 = true;
-  static int Apply(unsigned, unsigned, unsigned s9) { return static_cast<int>(s9 / 9); }
+  static Result Apply(Sample, Sample, Sample s9) { return static_cast<Result>(s9 / 9); }
 };
 
 // Runs one filter over the window: kStep bytes between neighbouring
@@ -171,16 +176,16 @@ void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned w
     const BYTE* __restrict down = mid + stride;
     BYTE* __restrict out = destination + row * stride;
     for (size_t at = kStep, end = (width - 1) * kStep; at < end; at += kAdvance) {
-      const unsigned c = mid[at];
-      const unsigned s4 = up[at] + down[at] + mid[at - kStep] + mid[at + kStep];
-      unsigned s9 = 0;
+      const Sample c = mid[at];
+      const Sample s4 = static_cast<Sample>(up[at] + down[at] + mid[at - kStep] + mid[at + kStep]);
+      Sample s9 = 0;
       if constexpr (Filter::kNeedsS9) {
-        s9 = s4 + c + up[at - kStep] + up[at + kStep] + down[at - kStep] + down[at + kStep];
+        s9 = static_cast<Sample>(s4 + c + up[at - kStep] + up[at + kStep] + down[at - kStep] + down[at + kStep]);
       }
       // Without a branch: on a busy image the range test is unpredictable.
-      const int value = Filter::Apply(c, s4, s9);
+      const Sample value = static_cast<Sample>(Filter::Apply(c, s4, s9));
       const BYTE kept = out[at];
-      out[at] = static_cast<unsigned>(value) <= 255 ? static_cast<BYTE>(value) : kept;
+      out[at] = value <= 255 ? static_cast<BYTE>(value) : kept;
     }
   }
 }
