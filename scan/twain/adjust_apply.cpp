@@ -22,7 +22,7 @@ bool HueAdjustment(const AdjustSettings& a, WORD& hue, BYTE& saturation, BYTE& l
 void AdjustColorLine(BYTE* line, unsigned samples, const AdjustTables& t, const AdjustSettings& a) {
   const BYTE* block = t.lut[kClassColor];
   const WORD count = static_cast<WORD>(samples);
-  for (int c = 0; c < 3; ++c) ApplyLut(line + c, block + 256 * c, count, 3);
+  ApplyPixelLuts(line, block, count);
   WORD hue;
   BYTE saturation, lightness;
   if (HueAdjustment(a, hue, saturation, lightness))

@@ -27,6 +27,17 @@ void ApplyLut(BYTE* first, const BYTE* table, WORD count, WORD stride) {
   for (; n > 0; --n, p += s) *p = table[*p];
 }
 
+void ApplyPixelLuts(BYTE* pixels, const BYTE* tables, WORD count) {
+  const BYTE *red = tables, *green = tables + 256, *blue = tables + 512;
+  BYTE* p = pixels;
+  for (unsigned n = count; n > 0; --n, p += 3) {
+    const BYTE r = red[p[0]], g = green[p[1]], b = blue[p[2]];
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+  }
+}
+
 void CountHistogram(const BYTE* first, DWORD* histogram, WORD count, WORD stride) {
   const BYTE* p = first;
   for (unsigned n = count; n > 0; --n, p += stride) histogram[*p] += 1;

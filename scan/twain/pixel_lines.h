@@ -13,6 +13,10 @@ void SwapRedBlue(BYTE* pixels, WORD count);
 // For count samples from `first`, stepping by `stride` bytes: s = table[s].
 void ApplyLut(BYTE* first, const BYTE* table, WORD count, WORD stride);
 
+// For count 3-byte pixels, channel c through the table at tables + 256 c, in
+// one pass (what ApplyLut does for each channel at stride 3).
+void ApplyPixelLuts(BYTE* pixels, const BYTE* tables, WORD count);
+
 // For count samples from `first`, stepping by `stride`: histogram[s] += 1.
 void CountHistogram(const BYTE* first, DWORD* histogram, WORD count, WORD stride);
 

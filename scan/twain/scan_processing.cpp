@@ -51,7 +51,11 @@ ScanResult ScanToFile(int kind, DWORD dataOffset) {
   ScanResult r = ReadRawImage(kind, rotation);
   ProcessedLines lines;
   if (r == ScanResult::kDone) r = lines.Start(kind, rotation.get(), imagePixels);
-  std::vector<BYTE> packed(r == ScanResult::kDone ? static_cast<size_t>(lines.Capacity()) * g.bytesPerLine : 0);
+  // Lines that are already image lines as they stand are written from the
+  // work block itself.
+  const bool asTheyStand = g.bits != 1 && g.lineOffset == 0 && g.rawLineBytes == g.bytesPerLine;
+  std::vector<BYTE> packed(r == ScanResult::kDone && !asTheyStand ? static_cast<size_t>(lines.Capacity()) * g.bytesPerLine
+                                                                   : 0);
 
   OpenProgress(kStrProgressText, true, ProcessingCaption());
   if (r == ScanResult::kDone && UpdateProgress(100, 0)) r = ScanResult::kCancelled;
@@ -66,11 +70,15 @@ ScanResult ScanToFile(int kind, DWORD dataOffset) {
       r = ScanResult::kDeviceError;  // fewer lines than the image has
       break;
     }
-    for (DWORD i = 0; i < n; ++i)
-      PackLine(lines.Line(i), g.rawLineBytes, g.bits, g.lineOffset,
-               packed.data() + static_cast<size_t>(i) * g.bytesPerLine, g.bytesPerLine);
+    const BYTE* data = asTheyStand ? lines.Line(0) : packed.data();
+    if (!asTheyStand) {
+      for (DWORD i = 0; i < n; ++i)
+        PackLine(lines.Line(i), g.rawLineBytes, g.bits, g.lineOffset,
+                 packed.data() + static_cast<size_t>(i) * g.bytesPerLine, g.bytesPerLine);
+    }
+    const bool stored = WriteAll(s.imageFile, data, n * g.bytesPerLine);
     lines.Consume(lines.Ready());
-    if (!WriteAll(s.imageFile, packed.data(), n * g.bytesPerLine)) {
+    if (!stored) {
       SourceTrace("image file write failed (error %u)", GetLastError());
       CloseProgress();
       ScanErrorBox(ActiveWindow(), kMsgDiskWriteError, nullptr);

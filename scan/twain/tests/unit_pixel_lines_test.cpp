@@ -32,6 +32,17 @@ TEST(ApplyLut, MapsEveryValueAtEveryStrideAndLeavesTheRest) {
   }
 }
 
+TEST(ApplyLut, PixelTablesInOnePassEqualEachChannelAtStrideThree) {
+  const std::vector<BYTE> tables = RandomBytes(768, 5);
+  for (WORD count : {0, 1, 7, 300}) {
+    const std::vector<BYTE> data = RandomBytes(3 * 300 + 4, 6 + count);
+    std::vector<BYTE> channels = data, pixels = data;
+    for (int c = 0; c < 3; ++c) ApplyLut(channels.data() + c, tables.data() + 256 * c, count, 3);
+    ApplyPixelLuts(pixels.data(), tables.data(), count);
+    EXPECT_EQ(pixels, channels) << "count " << count;
+  }
+}
+
 TEST(CountHistogram, AccumulatesOverCallsWithStride) {
   std::vector<BYTE> data = RandomBytes(999, 1);
   DWORD histogram[256] = {};
