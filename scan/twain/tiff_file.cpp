@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "application_file.h"
 #include "dib_layout.h"
@@ -15,6 +17,9 @@
 #include "source_trace.h"
 
 namespace {
+
+// The image file is read this much at a time.
+constexpr size_t kTiffBlockBytes = 1 << 20;
 
 int TraceTiffMessage(TIFF*, void* failed, const char* module, const char* format, va_list args) {
   char text[256];
@@ -75,25 +80,49 @@ ScanResult WriteTiffFile(const std::string& path) {
     return ScanResult::kDiskError;
   }
   ScanResult r = SetFields(tif, g) ? ScanResult::kDone : ScanResult::kDiskError;
-  // A B/W line of the image file is padded to 4 bytes, longer than the
-  // scanline libtiff takes: the buffer holds both.
+  // The image file is read in blocks of whole strips, each strip handed to
+  // libtiff at once (uncompressed, it goes to the file as it stands). A B/W
+  // line of the image file is padded to 4 bytes, longer than the scanline
+  // libtiff takes: the lines are moved together first.
   const tmsize_t scanline = TIFFScanlineSize(tif);
-  const size_t size = std::max<size_t>(g.bytesPerLine, scanline > 0 ? static_cast<size_t>(scanline) : 0);
-  auto* row = static_cast<BYTE*>(_TIFFmalloc(static_cast<tmsize_t>(size ? size : 1)));
-  if (!row) r = ScanResult::kNoMemory;
+  uint32_t rowsPerStrip = 0;
+  if (scanline <= 0 || static_cast<size_t>(scanline) > g.bytesPerLine ||
+      TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) != 1 || rowsPerStrip == 0) {
+    r = ScanResult::kDiskError;
+  }
+  const size_t lineBytes = g.bytesPerLine, stripLines = std::min<uint32_t>(rowsPerStrip, std::max<DWORD>(g.lines, 1));
+  const size_t blockLines = std::max<size_t>(1, kTiffBlockBytes / std::max<size_t>(lineBytes, 1) / stripLines) * stripLines;
+  std::vector<BYTE> block;
+  if (r == ScanResult::kDone) block.resize(blockLines * lineBytes);
 
   OpenProgress(kStrProgressText, true, std::string());
   if (r == ScanResult::kDone && UpdateProgress(100, 0)) r = ScanResult::kCancelled;
-  for (DWORD line = 0; r == ScanResult::kDone && line < g.lines; ++line) {
-    if (!ReadImageLine(Session().imageFile, row, g.bytesPerLine) || TIFFWriteScanline(tif, row, line, 0) < 0) {
+  for (DWORD line = 0; r == ScanResult::kDone && line < g.lines;) {
+    const DWORD n = static_cast<DWORD>(std::min<size_t>(blockLines, g.lines - line));
+    if (!ReadImageLine(Session().imageFile, block.data(), static_cast<DWORD>(n * lineBytes))) {
       r = ScanResult::kDiskError;
       break;
     }
-    if (UpdateProgress(g.lines, line + 1) && line + 1 < g.lines) r = ScanResult::kCancelled;
+    if (static_cast<size_t>(scanline) < lineBytes)
+      for (DWORD i = 1; i < n; ++i) std::memmove(block.data() + i * scanline, block.data() + i * lineBytes, scanline);
+    for (DWORD k = 0; r == ScanResult::kDone && k < n; k += static_cast<DWORD>(stripLines)) {
+      const DWORD rows = static_cast<DWORD>(std::min<size_t>(stripLines, n - k));
+      if (TIFFWriteEncodedStrip(tif, (line + k) / rowsPerStrip, block.data() + k * scanline, rows * scanline) < 0) {
+        r = ScanResult::kDiskError;
+        break;
+      }
+      for (DWORD i = 1; i <= rows; ++i) {
+        const DWORD done = line + k + i;
+        if (UpdateProgress(g.lines, done) && done < g.lines) {
+          r = ScanResult::kCancelled;
+          break;
+        }
+      }
+    }
+    line += n;
   }
   if (r == ScanResult::kDone && (TIFFFlush(tif) != 1 || failed)) r = ScanResult::kDiskError;
   CloseProgress();
-  if (row) _TIFFfree(row);
   TIFFClose(tif);
   if (r != ScanResult::kDone) unlink(path.c_str());
   return r;

@@ -2,6 +2,7 @@
 // scanner: the image file after turns and the sharpness filter, the
 // reading loop's limits and its writer thread's failures, the disk check.
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "adjust_settings.h"
 #include "capability_state.h"
+#include "image_writers.h"
 #include "pixel_lines.h"
 #include "raw_scan.h"
 #include "scan_session.h"
@@ -180,6 +182,59 @@ TEST_F(Scan, SharpnessFilterAcrossProcessingRounds) {
     for (unsigned x = 0; x < 5100; ++x)
       for (int c = 0; c < 3; ++c)
         ASSERT_EQ(image.At(x, y, c), expected[(y * raw + x) * 3 + c]) << x << "," << y << " channel " << c;
+}
+
+// The image file written line by line through libtiff's scanline calls,
+// with the fields the file transfer sets.
+std::string ScanlineTiff(const ImageFile& image, const std::string& path) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (!tif) return std::string();
+  const int samples = image.bits == 24 ? 3 : 1;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.lines));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(image.bits / samples));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(samples));
+  TIFFSetField(tif, TIFFTAG_IMAGEDESCRIPTION, "");
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, image.bits == 24 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<double>(Geometry().xResolution));
+  TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<double>(Geometry().yResolution));
+  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  std::vector<BYTE> row(image.bytesPerLine);
+  for (DWORD y = 0; y < image.lines; ++y) {
+    std::copy_n(image.bytes.begin() + static_cast<size_t>(y) * image.bytesPerLine, image.bytesPerLine, row.begin());
+    TIFFWriteScanline(tif, row.data(), y, 0);
+  }
+  TIFFClose(tif);
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Scan, TiffFileInStripsEqualsTheOneWrittenLineByLine) {
+  // Every depth, small and over several of the transfer's blocks, turned.
+  struct Case {
+    int mode, dpi, width, length, turn;
+  } cases[] = {{0, 150, 66, 50, 0}, {1, 150, 66, 50, 1}, {5, 150, 66, 50, 2}, {0, 300, 850, 200, 1}, {5, 600, 850, 300, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " dpi " + std::to_string(c.dpi));
+    Frame(c.mode, c.dpi, c.width, c.length);
+    Settings().rotation = c.turn;
+    Settings().sharp = c.mode == 0 ? 1 : 0;
+    ImageFile image;
+    ASSERT_EQ(Run(image), ScanResult::kDone);
+    ASSERT_TRUE(SetFilePointer(Session().imageFile, 0, nullptr, FILE_BEGIN) == 0);
+    const std::string path = root_ + "/strips.tif";
+    ASSERT_EQ(WriteTiffFile(path), ScanResult::kDone);
+    std::ifstream in(path, std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(in)), {});
+    const std::string expected = ScanlineTiff(image, root_ + "/scanlines.tif");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(got == expected) << got.size() << " bytes against " << expected.size();
+    EndTransfer();
+  }
 }
 
 TEST_F(Scan, LongLinesAreReadOneADeviceCommand) {
