@@ -49,18 +49,19 @@ ScanResult Turn(ImageRotation& rotation, bool right) {
     return ScanResult::kNoMemory;
   }
   const DWORD chunk = std::max<DWORD>(8, kTurnChunkBytes / g.rawLineBytes / 8 * 8);
-  std::vector<BYTE> lines(static_cast<size_t>(chunk) * g.rawLineBytes);
   for (DWORD read = 0; read < g.rawLines;) {
     const DWORD n = std::min(chunk, g.rawLines - read);
-    if (!ReadRawScan(lines.data(), n * g.rawLineBytes)) {
+    // The raw lines are turned where they lie in the raw file's view.
+    const BYTE* lines = RawScanLines(n * g.rawLineBytes);
+    if (!lines) {
       SourceTrace("raw file read back short while turning the image");
       return ScanResult::kDiskError;
     }
     // Colour planes are interleaved by the turn itself.
     if (g.kind == kKindColor)
-      rotation.FeedPlanes(lines.data(), n);
+      rotation.FeedPlanes(lines, n);
     else
-      rotation.Feed(lines.data(), n);
+      rotation.Feed(lines, n);
     read += n;
   }
   DeleteRawScan();

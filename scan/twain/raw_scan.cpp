@@ -74,6 +74,9 @@ struct Ring {
 HANDLE g_rawFile = INVALID_HANDLE_VALUE;
 HANDLE g_mapping = nullptr;
 BYTE* g_view = nullptr;
+// After a complete reading the view stays, and the raw lines are read back
+// through it: its size and the next byte to read.
+unsigned long long g_viewSize = 0, g_viewRead = 0;
 
 // Process-wide count of device reads; every 50th is followed by a status.
 unsigned g_dataReads = 0;
@@ -111,6 +114,8 @@ DWORD WINAPI ScanWriterThread(LPVOID parameter) {
   g_mapping = CreateFileMappingA(g_rawFile, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
                                  static_cast<DWORD>(size), nullptr);
   g_view = g_mapping ? static_cast<BYTE*>(MapViewOfFile(g_mapping, FILE_MAP_ALL_ACCESS, 0, 0, size)) : nullptr;
+  g_viewSize = g_view ? size : 0;
+  g_viewRead = 0;
   if (!g_view) {
     SourceTrace("raw file of %llu bytes not mapped (error %u)", size, GetLastError());
     StopWriter(ring, true);
@@ -137,6 +142,7 @@ void ReleaseView() {
   if (g_mapping) CloseHandle(g_mapping);
   g_view = nullptr;
   g_mapping = nullptr;
+  g_viewSize = g_viewRead = 0;
 }
 
 std::string ReadingCaption(int kind) {
@@ -230,9 +236,9 @@ ScanResult ReadScanLines(int kind) {
   }
   UpdateProgress(g.rawLines, g.rawLines);
   CloseProgress();
-  ReleaseView();
   if (result == ScanResult::kDone && ring.writerFailed) result = ScanResult::kDiskError;
   if (result != ScanResult::kDone || linesRead != g.rawLines) {
+    ReleaseView();
     s.rawReadFailed = true;
     if (result == ScanResult::kDone) result = ScanResult::kDeviceError;
     return result;
@@ -242,7 +248,19 @@ ScanResult ReadScanLines(int kind) {
   return ScanResult::kDone;
 }
 
+const BYTE* RawScanLines(DWORD size) {
+  if (!g_view || size > g_viewSize - g_viewRead) return nullptr;
+  const BYTE* lines = g_view + g_viewRead;
+  g_viewRead += size;
+  return lines;
+}
+
 bool ReadRawScan(BYTE* buffer, DWORD size) {
+  if (g_view) {
+    const BYTE* lines = RawScanLines(size);
+    if (lines) std::memcpy(buffer, lines, size);
+    return lines != nullptr;
+  }
   DWORD got = 0;
   return g_rawFile != INVALID_HANDLE_VALUE && ReadFile(g_rawFile, buffer, size, &got, nullptr) && got == size;
 }

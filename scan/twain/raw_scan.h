@@ -13,7 +13,7 @@ constexpr int kScanFinal = 0;
 constexpr int kScanPrescan = 1;
 
 // Reads all raw lines of the geometry into the raw file. kDone leaves the
-// file open, positioned at its start.
+// file open and mapped, positioned at its start.
 ScanResult ReadScanLines(int kind);
 
 // Reads `count` raw lines of the geometry from the device into `buffer`
@@ -24,6 +24,10 @@ bool ReadLines(BYTE* buffer, DWORD count);
 
 // Reads the next `size` bytes of the raw file; false unless all arrive.
 bool ReadRawScan(BYTE* buffer, DWORD size);
+
+// The next `size` bytes of the raw file where they lie in its view, valid
+// until the file is deleted; null unless all are there.
+const BYTE* RawScanLines(DWORD size);
 
 // Closes and deletes the raw file when it is open.
 void DeleteRawScan();
