@@ -203,9 +203,9 @@ DWORD ScannerSimulator::LineBytes() const {
 void ScannerSimulator::GenerateLine(DWORD y) {
   const BYTE mode = window_[1];
   const unsigned raw = params_.rawPixels;
-  line_.assign(LineBytes(), 0);
   const bool inImage = y < params_.lines;
   if (mode == 3 || mode == 2) {
+    line_.resize(LineBytes());  // every byte is written below
     const int planes = mode == 3 ? 3 : 1;
     const unsigned image = inImage ? std::min<unsigned>(params_.pixels, raw) : 0;
     for (int c = 0; c < planes; ++c) {
@@ -226,6 +226,7 @@ void ScannerSimulator::GenerateLine(DWORD y) {
     }
     return;
   }
+  line_.assign(LineBytes(), 0);
   if (!inImage) return;
   for (unsigned x = 0; x < params_.pixels && x < raw; ++x)
     if (SimulatedBlack(mode, x, y)) line_[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
@@ -234,7 +235,8 @@ void ScannerSimulator::GenerateLine(DWORD y) {
 void ScannerSimulator::DeliverData(DWORD bytes) {
   const DWORD lineBytes = LineBytes();
   const unsigned long long count = std::min<unsigned long long>(bytes, total_ - position_);
-  std::vector<BYTE> out(count);
+  std::vector<BYTE> out;
+  out.reserve(count);
   for (size_t filled = 0; filled < count;) {
     const unsigned long long line = position_ / lineBytes;
     const size_t offset = position_ % lineBytes;
@@ -243,7 +245,7 @@ void ScannerSimulator::DeliverData(DWORD bytes) {
       cachedLine_ = static_cast<long long>(line);
     }
     const size_t chunk = std::min<size_t>(lineBytes - offset, count - filled);
-    std::memcpy(out.data() + filled, line_.data() + offset, chunk);
+    out.insert(out.end(), line_.data() + offset, line_.data() + offset + chunk);
     filled += chunk;
     position_ += chunk;
   }

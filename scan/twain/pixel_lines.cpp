@@ -152,11 +152,15 @@ using Sample = uint16_t;
 using Result = int16_t;
 struct SharpenLow {
   static constexpr bool kNeedsS9 = false;
-  static Result Apply(Sample c, Sample s4, Sample) { return static_cast<Result>(static_cast<Sample>(c + c / 2) - static_cast<Sample>(s4 / 8)); }
+  static Result Apply(Sample c, Sample s4, Sample) {
+    return static_cast<Result>(static_cast<Sample>(c + c / 2) - static_cast<Sample>(s4 / 8));
+  }
 };
 struct SharpenMid {
   static constexpr bool kNeedsS9 = false;
-  static Result Apply(Sample c, Sample s4, Sample) { return static_cast<Result>(static_cast<Sample>(2 * c) - static_cast<Sample>(s4 / 4)); }
+  static Result Apply(Sample c, Sample s4, Sample) {
+    return static_cast<Result>(static_cast<Sample>(2 * c) - static_cast<Sample>(s4 / 4));
+  }
 };
 struct SharpenHigh {
   static constexpr bool kNeedsS9 = false;

@@ -54,8 +54,8 @@ ScanResult ScanToFile(int kind, DWORD dataOffset) {
   // Lines that are already image lines as they stand are written from the
   // work block itself.
   const bool asTheyStand = g.bits != 1 && g.lineOffset == 0 && g.rawLineBytes == g.bytesPerLine;
-  std::vector<BYTE> packed(r == ScanResult::kDone && !asTheyStand ? static_cast<size_t>(lines.Capacity()) * g.bytesPerLine
-                                                                   : 0);
+  std::vector<BYTE> packed(
+      r == ScanResult::kDone && !asTheyStand ? static_cast<size_t>(lines.Capacity()) * g.bytesPerLine : 0);
 
   OpenProgress(kStrProgressText, true, ProcessingCaption());
   if (r == ScanResult::kDone && UpdateProgress(100, 0)) r = ScanResult::kCancelled;

@@ -19,8 +19,9 @@ struct FilterPair {
 };
 
 const FilterPair kFilters[] = {
-    {1, SharpenLowGray, SharpenLowPixels}, {2, SharpenMidGray, SharpenMidPixels},  {3, SharpenHighGray, SharpenHighPixels},
-    {-1, SmoothLowGray, SmoothLowPixels},  {-2, SmoothHighGray, SmoothHighPixels},
+    {1, SharpenLowGray, SharpenLowPixels},   {2, SharpenMidGray, SharpenMidPixels},
+    {3, SharpenHighGray, SharpenHighPixels}, {-1, SmoothLowGray, SmoothLowPixels},
+    {-2, SmoothHighGray, SmoothHighPixels},
 };
 
 const FilterPair* FindFilter(int sharp) {

@@ -90,8 +90,10 @@ ScanResult WriteTiffFile(const std::string& path) {
       TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) != 1 || rowsPerStrip == 0) {
     r = ScanResult::kDiskError;
   }
-  const size_t lineBytes = g.bytesPerLine, stripLines = std::min<uint32_t>(rowsPerStrip, std::max<DWORD>(g.lines, 1));
-  const size_t blockLines = std::max<size_t>(1, kTiffBlockBytes / std::max<size_t>(lineBytes, 1) / stripLines) * stripLines;
+  const size_t lineBytes = g.bytesPerLine;
+  const size_t stripLines = std::clamp<size_t>(rowsPerStrip, 1, std::max<DWORD>(g.lines, 1));
+  const size_t blockLines =
+      std::max<size_t>(1, kTiffBlockBytes / std::max<size_t>(lineBytes, 1) / stripLines) * stripLines;
   std::vector<BYTE> block;
   if (r == ScanResult::kDone) block.resize(blockLines * lineBytes);
 
