@@ -57,8 +57,9 @@ TEST_F(EasySetsTest, SetsAreStoredInTheirValuesAndReadBack) {
   auto again = std::make_unique<EASYSETS>();
   ASSERT_EQ(ReadEasySets(kPrinter, again.get()), 2);
   EXPECT_EQ(again->dwEasySetBits, 0x81u);
-  EXPECT_EQ(again->slots[0].DevMode.dm.dmCopies, 3);
-  EXPECT_EQ(GuiInfo(&again->slots[0].DevMode)->State.lpPrompt, 0u);  // stored without run-time slots
+  EXPECT_EQ(coretest::Packed(again->slots[0].DevMode.dm.dmCopies), 3);
+  // Stored without its run-time slots.
+  EXPECT_EQ(coretest::Packed(GuiInfo(&again->slots[0].DevMode)->State.lpPrompt), 0u);
   EXPECT_EQ(FindFreeEasySlot(again.get()), 1);
 
   DeleteEasySet(again.get(), 0);
@@ -119,7 +120,7 @@ TEST_F(EasySetsTest, DamagedValuesAreLeftOutAndNamesStayInTheirField) {
   EXPECT_FALSE(CopyEasySetRecord(sets_.get(), 12, &working));  // not this build's record
   EXPECT_FALSE(CopyEasySetRecord(sets_.get(), 1, &working));   // a free slot
   EXPECT_FALSE(CopyEasySetRecord(sets_.get(), -3, &working));
-  EXPECT_EQ(working.dm.dmCopies, 2);
+  EXPECT_EQ(coretest::Packed(working.dm.dmCopies), 2);
 }
 
 TEST_F(EasySetsTest, ApplyingASetKeepsTheWorkingRecordsIdentity) {
@@ -133,11 +134,11 @@ TEST_F(EasySetsTest, ApplyingASetKeepsTheWorkingRecordsIdentity) {
   std::strcpy(GuiInfo(&working)->tcXPIName, "C:\\WINDOWS\\SYSTEM\\C9300.XPI");
   GuiInfo(&working)->State = {41, 42};
   ASSERT_TRUE(CopyEasySetRecord(sets_.get(), 4, &working));
-  EXPECT_EQ(working.dm.dmCopies, 9);
+  EXPECT_EQ(coretest::Packed(working.dm.dmCopies), 9);
   EXPECT_STREQ(working.dm.dmDeviceName, kPrinter);
   EXPECT_STREQ(GuiInfo(&working)->tcXPIName, "C:\\WINDOWS\\SYSTEM\\C9300.XPI");
-  EXPECT_EQ(GuiInfo(&working)->State.lpPrint, 41u);
-  EXPECT_EQ(GuiInfo(&working)->State.lpPrompt, 42u);
+  EXPECT_EQ(coretest::Packed(GuiInfo(&working)->State.lpPrint), 41u);
+  EXPECT_EQ(coretest::Packed(GuiInfo(&working)->State.lpPrompt), 42u);
 }
 
 }  // namespace

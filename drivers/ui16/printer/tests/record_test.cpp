@@ -115,8 +115,8 @@ TEST(PrinterRecordTest, RunTimeSlotsAreClearedAndCopiedTogether) {
   QLDEVMODE a = DefaultDevMode, b = DefaultDevMode;
   GuiInfo(&a)->State = {11, 12};
   CopyRunTimeSlots(GuiInfo(&b), GuiInfo(&a));
-  EXPECT_EQ(GuiInfo(&b)->State.lpPrint, 11u);
-  EXPECT_EQ(GuiInfo(&b)->State.lpPrompt, 12u);
+  EXPECT_EQ(uint32_t(GuiInfo(&b)->State.lpPrint), 11u);
+  EXPECT_EQ(uint32_t(GuiInfo(&b)->State.lpPrompt), 12u);
   ClearRunTimeSlots(&b);
   EXPECT_EQ(std::memcmp(&b, &DefaultDevMode, sizeof b), 0);
 }
