@@ -29,7 +29,7 @@ const char kSystemDir[] = "C:\\WINDOWS\\SYSTEM";
 // (O.DLL), the render library (E.DLL) and imgcore32 (32.DLL).
 const char kCoreFile[] = "FAX.DRV";
 const char* const kDriverFiles[] = {kCoreFile,    "FAXUI16.DLL",   "INPP.EXE",     "PPR.DLL",
-                                    "FAXSPL.EXE", "FAXO.DLL", "IMGENGINE.DLL", "IMGCORE32.DLL"};
+                                    "FAXSPL.EXE", "FAXO.DLL", "IMGENGINE.DLL", "IMGCORE32.DLL", "FAXFONTS.FL"};
 
 bool ReadLinuxFile(const std::string& path, std::vector<uint8_t>* out) {
   std::ifstream in(path, std::ios::binary);

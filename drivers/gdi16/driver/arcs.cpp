@@ -12,14 +12,15 @@
 #include "ui16/fixmath.h"
 
 namespace imgdrv {
-namespace {
-
-constexpr LONG kStep = 20;  // 2.0 degrees
-constexpr LONG kTurn = 3600;
 
 LONG RoundScaled(int64_t value) {
   return LONG(value >= 0 ? (value + 5000) / 10000 : -((-value + 5000) / 10000));
 }
+
+namespace {
+
+constexpr LONG kStep = 20;  // 2.0 degrees
+constexpr LONG kTurn = 3600;
 
 SHORT Clamp16(int64_t v) { return SHORT(std::clamp<int64_t>(v, -32768, 32767)); }
 

@@ -3,15 +3,15 @@
 // own).
 //
 // These entries hand GDI's memory bitmaps to the DIB engine. On the
-// driver's own device they do not record anything yet: each accepts its
-// call as GDI expects of a device that draws nothing (blits and pixels
-// answer success; fonts and text are left to GDI, which then draws text as
-// glyph bitmaps through BITBLT), and says so once in the trace. An argument
-// that is neither answers the entry's failure value.
+// driver's own device text is recorded (text.h); an entry that records
+// nothing yet accepts its call as GDI expects of a device that draws nothing
+// and says so once in the trace. An argument that is neither answers the
+// entry's failure value.
 #include <atomic>
 
 #include "device.h"
 #include "pens_brushes.h"
+#include "text.h"
 #include "ui16/trace.h"
 #include "win/ddihost.h"
 #include "win/module.h"
@@ -71,10 +71,10 @@ DWORD COLORINFO(LPVOID dev, DWORD color, LPDWORD physColor) {
   }
 }
 
-INT ENUMDFONTS(LPVOID dev, LPCSTR, FONTENUMPROC, LPARAM) {
+// The fonts offered are the font engine's (the driver realises them).
+INT ENUMDFONTS(LPVOID dev, LPCSTR face, FONTENUMPROC callback, LPARAM data) {
   if (CheckPdevice(dev) != kOwnDevice) return 0;
-  NOT_RECORDED_YET("ENUMDFONTS");  // no device fonts are listed yet
-  return 1;
+  return ENGINEENUMERATEFONT(face, callback, data);
 }
 
 DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
@@ -90,9 +90,14 @@ DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
 DWORD EXTTEXTOUT(LPVOID dev, INT x, INT y, const RECTS* clip, const void* string, INT count, const FONTINFO* font,
                  LPDRAWMODE drawMode, const TEXTXFORM* xform, const SHORT* widths, const RECTS* opaque,
                  UINT options) {
-  if (CheckPdevice(dev) == kMemoryBitmap)
-    return DMEXTTEXTOUT(Bitmap(dev), x, y, clip, string, count, font, drawMode, xform, widths, opaque, options);
-  return DDI_TEXT_FAILED;  // GDI draws the run as glyph bitmaps
+  switch (CheckPdevice(dev)) {
+    case kMemoryBitmap:
+      return DMEXTTEXTOUT(Bitmap(dev), x, y, clip, string, count, font, drawMode, xform, widths, opaque, options);
+    case kOwnDevice:
+      return RecordTextRun(static_cast<PDEVICE*>(dev), x, y, clip, string, count, font, drawMode, xform, widths,
+                           opaque, options);
+    default: return DDI_TEXT_FAILED;
+  }
 }
 
 DWORD DDIEXTTEXTOUT(LPVOID dev, INT x, INT y, const RECTS* clip, const void* string, INT count, const FONTINFO* font,
@@ -112,9 +117,9 @@ DWORD DDISTRBLT(LPVOID dev, INT x, INT y, const RECTS* clip, LPCSTR string, INT 
 }
 
 INT GETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINFO* font, LPDRAWMODE, const TEXTXFORM*) {
-  // Widths of the fonts GDI realised are the font engine's.
-  if (CheckPdevice(dev) == kMemoryBitmap && widths && font) return ENGINEGETCHARWIDTHEX(font, first, last, widths);
-  return 0;
+  // The fonts of both kinds of device are the font engine's.
+  if (CheckPdevice(dev) == kInvalidDevice || !widths || !font || last < first) return 0;
+  return ENGINEGETCHARWIDTHEX(font, first, last, widths);
 }
 
 INT DDIGETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINFO* font, LPDRAWMODE drawMode,

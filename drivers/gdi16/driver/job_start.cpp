@@ -7,6 +7,7 @@
 #include "bitmap_records.h"
 #include "clip_records.h"
 #include "driver_files.h"
+#include "font_list.h"
 #include "gui_link.h"
 #include "job.h"
 #include "job_stream.h"
@@ -179,6 +180,7 @@ void FreeJobBlocks(PDEVICE* dev) {
   FreeObjectCache(dev);
   FreeGeometryState(dev);
   FreeJobScratchTable(dev);
+  FreeFontList(dev);
   FreeBlock(dev->lpJobData);
   LPBYTE watermarks = reinterpret_cast<LPBYTE>(dev->lpWMInfo);
   FreeBlock(watermarks);
@@ -207,6 +209,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
   dev->szOverlayFile[0] = dev->szOverlayFile2[0] = '\0';
   dev->sJobSerial = NextJobSerial();
   dev->ulPenId = dev->ulBrushSerial = 4;
+  dev->ulRecordId = 1;
 
   char device[CCHDEVICENAME + 1] = {};
   std::memcpy(device, dev->lpDevMode->dmDeviceName, strnlen(dev->lpDevMode->dmDeviceName, CCHDEVICENAME));
@@ -270,7 +273,8 @@ int GetApplicationQuirk() {
 int BeginJobOutput(PDEVICE* dev) {
   if (!OpenSpoolJob(dev)) return SP_ERROR;
   if (dev->sJobState == JOB_RECORDING) {
-    // The device font list is read here once the font code exists.
+    // Without a list every font goes as glyph bitmaps; the job goes on.
+    LoadFontList(dev);
     if (GetApplicationQuirk()) dev->ulFeatures |= kCompressedImages;
     const BOOL written = WriteJobHeader(dev);
     dev->sJobDataLen = 0;

@@ -58,6 +58,10 @@ int OutputRectangle(const OutputCall& call);
 // Arcs (styles 3, 7, 55, 23, 39) and rounded rectangles (72), flattened
 // into points every 2.0 degrees with the fixed-point helpers (angles in
 // tenths of a degree, sines and cosines scaled by 10000).
+// A value scaled by 10000 (a sine or cosine product) back to whole units,
+// rounded half away from zero.
+LONG RoundScaled(int64_t value);
+
 enum ArcClosure { kArcOpen = 0, kArcChord = 1, kArcPie = -1 };
 int OutputArc(const OutputCall& call, int style, BYTE fillMode);
 int OutputRoundRect(const OutputCall& call, BYTE fillMode);

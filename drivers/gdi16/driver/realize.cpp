@@ -1,8 +1,8 @@
-// REALIZEOBJECT and ENUMOBJ: pens and brushes of the device and of GDI's
-// memory bitmaps. Fonts are left to GDI, which realises them through the
-// font engine.
+// REALIZEOBJECT and ENUMOBJ: pens, brushes and fonts of the device and of
+// GDI's memory bitmaps.
 #include "device.h"
 #include "pens_brushes.h"
+#include "text.h"
 
 using namespace imgdrv;
 
@@ -28,7 +28,9 @@ extern "C" DWORD REALIZEOBJECT(LPVOID dev, INT style, LPVOID inObj, LPVOID outOb
     case OBJ_FONT:
     case -OBJ_FONT:
       if (bitmap) return DMREALIZEOBJECT(bitmap, style, inObj, outObj, extra);
-      return style < 0 ? kRealized : 0;  // no device fonts: GDI realises the font itself
+      if (style < 0) return DeleteDeviceFont(static_cast<FONTINFO*>(outObj));
+      return RealizeDeviceFont(owner, static_cast<const LOGFONT*>(inObj), static_cast<FONTINFO*>(outObj),
+                               static_cast<TEXTXFORM*>(extra));
     default: return 0;
   }
 }

@@ -219,6 +219,35 @@ void CheckContents(const Record& r, std::vector<Problem>& problems) {
       if (!(f.brush & kDirectColour)) c.Add("brush 0x%X is no colour", f.brush);
       break;
     }
+    case kMetText: {
+      const auto t = RecordAs<MetText>(r);
+      if (t.flags != kTextWideCodes && t.flags != kTextFaceName) c.Add("has the flags 0x%X (1 or 4 expected)", t.flags);
+      if (t.count == 0) c.Add("holds no characters");
+      if (t.font == 0) c.Add("names no font or glyph set");
+      if (t.bounds[0] > t.bounds[2] || t.bounds[1] > t.bounds[3])
+        c.Add("has the bounds %d,%d,%d,%d", t.bounds[0], t.bounds[1], t.bounds[2], t.bounds[3]);
+      c.Rop(t.rop, t.rop2);
+      break;
+    }
+    case kMetGlyphSet: {
+      const auto g = RecordAs<MetGlyphSet>(r);
+      if (g.id == 0) c.Add("has no id");
+      if (g.kind != 0 && g.kind != 4 && g.kind != 8 && g.kind != 16) c.Add("has the glyph kind %u", g.kind);
+      break;
+    }
+    case kMetFont: {
+      const auto f = RecordAs<MetFont>(r);
+      if (f.id == 0) c.Add("has no id");
+      if (!std::memchr(f.face, 0, sizeof f.face)) c.Add("has a face name without its terminating zero");
+      if (f.height > 0) c.Add("has the height %d (the cell height is negative)", f.height);
+      break;
+    }
+    case kMetGlyph: {
+      const auto g = RecordAs<MetGlyph>(r);
+      if (g.glyphSet == 0) c.Add("names no glyph set");
+      if (g.code > 0xFFFF) c.Add("has the code 0x%X (16 bits expected)", g.code);
+      break;
+    }
     default: break;
   }
 }

@@ -1,6 +1,6 @@
-// The objects the drawing records name. Pens, brushes, clips and point
-// lists belong to their page (or embedded recording): each is written there
-// once before its first use. Bitmaps are written once per job and named on
+// The objects the drawing records name. Pens, brushes, clips, point lists,
+// fonts and glyph sets belong to their page (or embedded recording): each
+// is written there once before its first use, and each glyph of a set once. Bitmaps are written once per job and named on
 // any later page (an embedded recording keeps its own).
 #include <set>
 
@@ -9,8 +9,8 @@
 namespace metstream::detail {
 namespace {
 
-enum Kind { kPen, kBrush, kClip, kList, kBitmap, kKinds };
-const char* const kKindNames[kKinds] = {"pen", "brush", "clip", "point list", "bitmap"};
+enum Kind { kPen, kBrush, kClip, kList, kFont, kGlyphSet, kBitmap, kKinds };
+const char* const kKindNames[kKinds] = {"pen", "brush", "clip", "point list", "font", "glyph set", "bitmap"};
 
 class Scopes {
  public:
@@ -63,7 +63,24 @@ class Scopes {
         Uses(RecordAs<MetPolyOutput>(r), RecordAs<MetPolyOutput>(r).pen);
         break;
       case kMetFillRect: Uses(RecordAs<MetFillRect>(r), RecordAs<MetFillRect>(r).pen); break;
-      case kMetText: Uses(RecordAs<MetText>(r), 0); break;
+      case kMetFont: Define(kFont, RecordAs<MetFont>(r).id); break;
+      case kMetGlyphSet: Define(kGlyphSet, RecordAs<MetGlyphSet>(r).id); break;
+      case kMetGlyph: {
+        const auto g = RecordAs<MetGlyph>(r);
+        Use(kGlyphSet, g.glyphSet);
+        if (!glyphs_.insert({g.glyphSet, g.code}).second)
+          Add("sends glyph %u of set %u again in its page", g.code, g.glyphSet);
+        break;
+      }
+      case kMetText: {
+        // By face name a font; otherwise a glyph set (or, for 16-bit codes,
+        // a font whose codes are 16 bits wide).
+        const auto t = RecordAs<MetText>(r);
+        if (t.flags & kTextFaceName) Use(kFont, t.font);
+        else if (!page_[kFont].count(t.font)) Use(kGlyphSet, t.font);
+        Uses(t, 0);
+        break;
+      }
       case kMetBitBlt:
         Use(kBitmap, RecordAs<MetBitBlt>(r).bitmap);
         Uses(RecordAs<MetBitBlt>(r), 0);
@@ -85,6 +102,7 @@ class Scopes {
   void ClearPage() {
     for (auto& s : page_) s.clear();
     clipRects_.clear();
+    glyphs_.clear();
   }
 
   void Define(Kind kind, uint32_t id) {
@@ -122,6 +140,7 @@ class Scopes {
   const Record* r_ = nullptr;
   std::set<uint32_t> page_[kKinds];
   std::set<uint32_t> clipRects_;
+  std::set<std::pair<uint32_t, uint32_t>> glyphs_;  // (set, code) sent in the page
   std::set<uint32_t> jobBitmaps_, recordingBitmaps_;
   bool inRecording_ = false;
 };

@@ -105,9 +105,12 @@ TEST_P(DeviceContextTest, ACoverPageRecording) {
   EXPECT_TRUE(Jobs().empty());  // delivered into its file
   const auto r = Dump({Linux("C:\\OUT\\coverpage.WM")});
   EXPECT_EQ(r.code, 0) << r.out;
-  // The page size record, the drawing (a rectangle, a line and an
-  // ellipse's point list and output record) and the end record.
-  EXPECT_NE(r.out.find("recording: 6 record(s), 1 page(s), ended, 0 problem(s)"), std::string::npos) << r.out;
+  // The page size record, the drawing (a rectangle, a line, an ellipse's
+  // point list and output record, and the text: its opaque background, its
+  // glyph set with the 10 different glyphs of its characters and the text
+  // record; a recording has no device font list) and the end record.
+  EXPECT_NE(r.out.find("recording: 19 record(s), 1 page(s), ended, 0 problem(s)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("MetText(16) sub=0 len=262 bounds=120,450,"), std::string::npos) << r.out;
   const auto pageSize = RecordOf<MetPageSize>(Parse(Read("C:\\OUT\\coverpage.WM")), kMetPageSize);
   EXPECT_EQ(pageSize.width, 1700);
   EXPECT_EQ(pageSize.height, 2200);

@@ -3,7 +3,7 @@
 // pens, hatched and pattern brushes and clip regions, over several pages;
 // the path escapes; the pens and brushes EnumObjects lists. The spool job
 // is read back with the record-stream reader and judged by the dump tool.
-#include "host_fixture.h"
+#include "print_fixture.h"
 
 namespace imgdrv::hosttest {
 namespace {
@@ -31,71 +31,15 @@ static_assert(sizeof(PathInfo) == 26);
 // The model's language features (0x40) and paths (0x400).
 const char kPathIni[] = "[PrinterSettings]\r\nLanguageFeatures=0x440\r\n";
 
-class DrawingTest : public HostFixture {
+class DrawingTest : public PrintFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    SetUpPrinter(kPrinter, "VERANTOP4100", "LPT1:", kPathIni);
-    KeepPrintedJobs(kPrinter);  // the print processor prints the job; its stream is read here
-    dc_ = CreateDC(nullptr, kPrinter, nullptr, nullptr);
-    ASSERT_NE(dc_, nullptr);
-  }
-  void TearDown() override {
-    if (dc_) DeleteDC(dc_);
-    HostFixture::TearDown();
-  }
-  // A document whose pages `page` draws; the job's stream.
-  template <class F>
-  Stream Print(int pages, F&& page) {
-    DOCINFOA doc{int(sizeof(DOCINFOA)), "Drawing", nullptr, nullptr, 0};
-    EXPECT_GT(StartDoc(dc_, &doc), 0);
-    for (int p = 0; p < pages; ++p) {
-      EXPECT_GT(StartPage(dc_), 0);
-      page(p);
-      EXPECT_GT(EndPage(dc_), 0);
-    }
-    EXPECT_GT(EndDoc(dc_), 0);
-    bytes_ = JobData();
-    return Parse(bytes_);
-  }
-  // The drawing records of content page `n` (blank sides and covers the
-  // settings add carry no layout flags).
-  static std::vector<Record> PageDrawing(const Stream& s, size_t n) {
-    std::vector<Record> out;
-    size_t page = 0;
-    bool in = false;
-    for (const Record& r : s.records) {
-      if (r.magic()) continue;
-      if (r.baseType() == kMetPageHeader && (RecordAs<MetPageHeader>(r).flags & (0x2000 | 0x10000))) in = page++ == n;
-      else if (r.baseType() == kMetPageHeader) in = false;
-      else if (r.baseType() == kMetPageEnd) in = false;
-      else if (in && r.baseType() >= kMetText && r.baseType() <= kMetClipPath) out.push_back(r);
-    }
-    return out;
-  }
-  static size_t CountOf(const std::vector<Record>& records, uint16_t type) {
-    size_t n = 0;
-    for (const Record& r : records) n += r.baseType() == type;
-    return n;
-  }
-  template <class T>
-  static std::vector<T> All(const std::vector<Record>& records, uint16_t type) {
-    std::vector<T> out;
-    for (const Record& r : records)
-      if (r.baseType() == type) out.push_back(RecordAs<T>(r));
-    return out;
-  }
-  std::string Problems(const Stream& s) {
-    std::string all;
-    for (const Problem& p : s.problems) all += p.text + ";";
-    return all;
+    SetUpDc(kPrinter, "VERANTOP4100", kPathIni);
   }
   int Path(int escape, const void* in = nullptr, int size = 0) {
     return Escape(dc_, escape, size, static_cast<LPCSTR>(in), nullptr);
   }
-
-  HDC dc_ = nullptr;
-  std::string bytes_;
 };
 
 // Every shape the application GDI has, drawn with the pens and brushes of

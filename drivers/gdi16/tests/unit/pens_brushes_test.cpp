@@ -56,7 +56,7 @@ TEST_F(PensBrushesTest, RealisationAnswersItsSizesAndKinds) {
   EXPECT_EQ(AsPen(p).penWord, 0x800000FFu);
   EXPECT_NE(REALIZEOBJECT(record_.data(), -OBJ_PEN, p.get(), p.get(), nullptr), 0u);
   EXPECT_NE(REALIZEOBJECT(record_.data(), -OBJ_BRUSH, out.get(), out.get(), nullptr), 0u);
-  EXPECT_EQ(REALIZEOBJECT(record_.data(), OBJ_FONT, &s, nullptr, nullptr), 0u);  // GDI realises fonts
+  EXPECT_EQ(REALIZEOBJECT(record_.data(), OBJ_FONT, nullptr, nullptr, nullptr), 0u);  // no logical font
 }
 
 TEST_F(PensBrushesTest, PenWordsAndStyleCodes) {
