@@ -1,13 +1,23 @@
-// MetBitmap records of memory bitmaps, and the job's bitmap ids.
+// MetBitmap records of memory bitmaps and DIBs, their encodings, and the
+// job's bitmap ids and cache.
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "bitmap_records.h"
+#include "dib_rows.h"
 #include "metstream/records.h"
 #include "record_stream.h"
-#include "win/windowsx.h"
 
 namespace imgdrv {
 namespace {
+
+using namespace metstream;
+
+// Images whose bytes are larger are recorded every time rather than kept.
+constexpr size_t kMaxCachedBytes = size_t(8) << 20;
+// A piece of a kind 7 bitmap: at most this many bytes, or one row more.
+constexpr size_t kPieceSize = 0xFFFF;
 
 BitmapTable* TableOf(PDEVICE* dev) { return reinterpret_cast<BitmapTable*>(dev->lpJobScratch); }
 
@@ -15,64 +25,350 @@ void Entry(BYTE (&entry)[4], DWORD colour) {
   entry[0] = BYTE(colour >> 16), entry[1] = BYTE(colour >> 8), entry[2] = BYTE(colour), entry[3] = 0;
 }
 
+enum class Convert { kCopy, kRgb24ToMono, kRgb24ToGray, kRgb32ToRgb24, kRgb32ToGray, kIndex8ToMono, kIndex8ToGray };
+
+struct Encoding {
+  BYTE kind = 0;
+  int bpp = 0;                // of the recorded pixels
+  std::vector<BYTE> palette;  // 4 bytes an entry
+  Convert convert = Convert::kCopy;
+  BYTE table[256] = {};
+};
+
+const BYTE kBlackWhite[8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+
+bool MonochromeJob(const PDEVICE* dev) {
+  return dev->lpDevMode && dev->lpDevMode->dmColor != DMCOLOR_COLOR && (dev->ulFeatures & kImageGray);
+}
+bool Compressed(const PDEVICE* dev, DWORD options) {
+  return (dev->ulFeatures & kImageCompressed) && (options & kBitmapOptionCompress);
+}
+
+// The recorded bytes of row y of the rectangle (padded with zeros).
+void ConvertRow(const Encoding& e, const RowSource& src, const RowRect& r, LONG y, BYTE* out, size_t size) {
+  std::memset(out, 0, size);
+  const BYTE* row = src.row(src.self, r.top + y);
+  const LONG w = r.width;
+  switch (e.convert) {
+    case Convert::kCopy: CopyPixels(row, src.bpp, r.left, w, out); break;
+    case Convert::kRgb24ToMono: Rgb24ToMono(row + 3 * size_t(r.left), w, out); break;
+    case Convert::kRgb24ToGray: Rgb24ToGray(row + 3 * size_t(r.left), w, out); break;
+    case Convert::kRgb32ToRgb24: Rgb32ToRgb24(row + 4 * size_t(r.left), w, out); break;
+    case Convert::kRgb32ToGray: Rgb32ToGray(row + 4 * size_t(r.left), w, out); break;
+    case Convert::kIndex8ToMono: Index8ToMono(row + r.left, w, e.table, out); break;
+    case Convert::kIndex8ToGray: Index8Lookup(row + r.left, w, e.table, out); break;
+  }
+}
+
+MetBitmap Header(DWORD id, LONG width, LONG height, const Encoding& e, uint64_t dataSize) {
+  MetBitmap head{};
+  head.hdr = {kMetBitmap, 0, DWORD(std::min<uint64_t>(kBitmapFixed + e.palette.size() + dataSize, 0xFFFFFFFFu))};
+  head.id = id;
+  head.width = width;
+  head.height = height;
+  head.paletteCount = WORD(e.palette.size() / 4);
+  head.bitsPerPixel = BYTE(e.bpp);
+  head.kind = e.kind;
+  return head;
+}
+
+// Kind 7: the rows coded into pieces of at most 64 KB (or one row more);
+// a row is never split.
+BOOL WriteRle24(PDEVICE* dev, MetBitmap head, const Encoding& e, const RowSource& src, const RowRect& r) {
+  const size_t plain = 3 * size_t(r.width);
+  const size_t capacity = std::max(kPieceSize, kBitmapFixed + plain + 4);
+  std::vector<BYTE> piece, pixels(plain + 4), code, previous;
+  bool havePrevious = false;
+  piece.reserve(capacity);
+  head.hdr.length = 0;
+  piece.resize(kBitmapFixed);
+  std::memcpy(piece.data(), &head, sizeof head);
+  auto close = [&](bool last) {
+    MetRecordHeader h;
+    std::memcpy(&h, piece.data(), sizeof h);
+    h.length = DWORD(piece.size());
+    if (!last) h.type |= kContinued;
+    std::memcpy(piece.data(), &h, sizeof h);
+    return WriteRecordData(dev, piece.data(), DWORD(piece.size()));
+  };
+  for (LONG y = 0; y < r.height; ++y) {
+    if (capacity - piece.size() < plain + 4) {
+      if (!close(false)) return FALSE;
+      const MetRecordHeader more{kMetBitmapMore, 0, 0};
+      piece.assign(reinterpret_cast<const BYTE*>(&more), reinterpret_cast<const BYTE*>(&more) + sizeof more);
+      havePrevious = false;
+    }
+    ConvertRow(e, src, r, y, pixels.data(), pixels.size());
+    bool runs;
+    CodeRle24Row(pixels.data(), r.width, havePrevious ? &previous : nullptr, &code, &runs);
+    piece.insert(piece.end(), code.begin(), code.end());
+    if (!runs) {
+      havePrevious = false;
+    } else if (!(code.size() == 1 && code[0] == 0x82)) {
+      previous = code;
+      havePrevious = true;
+    }
+  }
+  return close(true);
+}
+
+// Header, palette and rows; with `keep` the rows' source bytes are kept.
+BOOL WriteBitmap(PDEVICE* dev, DWORD id, const Encoding& e, const RowSource& src, const RowRect& r) {
+  if (e.kind == 7) return WriteRle24(dev, Header(id, r.width, -r.height, e, 0), e, src, r);
+  const size_t rowSize = PaddedRow(r.width, e.bpp);
+  const MetBitmap head = Header(id, r.width, -r.height, e, uint64_t(rowSize) * uint64_t(r.height));
+  if (uint64_t(kBitmapFixed) + e.palette.size() + uint64_t(rowSize) * uint64_t(r.height) > 0xFFFFFFFFu) return FALSE;
+  if (!WriteRecordData(dev, &head, sizeof head)) return FALSE;
+  if (!e.palette.empty() && !WriteRecordData(dev, e.palette.data(), DWORD(e.palette.size()))) return FALSE;
+  std::vector<BYTE> row(rowSize);
+  for (LONG y = 0; y < r.height; ++y) {
+    ConvertRow(e, src, r, y, row.data(), rowSize);
+    if (!WriteRecordData(dev, row.data(), DWORD(rowSize))) return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD TakeId(BitmapTable* table, DWORD options) {
+  DWORD id = table->nextId++;
+  if (options & kBitmapOptionPattern) id |= kBitmapIdPattern;
+  if (options & kBitmapOptionHatch) id |= kBitmapIdHatch;
+  return id;
+}
+
+// The bytes a cached DIB is known by: its header, its palette, and the
+// source bytes of the rectangle (the run-length data whole).
+bool DibKey(const DibSource& dib, const RowRect& r, std::vector<BYTE>* key) {
+  const size_t rowBytes = (size_t(r.width) * size_t(dib.bpp) + 7) / 8 + 1;
+  const size_t data = dib.runLength() ? dib.dataSize : rowBytes * size_t(r.height);
+  if (data > kMaxCachedBytes) return false;
+  const BYTE* head = reinterpret_cast<const BYTE*>(&dib.header);
+  key->assign(head, head + sizeof dib.header);
+  key->insert(key->end(), dib.palette, dib.palette + 4 * size_t(dib.paletteCount));
+  if (dib.runLength()) {
+    key->insert(key->end(), dib.bits, dib.bits + dib.dataSize);
+    return true;
+  }
+  const RowSource src = DibRows(dib);
+  std::vector<BYTE> row(rowBytes);
+  for (LONG y = 0; y < r.height; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    CopyPixels(src.row(src.self, r.top + y), dib.bpp, r.left, r.width, row.data());
+    key->insert(key->end(), row.begin(), row.end());
+  }
+  return true;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The DIB's palette for the record: its entries with the fourth byte 0.
+std::vector<BYTE> PaletteOf(const DibSource& dib) {
+  std::vector<BYTE> palette(dib.palette, dib.palette + 4 * size_t(dib.paletteCount));
+  if (dib.header.biCompression != BI_BITFIELDS)
+    for (size_t i = 3; i < palette.size(); i += 4) palette[i] = 0;
+  return palette;
+}
+
+// The encoding of a DIB's rectangle.
+Encoding ChooseDibEncoding(PDEVICE* dev, const DibSource& dib, const RowRect& r, DWORD options) {
+  Encoding e;
+  e.bpp = dib.bpp;
+  e.palette = PaletteOf(dib);
+  if (dib.header.biCompression == BI_BITFIELDS && dib.bpp != 32) {
+    e.kind = 4;
+    return e;
+  }
+  const RowSource src = DibRows(dib);
+  if (dib.bpp == 24 && (options & kBitmapOptionMono) && RgbBlackWhite(src, r)) {
+    e.bpp = 1, e.convert = Convert::kRgb24ToMono;
+    e.palette.assign(kBlackWhite, kBlackWhite + 8);
+    return e;
+  }
+  if (dib.bpp == 8 && (options & kBitmapOptionMono)) {
+    bool blackWhite = true;
+    BYTE white[256] = {};
+    for (DWORD i = 0; i < dib.paletteCount; ++i) {
+      const BYTE* p = dib.palette + 4 * i;
+      const bool isWhite = p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF, isBlack = !p[0] && !p[1] && !p[2];
+      white[i] = isWhite;
+      blackWhite = blackWhite && (isWhite || isBlack);
+    }
+    // Indexes beyond the palette read as black, as they print.
+    if (blackWhite) {
+      e.bpp = 1, e.convert = Convert::kIndex8ToMono;
+      std::memcpy(e.table, white, sizeof white);
+      e.palette.assign(kBlackWhite, kBlackWhite + 8);
+      return e;
+    }
+  }
+  if (MonochromeJob(dev) && (options & kBitmapOptionGray) && (dib.bpp == 8 || dib.bpp == 24 || dib.bpp == 32)) {
+    e.kind = 3;
+    if (dib.bpp == 8) {
+      for (DWORD i = 0; i < dib.paletteCount; ++i)
+        e.table[i] = GrayOf(dib.palette[4 * i], dib.palette[4 * i + 1], dib.palette[4 * i + 2]);
+      e.convert = Convert::kIndex8ToGray;
+    } else {
+      e.convert = dib.bpp == 24 ? Convert::kRgb24ToGray : Convert::kRgb32ToGray;
+    }
+    e.bpp = 8;
+    e.palette.clear();
+    return e;
+  }
+  if (dib.bpp == 32) {
+    e.bpp = 24, e.convert = Convert::kRgb32ToRgb24;
+    e.palette.clear();
+  }
+  if ((dib.bpp == 32 || dib.bpp == 24) && Compressed(dev, options)) e.kind = 7;
+  return e;
+}
+
 }  // namespace
 
 bool AllocJobScratchTable(PDEVICE* dev) {
-  auto* table = static_cast<BitmapTable*>(GlobalAllocPtr(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BitmapTable)));
+  auto* table = new (std::nothrow) BitmapTable;
   if (!table) return false;
-  table->nextId = 1;
   dev->lpJobScratch = reinterpret_cast<LPBYTE>(table);
   return true;
 }
 
 void FreeJobScratchTable(PDEVICE* dev) {
-  if (dev->lpJobScratch) GlobalFreePtr(dev->lpJobScratch);
+  delete TableOf(dev);
   dev->lpJobScratch = nullptr;
 }
 
+void CodeRle24Row(const BYTE* pixels, LONG width, const std::vector<BYTE>* previous, std::vector<BYTE>* out,
+                  bool* runs) {
+  const size_t plain = 3 * size_t(width);
+  out->assign(1, 0x83);
+  *runs = true;
+  for (LONG x = 0; x < width;) {
+    if (out->size() >= plain) {
+      *runs = false;
+      break;
+    }
+    const BYTE* p = pixels + 3 * size_t(x);
+    LONG n = 1;
+    while (x + n < width && n < 255 && std::memcmp(pixels + 3 * size_t(x + n), p, 3) == 0) ++n;
+    out->insert(out->end(), {BYTE(n), p[0], p[1], p[2]});
+    x += n;
+  }
+  if (!*runs) {
+    out->assign(1, 0x81);
+    out->insert(out->end(), pixels, pixels + plain);
+    return;
+  }
+  if (previous && *previous == *out) out->assign(1, 0x82);
+}
+
 BOOL RecordSourceBitmap(PDEVICE* dev, const GDIBITMAP* bitmap, const DRAWMODE* drawMode, const BYTE (*palette)[4],
-                        DWORD* id, DWORD options) {
+                        const RECT* rect, DWORD* id, DWORD options) {
   *id = 0;
   BitmapTable* table = TableOf(dev);
   if (!table || !bitmap || !bitmap->bmBits || bitmap->bmWidth <= 0 || bitmap->bmHeight <= 0) return FALSE;
   const int depth = bitmap->bmPlanes * bitmap->bmBitsPixel;
   if (depth != 1 && depth != 24) return FALSE;
-  const DWORD width = DWORD(bitmap->bmWidth), height = DWORD(bitmap->bmHeight);
-  const DWORD used = depth == 1 ? (width + 7) / 8 : 3 * width;  // bytes of a row that hold pixels
-  const size_t stride = size_t(bitmap->bmWidthBytes) * bitmap->bmPlanes;
-  if (stride < used) return FALSE;
-  const DWORD rowSize = (width * DWORD(depth) + 31) / 32 * 4;
-  const DWORD entries = depth == 1 ? 2 : 0;
+  if (size_t(bitmap->bmWidthBytes) * bitmap->bmPlanes < (size_t(bitmap->bmWidth) * size_t(depth) + 7) / 8)
+    return FALSE;
+  RECT whole{0, 0, bitmap->bmWidth, bitmap->bmHeight};
+  const RECT want = rect ? *rect : whole;
+  RowRect r;
+  r.left = std::max<LONG>(want.left, 0), r.top = std::max<LONG>(want.top, 0);
+  r.width = std::min<LONG>(want.right, bitmap->bmWidth) - r.left;
+  r.height = std::min<LONG>(want.bottom, bitmap->bmHeight) - r.top;
+  if (r.empty()) return FALSE;
+  const RowSource src = BitmapRows(*bitmap);
 
-  BYTE colours[2][4] = {};
-  if (palette) {
-    std::memcpy(colours, palette, sizeof colours);
-  } else if (drawMode) {
-    Entry(colours[0], drawMode->TextColor);
-    Entry(colours[1], drawMode->bkColor);
+  Encoding e;
+  e.bpp = depth;
+  if (depth == 1) {
+    BYTE colours[2][4] = {};
+    if (palette) {
+      std::memcpy(colours, palette, sizeof colours);
+    } else if (drawMode) {
+      Entry(colours[0], drawMode->TextColor);
+      Entry(colours[1], drawMode->bkColor);
+    }
+    e.palette.assign(&colours[0][0], &colours[0][0] + sizeof colours);
+  } else if ((options & kBitmapOptionMono) && RgbBlackWhite(src, r)) {
+    e.bpp = 1, e.convert = Convert::kRgb24ToMono;
+    e.palette.assign(kBlackWhite, kBlackWhite + 8);
+  } else if (MonochromeJob(dev) && (options & kBitmapOptionGray)) {
+    e.kind = 3, e.bpp = 8, e.convert = Convert::kRgb24ToGray;
+  } else if (Compressed(dev, options)) {
+    e.kind = 7;
   }
-  *id = table->nextId++;
-  if (options & kBitmapOptionPattern) *id |= metstream::kBitmapIdPattern;
-  if (options & kBitmapOptionHatch) *id |= metstream::kBitmapIdHatch;
+  *id = TakeId(table, options);
+  return WriteBitmap(dev, *id, e, src, r);
+}
 
-  const uint64_t length = metstream::kBitmapFixed + 4ull * entries + uint64_t(rowSize) * height;
-  if (length > 0xFFFFFFFFu) return FALSE;
-  metstream::MetBitmap head{};
-  head.hdr = {metstream::kMetBitmap, 0, DWORD(length)};
-  head.id = *id;
-  head.width = LONG(width);
-  head.height = -LONG(height);  // rows top first
-  head.paletteCount = WORD(entries);
-  head.bitsPerPixel = BYTE(depth);
-  head.kind = 0;
-  if (!WriteRecordData(dev, &head, sizeof head)) return FALSE;
-  if (entries && !WriteRecordData(dev, colours, sizeof colours)) return FALSE;
-  static const BYTE kZero[4] = {};
-  for (DWORD y = 0; y < height; ++y) {
-    if (!WriteRecordData(dev, bitmap->bmBits + y * stride, used)) return FALSE;
-    if (rowSize > used && !WriteRecordData(dev, kZero, rowSize - used)) return FALSE;
+BOOL RecordDibBitmap(PDEVICE* dev, const BITMAPINFO* info, const void* bits, const RECT* src, const RECT& dst,
+                     DWORD* id, DWORD options) {
+  *id = 0;
+  BitmapTable* table = TableOf(dev);
+  DibSource dib;
+  if (!table || !OpenDib(info, bits, &dib)) return FALSE;
+  const RECT whole{0, 0, dib.width, dib.height};
+  const RECT want = src && !dib.runLength() ? *src : whole;
+  const RowRect r = DibRowRect(dib, want);
+  if (r.empty()) return FALSE;
+  const RECT memory{r.left, dib.bottomUp ? dib.height - r.top - r.height : r.top, r.left + r.width,
+                    dib.bottomUp ? dib.height - r.top : r.top + r.height};
+
+  std::vector<BYTE> key;
+  const bool cacheable = dib.bpp != 32 && DibKey(dib, r, &key);
+  if (cacheable) {
+    for (const CachedBitmap& slot : table->slots) {
+      if (slot.id && SameRect(slot.src, memory) && SameRect(slot.dst, dst) && slot.key == key) {
+        *id = slot.id;
+        return TRUE;
+      }
+    }
   }
-  return TRUE;
+
+  BOOL written;
+  if (dib.runLength()) {
+    Encoding e;
+    e.kind = dib.header.biCompression == BI_RLE8 ? 2 : 1;
+    e.bpp = dib.bpp;
+    e.palette = PaletteOf(dib);
+    *id = TakeId(table, options);
+    // Copied whole: its own height, and the bytes up to its end code.
+    const MetBitmap head = Header(*id, dib.width, dib.header.biHeight, e, dib.dataSize);
+    written = WriteRecordData(dev, &head, sizeof head) &&
+              WriteRecordData(dev, e.palette.data(), DWORD(e.palette.size())) &&
+              WriteRecordData(dev, dib.bits, DWORD(dib.dataSize));
+  } else {
+    const Encoding e = ChooseDibEncoding(dev, dib, r, options);
+    *id = TakeId(table, options);
+    written = WriteBitmap(dev, *id, e, DibRows(dib), r);
+  }
+  if (written && cacheable) {
+    CachedBitmap& slot = table->slots[table->ring];
+    slot.id = *id;
+    slot.src = memory;
+    slot.dst = dst;
+    slot.key = std::move(key);
+    table->ring = WORD((table->ring + 1) % 4);
+  }
+  return written;
+}
+
+BOOL FindSolidBitmapColour(const GDIBITMAP* bitmap, const RECT& rect, DWORD* colour) {
+  *colour = 0;
+  if (!bitmap || bitmap->bmPlanes * bitmap->bmBitsPixel != 24 || !bitmap->bmBits) return FALSE;
+  RowRect r;
+  r.left = std::max<LONG>(rect.left, 0), r.top = std::max<LONG>(rect.top, 0);
+  r.width = std::min<LONG>(rect.right, bitmap->bmWidth) - r.left;
+  r.height = std::min<LONG>(rect.bottom, bitmap->bmHeight) - r.top;
+  return SolidColour(BitmapRows(*bitmap), r, colour);
+}
+
+BOOL FindSolidDibColour(const BITMAPINFO* info, const void* bits, const RECT& rect, DWORD* colour) {
+  *colour = 0;
+  DibSource dib;
+  if (!OpenDib(info, bits, &dib) || dib.bpp != 24 || dib.header.biCompression != BI_RGB) return FALSE;
+  return SolidColour(DibRows(dib), DibRowRect(dib, rect), colour);
 }
 
 }  // namespace imgdrv

@@ -81,11 +81,11 @@ BOOL WritePattern(PDEVICE* dev, RealizedBrush* brush) {
     hatch.bmWidthBytes = 1;
     hatch.bmPlanes = hatch.bmBitsPixel = 1;
     hatch.bmBits = const_cast<BYTE*>(HatchPattern(brush->hatch));
-    ok = RecordSourceBitmap(dev, &hatch, nullptr, brush->entries, &bitmapId, kBitmapOptionPattern | kBitmapOptionHatch);
+    ok = RecordSourceBitmap(dev, &hatch, nullptr, brush->entries, nullptr, &bitmapId, kBitmapOptionPattern | kBitmapOptionHatch);
   } else {
     GDIBITMAP pattern = brush->pattern;
     pattern.bmBits = PatternBits(brush);
-    ok = RecordSourceBitmap(dev, &pattern, nullptr, brush->entries, &bitmapId, kBitmapOptionPattern);
+    ok = RecordSourceBitmap(dev, &pattern, nullptr, brush->entries, nullptr, &bitmapId, kBitmapOptionPattern);
   }
   if (!ok) return FALSE;
   MetBrushPattern record{};

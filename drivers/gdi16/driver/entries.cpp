@@ -11,6 +11,7 @@
 
 #include "device.h"
 #include "pens_brushes.h"
+#include "blits.h"
 #include "text.h"
 #include "ui16/trace.h"
 #include "win/ddihost.h"
@@ -55,7 +56,9 @@ BOOL BITBLT(LPVOID dst, INT dstX, INT dstY, LPVOID src, INT srcX, INT srcY, INT 
     case kMemoryBitmap:
       return DMBITBLT(Bitmap(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width, height, rop,
                       EnginePart(brush), drawMode);
-    case kOwnDevice: NOT_RECORDED_YET("BITBLT"); return TRUE;
+    case kOwnDevice:
+      return RecordBitBlt(static_cast<PDEVICE*>(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width,
+                          height, rop, static_cast<RealizedBrush*>(brush), drawMode);
     default: return FALSE;
   }
 }
@@ -63,11 +66,8 @@ BOOL BITBLT(LPVOID dst, INT dstX, INT dstY, LPVOID src, INT srcX, INT srcY, INT 
 DWORD COLORINFO(LPVOID dev, DWORD color, LPDWORD physColor) {
   switch (CheckPdevice(dev)) {
     case kMemoryBitmap: return DMCOLORINFO(Bitmap(dev), color, physColor);
-    case kOwnDevice:
-      // The device's colours are RGB values.
-      if (physColor) *physColor = color & 0x00FFFFFF;
-      return color & 0x00FFFFFF;
-    default: return 0;
+    case kOwnDevice: return DeviceColorInfo(static_cast<PDEVICE*>(dev), color, physColor);
+    default: return color & 0xFF000000;
   }
 }
 
@@ -80,9 +80,7 @@ INT ENUMDFONTS(LPVOID dev, LPCSTR face, FONTENUMPROC callback, LPARAM data) {
 DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
   switch (CheckPdevice(dev)) {
     case kMemoryBitmap: return DMPIXEL(Bitmap(dev), x, y, physColor, drawMode);
-    case kOwnDevice:
-      NOT_RECORDED_YET("PIXEL");
-      return drawMode ? 1 : DDI_PIXEL_FAILED;  // a printed page is not read back
+    case kOwnDevice: return RecordPixel(static_cast<PDEVICE*>(dev), x, y, physColor, drawMode);
     default: return DDI_PIXEL_FAILED;
   }
 }
@@ -138,7 +136,9 @@ INT STRETCHBLT(LPVOID dst, INT x, INT y, INT width, INT height, LPVOID src, INT 
     case kMemoryBitmap:
       return DMSTRETCHBLT(Bitmap(dst), x, y, width, height, static_cast<const GDIBITMAP*>(src), srcX, srcY, srcW, srcH,
                           rop, EnginePart(brush), drawMode, clip);
-    case kOwnDevice: NOT_RECORDED_YET("STRETCHBLT"); return 1;
+    case kOwnDevice:
+      return RecordStretchBlt(static_cast<PDEVICE*>(dst), x, y, width, height, static_cast<const GDIBITMAP*>(src),
+                              srcX, srcY, srcW, srcH, rop, static_cast<RealizedBrush*>(brush), drawMode, clip);
     default: return 0;
   }
 }
@@ -150,16 +150,29 @@ INT STRETCHDIBITS(LPVOID dst, INT get, INT x, INT y, INT width, INT height, INT 
     case kMemoryBitmap:
       return DMSTRETCHDIBITS(Bitmap(dst), get, x, y, width, height, srcX, srcY, srcW, srcH, bits, info, conversion, rop,
                              EnginePart(brush), drawMode, clip);
-    case kOwnDevice: NOT_RECORDED_YET("STRETCHDIBITS"); return srcH < 0 ? -srcH : srcH;
+    case kOwnDevice:
+      if (get) return -1;  // GDI reads the page it keeps
+      return RecordStretchDibits(static_cast<PDEVICE*>(dst), x, y, width, height, srcX, srcY, srcW, srcH, bits, info,
+                                 rop, static_cast<RealizedBrush*>(brush), drawMode, clip);
     default: return 0;
   }
 }
 
-INT SETDIBITSTODEVICE(LPVOID dev, INT, INT, UINT, UINT scans, const RECTS*, LPDRAWMODE, LPVOID, LPBITMAPINFO,
-                      LPVOID) {
-  if (CheckPdevice(dev) != kOwnDevice) return 0;
-  NOT_RECORDED_YET("SETDIBITSTODEVICE");
-  return INT(scans);
+INT SETDIBITSTODEVICE(LPVOID dev, INT x, INT y, UINT firstScan, UINT scans, const RECTS* clip, LPDRAWMODE drawMode,
+                      LPVOID bits, LPBITMAPINFO info, LPVOID conversion) {
+  switch (CheckPdevice(dev)) {
+    case kMemoryBitmap: {
+      // Drawn, one to one, by the DIB engine.
+      if (!info || scans == 0 || scans > 0x7FFF) return 0;
+      const INT width = info->bmiHeader.biWidth;
+      const INT drawn = DMSTRETCHDIBITS(Bitmap(dev), 0, x, y, width, INT(scans), 0, INT(firstScan), width, INT(scans),
+                                        bits, info, conversion, SRCCOPY, nullptr, drawMode, clip);
+      return drawn > 0 ? INT(scans) : 0;
+    }
+    case kOwnDevice:
+      return RecordSetDibits(static_cast<PDEVICE*>(dev), x, y, firstScan, scans, clip, drawMode, bits, info);
+    default: return 0;
+  }
 }
 
 INT DEVICEBITMAPBITS(LPVOID bitmap, BOOL, UINT, UINT, LPVOID, LPBITMAPINFO, LPDRAWMODE, LPVOID) {

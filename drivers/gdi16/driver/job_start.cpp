@@ -28,7 +28,6 @@ const char kDeviceNameSuffix[] = " 10.36";
 // CallStartJob's answer for a retry that cannot be met (apart from the
 // module's own answers).
 constexpr int kRetryRefused = -100;
-constexpr DWORD kCompressedImages = 0x2;
 
 LPBYTE NewBlock(DWORD size) { return static_cast<LPBYTE>(GlobalAllocPtr(GMEM_MOVEABLE | GMEM_ZEROINIT, size)); }
 void FreeBlock(LPBYTE& block) {
@@ -275,7 +274,7 @@ int BeginJobOutput(PDEVICE* dev) {
   if (dev->sJobState == JOB_RECORDING) {
     // Without a list every font goes as glyph bitmaps; the job goes on.
     LoadFontList(dev);
-    if (GetApplicationQuirk()) dev->ulFeatures |= kCompressedImages;
+    if (GetApplicationQuirk()) dev->ulFeatures |= kImageCompressed;
     const BOOL written = WriteJobHeader(dev);
     dev->sJobDataLen = 0;
     if (!written) {

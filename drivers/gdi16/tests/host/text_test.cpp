@@ -66,7 +66,7 @@ TEST_F(TextTest, ADeviceFaceGoesByNameWithItsFontRecordOncePerPage) {
       const auto t = RecordAs<MetText>(r);
       EXPECT_EQ(t.flags, kTextFaceName);
       EXPECT_EQ(t.font, fonts[0].id);
-      EXPECT_EQ(t.brush, kDirectColour | 0x0000FF);
+      EXPECT_EQ(t.brush, kDirectColour | 0x494949);  // red on a monochrome printer: its gray
       EXPECT_EQ(r.length, kTextFixed + 9 * t.count);
       // Characters stand on the baseline, one after the other.
       EXPECT_GT(Position(r, 1).first, Position(r, 0).first);
@@ -170,11 +170,11 @@ TEST_F(TextTest, AnOpaqueRunFillsItsBackgroundAndUnderlineIsAFill) {
     }
   }
   ASSERT_EQ(fills.size(), 3u);
-  EXPECT_EQ(uint32_t(fills[0][4]), kDirectColour | 0x00FF00);  // the run's background first
+  EXPECT_EQ(uint32_t(fills[0][4]), kDirectColour | 0x9A9A9A);  // the run's (green, as gray) background first
   EXPECT_EQ(fills[0][0], 300);
   EXPECT_EQ(uint32_t(fills[1][4]), kDirectColour);              // the black underline after the text
   EXPECT_GT(fills[1][1], 300);
-  EXPECT_EQ((std::array<int32_t, 5>{100, 600, 400, 700, int32_t(kDirectColour | 0x00FF00)}), fills[2]);
+  EXPECT_EQ((std::array<int32_t, 5>{100, 600, 400, 700, int32_t(kDirectColour | 0x9A9A9A)}), fills[2]);
   EXPECT_EQ(CountOf(drawing, kMetText), 1u);
 }
 
