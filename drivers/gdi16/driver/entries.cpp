@@ -2,16 +2,14 @@
 // recorded elsewhere (OUTPUT, REALIZEOBJECT and ENUMOBJ have files of their
 // own).
 //
-// These entries hand GDI's memory bitmaps to the DIB engine. On the
-// driver's own device text is recorded (text.h); an entry that records
-// nothing yet accepts its call as GDI expects of a device that draws nothing
-// and says so once in the trace. An argument that is neither answers the
-// entry's failure value.
-#include <atomic>
-
+// These entries hand GDI's memory bitmaps to the DIB engine (and
+// DEVICEBITMAPBITS to memory_bitmaps.h). On the driver's own device text,
+// blits, DIBs and pixels are recorded (text.h, blits.h). An argument that is
+// neither answers the entry's failure value.
 #include "device.h"
 #include "pens_brushes.h"
 #include "blits.h"
+#include "memory_bitmaps.h"
 #include "text.h"
 #include "ui16/trace.h"
 #include "win/ddihost.h"
@@ -22,17 +20,6 @@ using namespace imgdrv;
 MFP_EXPORT_ORDINALS(DDI_EXPORT_ORDINALS);
 
 namespace {
-
-// One trace line per entry and process.
-void NotRecordedYet(std::atomic<bool>& traced, const char* entry) {
-  if (!traced.exchange(true)) Tracef(1, "   %s: drawing on the device is not recorded yet\n", entry);
-}
-
-#define NOT_RECORDED_YET(name)             \
-  do {                                     \
-    static std::atomic<bool> traced{false}; \
-    NotRecordedYet(traced, name);          \
-  } while (0)
 
 LPGDIBITMAP Bitmap(void* p) { return static_cast<LPGDIBITMAP>(p); }
 
@@ -175,9 +162,10 @@ INT SETDIBITSTODEVICE(LPVOID dev, INT x, INT y, UINT firstScan, UINT scans, cons
   }
 }
 
-INT DEVICEBITMAPBITS(LPVOID bitmap, BOOL, UINT, UINT, LPVOID, LPBITMAPINFO, LPDRAWMODE, LPVOID) {
-  NOT_RECORDED_YET("DEVICEBITMAPBITS");  // the device's own memory bitmaps come later
-  return 0;
+INT DEVICEBITMAPBITS(LPVOID bitmap, BOOL get, UINT firstScan, UINT scans, LPVOID bits, LPBITMAPINFO info,
+                     LPDRAWMODE drawMode, LPVOID) {
+  if (CheckPdevice(bitmap) != kMemoryBitmap) return 0;
+  return DeviceBitmapBits(static_cast<GDIBITMAP*>(bitmap), get, firstScan, scans, bits, info, drawMode);
 }
 
 // The entries GDI never calls on this driver.
