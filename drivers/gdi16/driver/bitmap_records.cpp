@@ -8,6 +8,7 @@
 #include "dib_rows.h"
 #include "metstream/records.h"
 #include "record_stream.h"
+#include "win/module.h"
 
 namespace imgdrv {
 namespace {
@@ -223,6 +224,33 @@ Encoding ChooseDibEncoding(PDEVICE* dev, const DibSource& dib, const RowRect& r,
   return e;
 }
 
+// The rows of a 32-bit DIB as imgcore32 copies them ("Img32OffsetCopy":
+// destination, source, offset, length), one at a time; read in place when
+// the job has no imgcore32 export.
+struct Core32Rows {
+  using Copy = BOOL (*)(void* destination, const void* source, DWORD offset, DWORD length);
+  const DibSource* dib;
+  Copy copy;
+  mutable std::vector<BYTE> row;
+  static const BYTE* Row(const void* self, LONG y) {
+    const auto* c = static_cast<const Core32Rows*>(self);
+    const BYTE* at = c->dib->TopRow(y);
+    const size_t offset = size_t(at - c->dib->bits);
+    if (offset > 0xFFFFFFFFu || !c->copy(c->row.data(), c->dib->bits, DWORD(offset), DWORD(c->row.size())))
+      return at;
+    return c->row.data();
+  }
+};
+
+RowSource RowsOf(const PDEVICE* dev, const DibSource& dib, Core32Rows* core) {
+  if (dib.bpp != 32 || !dev->hCore32) return DibRows(dib);
+  core->dib = &dib;
+  core->copy = reinterpret_cast<Core32Rows::Copy>(GetProcAddress32W(dev->hCore32, "Img32OffsetCopy"));
+  if (!core->copy) return DibRows(dib);
+  core->row.assign(dib.stride, 0);
+  return RowSource{Core32Rows::Row, core, 32};
+}
+
 }  // namespace
 
 bool AllocJobScratchTable(PDEVICE* dev) {
@@ -341,7 +369,8 @@ BOOL RecordDibBitmap(PDEVICE* dev, const BITMAPINFO* info, const void* bits, con
   } else {
     const Encoding e = ChooseDibEncoding(dev, dib, r, options);
     *id = TakeId(table, options);
-    written = WriteBitmap(dev, *id, e, DibRows(dib), r);
+    Core32Rows core{};
+    written = WriteBitmap(dev, *id, e, RowsOf(dev, dib, &core), r);
   }
   if (written && cacheable) {
     CachedBitmap& slot = table->slots[table->ring];

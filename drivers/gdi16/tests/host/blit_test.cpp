@@ -148,6 +148,34 @@ TEST_F(BlitTest, TheSameDibAtTheSamePlaceIsRecordedOnceAndANearCopyMisses) {
   EXPECT_EQ(PixelOf(copy, 20, 150), 0xFF00FFu);
 }
 
+TEST_F(BlitTest, ThirtyTwoBitDibsComeThroughImgcore32AsTwentyFourBitRowsEveryTime) {
+  SetUpDc("Colour C5200", "VERANTOC5200");
+  Dib dib(24, 9, 5, 0, [](int x, int y) { return Ramp(x, y) * 0x10301; });
+  // The same pixels with a fourth byte.
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, dib.info.data(), sizeof h);
+  h.biBitCount = 32;
+  std::memcpy(dib.info.data(), &h, sizeof h);
+  std::vector<uint8_t> wide(9 * 4 * 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 9; ++x) {
+      std::memcpy(&wide[size_t(y) * 36 + 4 * size_t(x)], &dib.bits[size_t(y) * 28 + 3 * size_t(x)], 3);
+      wide[size_t(y) * 36 + 4 * size_t(x) + 3] = 0xEE;
+    }
+  const Stream s = Print(1, [&](int) {
+    for (int i = 0; i < 2; ++i)
+      SetDIBitsToDevice(dc_, 100, 100, 9, 5, 0, 0, 0, 5, wide.data(), dib.Info(), DIB_RGB_COLORS);
+  });
+  EXPECT_TRUE(s.problems.empty()) << Problems(s);
+  const auto bitmaps = Bitmaps(s);
+  ASSERT_EQ(bitmaps.size(), 2u);
+  for (const auto& [id, r] : bitmaps) {
+    EXPECT_EQ(RecordAs<MetBitmap>(r).bitsPerPixel, 24);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 9; ++x) ASSERT_EQ(PixelOf(r, x, y), Ramp(x, y) * 0x10301 & 0xFFFFFF) << x << "," << y;
+  }
+}
+
 struct EncodingCase {
   const char* name;
   const char* model;
