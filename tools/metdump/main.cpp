@@ -3,19 +3,25 @@
 // recording) with its decoded fields, and checks the stream's framing, what
 // its drawing records hold and that every object they name is written
 // before them in their page.
-//   metdump [--quiet] FILE
-//   metdump [--quiet] --job N
+//   metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] FILE
+//   metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] --job N
 // FILE is a Linux path. --job reads job N of the spool queue under the root
 // ($MFP_ROOT) and also checks the spooler's page ranges against the page
-// records. --quiet prints only the problems and the summary.
+// records. --quiet prints only the problems and the summary. --bitmap
+// writes the first bitmap record with that id (decimal or 0x hex) as a PNG
+// picture, --glyphs the glyphs of the first glyph set with that id (in its
+// page) side by side; a record that is not there is exit code 2.
 // Exit code: 0 no problem, 1 problems found, 2 bad use or unreadable input.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "jobstream.h"
+#include "metstream/pictures.h"
 #include "metstream/reader.h"
 #include "win/paths.h"
 #include "win/spooler.h"
@@ -24,8 +30,45 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: metdump [--quiet] FILE\n       metdump [--quiet] --job N\n");
+  std::fprintf(stderr,
+               "usage: metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] FILE\n"
+               "       metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] --job N\n");
   return 2;
+}
+
+struct PictureWish {
+  std::string id, path;
+  bool wanted() const { return !path.empty(); }
+};
+
+// Writes the picture of the first record of `type` whose id is the wish's.
+bool WritePicture(const metstream::Stream& stream, uint16_t type, const PictureWish& wish) {
+  char* end = nullptr;
+  const uint32_t id = uint32_t(std::strtoul(wish.id.c_str(), &end, 0));
+  if (end == wish.id.c_str() || *end) return false;
+  for (size_t i = 0; i < stream.records.size(); ++i) {
+    const metstream::Record& r = stream.records[i];
+    if (r.type != type || r.length < 12) continue;
+    uint32_t recordId;
+    std::memcpy(&recordId, r.bytes + 8, 4);
+    if (recordId != id) continue;
+    metstream::Picture picture;
+    std::string why;
+    const bool decoded = type == metstream::kMetGlyphSet ? metstream::GlyphSetPicture(stream, i, id, &picture, &why)
+                                                         : metstream::BitmapPicture(stream, i, &picture, &why);
+    if (!decoded) {
+      std::fprintf(stderr, "metdump: record %s: %s\n", wish.id.c_str(), why.c_str());
+      return false;
+    }
+    jobstream::RgbImage image{picture.width, picture.height, picture.rgb};
+    if (!jobstream::WritePng(wish.path, image)) {
+      std::fprintf(stderr, "metdump: cannot write %s\n", wish.path.c_str());
+      return false;
+    }
+    return true;
+  }
+  std::fprintf(stderr, "metdump: no record with id %s\n", wish.id.c_str());
+  return false;
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {
@@ -48,9 +91,12 @@ const char* KindName(metstream::StreamKind kind) {
 int main(int argc, char** argv) {
   bool quiet = false;
   std::string input, job;
+  PictureWish bitmap, glyphs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--quiet") quiet = true;
+    else if (arg == "--bitmap" && i + 2 < argc) bitmap = {argv[i + 1], argv[i + 2]}, i += 2;
+    else if (arg == "--glyphs" && i + 2 < argc) glyphs = {argv[i + 1], argv[i + 2]}, i += 2;
     else if (arg == "--job" && i + 1 < argc && job.empty()) job = argv[++i];
     else if (!arg.empty() && arg[0] != '-' && input.empty()) input = arg;
     else return Usage();
@@ -88,5 +134,7 @@ int main(int argc, char** argv) {
   for (const metstream::Problem& p : problems) std::printf("PROBLEM at %08zX: %s\n", p.offset, p.text.c_str());
   std::printf("%s: %zu record(s), %zu page(s), %s, %zu problem(s)\n", KindName(stream.kind), stream.records.size(),
               stream.pages, stream.ended ? "ended" : "not ended", problems.size());
+  if (bitmap.wanted() && !WritePicture(stream, metstream::kMetBitmap, bitmap)) return 2;
+  if (glyphs.wanted() && !WritePicture(stream, metstream::kMetGlyphSet, glyphs)) return 2;
   return problems.empty() ? 0 : 1;
 }

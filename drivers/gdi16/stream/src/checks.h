@@ -17,6 +17,10 @@ void CheckContents(const Record& record, std::vector<Problem>& problems);
 // (bitmaps: before, in the job), and only once there.
 void CheckReferences(const std::vector<Record>& records, std::vector<Problem>& problems);
 
+// Every bitmap the driver coded decodes to exactly its width and height
+// (its pieces joined, its palette indexes inside its palette).
+void CheckBitmaps(const Stream& stream, std::vector<Problem>& problems);
+
 // A problem of a record: its type's name, then the formatted text.
 __attribute__((format(printf, 3, 0))) void AddProblemV(std::vector<Problem>& problems, const Record& record,
                                                        const char* format, va_list args);

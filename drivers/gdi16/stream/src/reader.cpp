@@ -334,6 +334,7 @@ Stream ParseStream(const uint8_t* data, size_t size) {
   }
   if (s.kind != StreamKind::kUnknown) framing.Finish(s.framedBytes);
   detail::CheckReferences(s.records, s.problems);
+  detail::CheckBitmaps(s, s.problems);
   return s;
 }
 

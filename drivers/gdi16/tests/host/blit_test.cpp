@@ -143,6 +143,11 @@ TEST_F(BlitTest, TheSameDibAtTheSamePlaceIsRecordedOnceAndANearCopyMisses) {
   EXPECT_NE(blits[0].bitmap, blits[1].bitmap);
   EXPECT_EQ(blits[0].bitmap, blits[2].bitmap);
   EXPECT_NE(blits[0].bitmap, blits[3].bitmap);
+  // The dump tool draws a bitmap record as a picture.
+  const std::string png = Linux("C:\\TEMP\\bitmap.png");
+  EXPECT_EQ(Dump({"--job", "1", "--quiet", "--bitmap", std::to_string(blits[1].bitmap), png}).code, 0);
+  EXPECT_EQ(mfp::test::ReadLinuxFile(png).substr(1, 3), "PNG");
+  EXPECT_EQ(Dump({"--job", "1", "--quiet", "--bitmap", "999", png}).code, 2);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(blits[4 + i].bitmap, blits[i].bitmap);
   const Record& copy = Bitmaps(s).at(blits[1].bitmap);
   EXPECT_EQ(PixelOf(copy, 20, 150), 0xFF00FFu);

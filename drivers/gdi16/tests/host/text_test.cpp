@@ -102,6 +102,12 @@ TEST_F(TextTest, ItalicOrTurnedTextGoesAsGlyphBitmapsEachGlyphOncePerPage) {
     const std::multiset<std::pair<uint32_t, uint32_t>> expected{
         {sets[0].id, 'a'}, {sets[0].id, 'b'}, {sets[0].id, 'c'}, {sets[1].id, 'u'}, {sets[1].id, 'p'}};
     EXPECT_EQ(glyphs, expected);
+    if (page == 0) {
+      // The dump tool draws a glyph set's glyphs as a picture.
+      const std::string png = Linux("C:\\TEMP\\glyphs.png");
+      EXPECT_EQ(Dump({"--job", "1", "--quiet", "--glyphs", std::to_string(sets[0].id), png}).code, 0);
+      EXPECT_EQ(mfp::test::ReadLinuxFile(png).substr(1, 3), "PNG");
+    }
     std::vector<Record> texts;
     for (const Record& r : drawing)
       if (r.baseType() == kMetText) texts.push_back(r);
