@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BITMAPINFOHEADER h;
   std::memcpy(&h, info.data(), sizeof h);
   // Keep the images small enough to allocate.
-  if (h.biWidth > 4096 || h.biHeight > 4096 || h.biHeight < -4096) return 0;
+  if (h.biWidth > 4096 || h.biHeight > 4096 || h.biHeight < -4096 || h.biBitCount > 32) return 0;
   const size_t rest = size > sizeof h ? size - sizeof h : 0;
   std::vector<uint8_t> bits(rest);
   std::memcpy(bits.data(), data + sizeof h, rest);
