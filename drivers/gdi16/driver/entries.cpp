@@ -102,9 +102,14 @@ DWORD DDISTRBLT(LPVOID dev, INT x, INT y, const RECTS* clip, LPCSTR string, INT 
 }
 
 INT GETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINFO* font, LPDRAWMODE, const TEXTXFORM*) {
-  // The fonts of both kinds of device are the font engine's.
   if (CheckPdevice(dev) == kInvalidDevice || !widths || !font || last < first) return 0;
-  return ENGINEGETCHARWIDTHEX(font, first, last, widths);
+  if (FontType(font) & kFontEngine) return ENGINEGETCHARWIDTHEX(font, first, last, widths);
+  // GDI's raster and glyph-record fonts: every code computed, however many.
+  for (DWORD code = first; code <= last; ++code) {
+    const WORD c = WORD(code);
+    GetCharWidths(font, &c, &widths[code - first], 1);
+  }
+  return 1;
 }
 
 INT DDIGETCHARWIDTH(LPVOID dev, SHORT* widths, WORD first, WORD last, const FONTINFO* font, LPDRAWMODE drawMode,

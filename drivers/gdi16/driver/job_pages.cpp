@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "device.h"
+#include "gdi_fonts.h"
 #include "gui_link.h"
 #include "job.h"
 #include "job_stream.h"
@@ -238,9 +239,10 @@ int EndPageJob(PDEVICE* dev) {
         answer = SP_ERROR;
     }
   }
-  // Every page names only objects written in it: the clips, the clip path
-  // and the path start afresh.
+  // Every page names only objects written in it: the clips, the glyph sets
+  // of GDI's fonts, the clip path and the path start afresh.
   ResetObjectCache(dev);
+  FlushGlyphSetCache(dev);
   ResetPathState(dev);
   EndPageBand(dev);
   return answer;

@@ -8,6 +8,7 @@
 #include "clip_records.h"
 #include "driver_files.h"
 #include "font_list.h"
+#include "gdi_fonts.h"
 #include "gui_link.h"
 #include "job.h"
 #include "job_stream.h"
@@ -64,7 +65,8 @@ bool AllocJobBlocks(PDEVICE* dev) {
   dev->lpWMInfo = reinterpret_cast<LPWMINFO>(NewBlock(WMINFO_COUNT * sizeof(WMINFO)));
   dev->sNumWMInfo = WMINFO_COUNT;
   // The drawing records' tables, after the scratch buffers.
-  const bool tables = AllocObjectCache(dev) && AllocGeometryState(dev) && AllocJobScratchTable(dev);
+  const bool tables =
+      AllocObjectCache(dev) && AllocGeometryState(dev) && AllocJobScratchTable(dev) && AllocGlyphSetCache(dev);
   return dev->lpWork1 && dev->lpWork2 && dev->lpScanBatch && dev->lpJobData && dev->lpWMInfo && tables;
 }
 
@@ -180,6 +182,7 @@ void FreeJobBlocks(PDEVICE* dev) {
   FreeGeometryState(dev);
   FreeJobScratchTable(dev);
   FreeFontList(dev);
+  FreeGlyphSetCache(dev);
   FreeBlock(dev->lpJobData);
   LPBYTE watermarks = reinterpret_cast<LPBYTE>(dev->lpWMInfo);
   FreeBlock(watermarks);

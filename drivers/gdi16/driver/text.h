@@ -5,8 +5,9 @@
 // underline and strike-out are fills or lines.
 //
 // A realised font is the font engine's FONTINFO (its own part included)
-// followed, at dfBitsOffset, by the driver's DeviceFontBlock. Fonts GDI
-// realised itself are refused, so GDI draws their runs as glyph bitmaps.
+// followed, at dfBitsOffset, by the driver's DeviceFontBlock. Raster and
+// glyph-record fonts GDI realised go as glyph bitmaps (gdi_fonts.h); engine
+// fonts GDI realised are refused, so GDI draws their runs itself.
 #pragma once
 
 #include "metstream/records.h"
@@ -71,6 +72,8 @@ void AddJustification(const PDEVICE* dev, const FONTINFO* font, DRAWMODE* drawMo
 POINT RotateOffset(const POINT* centre, int angle, POINT point);
 // Where each character goes: pen positions s(i) from (x, y) along the
 // angle, moved down by the ascent (engine fonts).
-void PlaceCharacters(const FONTINFO* font, LONG x, LONG y, int angle, const SHORT* widths, int n, LONG* positions);
+// A glyph-record font's glyph stands at its own y origin.
+void PlaceCharacters(const FONTINFO* font, LONG x, LONG y, int angle, const WORD* codes, const SHORT* widths, int n,
+                     LONG* positions);
 
 }  // namespace imgdrv

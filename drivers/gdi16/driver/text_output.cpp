@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clip_records.h"
+#include "gdi_fonts.h"
 #include "glyph_sets.h"
 #include "gui_link.h"
 #include "job.h"
@@ -58,11 +59,14 @@ RECT TextBounds(const PDEVICE* dev, const FONTINFO* font, const WORD* codes, con
   LONG sum = 0;
   for (int i = 0; i + 1 < n; ++i) sum += widths[i];
   GLYPHBMPMETRICS m{};
+  const bool engine = (FontType(font) & kFontEngine) != 0;
   LONG last = 0;
-  if (GlyphMetrics(dev, font, codes[n - 1], &m) && m.gbWidth != 0) last = m.gbWidth + IntegerPart(m.gbOriginX);
+  if (!engine) last = GdiFontWidth(font, codes[n - 1]);
+  else if (GlyphMetrics(dev, font, codes[n - 1], &m) && m.gbWidth != 0) last = m.gbWidth + IntegerPart(m.gbOriginX);
   if (last == 0) last = widths[n - 1];
   box.right = x + sum + last;
-  if (GlyphMetrics(dev, font, codes[0], &m) && IntegerPart(m.gbOriginX) < 0) box.left += IntegerPart(m.gbOriginX);
+  if (engine && GlyphMetrics(dev, font, codes[0], &m) && IntegerPart(m.gbOriginX) < 0)
+    box.left += IntegerPart(m.gbOriginX);
   if (angle == 0) return box;
   const POINT centre{x, y};
   RECT turned{32767, 32767, -32767, -32767};
@@ -112,7 +116,7 @@ BOOL RecordTextLine(PDEVICE* dev, RealizedBrush* brush, const DRAWMODE* drawMode
 }
 
 // One MetText record of the characters [first, first + n) of the run.
-BOOL WriteTextRecord(PDEVICE* dev, FONTINFO* font, const RECT& bounds, DWORD fontRef, FontMode mode,
+BOOL WriteTextRecord(PDEVICE* dev, FONTINFO* font, const RECT& bounds, DWORD fontRef, FontMode mode, BYTE* sent,
                      const std::vector<LONG>& positions, const std::vector<WORD>& codes, int first, int n,
                      RealizedBrush* brush, const DRAWMODE* drawMode, const void* clip, int angle, const BYTE* bytes) {
   const bool wide = WideCodes(font) || mode == kGlyphBitmaps;
@@ -133,7 +137,11 @@ BOOL WriteTextRecord(PDEVICE* dev, FONTINFO* font, const RECT& bounds, DWORD fon
   } else {
     std::memcpy(out, bytes + first, size_t(n));
   }
-  if (mode == kGlyphBitmaps && !SendEngineGlyphs(dev, font, angle, n, codes.data() + first)) return FALSE;
+  if (mode == kGlyphBitmaps && !FontBlockOf(font)) {
+    if (!SendRasterGlyphs(dev, font, fontRef, sent, n, codes.data() + first)) return FALSE;
+  } else if (mode == kGlyphBitmaps && !SendEngineGlyphs(dev, font, angle, n, codes.data() + first)) {
+    return FALSE;
+  }
   POINT origin;
   if (!RecordBrush(dev, brush, drawMode, &origin, &head.brush) || !RecordClip(dev, clip, &head.clip)) return FALSE;
   head.brushOrgX = origin.x, head.brushOrgY = origin.y;
@@ -157,7 +165,9 @@ void RunCodes(const FONTINFO* font, const void* string, int n, WORD* codes) {
 void GetCharWidths(const FONTINFO* font, const WORD* codes, SHORT* widths, int n) {
   for (int i = 0; i < n; ++i) {
     SHORT w = 0;
-    if (WideCodes(font)) {
+    if (!(FontType(font) & kFontEngine)) {
+      w = GdiFontWidth(font, codes[i]);
+    } else if (WideCodes(font)) {
       ENGINEGETCHARWIDTHEX(font, codes[i], codes[i], &w);
       if (w == 0 && (codes[i] & 0x8000)) w = SHORT(font->dfMaxWidth);
     } else {
@@ -209,10 +219,14 @@ POINT RotateOffset(const POINT* centre, int angle, POINT point) {
   return POINT{cx + RoundScaled(dx * c - dy * s), cy + RoundScaled(-dx * s - dy * c)};
 }
 
-void PlaceCharacters(const FONTINFO* font, LONG x, LONG y, int angle, const SHORT* widths, int n, LONG* positions) {
-  const LONG b = (FontType(font) & kFontEngine) ? LONG(font->dfAscent) : 0;
+void PlaceCharacters(const FONTINFO* font, LONG x, LONG y, int angle, const WORD* codes, const SHORT* widths, int n,
+                     LONG* positions) {
+  const LONG ascent = (FontType(font) & kFontEngine) ? LONG(font->dfAscent) : 0;
   LONG s = 0;
   for (int i = 0; i < n; ++i) {
+    // A glyph record stands at its own y origin.
+    const BYTE* record = IsGlyphRecordFont(font) ? GlyphRecordOf(font, codes[i]) : nullptr;
+    const LONG b = ascent - (record ? LONG(record[1]) : 0);
     POINT p;
     switch (angle) {
       case 0: p = {x + s, y + b}; break;
@@ -232,8 +246,8 @@ void PlaceCharacters(const FONTINFO* font, LONG x, LONG y, int angle, const SHOR
 DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void* string, int count,
                     const FONTINFO* constFont, DRAWMODE* drawMode, const TEXTXFORM* xform, const SHORT* givenWidths,
                     const RECTS* opaque, UINT options) {
-  // Fonts GDI realised itself: GDI draws their runs as glyph bitmaps.
-  if (!FontBlockOf(constFont)) return kTextFailed;
+  // Engine fonts GDI realised itself: GDI draws their runs as glyph bitmaps.
+  if (!constFont || (!FontBlockOf(constFont) && (FontType(constFont) & kFontEngine))) return kTextFailed;
   FONTINFO* font = const_cast<FONTINFO*>(constFont);
   const int n = count < 0 ? -count : count;
   if (n > 0 && !string) return kTextFailed;
@@ -261,7 +275,7 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   std::vector<SHORT> widths(static_cast<size_t>(n));
   DWORD answer = kTextFailed;
   if (n > 0) {
-    ENGINESETFONTCONTEXT(font, 0);
+    if (FontType(font) & kFontEngine) ENGINESETFONTCONTEXT(font, 0);
     RunCodes(font, string, n, codes.data());
     if (givenWidths) {
       std::memcpy(widths.data(), givenWidths, sizeof(SHORT) * size_t(n));
@@ -276,9 +290,15 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   }
   if (count < 0) return answer;
 
+  // A font without bits offset carries the run's box in the transform's
+  // first four values, and no transform.
+  const bool givenBox = font->dfBitsOffset == 0;
+  RECTS box{};
+  if (givenBox && xform) std::memcpy(&box, xform, sizeof box);
+  if (givenBox) xform = nullptr;
   const int angle = xform ? xform->ftOrientation : 0;
   std::vector<LONG> positions(2 * size_t(n));
-  PlaceCharacters(font, x, y, angle, widths.data(), n, positions.data());
+  PlaceCharacters(font, x, y, angle, codes.data(), widths.data(), n, positions.data());
   // The box of each record's characters, from its own pen position.
   std::vector<RECT> boxes;
   RECT all{x, y, x, y};
@@ -286,9 +306,11 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   for (int first = 0; first < n || (n == 0 && boxes.empty()); first += kMaxRecordChars) {
     const int part = std::min(n - first, kMaxRecordChars);
     const POINT at = Along(x, y, angle, along);
-    const RECT box = TextBounds(dev, font, codes.data() + first, widths.data() + first, part, at.x, at.y, angle);
-    all = boxes.empty() ? box : Union(all, box);
-    boxes.push_back(box);
+    const RECT bounds = givenBox ? RECT{box.left, box.top, box.right, box.bottom}
+                                 : TextBounds(dev, font, codes.data() + first, widths.data() + first, part, at.x,
+                                              at.y, angle);
+    all = boxes.empty() ? bounds : Union(all, bounds);
+    boxes.push_back(bounds);
     for (int i = 0; i < part; ++i) along += widths[size_t(first + i)];
     if (n == 0) break;
   }
@@ -306,11 +328,14 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   if (colour != 0x00FFFFFF && dev->lpGui && GuiGetValue(kValBlackText, dev->lpGui)) colour = 0;
   RealizedBrush text = SolidBrush(colour);
   DWORD fontRef;
-  FontMode mode;
-  if (!RecordRunFont(dev, font, &fontRef, &mode)) return kTextFailed;
+  FontMode mode = kGlyphBitmaps;
+  BYTE* sent = nullptr;
+  if (FontBlockOf(font) ? !RecordRunFont(dev, font, &fontRef, &mode) : !RecordGdiGlyphSet(dev, font, &fontRef, &sent))
+    return kTextFailed;
   for (size_t k = 0; k < boxes.size(); ++k) {
     const int first = int(k) * kMaxRecordChars, part = std::min(n - first, kMaxRecordChars);
-    if (!WriteTextRecord(dev, font, boxes[k], fontRef, mode, positions, codes, first, part, &text, drawMode, runClip,
+    if (!WriteTextRecord(dev, font, boxes[k], fontRef, mode, sent, positions, codes, first, part, &text, drawMode,
+                         runClip,
                          angle, static_cast<const BYTE*>(string)))
       return kTextFailed;
   }

@@ -217,7 +217,9 @@ TEST_P(EncodingTest, TheWriterChoosesTheEncodingOfTheJobAndOperation) {
     EXPECT_EQ(PixelOf(bitmaps[0], 10, 0), 1u);
     EXPECT_EQ(PixelOf(bitmaps[0], 0, 0), 0u);
   }
-  if (c.kind == 3) EXPECT_EQ(PixelOf(bitmaps[0], 10, 0), 255u);
+  if (c.kind == 3) {
+    EXPECT_EQ(PixelOf(bitmaps[0], 10, 0), 255u);
+  }
   if (c.kind == 7) {
     // Rows of runs, each repeated row one byte: one piece is enough.
     EXPECT_EQ(bitmaps.size(), 1u);
