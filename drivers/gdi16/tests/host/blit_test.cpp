@@ -149,7 +149,8 @@ TEST_F(BlitTest, TheSameDibAtTheSamePlaceIsRecordedOnceAndANearCopyMisses) {
   EXPECT_EQ(mfp::test::ReadLinuxFile(png).substr(1, 3), "PNG");
   EXPECT_EQ(Dump({"--job", "1", "--quiet", "--bitmap", "999", png}).code, 2);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(blits[4 + i].bitmap, blits[i].bitmap);
-  const Record& copy = Bitmaps(s).at(blits[1].bitmap);
+  const auto records = Bitmaps(s);
+  const Record& copy = records.at(blits[1].bitmap);
   EXPECT_EQ(PixelOf(copy, 20, 150), 0xFF00FFu);
 }
 
@@ -250,7 +251,8 @@ TEST_F(BlitTest, MemoryBitmapsBlitAsTheirRectangleAndTinySolidSourcesAsFills) {
   EXPECT_TRUE(s.problems.empty()) << Problems(s);
   const auto blits = Blits(s);
   ASSERT_EQ(blits.size(), 2u);
-  const Record& part = Bitmaps(s).at(blits[0].bitmap);
+  const auto records = Bitmaps(s);
+  const Record& part = records.at(blits[0].bitmap);
   EXPECT_EQ(RecordAs<MetBitmap>(part).width, 30);
   EXPECT_EQ(RecordAs<MetBitmap>(part).height, -20);
   EXPECT_EQ(PixelOf(part, 0, 0), 0xFFFFFFu);
