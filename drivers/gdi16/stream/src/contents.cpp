@@ -220,9 +220,10 @@ void CheckContents(const Record& r, std::vector<Problem>& problems) {
       break;
     }
     case kMetText: {
+      // A run without characters draws nothing, whatever its fields say.
       const auto t = RecordAs<MetText>(r);
+      if (t.count == 0) break;
       if (t.flags != kTextWideCodes && t.flags != kTextFaceName) c.Add("has the flags 0x%X (1 or 4 expected)", t.flags);
-      if (t.count == 0) c.Add("holds no characters");
       if (t.font == 0) c.Add("names no font or glyph set");
       if (t.bounds[0] > t.bounds[2] || t.bounds[1] > t.bounds[3])
         c.Add("has the bounds %d,%d,%d,%d", t.bounds[0], t.bounds[1], t.bounds[2], t.bounds[3]);
