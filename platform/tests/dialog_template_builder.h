@@ -10,7 +10,7 @@
 
 namespace mfp::test {
 
-struct ItemSpec {
+struct DialogItem {
   std::string className;  // "button" ... as the byte code, else a class name
   int id;
   int x, y, cx, cy;
@@ -22,7 +22,7 @@ class TemplateBuilder {
  public:
   TemplateBuilder(std::string caption, int cx, int cy, DWORD style = WS_POPUP | WS_CAPTION | DS_SETFONT)
       : caption_(std::move(caption)), cx_(cx), cy_(cy), style_(style) {}
-  TemplateBuilder& Item(const ItemSpec& item) {
+  TemplateBuilder& Item(const DialogItem& item) {
     items_.push_back(item);
     return *this;
   }
@@ -42,7 +42,7 @@ class TemplateBuilder {
       Text(b, "MS Sans Serif");
     }
     static const char* const kCodes[] = {"button", "edit", "static", "listbox", "scrollbar", "combobox"};
-    for (const ItemSpec& i : items_) {
+    for (const DialogItem& i : items_) {
       U16(b, i.x);
       U16(b, i.y);
       U16(b, i.cx);
@@ -78,7 +78,7 @@ class TemplateBuilder {
   std::string caption_;
   int cx_, cy_;
   DWORD style_;
-  std::vector<ItemSpec> items_;
+  std::vector<DialogItem> items_;
 };
 
 }  // namespace mfp::test

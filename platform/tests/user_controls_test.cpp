@@ -16,8 +16,8 @@ using mfp::test::UserFixture;
 
 class ControlTest : public UserFixture {
  protected:
-  // A dialog with one item of each given spec.
-  HWND Dialog(const std::vector<mfp::test::ItemSpec>& items) {
+  // A dialog with one item of each given description.
+  HWND Dialog(const std::vector<mfp::test::DialogItem>& items) {
     TemplateBuilder b("controls", 200, 150);
     for (const auto& i : items) b.Item(i);
     bytes_ = b.Bytes();

@@ -23,24 +23,24 @@ std::string CaptureTarget(const std::string& value, DWORD jobId) {
   if (percent == std::string::npos) return value.size() < MAX_PATH ? value : "";
   if (value.find('%', percent + 1) != std::string::npos) return "";
   size_t i = percent + 1;
-  std::string spec = "%";
-  if (i < value.size() && value[i] == '0') spec += value[i++];
+  std::string format = "%";
+  if (i < value.size() && value[i] == '0') format += value[i++];
   size_t digits = 0;
   while (i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])) && digits < 3) {
-    spec += value[i++];
+    format += value[i++];
     ++digits;
   }
   if (digits > 2) return "";
   if (i < value.size() && value[i] == 'l') ++i;
   if (i >= value.size() || !std::strchr("udixX", value[i])) return "";
   const char conversion = value[i];
-  spec += 'l';
-  spec += conversion;
+  format += 'l';
+  format += conversion;
   char number[64];
   if (conversion == 'd' || conversion == 'i')
-    std::snprintf(number, sizeof number, spec.c_str(), static_cast<long>(static_cast<LONG>(jobId)));
+    std::snprintf(number, sizeof number, format.c_str(), static_cast<long>(static_cast<LONG>(jobId)));
   else
-    std::snprintf(number, sizeof number, spec.c_str(), static_cast<unsigned long>(jobId));
+    std::snprintf(number, sizeof number, format.c_str(), static_cast<unsigned long>(jobId));
   const std::string target = value.substr(0, percent) + number + value.substr(i + 1);
   return target.size() < MAX_PATH ? target : "";
 }

@@ -186,15 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Edit edit;
   edit.operation = static_cast<Operation>(control & 3);
-  std::string_view spec = zero == std::string_view::npos ? std::string_view() : rest.substr(zero + 1);
+  std::string_view fields = zero == std::string_view::npos ? std::string_view() : rest.substr(zero + 1);
   std::string parts[3];
   bool given[3] = {};
-  for (int i = 0; i < 3 && !spec.empty(); ++i) {
-    const size_t end = spec.find('\1');
-    parts[i] = std::string(spec.substr(0, end));
+  for (int i = 0; i < 3 && !fields.empty(); ++i) {
+    const size_t end = fields.find('\1');
+    parts[i] = std::string(fields.substr(0, end));
     parts[i].resize(std::strlen(parts[i].c_str()));  // the functions take C strings
     given[i] = true;
-    spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+    fields = end == std::string_view::npos ? std::string_view() : fields.substr(end + 1);
   }
   const std::vector<std::string> sections = document.SectionNames();
   edit.section = given[0] ? parts[0] : sections.empty() ? "S" : sections[(control >> 2) % sections.size()];
