@@ -54,10 +54,25 @@ endfunction()
 
 # mfp_add_tests(<name> SOURCES ... LIBS ...): one GoogleTest program per
 # folder; every case becomes its own CTest test so ctest -j spreads them.
+# A source in <code>/tests/unit or <code>/tests/integration sees the headers
+# of <code>/tests/helpers and <code>/tests/doubles by bare name.
 function(mfp_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES MFP_TEST_PIECE TRUE)
+  foreach(source IN LISTS ARG_SOURCES)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(source ${source} ABSOLUTE)
+    if(source MATCHES "^(.*/tests)/(unit|integration)/[^/]+$")
+      foreach(kind helpers doubles)
+        if(IS_DIRECTORY ${CMAKE_MATCH_1}/${kind})
+          target_include_directories(${name} PRIVATE ${CMAKE_MATCH_1}/${kind})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MFP_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -72,9 +87,14 @@ endfunction()
 # when it has one) in SOURCE, linked with LIBS. Its corpus is
 # tests/fuzz/corpus/<name without _fuzz>.
 # - MFP_FUZZ=ON: a libFuzzer program (the target "fuzz" builds them all);
-#   CTest replays the corpus with it (-runs=0).
+#   CTest replays the corpus with it (-runs=0). Built with clang:
+#     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DMFP_FUZZ=ON
+#     cmake --build build-fuzz --target fuzz
+#     build-fuzz/bin/xpi_reader_fuzz -max_total_time=60 NEW tests/fuzz/corpus/xpi_reader
+#   (NEW: a folder for the inputs the run finds; the corpus folder holds the
+#   seeds and the inputs that once failed).
 # - otherwise: the same entry behind the project's replay driver
-#   (tests/fuzz/replay_main.cpp), and a CTest test FuzzCorpus.<name> that
+#   (tests/fuzz/support/replay_main.cpp), and a CTest test FuzzCorpus.<name> that
 #   feeds it every file of the corpus, so a fault once found cannot come
 #   back unnoticed and the target keeps compiling.
 function(mfp_add_fuzz name)
@@ -87,7 +107,7 @@ function(mfp_add_fuzz name)
     add_dependencies(fuzz ${name})
     add_test(NAME FuzzCorpus.${name} COMMAND ${name} -runs=0 ${corpus})
   else()
-    add_executable(${name} ${ARG_SOURCE} ${ARG_FILES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    add_executable(${name} ${ARG_SOURCE} ${ARG_FILES} ${CMAKE_SOURCE_DIR}/tests/fuzz/support/replay_main.cpp)
     add_test(NAME FuzzCorpus.${name} COMMAND ${name} ${corpus})
   endif()
   set_target_properties(${name} PROPERTIES MFP_TEST_PIECE TRUE)
@@ -95,6 +115,6 @@ function(mfp_add_fuzz name)
   # Callbacks a host answers (the scanner source finds DSM_Entry in the
   # process) come from the program itself.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz ${ARG_INCLUDES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/support ${ARG_INCLUDES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} mfpplatform)
 endfunction()

@@ -1,6 +1,6 @@
 // Known rasters through each module and back through the dump tool's
 // decoder, pixel for pixel; planes also decoded by jbigkit's own jbgtopbm.
-#include "../../../platform/tests/program_run.h"
+#include "../../../../platform/tests/helpers/program_run.h"
 #include "jobstream.h"
 #include "ocm_test_support.h"
 

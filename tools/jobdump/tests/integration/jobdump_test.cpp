@@ -21,7 +21,7 @@ extern "C" {
 #include <jbig.h>
 }
 
-#include "../../../platform/tests/test_support.h"
+#include "../../../../platform/tests/helpers/test_support.h"
 #include "imodriver/module_driver.h"
 #include "jobstream.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "../user/remote_protocol.h"
+#include "../../user/remote_protocol.h"
 #include "user_test_support.h"
 #include "win/system.h"
 

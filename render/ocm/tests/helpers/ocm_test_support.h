@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/tests/test_support.h"
+#include "../../../../platform/tests/helpers/test_support.h"
 #include "imodriver/module_driver.h"
 #include "ui16/ocm_data.h"
 #include "win/paths.h"
