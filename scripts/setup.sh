@@ -66,3 +66,7 @@ unpack_peer() {
 }
 mkdir -p "$cache"
 unpack_peer lprng
+# lpd reads its configuration from /etc/lprng only; the tests and the main
+# job bind a folder of their own over it in a mount namespace of lpd's, so
+# the (empty) folder must exist as the place to bind onto.
+$SUDO mkdir -p /etc/lprng
