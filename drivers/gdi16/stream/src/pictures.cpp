@@ -66,6 +66,62 @@ bool DecodeRuns(const std::vector<uint8_t>& data, Picture* p, std::string* why) 
   return true;
 }
 
+// Run-length DIB data (kind 2: 8 bits, kind 1: 4 bits), drawn as GDI draws
+// it: rows bottom first (a negative height: top first), runs of one index
+// (4 bits: two alternating), escapes for the end of a row, the end of the
+// bitmap, a move and absolute pixels. Pixels the codes skip stay white, as
+// the paper under the image; pixels past a row's end are dropped.
+bool DecodeDibRuns(const std::vector<uint8_t>& data, bool fourBit, const uint8_t* palette, uint16_t entries,
+                   bool topFirst, Picture* p, std::string* why) {
+  std::fill(p->rgb.begin(), p->rgb.end(), uint8_t(0xFF));
+  const size_t w = size_t(p->width), h = size_t(p->height);
+  size_t x = 0, row = 0, at = 0;
+  auto put = [&](uint8_t index) {
+    if (index >= entries) return false;
+    if (x < w && row < h) {
+      const uint8_t* e = palette + 4 * size_t(index);
+      Put(p, x, topFirst ? row : h - 1 - row, e[0], e[1], e[2]);
+    }
+    ++x;
+    return true;
+  };
+  auto bad = [&](uint8_t index) { return *why = "a pixel names palette entry " + std::to_string(index), false; };
+  while (true) {
+    if (data.size() - at < 2) return *why = "its codes end without the end-of-bitmap code", false;
+    const uint8_t count = data[at], code = data[at + 1];
+    at += 2;
+    if (count != 0) {
+      for (unsigned i = 0; i < count; ++i) {
+        const uint8_t index = fourBit ? uint8_t(i % 2 ? code & 0x0F : code >> 4) : code;
+        if (!put(index)) return bad(index);
+      }
+      continue;
+    }
+    if (code == 0) {  // end of row
+      x = 0, ++row;
+      continue;
+    }
+    if (code == 1) break;  // end of bitmap
+    if (code == 2) {       // move right and up
+      if (data.size() - at < 2) return *why = "a move runs past the data", false;
+      x += data[at], row += data[at + 1];
+      at += 2;
+      continue;
+    }
+    const size_t bytes = fourBit ? (size_t(code) + 1) / 2 : code;
+    const size_t padded = (bytes + 1) / 2 * 2;
+    if (data.size() - at < padded) return *why = "absolute pixels run past the data", false;
+    for (unsigned i = 0; i < code; ++i) {
+      const uint8_t byte = data[at + (fourBit ? i / 2 : i)];
+      const uint8_t index = fourBit ? uint8_t(i % 2 ? byte & 0x0F : byte >> 4) : byte;
+      if (!put(index)) return bad(index);
+    }
+    at += padded;
+  }
+  if (at != data.size()) return *why = "bytes follow its end-of-bitmap code", false;
+  return true;
+}
+
 unsigned MaskShift(uint32_t mask) {
   unsigned s = 0;
   while (mask && !(mask & 1)) mask >>= 1, ++s;
@@ -87,7 +143,6 @@ bool BitmapPicture(const Stream& s, size_t index, Picture* out, std::string* why
     return *why = "no bitmap record there", false;
   const Record& r = s.records[index];
   const MetBitmap b = RecordAs<MetBitmap>(r);
-  if (b.kind == 1 || b.kind == 2) return *why = "run-length data of the application is not decoded", false;
   if (b.width <= 0 || b.height == 0 || b.width > 65535 || b.height > 65535 || b.height < -65535)
     return *why = "its size is out of range", false;
   std::vector<uint8_t> data;
@@ -96,6 +151,8 @@ bool BitmapPicture(const Stream& s, size_t index, Picture* out, std::string* why
   out->height = b.height < 0 ? -b.height : b.height;
   out->rgb.assign(size_t(out->width) * size_t(out->height) * 3, 0);
   if (b.kind == 7) return DecodeRuns(data, out, why);
+  if (b.kind == 1 || b.kind == 2)
+    return DecodeDibRuns(data, b.kind == 1, r.bytes + kBitmapFixed, b.paletteCount, b.height < 0, out, why);
   const unsigned bpp = b.kind == 3 ? 8 : b.bitsPerPixel;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     return *why = "it has " + std::to_string(bpp) + " bits per pixel", false;
@@ -142,9 +199,8 @@ void CheckBitmaps(const Stream& s, std::vector<Problem>& problems) {
     const Record& r = s.records[i];
     if (r.baseType() != kMetBitmap || r.type == kMetBitmapMore) continue;
     const MetBitmap b = RecordAs<MetBitmap>(r);
-    // Run-length data is the application's; a bitmap without pixels has no
-    // rows to decode.
-    if (b.kind == 1 || b.kind == 2 || b.width <= 0 || b.height == 0) continue;
+    // A bitmap without pixels has no rows to decode.
+    if (b.width <= 0 || b.height == 0) continue;
     Picture picture;
     std::string why;
     // A record whose size does not match its rows is the framing's problem.

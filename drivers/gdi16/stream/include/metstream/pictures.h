@@ -17,9 +17,10 @@ struct Picture {
 };
 
 // The bitmap record `index` of the stream (with the pieces that continue
-// it) decoded: kinds 0 (1, 4, 8, 16 and 24 bits), 3, 4 and 7. False with
-// the reason for data that does not decode to the header's size, or for a
-// kind that is copied as the application gave it (run-length DIBs).
+// it) decoded: kinds 0 (1, 4, 8, 16 and 24 bits), 1 and 2 (the
+// application's 4- and 8-bit run-length data; pixels its codes skip stay
+// white), 3, 4 and 7. False with the reason for data that does not decode
+// to the header's size or runs past the record.
 bool BitmapPicture(const Stream& stream, size_t index, Picture* out, std::string* why);
 
 // The glyphs of glyph set `id` sent in the page that holds record `from`
