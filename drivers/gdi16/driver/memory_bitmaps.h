@@ -1,8 +1,9 @@
 // The device's memory bitmaps: GDI's 1-bit bitmaps and the device's 24-bit
 // colour bitmaps (three planes of bytes: blue, green, red per pixel). Their
 // drawing is the DIB engine's, which reads both formats exactly; this file
-// moves pixels between them and DIBs (DEVICEBITMAPBITS). Every row and
-// column walked is bounded by both the bitmap and the DIB.
+// moves pixels between them and DIBs (DEVICEBITMAPBITS) through filter
+// chains (row_filters.h). Every row and column walked is bounded by both
+// the bitmap and the DIB.
 #pragma once
 
 #include "pdevice.h"

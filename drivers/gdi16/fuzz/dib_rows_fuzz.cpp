@@ -2,16 +2,26 @@
 // is a BITMAPINFO followed by bits; whatever the header says, opening the
 // DIB and walking every row of a rectangle of it reads only the image the
 // header describes (the bits handed over are that large, as GDI's are), and
-// run-length data only up to its stated size.
+// run-length data only up to its stated size; the same rectangle walked
+// through a filter chain reads the same rows.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "dib_rows.h"
+#include "row_filters.h"
 
 namespace {
 volatile unsigned g_sink;
+
+// Touches every byte handed to it.
+WORD Sum(const BYTE* rows, LONG step, DWORD length, DWORD count, imgdrv::FilterSlot* slot) {
+  auto* sum = static_cast<unsigned*>(slot->context);
+  for (DWORD i = 0; i < count; ++i)
+    for (DWORD b = 0; b < length; ++b) *sum += rows[ptrdiff_t(step) * ptrdiff_t(i) + ptrdiff_t(b)];
+  return 1;
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < sizeof(BITMAPINFOHEADER) + 16) return 0;
@@ -50,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   DWORD colour;
   sum += imgdrv::SolidColour(src, r, &colour) + imgdrv::RgbBlackWhite(src, r);
+  std::vector<BYTE> buffer(imgdrv::PaddedRow(dib.width, 32) + 8);
+  imgdrv::FilterSlot chain[] = {{Sum, &sum}, {}};
+  sum += imgdrv::ConvertScanlines(nullptr, bi, bits.data(), want, buffer.data(), DWORD(buffer.size()), chain);
   g_sink = sum;
   return 0;
 }

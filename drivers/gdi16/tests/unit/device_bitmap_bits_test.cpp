@@ -82,6 +82,31 @@ TEST_F(DeviceBitmapBitsTest, MonochromeBitmapsTakeTheDrawModesColoursOnTheWayOut
   EXPECT_EQ(colour.bits[3 * 4 + 2], 0xFF);  // pixel 4 is a 0: the text colour, red
 }
 
+TEST_F(DeviceBitmapBitsTest, PartialScansLandOnTheirRowsAndWiderBitmapsKeepTheirPixels) {
+  GDIBITMAP bitmap = Bitmap(4, 4, 24);
+  DibBuf in = Dib(4, 4, 4);  // bottom-up; palette entry k is blue k
+  for (int k = 0; k < 16; ++k) in.info[sizeof(BITMAPINFOHEADER) + 4 * size_t(k)] = uint8_t(k);
+  for (size_t m = 0; m < 4; ++m) std::memset(in.bits.data() + 4 * m, int(0x11 * (m + 1)), 2);
+  // Scans 1 and 2 in memory are the bitmap's rows 2 and 1.
+  EXPECT_EQ(DEVICEBITMAPBITS(&bitmap, FALSE, 1, 2, in.bits.data(), in.Info(), nullptr, nullptr), 2);
+  const size_t row = bitmap.bmWidthPlanes;
+  EXPECT_EQ(pixels_[0], 0);
+  EXPECT_EQ(pixels_[row], 3);
+  EXPECT_EQ(pixels_[2 * row + 9], 2);
+  EXPECT_EQ(pixels_[3 * row], 0);
+
+  GDIBITMAP mono = Bitmap(12, 1, 1);
+  pixels_[0] = 0xFF;
+  DibBuf narrow = Dib(4, 1, 1);
+  narrow.bits[0] = 0x5F;  // four pixels 0101, then bits that are no pixels
+  EXPECT_EQ(DEVICEBITMAPBITS(&mono, FALSE, 0, 1, narrow.bits.data(), narrow.Info(), nullptr, nullptr), 1);
+  EXPECT_EQ(pixels_[0], 0x5F);  // the bitmap's own pixels right of the DIB's kept
+  pixels_[0] = 0x5A;
+  DibBuf out = Dib(4, 1, 1);
+  EXPECT_EQ(DEVICEBITMAPBITS(&mono, TRUE, 0, 1, out.bits.data(), out.Info(), nullptr, nullptr), 1);
+  EXPECT_EQ(out.bits[0], 0x50);  // no bits past the DIB's width
+}
+
 TEST_F(DeviceBitmapBitsTest, RefusedFormatsAreLeftToGdiAndNullBitsOnlySize) {
   GDIBITMAP bitmap = Bitmap(8, 8, 24);
   struct Case {
