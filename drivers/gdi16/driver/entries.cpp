@@ -9,6 +9,7 @@
 #include "device.h"
 #include "pens_brushes.h"
 #include "blits.h"
+#include "glyph_tables.h"
 #include "memory_bitmaps.h"
 #include "text.h"
 #include "ui16/trace.h"
@@ -79,6 +80,10 @@ DWORD EXTTEXTOUT(LPVOID dev, INT x, INT y, const RECTS* clip, const void* string
     case kMemoryBitmap:
       return DMEXTTEXTOUT(Bitmap(dev), x, y, clip, string, count, font, drawMode, xform, widths, opaque, options);
     case kOwnDevice:
+      if (IsGlyphTableRun(font, options))
+        return RecordGlyphTableRun(static_cast<PDEVICE*>(dev), x, y, clip, string, count,
+                                   reinterpret_cast<const GlyphTableFont*>(font), drawMode, xform, widths, opaque,
+                                   options);
       return RecordTextRun(static_cast<PDEVICE*>(dev), x, y, clip, string, count, font, drawMode, xform, widths,
                            opaque, options);
     default: return DDI_TEXT_FAILED;

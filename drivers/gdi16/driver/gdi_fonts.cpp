@@ -25,16 +25,6 @@ WORD Word(const BYTE* at) {
   return v;
 }
 
-BOOL WriteGlyph(PDEVICE* dev, WORD code, DWORD setId, LONG width, LONG height, const std::vector<BYTE>& bits) {
-  MetGlyph head{};
-  head.hdr = {kMetGlyph, 0, DWORD(kGlyphFixed + bits.size())};
-  head.code = code;
-  head.glyphSet = setId;
-  head.width = width, head.height = height;
-  return WriteRecordData(dev, &head, sizeof head) &&
-         (bits.empty() || WriteRecordData(dev, bits.data(), DWORD(bits.size())));
-}
-
 }  // namespace
 
 bool IsRasterFont(const FONTINFO* font) { return !(FontType(font) & kFontEngine) && font->dfBitsOffset != 0; }
@@ -86,9 +76,25 @@ void FreeGlyphSetCache(PDEVICE* dev) {
   dev->lpFontCache = nullptr;
 }
 
+BOOL WriteGlyphRecord(PDEVICE* dev, WORD code, DWORD setId, LONG width, LONG height, LONG originX, LONG originY,
+                      const std::vector<BYTE>& bits) {
+  MetGlyph head{};
+  head.hdr = {kMetGlyph, 0, DWORD(kGlyphFixed + bits.size())};
+  head.code = code;
+  head.glyphSet = setId;
+  head.width = width, head.height = height;
+  head.originX = originX, head.originY = originY;
+  return WriteRecordData(dev, &head, sizeof head) &&
+         (bits.empty() || WriteRecordData(dev, bits.data(), DWORD(bits.size())));
+}
+
 BOOL RecordGdiGlyphSet(PDEVICE* dev, const FONTINFO* font, DWORD* id, BYTE** sent) {
+  return RecordCachedGlyphSet(dev, font, Crc32Huge(font, kFontKeyBytes, 0xFFFFFFFFu), IsRasterFont(font) ? 4 : 16, id,
+                              sent);
+}
+
+BOOL RecordCachedGlyphSet(PDEVICE* dev, const void* font, DWORD key, DWORD kind, DWORD* id, BYTE** sent) {
   *sent = nullptr;
-  const DWORD key = Crc32Huge(font, kFontKeyBytes, 0xFFFFFFFFu);
   GlyphSetCache* cache = CacheOfFonts(dev);
   if (cache) {
     for (const GlyphSetSlot* slot : cache->slots) {
@@ -102,7 +108,7 @@ BOOL RecordGdiGlyphSet(PDEVICE* dev, const FONTINFO* font, DWORD* id, BYTE** sen
   MetGlyphSet header{};
   header.hdr = {kMetGlyphSet, 0, kGlyphSetSize};
   header.id = NextRecordId(dev);
-  header.kind = IsRasterFont(font) ? 4 : 16;
+  header.kind = kind;
   *id = header.id;
   if (cache) {
     GlyphSetSlot*& slot = cache->slots[cache->index];
@@ -156,7 +162,7 @@ BOOL SendRasterGlyphs(PDEVICE* dev, const FONTINFO* font, DWORD setId, BYTE* pag
       if (width % 8)
         for (LONG y = 0; y < height; ++y) bits[stride * size_t(y) + rowBytes - 1] &= BYTE(0xFF << (8 - width % 8));
     }
-    if (!WriteGlyph(dev, codes[i], setId, width, height, bits)) return FALSE;
+    if (!WriteGlyphRecord(dev, codes[i], setId, width, height, 0, 0, bits)) return FALSE;
     sent[code / 8] |= BYTE(1u << (code % 8));
   }
   return TRUE;

@@ -9,6 +9,8 @@
 // fall on the default character each have their glyph).
 #pragma once
 
+#include <vector>
+
 #include "metstream/records.h"
 #include "pdevice.h"
 #include "win/ddi.h"
@@ -48,6 +50,12 @@ void FreeGlyphSetCache(PDEVICE* dev);
 // page has of it (null without a cache slot: a new set each run). 1, or 0
 // when a write failed.
 BOOL RecordGdiGlyphSet(PDEVICE* dev, const FONTINFO* font, DWORD* id, BYTE** sent);
+// The same for any font the cache knows by its address and `key`, its
+// header of glyph kind `kind`.
+BOOL RecordCachedGlyphSet(PDEVICE* dev, const void* font, DWORD key, DWORD kind, DWORD* id, BYTE** sent);
+// One MetGlyph: the header and the glyph's rows (1 bit, padded to 4 bytes).
+BOOL WriteGlyphRecord(PDEVICE* dev, WORD code, DWORD setId, LONG width, LONG height, LONG originX, LONG originY,
+                      const std::vector<BYTE>& bits);
 // Each glyph of the run whose bit is clear as a MetGlyph (a width of 0: a
 // blank 1x1 bitmap). 1, or 0 when a write failed.
 BOOL SendRasterGlyphs(PDEVICE* dev, const FONTINFO* font, DWORD setId, BYTE* sent, int n, const WORD* codes);

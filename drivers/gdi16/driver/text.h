@@ -58,6 +58,16 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
                     const FONTINFO* font, DRAWMODE* drawMode, const TEXTXFORM* xform, const SHORT* widths,
                     const RECTS* opaque, UINT options);
 
+// Whether a run of `count` characters (negative: its extent only) is
+// recorded: 0 to go on, else the run's answer (no string, a page that could
+// not begin, output that is skipped).
+DWORD AdmitTextRun(PDEVICE* dev, const void* string, int count);
+// A solid brush of the colour (text and opaque fills).
+RealizedBrush SolidTextBrush(DWORD colour);
+// The colour a run's text is drawn in: the draw mode's, or black when the
+// settings ask for black text and it is not white.
+DWORD TextColourOf(const PDEVICE* dev, const DRAWMODE* drawMode);
+
 // The run's codes as 16-bit values (16-bit fonts: as given; else each byte).
 void RunCodes(const FONTINFO* font, const void* string, int n, WORD* codes);
 // n advance widths of the codes.

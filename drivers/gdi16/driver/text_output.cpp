@@ -84,13 +84,6 @@ RECT Union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
-RealizedBrush SolidBrush(DWORD colour) {
-  RealizedBrush brush{};
-  brush.style = BS_SOLID;
-  brush.colour = colour & 0x00FFFFFF;
-  return brush;
-}
-
 // Underline or strike-out (offset p from the cell top, thickness t) over
 // the run's width W.
 BOOL RecordTextLine(PDEVICE* dev, RealizedBrush* brush, const DRAWMODE* drawMode, const void* clip, LONG x, LONG y,
@@ -150,6 +143,29 @@ BOOL WriteTextRecord(PDEVICE* dev, FONTINFO* font, const RECT& bounds, DWORD fon
 }
 
 }  // namespace
+
+DWORD AdmitTextRun(PDEVICE* dev, const void* string, int count) {
+  if (count != 0 && !string) return kTextFailed;
+  if (count < 0) return 0;  // the extent alone
+  switch (AdmitOutput(dev)) {
+    case kFailOutput: return kTextFailed;
+    case kSkipOutput: return 1;  // nothing is recorded, nothing is lost
+    default: return 0;
+  }
+}
+
+RealizedBrush SolidTextBrush(DWORD colour) {
+  RealizedBrush brush{};
+  brush.style = BS_SOLID;
+  brush.colour = colour & 0x00FFFFFF;
+  return brush;
+}
+
+DWORD TextColourOf(const PDEVICE* dev, const DRAWMODE* drawMode) {
+  const DWORD colour = drawMode ? drawMode->TextColor & 0x00FFFFFF : 0;
+  if (colour != 0x00FFFFFF && dev->lpGui && GuiGetValue(kValBlackText, dev->lpGui)) return 0;
+  return colour;
+}
 
 void RunCodes(const FONTINFO* font, const void* string, int n, WORD* codes) {
   const BYTE* bytes = static_cast<const BYTE*>(string);
@@ -250,14 +266,7 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   if (!constFont || (!FontBlockOf(constFont) && (FontType(constFont) & kFontEngine))) return kTextFailed;
   FONTINFO* font = const_cast<FONTINFO*>(constFont);
   const int n = count < 0 ? -count : count;
-  if (n > 0 && !string) return kTextFailed;
-  if (count >= 0) {
-    switch (AdmitOutput(dev)) {
-      case kFailOutput: return kTextFailed;
-      case kSkipOutput: return 1;  // nothing is recorded, nothing is lost
-      default: break;
-    }
-  }
+  if (const DWORD answer = AdmitTextRun(dev, string, count)) return answer;
   RECTS clipped;
   const RECTS* runClip = clip;
   if ((options & ETO_CLIPPED) && opaque) {
@@ -316,7 +325,7 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   }
 
   if ((options & ETO_OPAQUE) || (drawMode && drawMode->bkMode == OPAQUE && n > 0)) {
-    RealizedBrush background = SolidBrush(drawMode ? drawMode->bkColor : 0x00FFFFFF);
+    RealizedBrush background = SolidTextBrush(drawMode ? drawMode->bkColor : 0x00FFFFFF);
     const RECT r = (options & ETO_OPAQUE) && opaque ? RECT{opaque->left, opaque->top, opaque->right, opaque->bottom}
                                                     : all;
     if (!RecordFillRect(dev, nullptr, &background, drawMode, runClip, r.left, r.top, r.right, r.bottom))
@@ -324,9 +333,7 @@ DWORD RecordTextRun(PDEVICE* dev, LONG x, LONG y, const RECTS* clip, const void*
   }
   if (n == 0) return 1;  // nothing but the opaque rectangle (if any) to draw
 
-  DWORD colour = drawMode ? drawMode->TextColor & 0x00FFFFFF : 0;
-  if (colour != 0x00FFFFFF && dev->lpGui && GuiGetValue(kValBlackText, dev->lpGui)) colour = 0;
-  RealizedBrush text = SolidBrush(colour);
+  RealizedBrush text = SolidTextBrush(TextColourOf(dev, drawMode));
   DWORD fontRef;
   FontMode mode = kGlyphBitmaps;
   BYTE* sent = nullptr;
