@@ -3,13 +3,15 @@
 // own).
 //
 // These entries hand GDI's memory bitmaps to the DIB engine (and
-// DEVICEBITMAPBITS to memory_bitmaps.h). On the driver's own device text,
+// DEVICEBITMAPBITS to memory_bitmaps.h), but for the fills, copies and
+// pixels the device draws on its colour bitmaps itself (memory_bitmap_draw.h). On the driver's own device text,
 // blits, DIBs and pixels are recorded (text.h, blits.h). An argument that is
 // neither answers the entry's failure value.
 #include "device.h"
 #include "pens_brushes.h"
 #include "blits.h"
 #include "glyph_tables.h"
+#include "memory_bitmap_draw.h"
 #include "memory_bitmaps.h"
 #include "text.h"
 #include "ui16/trace.h"
@@ -41,9 +43,13 @@ INT WEP(INT) { return 1; }
 BOOL BITBLT(LPVOID dst, INT dstX, INT dstY, LPVOID src, INT srcX, INT srcY, INT width, INT height, DWORD rop,
             LPVOID brush, LPDRAWMODE drawMode) {
   switch (CheckPdevice(dst)) {
-    case kMemoryBitmap:
+    case kMemoryBitmap: {
+      const INT drawn = BltMemoryBitmap(Bitmap(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width,
+                                        height, rop, static_cast<const RealizedBrush*>(brush), drawMode);
+      if (drawn >= 0) return drawn;
       return DMBITBLT(Bitmap(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width, height, rop,
                       EnginePart(brush), drawMode);
+    }
     case kOwnDevice:
       return RecordBitBlt(static_cast<PDEVICE*>(dst), dstX, dstY, static_cast<const GDIBITMAP*>(src), srcX, srcY, width,
                           height, rop, static_cast<RealizedBrush*>(brush), drawMode);
@@ -67,7 +73,11 @@ INT ENUMDFONTS(LPVOID dev, LPCSTR face, FONTENUMPROC callback, LPARAM data) {
 
 DWORD PIXEL(LPVOID dev, INT x, INT y, DWORD physColor, LPDRAWMODE drawMode) {
   switch (CheckPdevice(dev)) {
-    case kMemoryBitmap: return DMPIXEL(Bitmap(dev), x, y, physColor, drawMode);
+    case kMemoryBitmap: {
+      bool handled;
+      const DWORD answer = PixelMemoryBitmap(Bitmap(dev), x, y, physColor, drawMode, &handled);
+      return handled ? answer : DMPIXEL(Bitmap(dev), x, y, physColor, drawMode);
+    }
     case kOwnDevice: return RecordPixel(static_cast<PDEVICE*>(dev), x, y, physColor, drawMode);
     default: return DDI_PIXEL_FAILED;
   }

@@ -1,0 +1,119 @@
+// The device's own fills, copies and pixels on its colour memory bitmaps:
+// each BITBLT the driver draws itself leaves the bitmap byte for byte as
+// the DIB engine would have drawn it; other operations still reach the
+// engine; a copy onto the same bitmap one row down moves every row; PIXEL
+// sets and reads the device's colour bytes.
+#include <cstring>
+#include <functional>
+
+#include "drawing_fixture.h"
+#include "memory_bitmap_draw.h"
+#include "pens_brushes.h"
+#include "win/dibengine.h"
+
+namespace imgdrv::test {
+namespace {
+
+constexpr int kW = 19, kH = 11;
+
+class MemoryBitmapDrawTest : public DrawingFixture {
+ protected:
+  struct Target {
+    std::shared_ptr<mfp::gdi::Bitmap> bitmap;
+    GDIBITMAP header{};
+    BYTE* bytes() const { return header.bmBits; }
+    size_t size() const { return size_t(header.bmWidthBytes) * header.bmPlanes * size_t(header.bmHeight); }
+  };
+  // A bitmap in the device's colour format (or 1 bit) with bytes that
+  // differ from place to place.
+  static Target Make(bool mono = false) {
+    Target t;
+    t.bitmap = mfp::gdi::Bitmap::Create(kW, kH, mono ? 1 : 24);
+    mfp::gdi::DescribeBitmap(t.bitmap->surface(), nullptr, &t.header);
+    if (!mono) t.header.bmPlanes = 3, t.header.bmBitsPixel = 8, t.header.bmWidthBytes = t.bitmap->surface().stride / 3;
+    for (size_t i = 0; i < t.size(); ++i) t.bytes()[i] = BYTE(i * 7 + i / 13);
+    return t;
+  }
+  Realised BrushFor(Target& t, WORD style, COLORREF colour, WORD hatch = 0) {
+    DDILOGBRUSH brush{};
+    brush.lbStyle = style;
+    brush.lbColor = colour;
+    brush.lbHatch = hatch;
+    brush.lbBkColor = RGB(255, 255, 255);
+    const POINTS origin{3, 1};
+    return Realise(OBJ_BRUSH, &brush, &origin, &t.header);
+  }
+};
+
+TEST_F(MemoryBitmapDrawTest, TheDevicesOwnBlitsLeaveWhatTheDibEngineWould) {
+  DRAWMODE mode{};
+  mode.Rop2 = R2_COPYPEN;
+  mode.TextColor = mode.LTextColor = 0x0000FF;  // red
+  mode.bkColor = mode.LbkColor = 0x00FF00;
+  struct Case {
+    const char* name;
+    DWORD rop;
+    int source;  // 0 none, 1 a colour bitmap, 2 a 1-bit bitmap
+    WORD brushStyle, hatch;
+  };
+  const Case cases[] = {
+      {"whiteness", WHITENESS, 0, BS_SOLID, 0},
+      {"blackness", BLACKNESS, 0, BS_SOLID, 0},
+      {"a solid pattern", PATCOPY, 0, BS_SOLID, 0},
+      {"a hatched pattern (the engine's)", PATCOPY, 0, BS_HATCHED, HS_DIAGCROSS},
+      {"a colour source", SRCCOPY, 1, BS_SOLID, 0},
+      {"a one-bit source", SRCCOPY, 2, BS_SOLID, 0},
+      {"an inverting source (the engine's)", SRCINVERT, 1, BS_SOLID, 0},
+  };
+  for (const Case& c : cases) {
+    Target mine = Make(), engine = Make(), colour = Make(), mono = Make(true);
+    std::memset(colour.bytes(), 0x3C, colour.size() / 2);
+    Realised brush = BrushFor(mine, c.brushStyle, RGB(10, 120, 240), c.hatch);
+    ASSERT_NE(brush.get(), nullptr) << c.name;
+    const GDIBITMAP* src = c.source == 1 ? &colour.header : c.source == 2 ? &mono.header : nullptr;
+    // Partly outside the bitmap: cut like the engine cuts.
+    EXPECT_EQ(BITBLT(&mine.header, -2, 3, const_cast<GDIBITMAP*>(src), 1, 2, 15, 20, c.rop, brush.get(), &mode), 1)
+        << c.name;
+    EXPECT_EQ(DMBITBLT(&engine.header, -2, 3, src, 1, 2, 15, 20, c.rop, GetEngineBrush(brush.get()), &mode), 1)
+        << c.name;
+    EXPECT_EQ(0, std::memcmp(mine.bytes(), engine.bytes(), mine.size())) << c.name;
+  }
+  // What the device leaves to the engine.
+  Target t = Make();
+  Realised hatch = BrushFor(t, BS_HATCHED, RGB(1, 2, 3), HS_CROSS);
+  EXPECT_EQ(BltMemoryBitmap(&t.header, 0, 0, &t.header, 0, 0, 4, 4, SRCINVERT, nullptr, &mode), -1);
+  EXPECT_EQ(BltMemoryBitmap(&t.header, 0, 0, nullptr, 0, 0, 4, 4, PATCOPY,
+                            static_cast<const RealizedBrush*>(hatch.get()), &mode),
+            -1);
+}
+
+TEST_F(MemoryBitmapDrawTest, ACopyOntoItselfOneRowDownMovesEveryRow) {
+  Target t = Make();
+  const size_t row = size_t(t.header.bmWidthBytes) * 3;
+  std::vector<BYTE> before(t.bytes(), t.bytes() + t.size());
+  EXPECT_EQ(BITBLT(&t.header, 0, 1, &t.header, 0, 0, kW, kH - 1, SRCCOPY, nullptr, nullptr), 1);
+  for (int y = 1; y < kH; ++y)
+    EXPECT_EQ(0, std::memcmp(t.bytes() + row * size_t(y), before.data() + row * size_t(y - 1), 3 * kW)) << y;
+  // And up again, the rows from the first on.
+  EXPECT_EQ(BITBLT(&t.header, 0, 0, &t.header, 0, 1, kW, kH - 1, SRCCOPY, nullptr, nullptr), 1);
+  EXPECT_EQ(0, std::memcmp(t.bytes(), before.data(), row * size_t(kH - 1)));
+}
+
+TEST_F(MemoryBitmapDrawTest, PixelsAreTheDevicesColourBytes) {
+  Target t = Make();
+  DRAWMODE mode{};
+  mode.Rop2 = R2_COPYPEN;
+  EXPECT_EQ(PIXEL(&t.header, 4, 2, 0x00FF8040, &mode), 1u);
+  const BYTE* at = t.bytes() + size_t(t.header.bmWidthBytes) * 3 * 2 + 12;
+  EXPECT_EQ(at[0], 0xFF);
+  EXPECT_EQ(at[1], 0x80);
+  EXPECT_EQ(at[2], 0x40);
+  EXPECT_EQ(PIXEL(&t.header, 4, 2, 0, nullptr), 0x00FF8040u);
+  // Another raw operation is the engine's: XOR with itself gives black.
+  mode.Rop2 = R2_XORPEN;
+  PIXEL(&t.header, 4, 2, 0x00FF8040, &mode);
+  EXPECT_EQ(PIXEL(&t.header, 4, 2, 0, nullptr), 0u);
+}
+
+}  // namespace
+}  // namespace imgdrv::test
