@@ -8,6 +8,7 @@
 #include "dib_rows.h"
 #include "metstream/records.h"
 #include "record_stream.h"
+#include "row_filters.h"
 #include "win/module.h"
 
 namespace imgdrv {
@@ -19,6 +20,32 @@ using namespace metstream;
 constexpr size_t kMaxCachedBytes = size_t(8) << 20;
 // A piece of a kind 7 bitmap: at most this many bytes, or one row more.
 constexpr size_t kPieceSize = 0xFFFF;
+
+// Runs a test filter over a DIB's rectangle (rows from its top) or a memory
+// bitmap's: its answer.
+WORD TestRows(const DibSource* dib, const GDIBITMAP* bitmap, const RowRect& r, RowFilter test, ConvertContext* c) {
+  FilterSlot chain[] = {{test, c}, {}};
+  std::vector<BYTE> buffer(PaddedRow(r.width, 32) + 4);  // shifted rows, which no test reads
+  if (dib) return ReadDibRows(nullptr, *dib, MemoryRect(*dib, r), buffer.data(), DWORD(buffer.size()), chain);
+  const RECT rect{r.left, r.top, r.left + r.width, r.top + r.height};
+  return ReadBitmapRows(nullptr, bitmap, &rect, buffer.data(), DWORD(buffer.size()), chain);
+}
+
+// Every pixel of a 24-bit rectangle black or white.
+bool BlackWhite(const DibSource* dib, const GDIBITMAP* bitmap, const RowRect& r) {
+  ConvertContext c;
+  return !r.empty() && TestRows(dib, bitmap, r, RgbBlackWhiteTest, &c) != 0;
+}
+
+// One colour over a small 24-bit rectangle (at most 2 rows, or fewer than
+// 3 columns): 0x80000000 | 0x00BBGGRR.
+BOOL SolidColour(const DibSource* dib, const GDIBITMAP* bitmap, const RowRect& r, DWORD* colour) {
+  if (r.empty() || !(r.height <= 2 || r.width < 3)) return FALSE;
+  ConvertContext c;
+  if (!TestRows(dib, bitmap, r, SolidColourTest, &c)) return FALSE;
+  *colour = c.colour;
+  return TRUE;
+}
 
 BitmapTable* TableOf(PDEVICE* dev) { return reinterpret_cast<BitmapTable*>(dev->lpJobScratch); }
 
@@ -180,8 +207,7 @@ Encoding ChooseDibEncoding(PDEVICE* dev, const DibSource& dib, const RowRect& r,
     e.kind = 4;
     return e;
   }
-  const RowSource src = DibRows(dib);
-  if (dib.bpp == 24 && (options & kBitmapOptionMono) && RgbBlackWhite(src, r)) {
+  if (dib.bpp == 24 && (options & kBitmapOptionMono) && BlackWhite(&dib, nullptr, r)) {
     e.bpp = 1, e.convert = Convert::kRgb24ToMono;
     e.palette.assign(kBlackWhite, kBlackWhite + 8);
     return e;
@@ -318,7 +344,7 @@ BOOL RecordSourceBitmap(PDEVICE* dev, const GDIBITMAP* bitmap, const DRAWMODE* d
       Entry(colours[1], drawMode->bkColor);
     }
     e.palette.assign(&colours[0][0], &colours[0][0] + sizeof colours);
-  } else if ((options & kBitmapOptionMono) && RgbBlackWhite(src, r)) {
+  } else if ((options & kBitmapOptionMono) && BlackWhite(nullptr, bitmap, r)) {
     e.bpp = 1, e.convert = Convert::kRgb24ToMono;
     e.palette.assign(kBlackWhite, kBlackWhite + 8);
   } else if (MonochromeJob(dev) && (options & kBitmapOptionGray)) {
@@ -340,8 +366,7 @@ BOOL RecordDibBitmap(PDEVICE* dev, const BITMAPINFO* info, const void* bits, con
   const RECT want = src && !dib.runLength() ? *src : whole;
   const RowRect r = DibRowRect(dib, want);
   if (r.empty()) return FALSE;
-  const RECT memory{r.left, dib.bottomUp ? dib.height - r.top - r.height : r.top, r.left + r.width,
-                    dib.bottomUp ? dib.height - r.top : r.top + r.height};
+  const RECT memory = MemoryRect(dib, r);
 
   std::vector<BYTE> key;
   const bool cacheable = dib.bpp != 32 && DibKey(dib, r, &key);
@@ -390,14 +415,14 @@ BOOL FindSolidBitmapColour(const GDIBITMAP* bitmap, const RECT& rect, DWORD* col
   r.left = std::max<LONG>(rect.left, 0), r.top = std::max<LONG>(rect.top, 0);
   r.width = std::min<LONG>(rect.right, bitmap->bmWidth) - r.left;
   r.height = std::min<LONG>(rect.bottom, bitmap->bmHeight) - r.top;
-  return SolidColour(BitmapRows(*bitmap), r, colour);
+  return SolidColour(nullptr, bitmap, r, colour);
 }
 
 BOOL FindSolidDibColour(const BITMAPINFO* info, const void* bits, const RECT& rect, DWORD* colour) {
   *colour = 0;
   DibSource dib;
   if (!OpenDib(info, bits, &dib) || dib.bpp != 24 || dib.header.biCompression != BI_RGB) return FALSE;
-  return SolidColour(DibRows(dib), DibRowRect(dib, rect), colour);
+  return SolidColour(&dib, nullptr, DibRowRect(dib, rect), colour);
 }
 
 }  // namespace imgdrv

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "dib_rows.h"
-#include "metstream/records.h"
 
 namespace imgdrv {
 namespace {
@@ -103,6 +102,11 @@ RowRect DibRowRect(const DibSource& dib, const RECT& m) {
   return r;
 }
 
+RECT MemoryRect(const DibSource& dib, const RowRect& r) {
+  const LONG top = dib.bottomUp ? dib.height - r.top - r.height : r.top;
+  return RECT{r.left, top, r.left + r.width, top + r.height};
+}
+
 RowSource DibRows(const DibSource& dib) { return RowSource{DibRow, &dib, dib.bpp}; }
 
 RowSource BitmapRows(const GDIBITMAP& bitmap) {
@@ -158,29 +162,6 @@ void Index8ToMono(const BYTE* in, LONG width, const BYTE (&table)[256], BYTE* ou
   std::memset(out, 0, (size_t(width) + 7) / 8);
   for (LONG x = 0; x < width; ++x)
     if (table[in[x]]) out[x / 8] |= BYTE(0x80 >> (x % 8));
-}
-
-bool RgbBlackWhite(const RowSource& src, const RowRect& r) {
-  if (src.bpp != 24) return false;
-  for (LONG y = 0; y < r.height; ++y) {
-    const BYTE* p = src.row(src.self, r.top + y) + 3 * size_t(r.left);
-    for (LONG x = 0; x < r.width; ++x, p += 3)
-      if (p[0] != p[1] || p[1] != p[2] || (p[0] != 0 && p[0] != 0xFF)) return false;
-  }
-  return true;
-}
-
-bool SolidColour(const RowSource& src, const RowRect& r, DWORD* colour) {
-  *colour = 0;
-  if (src.bpp != 24 || r.empty() || !(r.height <= 2 || r.width < 3)) return false;
-  const BYTE* first = src.row(src.self, r.top) + 3 * size_t(r.left);
-  for (LONG y = 0; y < r.height; ++y) {
-    const BYTE* p = src.row(src.self, r.top + y) + 3 * size_t(r.left);
-    for (LONG x = 0; x < r.width; ++x, p += 3)
-      if (std::memcmp(p, first, 3) != 0) return false;
-  }
-  *colour = metstream::kDirectColour | DWORD(first[2]) | DWORD(first[1]) << 8 | DWORD(first[0]) << 16;
-  return true;
 }
 
 }  // namespace imgdrv

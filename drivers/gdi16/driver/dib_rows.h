@@ -1,7 +1,8 @@
 // Row readers: the rows of a rectangle of a DIB or of a memory bitmap,
 // always top row first, and the per-row conversions the bitmap writer
-// chains (to 24-bit colour, to one bit, to 8-bit gray, and the tests for
-// black-and-white and single-colour sources).
+// chains (to 24-bit colour, to one bit, to 8-bit gray; the chains
+// themselves, with the tests for black-and-white and single-colour sources,
+// are row_filters.h).
 //
 // Everything is bounded by the source it comes from: a DIB header is
 // checked before its rows are touched (planes, depth, sizes that fit),
@@ -53,6 +54,8 @@ struct RowRect {
 // A rectangle given in the source's own rows (a bottom-up DIB counts them
 // from its bottom) as rows from the top, intersected with the image.
 RowRect DibRowRect(const DibSource& dib, const RECT& memoryRect);
+// And back: the rectangle in the source's own rows.
+RECT MemoryRect(const DibSource& dib, const RowRect& r);
 
 // A source of rows: a DIB or a memory bitmap (1 bit, or 24-bit BGR).
 struct RowSource {
@@ -78,11 +81,5 @@ void Rgb32ToRgb24(const BYTE* in, LONG width, BYTE* out);
 void Rgb32ToGray(const BYTE* in, LONG width, BYTE* out);
 void Index8Lookup(const BYTE* in, LONG width, const BYTE (&table)[256], BYTE* out);  // gray
 void Index8ToMono(const BYTE* in, LONG width, const BYTE (&table)[256], BYTE* out);  // table: 1 white
-
-// Tests over a rectangle: every pixel black or white (24-bit: blue = green
-// = red, 0 or 255; 8-bit: by the palette table); one colour for all pixels
-// (24-bit), answered as 0x80000000 | 0x00BBGGRR.
-bool RgbBlackWhite(const RowSource& src, const RowRect& r);
-bool SolidColour(const RowSource& src, const RowRect& r, DWORD* colour);
 
 }  // namespace imgdrv

@@ -260,7 +260,13 @@ WORD StoreDibRowsFilter(const BYTE* rows, LONG step, DWORD length, DWORD count, 
 WORD ConvertScanlines(PDEVICE* dev, const BITMAPINFO* info, const void* bits, const RECT& rect, BYTE* buffer,
                       DWORD bufferSize, FilterSlot* chain) {
   DibSource dib;
-  if (!OpenDib(info, bits, &dib) || dib.runLength()) return 0;
+  if (!OpenDib(info, bits, &dib)) return 0;
+  return ReadDibRows(dev, dib, rect, buffer, bufferSize, chain);
+}
+
+WORD ReadDibRows(PDEVICE* dev, const DibSource& dib, const RECT& rect, BYTE* buffer, DWORD bufferSize,
+                 FilterSlot* chain) {
+  if (dib.runLength()) return 0;
   const LONG left = std::max<LONG>(rect.left, 0), right = std::min<LONG>(rect.right, dib.width);
   const LONG top = std::max<LONG>(rect.top, 0), bottom = std::min<LONG>(rect.bottom, dib.height);
   if (right <= left || bottom <= top) return 1;

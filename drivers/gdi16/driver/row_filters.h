@@ -98,6 +98,10 @@ WORD StoreDibRowsFilter(const BYTE* rows, LONG step, DWORD length, DWORD count, 
 WORD ConvertScanlines(PDEVICE* dev, const BITMAPINFO* info, const void* bits, const RECT& rect, BYTE* buffer,
                       DWORD bufferSize, FilterSlot* chain);
 
+// The same over a DIB opened already.
+WORD ReadDibRows(PDEVICE* dev, const DibSource& dib, const RECT& rect, BYTE* buffer, DWORD bufferSize,
+                 FilterSlot* chain);
+
 // The rows of a rectangle (null: the whole bitmap) of a 1-bit or 24-bit
 // memory bitmap, top first; as above, 0 for another depth.
 WORD ReadBitmapRows(PDEVICE* dev, const GDIBITMAP* bitmap, const RECT* rect, BYTE* buffer, DWORD bufferSize,

@@ -58,11 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     imgdrv::CopyPixels(src.row(src.self, r.top + y), dib.bpp, r.left, r.width, out.data());
     sum += out[0];
   }
-  DWORD colour;
-  sum += imgdrv::SolidColour(src, r, &colour) + imgdrv::RgbBlackWhite(src, r);
   std::vector<BYTE> buffer(imgdrv::PaddedRow(dib.width, 32) + 8);
   imgdrv::FilterSlot chain[] = {{Sum, &sum}, {}};
   sum += imgdrv::ConvertScanlines(nullptr, bi, bits.data(), want, buffer.data(), DWORD(buffer.size()), chain);
+  imgdrv::ConvertContext context;
+  for (imgdrv::RowFilter test : {imgdrv::RgbBlackWhiteTest, imgdrv::SolidColourTest}) {
+    imgdrv::FilterSlot tests[] = {{test, &context}, {}};
+    sum += imgdrv::ConvertScanlines(nullptr, bi, bits.data(), want, buffer.data(), DWORD(buffer.size()), tests);
+  }
   g_sink = sum;
   return 0;
 }
