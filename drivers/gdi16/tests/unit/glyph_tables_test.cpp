@@ -93,8 +93,9 @@ TEST_F(GlyphTablesTest, RunsNameOneSetAndSendEachGlyphOncePerPage) {
     EXPECT_EQ(t.bounds[0], 10);  // the box at the start of the transform
     EXPECT_EQ(t.bounds[3], 40);
     // Positions along the widths from the font's table: 'A' 7, 'A' 7.
+    const std::vector<Record> records = Drawing(bytes);
     const Record* text = nullptr;
-    for (const Record& r : Drawing(bytes))
+    for (const Record& r : records)
       if (r.baseType() == kMetText && !text) text = &r;
     ASSERT_NE(text, nullptr);
     LONG positions[6];
