@@ -5,10 +5,9 @@
 
 #include "application_file.h"
 #include "dib_layout.h"
+#include "image_stream.h"
 #include "image_writers.h"
 #include "pixel_lines.h"
-#include "progress.h"
-#include "source_strings.h"
 
 ScanResult WriteBmpFile(const std::string& path) {
   const ScanGeometry& g = Geometry();
@@ -24,25 +23,14 @@ ScanResult WriteBmpFile(const std::string& path) {
                      : ScanResult::kDiskError;
 
   std::vector<BYTE> row(d.rowBytes, 0);
-  OpenProgress(kStrProgressText, true, std::string());
-  if (r == ScanResult::kDone && UpdateProgress(100, 0)) r = ScanResult::kCancelled;
-  const DWORD every = g.bytesPerLine ? (65535 / g.bytesPerLine ? 65535 / g.bytesPerLine : 1) : 1;
   for (DWORD line = 0; r == ScanResult::kDone && line < g.lines; ++line) {
-    if (!ReadImageLine(Session().imageFile, row.data(), g.bytesPerLine)) {
-      r = ScanResult::kDiskError;
-      break;
-    }
+    r = ReadImageLines(row.data(), 1);
+    if (r != ScanResult::kDone) break;
     if (g.kind == kKindColor) SwapRedBlue(row.data(), static_cast<WORD>(g.width));
-    if (!file.WriteAt(fh.bfSize - static_cast<unsigned long long>(line + 1) * d.rowBytes, row.data(), d.rowBytes)) {
+    if (!file.WriteAt(fh.bfSize - static_cast<unsigned long long>(line + 1) * d.rowBytes, row.data(), d.rowBytes))
       r = ScanResult::kDiskError;
-      break;
-    }
-    if ((line + 1) % every == 0 || line + 1 == g.lines) {
-      if (UpdateProgress(g.lines, line + 1) && line + 1 < g.lines) r = ScanResult::kCancelled;
-    }
   }
-  if (r == ScanResult::kDone) UpdateProgress(100, 100);
-  CloseProgress();
+  if (r == ScanResult::kDone) r = FinishTransferProgress();
   if (r == ScanResult::kDone && !file.Close()) r = ScanResult::kDiskError;
   if (r != ScanResult::kDone) file.Remove();
   return r;

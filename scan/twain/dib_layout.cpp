@@ -30,8 +30,3 @@ DibLayout MakeDibLayout(const ScanGeometry& g) {
   }
   return d;
 }
-
-bool ReadImageLine(HANDLE file, BYTE* buffer, DWORD bytes) {
-  DWORD got = 0;
-  return ReadFile(file, buffer, bytes, &got, nullptr) && got == bytes;
-}

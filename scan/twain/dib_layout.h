@@ -19,6 +19,3 @@ struct DibLayout {
 
 DibLayout MakeDibLayout(const ScanGeometry& g);
 
-// Reads the next line of the image file (colour in red, green, blue);
-// false unless all of its bytes arrive.
-bool ReadImageLine(HANDLE file, BYTE* buffer, DWORD bytes);

@@ -1,5 +1,6 @@
-// The native and the file transfer: one call scans the whole image into
-// the image file, turns it into what the application gets, and cleans up.
+// The native and the file transfer: one call scans the whole raw image,
+// turns the image stream over it into what the application gets, and
+// cleans up.
 #include "capability_state.h"
 #include "error_boxes.h"
 #include "image_writers.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-// Prepares and runs the final scan; kDone leaves the image file to read.
+// Prepares and runs the final scan; kDone leaves the image stream to read.
 ScanResult Scan() {
   if (!EnsurePrepared()) return Session().prepareFailure;
   Session().phase = 2;

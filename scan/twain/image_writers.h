@@ -1,6 +1,7 @@
-// The image file of a final scan turned into what a transfer hands out:
-// a packed bitmap in memory, a BMP file or a TIFF file. Each reads the
-// image file from its start and shows its progress.
+// The image of a final scan turned into what a transfer hands out: a
+// packed bitmap in memory, a BMP file or a TIFF file. Each reads the image
+// stream (image_stream.h) from its first line to its last, then shows the
+// writing phase's progress.
 #pragma once
 
 #include <string>

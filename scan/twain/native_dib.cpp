@@ -2,10 +2,9 @@
 #include <cstring>
 
 #include "dib_layout.h"
+#include "image_stream.h"
 #include "image_writers.h"
 #include "pixel_lines.h"
-#include "progress.h"
-#include "source_strings.h"
 #include "twain_memory.h"
 
 ScanResult BuildNativeDib(TW_HANDLE& out) {
@@ -19,22 +18,13 @@ ScanResult BuildNativeDib(TW_HANDLE& out) {
   std::memcpy(dib, d.header.data(), d.header.size());
   BYTE* rows = dib + d.header.size();
 
-  OpenProgress(kStrProgressText, true, std::string());
-  ScanResult r = UpdateProgress(100, 0) ? ScanResult::kCancelled : ScanResult::kDone;
-  const DWORD every = g.bytesPerLine ? (65535 / g.bytesPerLine ? 65535 / g.bytesPerLine : 1) : 1;
+  ScanResult r = ScanResult::kDone;
   for (DWORD line = 0; r == ScanResult::kDone && line < g.lines; ++line) {
     BYTE* row = rows + static_cast<size_t>(g.lines - 1 - line) * d.rowBytes;
-    if (!ReadImageLine(Session().imageFile, row, g.bytesPerLine)) {
-      r = ScanResult::kDiskError;
-      break;
-    }
-    if (g.kind == kKindColor) SwapRedBlue(row, static_cast<WORD>(g.width));
-    if ((line + 1) % every == 0 || line + 1 == g.lines) {
-      if (UpdateProgress(g.lines, line + 1) && line + 1 < g.lines) r = ScanResult::kCancelled;
-    }
+    r = ReadImageLines(row, 1);
+    if (r == ScanResult::kDone && g.kind == kKindColor) SwapRedBlue(row, static_cast<WORD>(g.width));
   }
-  if (r == ScanResult::kDone) UpdateProgress(100, 100);
-  CloseProgress();
+  if (r == ScanResult::kDone) r = FinishTransferProgress();
   if (r != ScanResult::kDone) {
     TwainFree(block);
     return r;

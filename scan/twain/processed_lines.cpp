@@ -17,9 +17,8 @@ namespace {
 constexpr SIZE_T kWorkBytes = 8388608;
 constexpr SIZE_T kWorkLineBytes = kWorkBytes - 131072;
 // Raw colour lines are read this many at a time before their planes are
-// interleaved; the turn takes chunks of about a megabyte.
+// interleaved.
 constexpr DWORD kPlaneChunkLines = 64;
-constexpr DWORD kTurnChunkBytes = 1 << 20;
 
 // Reads `count` raw lines from the raw file into `out`, colour lines with
 // their three planes (red, green, blue) interleaved into pixels.
@@ -41,30 +40,20 @@ bool ReadRawLines(BYTE* out, DWORD count, std::vector<BYTE>& planes) {
   return true;
 }
 
-// Turns the raw image a quarter, and the geometry with it.
+// Sets up the quarter turn over the raw file's view, and turns the
+// geometry with it; the rows are turned as they are processed.
 ScanResult Turn(ImageRotation& rotation, bool right) {
   ScanGeometry& g = Geometry();
-  if (!rotation.Start(g.rawLineBytes, g.rawLines, g.bits, right)) {
+  const BYTE* raw = RawScanLines(g.rawLines * g.rawLineBytes);
+  if (!raw) {
+    SourceTrace("raw file read back short while turning the image");
+    return ScanResult::kDiskError;
+  }
+  // Colour planes are interleaved by the turn itself.
+  if (!rotation.Start(raw, g.rawLineBytes, g.rawLines, g.bits, right, g.kind == kKindColor)) {
     ScanErrorBox(ActiveWindow(), kMsgMemoryNotEnough, nullptr);
     return ScanResult::kNoMemory;
   }
-  const DWORD chunk = std::max<DWORD>(8, kTurnChunkBytes / g.rawLineBytes / 8 * 8);
-  for (DWORD read = 0; read < g.rawLines;) {
-    const DWORD n = std::min(chunk, g.rawLines - read);
-    // The raw lines are turned where they lie in the raw file's view.
-    const BYTE* lines = RawScanLines(n * g.rawLineBytes);
-    if (!lines) {
-      SourceTrace("raw file read back short while turning the image");
-      return ScanResult::kDiskError;
-    }
-    // Colour planes are interleaved by the turn itself.
-    if (g.kind == kKindColor)
-      rotation.FeedPlanes(lines, n);
-    else
-      rotation.Feed(lines, n);
-    read += n;
-  }
-  DeleteRawScan();
   const DWORD oldWidth = g.width, oldLines = g.lines, rawLines = g.rawLines;
   g.width = oldLines;
   g.lines = oldWidth;
@@ -116,7 +105,8 @@ ScanResult ProcessedLines::Start(int kind, const ImageRotation* rotation, DWORD 
     ScanErrorBox(ActiveWindow(), kMsgMemoryNotEnough, nullptr);
     return ScanResult::kNoMemory;
   }
-  turned_ = rotation ? rotation->Rows(imagePixels) : nullptr;
+  rotation_ = rotation;
+  turnedRead_ = rotation ? rotation->FirstImageRow(imagePixels) : 0;
   const bool filtered = kind == kScanFinal && (g.kind == kKindColor || g.kind == kKindGray);
   sharpener_ =
       std::make_unique<LineSharpener>(filtered ? Settings().sharp : 0, g.rawPixels, g.kind == kKindColor, lineBytes_);
@@ -129,8 +119,8 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   const DWORD room = std::max<DWORD>(1, std::min(wanted, capacity_ - held_));
   const DWORD c = std::min(g.linesToProcess, room);
   BYTE* into = block_ + static_cast<size_t>(held_) * lineBytes_;
-  if (turned_) {
-    std::memcpy(into, turned_ + static_cast<size_t>(turnedRead_) * lineBytes_, static_cast<size_t>(c) * lineBytes_);
+  if (rotation_) {
+    rotation_->TurnRows(turnedRead_, c, into);
     turnedRead_ += c;
   } else if (!ReadRawLines(into, c, planes_)) {
     SourceTrace("raw file read back short");

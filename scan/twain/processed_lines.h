@@ -1,4 +1,4 @@
-// The processing stage of a scan: raw lines (or the turned image) taken
+// The processing stage of a scan: raw lines (or bands of turned rows) taken
 // into a work block of up to 8 MB a round, then the sharpness filter over
 // them, the lookup tables and the hue routine (colour and gray) or the
 // inversion (black and white, so that a set bit is white). With the
@@ -45,7 +45,7 @@ class ProcessedLines {
   BYTE* block_ = nullptr;
   int kind_ = 0;
   DWORD lineBytes_ = 0, capacity_ = 0;
-  const BYTE* turned_ = nullptr;
+  const ImageRotation* rotation_ = nullptr;
   DWORD turnedRead_ = 0;
   DWORD ready_ = 0, position_ = 0, held_ = 0;
   std::unique_ptr<LineSharpener> sharpener_;

@@ -1,6 +1,7 @@
-// From the device to the image file: the raw image is read, turned and
-// processed (processed_lines.h) and its image lines are written block by
-// block.
+// From the device to an image file (the prescan's): the raw image is read
+// and processed (processed_lines.h) and its image lines are written block
+// by block. A final scan's transfers read the processed lines from the
+// image stream instead (image_stream.h).
 #pragma once
 
 #include <string>

@@ -2,14 +2,13 @@
 #include "scan_session.h"
 
 #include "error_boxes.h"
-#include "scan_processing.h"
+#include "image_stream.h"
 #include "scan_settings.h"
 #include "scan_window.h"
 #include "scanner_device.h"
 #include "source_strings.h"
 #include "source_trace.h"
 #include "temp_path.h"
-#include "win/errors.h"
 #include "win/files.h"
 #include "win/system.h"
 
@@ -43,8 +42,8 @@ bool ReadDeviceState(DeviceState& state) {
   return true;
 }
 
-// Kilobytes the scan's own temporary files take: the raw file and the
-// image file, which exist at once.
+// Kilobytes a scan needs on the disk: the raw file and the processed image
+// beside it (the prescan's image file, or the file a transfer writes).
 double TemporaryKilobytes(const ScanGeometry& g) {
   const double raw = static_cast<double>(g.rawLines) * g.rawLineBytes;
   const double image = static_cast<double>(g.lines) * g.bytesPerLine;
@@ -189,41 +188,13 @@ ScanResult StartFinalScan() {
   if (CheckDiskSpace()) return ScanResult::kDiskError;
   ScanResult r = CheckDeviceForScan();
   if (r != ScanResult::kDone) return r;
-
-  // The image file: a new unique name, its case as the folder has it.
-  char name[MAX_PATH];
-  const std::string dir = MakeTempPath();
   DeleteImageFile();
-  if (!GetTempFileNameA(dir.c_str(), "PEL", 0, name)) {
-    SourceTrace("no image file in %s (error %u)", dir.c_str(), GetLastError());
-    return ScanResult::kDiskError;
-  }
-  s.imageName = name;
-  s.imageFile = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
-  if (s.imageFile == INVALID_HANDLE_VALUE) {
-    SourceTrace("image file %s not created (error %u)", name, GetLastError());
-    DeleteImageFile();
-    return ScanResult::kDiskError;
-  }
   r = SetFinalWindow();
-  if (r != ScanResult::kDone) {
-    DeleteImageFile();
-    return r;
-  }
-
+  if (r != ScanResult::kDone) return r;
   s.scanning = true;
-  r = ScanToFile(kScanFinal, 0);
+  r = OpenImageStream();
   s.scanning = false;
-  CloseImageFile();
-  if (r != ScanResult::kDone) {
-    DeleteImageFile();
-    return r;
-  }
-  s.imageFile = CreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (s.imageFile == INVALID_HANDLE_VALUE) {
-    DeleteImageFile();
-    return ScanResult::kDiskError;
-  }
+  if (r != ScanResult::kDone) return r;
   s.imageOpen = true;
   return ScanResult::kDone;
 }

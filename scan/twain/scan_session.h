@@ -1,5 +1,5 @@
 // The scan session: checking the device and the disk, the geometry of the
-// image to come, and the final scan that leaves a processed image file for
+// image to come, and the final scan that leaves the processed image for
 // the transfers to read.
 #pragma once
 
@@ -81,8 +81,9 @@ ScanResult CheckDeviceForScan();
 // device and "Machine Error" shown.
 ScanResult SetFinalWindow();
 
-// Scans into a new image file and processes it; on kDone the file is open
-// for reading at its start. On anything else it is gone.
+// Scans the raw image and opens the image stream (image_stream.h) over it;
+// on kDone the transfer reads the processed lines from there. On anything
+// else nothing of the scan is left.
 ScanResult StartFinalScan();
 
 // Closes and deletes the image file when there is one.

@@ -11,14 +11,13 @@
 
 #include "application_file.h"
 #include "dib_layout.h"
+#include "image_stream.h"
 #include "image_writers.h"
-#include "progress.h"
-#include "source_strings.h"
 #include "source_trace.h"
 
 namespace {
 
-// The image file is read this much at a time.
+// The image lines are read this much at a time.
 constexpr size_t kTiffBlockBytes = 1 << 20;
 
 int TraceTiffMessage(TIFF*, void* failed, const char* module, const char* format, va_list args) {
@@ -80,9 +79,9 @@ ScanResult WriteTiffFile(const std::string& path) {
     return ScanResult::kDiskError;
   }
   ScanResult r = SetFields(tif, g) ? ScanResult::kDone : ScanResult::kDiskError;
-  // The image file is read in blocks of whole strips, each strip handed to
-  // libtiff at once (uncompressed, it goes to the file as it stands). A B/W
-  // line of the image file is padded to 4 bytes, longer than the scanline
+  // The image lines are read in blocks of whole strips, each strip handed
+  // to libtiff at once (uncompressed, it goes to the file as it stands). A
+  // B/W image line is padded to 4 bytes, longer than the scanline
   // libtiff takes: the lines are moved together first.
   const tmsize_t scanline = TIFFScanlineSize(tif);
   uint32_t rowsPerStrip = 0;
@@ -97,34 +96,23 @@ ScanResult WriteTiffFile(const std::string& path) {
   std::vector<BYTE> block;
   if (r == ScanResult::kDone) block.resize(blockLines * lineBytes);
 
-  OpenProgress(kStrProgressText, true, std::string());
-  if (r == ScanResult::kDone && UpdateProgress(100, 0)) r = ScanResult::kCancelled;
   for (DWORD line = 0; r == ScanResult::kDone && line < g.lines;) {
     const DWORD n = static_cast<DWORD>(std::min<size_t>(blockLines, g.lines - line));
-    if (!ReadImageLine(Session().imageFile, block.data(), static_cast<DWORD>(n * lineBytes))) {
-      r = ScanResult::kDiskError;
-      break;
-    }
+    r = ReadImageLines(block.data(), n);
+    if (r != ScanResult::kDone) break;
     if (static_cast<size_t>(scanline) < lineBytes)
       for (DWORD i = 1; i < n; ++i) std::memmove(block.data() + i * scanline, block.data() + i * lineBytes, scanline);
-    for (DWORD k = 0; r == ScanResult::kDone && k < n; k += static_cast<DWORD>(stripLines)) {
+    for (DWORD k = 0; k < n; k += static_cast<DWORD>(stripLines)) {
       const DWORD rows = static_cast<DWORD>(std::min<size_t>(stripLines, n - k));
-      if (TIFFWriteEncodedStrip(tif, (line + k) / rowsPerStrip, block.data() + k * scanline, rows * scanline) < 0) {
+      if (TIFFWriteRawStrip(tif, (line + k) / rowsPerStrip, block.data() + k * scanline, rows * scanline) < 0) {
         r = ScanResult::kDiskError;
         break;
-      }
-      for (DWORD i = 1; i <= rows; ++i) {
-        const DWORD done = line + k + i;
-        if (UpdateProgress(g.lines, done) && done < g.lines) {
-          r = ScanResult::kCancelled;
-          break;
-        }
       }
     }
     line += n;
   }
   if (r == ScanResult::kDone && (TIFFFlush(tif) != 1 || failed)) r = ScanResult::kDiskError;
-  CloseProgress();
+  if (r == ScanResult::kDone) r = FinishTransferProgress();
   TIFFClose(tif);
   if (r != ScanResult::kDone) unlink(path.c_str());
   return r;

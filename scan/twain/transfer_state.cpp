@@ -1,6 +1,7 @@
 // Transfer state and the common end of the transfers.
 #include "transfer_state.h"
 
+#include "image_stream.h"
 #include "raw_scan.h"
 #include "twain_memory.h"
 
@@ -16,6 +17,7 @@ void FreeOwnTransferBlock() {
 }
 
 void EndTransfer() {
+  CloseImageStream();
   DeleteImageFile();
   DeleteRawScan();
   ScanSession& s = Session();

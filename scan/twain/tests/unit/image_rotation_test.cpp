@@ -1,5 +1,5 @@
-// The quarter turns of 8- and 24-bit raw images, fed in chunks as the scan
-// feeds them, against a plain turn pixel by pixel; 24-bit lines both as
+// The quarter turns of 8- and 24-bit raw images, turned in bands of rows as
+// the scan takes them, against a plain turn pixel by pixel; 24-bit lines both as
 // interleaved pixels and as the device's planes.
 #include <gtest/gtest.h>
 
@@ -30,9 +30,10 @@ std::vector<BYTE> PlainTurn(const std::vector<BYTE>& raw, const Case& c, bool ri
   return out;
 }
 
-// The turned image of `raw` fed `chunk` lines at a time, as planes when
-// `planes` is set (the raw lines are then converted to planes first).
-std::vector<BYTE> Turned(const std::vector<BYTE>& raw, const Case& c, bool right, DWORD chunk, bool planes) {
+// The turned image of `raw` turned `band` rows at a time, from the
+// device's planes when `planes` is set (the raw lines are then converted
+// to planes first).
+std::vector<BYTE> Turned(const std::vector<BYTE>& raw, const Case& c, bool right, DWORD band, bool planes) {
   const DWORD pixel = c.bits / 8, lineBytes = c.pixels * pixel;
   std::vector<BYTE> input = raw;
   if (planes) {
@@ -41,17 +42,13 @@ std::vector<BYTE> Turned(const std::vector<BYTE>& raw, const Case& c, bool right
         for (DWORD k = 0; k < 3; ++k) input[l * lineBytes + k * c.pixels + j] = raw[l * lineBytes + j * 3 + k];
   }
   ImageRotation rotation;
-  EXPECT_TRUE(rotation.Start(lineBytes, c.lines, c.bits, right));
-  for (DWORD l = 0; l < c.lines; l += chunk) {
-    const DWORD n = std::min(chunk, c.lines - l);
-    if (planes)
-      rotation.FeedPlanes(input.data() + static_cast<size_t>(l) * lineBytes, n);
-    else
-      rotation.Feed(input.data() + static_cast<size_t>(l) * lineBytes, n);
-  }
+  EXPECT_TRUE(rotation.Start(input.data(), lineBytes, c.lines, c.bits, right, planes));
   EXPECT_EQ(rotation.RowBytes(), c.lines * pixel);
-  const BYTE* rows = rotation.Rows(c.pixels);
-  return std::vector<BYTE>(rows, rows + static_cast<size_t>(rotation.RowBytes()) * c.pixels);
+  EXPECT_EQ(rotation.FirstImageRow(c.pixels), 0u);
+  std::vector<BYTE> out(static_cast<size_t>(rotation.RowBytes()) * c.pixels);
+  for (DWORD r = 0; r < c.pixels; r += band)
+    rotation.TurnRows(r, band, out.data() + static_cast<size_t>(r) * rotation.RowBytes());
+  return out;
 }
 
 TEST(ImageRotation, TilesAndPlanesGiveThePlainTurn) {
@@ -63,12 +60,49 @@ TEST(ImageRotation, TilesAndPlanesGiveThePlainTurn) {
     for (BYTE& b : raw) b = static_cast<BYTE>(rng());
     for (bool right : {true, false}) {
       const std::vector<BYTE> expected = PlainTurn(raw, c, right);
-      for (DWORD chunk : {1u, 64u, 100u}) {
+      for (DWORD band : {1u, 16u, 100u, 100000u}) {
         SCOPED_TRACE(std::to_string(c.pixels) + "x" + std::to_string(c.lines) + " bits " + std::to_string(c.bits) +
-                     (right ? " right" : " left") + " chunk " + std::to_string(chunk));
-        EXPECT_EQ(Turned(raw, c, right, chunk, false), expected);
+                     (right ? " right" : " left") + " band " + std::to_string(band));
+        EXPECT_EQ(Turned(raw, c, right, band, false), expected);
         if (c.bits == 24) {
-          EXPECT_EQ(Turned(raw, c, right, chunk, true), expected);
+          EXPECT_EQ(Turned(raw, c, right, band, true), expected);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// 1-bit lines: bit j of raw line l goes to row j, bit (lines - 1 - l) in a
+// right turn, to row (pixels - 1 - j), bit l in a left turn; the rest of a
+// row's last byte stays clear.
+TEST(ImageRotation, OneBitLinesTurnIntoByteColumns) {
+  for (DWORD lineBytes : {1u, 3u}) {
+    for (DWORD lines : {1u, 8u, 13u}) {
+      std::mt19937 rng(lineBytes * 31 + lines);
+      std::vector<BYTE> raw(static_cast<size_t>(lineBytes) * lines);
+      for (BYTE& b : raw) b = static_cast<BYTE>(rng());
+      const DWORD pixels = lineBytes * 8, rowBytes = (lines + 7) / 8;
+      for (bool right : {true, false}) {
+        std::vector<BYTE> expected(static_cast<size_t>(rowBytes) * pixels);
+        for (DWORD l = 0; l < lines; ++l)
+          for (DWORD j = 0; j < pixels; ++j) {
+            if (!(raw[l * lineBytes + j / 8] >> (7 - j % 8) & 1)) continue;
+            const DWORD row = right ? j : pixels - 1 - j, bit = right ? lines - 1 - l : l;
+            expected[row * rowBytes + bit / 8] |= static_cast<BYTE>(0x80 >> bit % 8);
+          }
+        for (DWORD band : {1u, 5u, 64u}) {
+          SCOPED_TRACE(std::to_string(lineBytes) + " bytes x " + std::to_string(lines) + (right ? " right" : " left") +
+                       " band " + std::to_string(band));
+          ImageRotation rotation;
+          ASSERT_TRUE(rotation.Start(raw.data(), lineBytes, lines, 1, right, false));
+          ASSERT_EQ(rotation.RowBytes(), rowBytes);
+          std::vector<BYTE> out(expected.size());
+          for (DWORD r = 0; r < pixels; r += band) rotation.TurnRows(r, band, out.data() + r * rowBytes);
+          EXPECT_EQ(out, expected);
         }
       }
     }

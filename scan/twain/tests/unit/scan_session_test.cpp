@@ -1,9 +1,10 @@
 // The scan session on the source's own routines against the simulated
-// scanner: the image file after turns and the sharpness filter, the
+// scanner: the image stream after turns and the sharpness filter, the
 // reading loop's limits and its writer thread's failures, the disk check.
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "adjust_settings.h"
 #include "capability_state.h"
+#include "image_stream.h"
 #include "image_writers.h"
 #include "pixel_lines.h"
 #include "raw_scan.h"
@@ -87,9 +89,15 @@ class Scan : public mfp::test::RootFixture {
     out.bytesPerLine = g.bytesPerLine;
     out.bits = g.bits;
     out.bytes.assign(static_cast<size_t>(g.lines) * g.bytesPerLine, 0);
-    DWORD got = 0;
-    EXPECT_TRUE(ReadFile(Session().imageFile, out.bytes.data(), static_cast<DWORD>(out.bytes.size()), &got, nullptr));
-    EXPECT_EQ(got, out.bytes.size());
+    // In uneven pieces, so that reads across the stream's bands are met.
+    for (DWORD line = 0, piece = 1; line < g.lines; line += piece, piece = piece * 2 + 1) {
+      piece = std::min(piece, g.lines - line);
+      EXPECT_EQ(ReadImageLines(out.bytes.data() + static_cast<size_t>(line) * g.bytesPerLine, piece),
+                ScanResult::kDone);
+    }
+    // Nothing past the last line.
+    BYTE spare[8];
+    EXPECT_NE(ReadImageLines(spare, 1), ScanResult::kDone);
     return r;
   }
   std::vector<std::string> TemporaryFiles() const {
@@ -226,7 +234,10 @@ TEST_F(Scan, TiffFileInStripsEqualsTheOneWrittenLineByLine) {
     Settings().sharp = c.mode == 0 ? 1 : 0;
     ImageFile image;
     ASSERT_EQ(Run(image), ScanResult::kDone);
-    ASSERT_TRUE(SetFilePointer(Session().imageFile, 0, nullptr, FILE_BEGIN) == 0);
+    EndTransfer();
+    // The same scan again, written by the transfer.
+    ASSERT_TRUE(PrepareScan());
+    ASSERT_EQ(StartFinalScan(), ScanResult::kDone);
     const std::string path = root_ + "/strips.tif";
     ASSERT_EQ(WriteTiffFile(path), ScanResult::kDone);
     std::ifstream in(path, std::ios::binary);
