@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "row_filters.h"
+#include "win/module.h"
 
 namespace imgdrv::test {
 namespace {
@@ -176,6 +177,30 @@ TEST(RowFilters, ColourOutputGoesOnInPartsTheOutputHolds) {
   EXPECT_EQ(seen.steps.size(), 3u);  // 2 + 2 + 1 rows
   ASSERT_EQ(seen.rows.size(), 5u);
   EXPECT_EQ(seen.rows[4], (std::vector<BYTE>{9, 8, 7}));
+}
+
+TEST(RowFilters, ThirtyTwoBitRowsAreCopiedOneByOneByImgcore32) {
+  PDEVICE dev{};
+  dev.hCore32 = LoadLibraryEx32W("imgcore32", 0, 0);
+  ASSERT_NE(dev.hCore32, 0u);
+  Dib dib(3, 2, 32);  // bottom-up
+  for (size_t i = 0; i < dib.bits.size(); ++i) dib.bits[i] = BYTE(i);
+  std::vector<BYTE> output(64);
+  ConvertContext context;
+  context.output = output.data();
+  context.outputSize = DWORD(output.size());
+  context.outputStep = 8;
+  context.width = 2;
+  Seen seen;
+  FilterSlot chain[] = {{Rgb32ToRgb24Filter, &context}, {Keep, &seen}, {}};
+  std::vector<BYTE> buffer(64);
+  const RECT rect{1, 0, 3, 2};
+  EXPECT_EQ(ConvertScanlines(&dev, dib.header(), dib.bits.data(), rect, buffer.data(), DWORD(buffer.size()), chain),
+            1);
+  ASSERT_EQ(seen.rows.size(), 2u);
+  EXPECT_EQ(seen.rows[0], (std::vector<BYTE>{16, 17, 18, 20, 21, 22}));  // memory row 1, pixels 1 and 2
+  EXPECT_EQ(seen.rows[1], (std::vector<BYTE>{4, 5, 6, 8, 9, 10}));
+  FreeLibrary32W(dev.hCore32);
 }
 
 TEST(RowFilters, ABrokenChainIsReportedAndStopsTheWalk) {
