@@ -4,6 +4,7 @@
 // Property sheets are in win/prsht.h.
 #pragma once
 
+#include "win/imagelist.h"
 #include "win/prsht.h"
 
 #define PROGRESS_CLASS "msctls_progress32"
@@ -80,13 +81,27 @@ typedef struct _NM_UPDOWN {
   int iDelta;
 } NMUPDOWN, *LPNMUPDOWN;
 
-// List views (report, list and icon views alike: nothing is laid out):
+// Notifications every common control sends its parent.
+#define NM_FIRST (0U - 0U)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RCLICK (NM_FIRST - 5)
+#define NM_RDBLCLK (NM_FIRST - 6)
+
+// List views (every view is laid out as the report view: a header row of
+// the columns when there are any, then one row of 16 pixels per item from
+// the top item on):
 // columns, items with sub-item texts, item data and the focused and
 // selected states, sorting by callback, finding by data or text. A change of
 // an item's state tells the parent LVN_ITEMCHANGED; inserts and deletes tell
 // LVN_INSERTITEM and LVN_DELETEITEM (LVN_DELETEALLITEMS once for a clear).
 // LVS_SINGLESEL keeps one item selected. The arrow keys move the focus and
-// selection as a user's click does. Image lists are only kept.
+// selection as a user's click does. A click (WM_LBUTTONDOWN, WM_RBUTTONDOWN
+// and their double clicks) on a row selects and focuses that item alone, on
+// no row clears the selection, and tells the parent NM_CLICK, NM_RCLICK,
+// NM_DBLCLK or NM_RDBLCLK with the item (-1 for none); a click on the
+// header tells LVN_COLUMNCLICK with the column. Image lists
+// (win/imagelist.h) are kept for the caller, who owns them.
 #define WC_LISTVIEW "SysListView32"
 #define LVS_ICON 0x0000
 #define LVS_REPORT 0x0001
@@ -129,7 +144,19 @@ typedef struct _NM_UPDOWN {
 #define LVCF_WIDTH 0x0002
 #define LVCF_TEXT 0x0004
 #define LVCF_SUBITEM 0x0008
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_HITTEST (LVM_FIRST + 18)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVIR_BOUNDS 0
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEM 0x000E
+#define LVHT_ABOVE 0x0008
+#define LVHT_BELOW 0x0010
 #define LVN_FIRST (0U - 100U)
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
 #define LVN_INSERTITEM (LVN_FIRST - 2)
 #define LVN_DELETEITEM (LVN_FIRST - 3)
@@ -172,6 +199,24 @@ typedef struct tagNMLISTVIEW {
   POINT ptAction;
   LPARAM lParam;
 } NMLISTVIEW, *LPNMLISTVIEW;
+typedef struct tagLVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+  int iSubItem;
+} LVHITTESTINFO, *LPLVHITTESTINFO;
+// What NM_CLICK, NM_DBLCLK, NM_RCLICK and NM_RDBLCLK carry from a list view.
+typedef struct tagNMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem;
+  int iSubItem;
+  UINT uNewState;
+  UINT uOldState;
+  UINT uChanged;
+  POINT ptAction;
+  LPARAM lParam;
+  UINT uKeyFlags;
+} NMITEMACTIVATE, *LPNMITEMACTIVATE;
 typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVITEM LVITEMA
 #define LVCOLUMN LVCOLUMNA

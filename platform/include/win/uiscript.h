@@ -16,6 +16,14 @@
 //   select 3305 2 / select 3305 "A4"
 //                              an item of a list or combo box, by index
 //                              (from 0) or text, as a user chooses it
+//                              (a list view's item: by index or the text of
+//                              its first column, clicked with the mouse)
+//   right-click 3801 "[Sales]" / double-click 3801 2
+//                              a list view's item, with the mouse
+//   click-column 3801 1        a list view's column header (from 0)
+//   expect-item 3804 0 "Anna"  the text of an item of a list view (its first
+//                              column), list box or combo box
+//   expect-count 3804 3        the number of items there
 //   expect-text 3304 "Anna"
 //   expect-checked 3305 / expect-unchecked 3305
 //   expect-enabled 3304 / expect-disabled 3304
@@ -66,6 +74,8 @@ class UiScript : public DialogDriver {
  private:
   bool Play(HWND dialog, const Step& step);
   bool Select(HWND dialog, const Step& step, HWND control);
+  bool Mouse(HWND dialog, const Step& step, HWND control);
+  bool ExpectItems(HWND dialog, const Step& step, HWND control);
   bool Fail(HWND dialog, const Step& step, const std::string& why);
 
   std::vector<Step> steps_;

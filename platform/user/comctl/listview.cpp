@@ -29,7 +29,10 @@ struct ListView {
   std::vector<Column> columns;
   std::vector<Item> items;
   HANDLE imageLists[3] = {};
+  int top = 0;  // the first item shown
 };
+
+constexpr int kHeaderHeight = 17, kRowHeight = 16;
 
 constexpr UINT kStates = LVIS_FOCUSED | LVIS_SELECTED;
 
@@ -143,6 +146,91 @@ void Delete(HWND h, ListView& v, int index) {
   LPARAM data = v.items[static_cast<size_t>(index)].data;
   Notify(h, LVN_DELETEITEM, index, 0, 0, data);
   v.items.erase(v.items.begin() + index);
+  v.top = std::clamp(v.top, 0, std::max(0, static_cast<int>(v.items.size()) - 1));
+}
+
+// The layout: a header row when there are columns, then rows from the
+// top item on.
+int HeaderHeight(const ListView& v) { return v.columns.empty() ? 0 : kHeaderHeight; }
+
+RECT ItemRect(HWND h, const ListView& v, int index) {
+  RECT client{};
+  GetClientRect(h, &client);
+  int y = HeaderHeight(v) + (index - v.top) * kRowHeight;
+  return RECT{client.left, y, client.right, y + kRowHeight};
+}
+
+int CountPerPage(HWND h, const ListView& v) {
+  RECT client{};
+  GetClientRect(h, &client);
+  return std::max(0, static_cast<int>(client.bottom - HeaderHeight(v)) / kRowHeight);
+}
+
+// The item at a point of the client area (-1: none) and the column its x
+// falls in.
+int HitTest(const ListView& v, POINT pt, int* column, UINT* flags) {
+  int x = 0;
+  *column = -1;
+  for (size_t c = 0; c < v.columns.size(); ++c) {
+    if (pt.x >= x && pt.x < x + v.columns[c].width) *column = static_cast<int>(c);
+    x += v.columns[c].width;
+  }
+  if (pt.y < HeaderHeight(v)) {
+    *flags = LVHT_ABOVE;
+    return -1;
+  }
+  int index = v.top + (pt.y - HeaderHeight(v)) / kRowHeight;
+  if (pt.y < 0 || index >= static_cast<int>(v.items.size())) {
+    *flags = LVHT_NOWHERE | LVHT_BELOW;
+    return -1;
+  }
+  *flags = LVHT_ONITEM;
+  return index;
+}
+
+void EnsureVisible(HWND h, ListView& v, int index) {
+  if (!Valid(v, index)) return;
+  int page = std::max(1, CountPerPage(h, v));
+  if (index < v.top) v.top = index;
+  if (index >= v.top + page) v.top = index - page + 1;
+}
+
+// A click of the mouse: the item under it becomes the one selected and
+// focused (none: the selection is cleared), then the parent is told; on the
+// header, the parent is told which column was clicked.
+void Click(HWND h, ListView& v, UINT message, LPARAM where) {
+  POINT pt{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+  int column = -1;
+  UINT flags = 0;
+  int index = HitTest(v, pt, &column, &flags);
+  HWND parent = GetParent(h);
+  UINT_PTR id = static_cast<UINT_PTR>(GetDlgCtrlID(h));
+  if (flags == LVHT_ABOVE) {
+    if (column < 0 || message != WM_LBUTTONDOWN || !parent) return;
+    NMLISTVIEW n{};
+    n.hdr = NMHDR{h, id, LVN_COLUMNCLICK};
+    n.iItem = -1;
+    n.iSubItem = column;
+    SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&n));
+    return;
+  }
+  SetFocus(h);
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    SetState(h, v, -1, 0, LVIS_SELECTED);
+    if (index >= 0) SetState(h, v, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  if (!parent || !IsWindow(h)) return;
+  UINT code = message == WM_LBUTTONDOWN     ? NM_CLICK
+              : message == WM_RBUTTONDOWN   ? NM_RCLICK
+              : message == WM_LBUTTONDBLCLK ? NM_DBLCLK
+                                            : NM_RDBLCLK;
+  NMITEMACTIVATE n{};
+  n.hdr = NMHDR{h, id, code};
+  n.iItem = index;
+  n.iSubItem = std::max(column, 0);
+  n.ptAction = pt;
+  if (index >= 0) n.lParam = v.items[static_cast<size_t>(index)].data;
+  SendMessageA(parent, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&n));
 }
 
 // Up and down move the focus and the selection, as a click does.
@@ -156,6 +244,7 @@ void Key(HWND h, ListView& v, WPARAM key) {
                             : std::max(focus - 1, 0);
   SetState(h, v, -1, 0, LVIS_SELECTED);
   SetState(h, v, to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EnsureVisible(h, v, to);
 }
 
 LRESULT CALLBACK ListViewProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -235,6 +324,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam
           v->items.pop_back();
         }
       }
+      v->top = 0;
       return TRUE;
     }
     case LVM_SORTITEMS: {
@@ -251,6 +341,34 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam
       v->imageLists[index] = reinterpret_cast<HANDLE>(lParam);
       return reinterpret_cast<LRESULT>(before);
     }
+    case LVM_GETIMAGELIST:
+      return index >= 0 && index <= 2 ? reinterpret_cast<LRESULT>(v->imageLists[index]) : 0;
+    case LVM_GETITEMRECT: {
+      auto* r = reinterpret_cast<RECT*>(lParam);
+      if (!r || !Valid(*v, index)) return FALSE;
+      *r = ItemRect(h, *v, index);
+      return TRUE;
+    }
+    case LVM_HITTEST: {
+      auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+      if (!info) return -1;
+      info->iItem = HitTest(*v, info->pt, &info->iSubItem, &info->flags);
+      if (info->iSubItem < 0) info->iSubItem = 0;
+      return info->iItem;
+    }
+    case LVM_ENSUREVISIBLE:
+      EnsureVisible(h, *v, index);
+      return Valid(*v, index);
+    case LVM_GETTOPINDEX:
+      return v->top;
+    case LVM_GETCOUNTPERPAGE:
+      return CountPerPage(h, *v);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+      Click(h, *v, message, lParam);
+      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_KEYDOWN:

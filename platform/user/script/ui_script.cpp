@@ -1,13 +1,16 @@
 // Reading UI scripts and playing them inside the modal loop.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "../comctl/propsheet_page.h"
 #include "../dialog/dialog_info.h"
+#include "win/commctrl.h"
 #include "win/prsht.h"
 #include "win/snapshot.h"
 #include "win/strings.h"
@@ -26,7 +29,9 @@ const std::map<std::string, size_t>& Verbs() {
       {"expect-checked", 1}, {"expect-unchecked", 1},
       {"expect-enabled", 1}, {"expect-disabled", 1},
       {"page", 1},           {"select", 2},
-      {"picture", 1},
+      {"picture", 1},        {"right-click", 2},
+      {"double-click", 2},   {"click-column", 2},
+      {"expect-item", 3},    {"expect-count", 2},
   };
   return verbs;
 }
@@ -132,6 +137,10 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
     if (words[0] == "key" && (quoted[2] || !Keys().count(words[2]))) return fail("\"" + words[2] + "\" is not a key");
     if ((words[0] == "set" || words[0] == "type" || words[0] == "expect-text") && !quoted[2])
       return fail(words[0] + " takes its text in quotes");
+    if ((words[0] == "click-column" || words[0] == "expect-item" || words[0] == "expect-count") &&
+        (quoted[2] || !ParseId(words[2], id)))
+      return fail("\"" + words[2] + "\" is not a number");
+    if (words[0] == "expect-item" && !quoted[3]) return fail("expect-item takes its text in quotes");
     Step step{number, words[0], {}};
     for (size_t i = 1; i < words.size(); ++i) step.args.push_back((quoted[i] ? "\"" : "") + words[i]);
     script->steps_.push_back(std::move(step));
@@ -204,9 +213,131 @@ bool UiScript::NextStep(HWND dialog) {
   return Play(dialog, step);
 }
 
+namespace {
+
+bool IsListView(HWND control) {
+  char cls[32] = "";
+  GetClassNameA(control, cls, sizeof cls);
+  return lstrcmpi(cls, WC_LISTVIEW) == 0;
+}
+
+std::string ListViewText(HWND control, int index) {
+  char text[512] = "";
+  LVITEMA item{};
+  item.iSubItem = 0;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(control, LVM_GETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+// A list view's item by index (from 0) or by the text of its first column.
+int ListViewItem(HWND control, const std::string& which) {
+  int count = static_cast<int>(SendMessageA(control, LVM_GETITEMCOUNT, 0, 0));
+  if (which[0] == '"') {
+    for (int i = 0; i < count; ++i)
+      if (ListViewText(control, i) == which.substr(1)) return i;
+    return -1;
+  }
+  int n = 0;
+  return ParseId(which, n) && n < count ? n : -1;
+}
+
+// The mouse on a list view item: the item is scrolled into view and
+// clicked on its first column's text.
+void ClickListItem(HWND control, int index, std::initializer_list<UINT> messages) {
+  SendMessageA(control, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+  RECT r{};
+  SendMessageA(control, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  LPARAM at = MAKELPARAM(r.left + 8, (r.top + r.bottom) / 2);
+  for (UINT m : messages) {
+    if (!IsWindow(control)) return;
+    SendMessageA(control, m, m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK ? MK_RBUTTON : MK_LBUTTON, at);
+  }
+}
+
+}  // namespace
+
+// `right-click`, `double-click` on a list view item, `click-column` on its
+// header.
+bool UiScript::Mouse(HWND dialog, const Step& step, HWND control) {
+  if (!IsListView(control)) return Fail(dialog, step, "control " + step.args[0] + " is not a list view");
+  if (step.verb == "click-column") {
+    int column = 0, x = 0;
+    ParseId(step.args[1], column);
+    LVCOLUMNA c{};
+    c.mask = LVCF_WIDTH;
+    for (int i = 0; i < column; ++i) {
+      if (!SendMessageA(control, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&c))) break;
+      x += c.cx;
+    }
+    if (!SendMessageA(control, LVM_GETCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&c)))
+      return Fail(dialog, step, "control " + step.args[0] + " has no column " + step.args[1]);
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x + c.cx / 2, 2));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x + c.cx / 2, 2));
+    return true;
+  }
+  int index = ListViewItem(control, step.args[1]);
+  if (index < 0) {
+    std::string item = step.args[1][0] == '"' ? Shown(step.args[1].substr(1)) : step.args[1];
+    return Fail(dialog, step, "control " + step.args[0] + " has no item " + item);
+  }
+  if (step.verb == "right-click")
+    ClickListItem(control, index, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+  else
+    ClickListItem(control, index, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
+  return true;
+}
+
+// `expect-item` and `expect-count` on a list view, list box or combo box.
+bool UiScript::ExpectItems(HWND dialog, const Step& step, HWND control) {
+  char cls[32] = "";
+  GetClassNameA(control, cls, sizeof cls);
+  bool combo = lstrcmpi(cls, "ComboBox") == 0, list = lstrcmpi(cls, "ListBox") == 0, view = IsListView(control);
+  if (!combo && !list && !view)
+    return Fail(dialog, step, "control " + step.args[0] + " is not a list view, list or combo box");
+  int count = static_cast<int>(view    ? SendMessageA(control, LVM_GETITEMCOUNT, 0, 0)
+                               : combo ? SendMessageA(control, CB_GETCOUNT, 0, 0)
+                                       : SendMessageA(control, LB_GETCOUNT, 0, 0));
+  int n = 0;
+  ParseId(step.args[1], n);
+  if (step.verb == "expect-count") {
+    if (count != n)
+      return Fail(dialog, step, "control " + step.args[0] + " has " + std::to_string(count) + " items, not " +
+                                    step.args[1]);
+    return true;
+  }
+  if (n >= count) return Fail(dialog, step, "control " + step.args[0] + " has no item " + step.args[1]);
+  std::string got;
+  if (view) {
+    got = ListViewText(control, n);
+  } else {
+    got.assign(static_cast<size_t>(std::max<LRESULT>(0, SendMessageA(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN,
+                                                                      static_cast<WPARAM>(n), 0))) + 1, '\0');
+    SendMessageA(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(n),
+                 reinterpret_cast<LPARAM>(got.data()));
+    got.resize(std::strlen(got.c_str()));
+  }
+  const std::string want = step.args[2].substr(1);
+  if (got != want)
+    return Fail(dialog, step, "item " + step.args[1] + " of control " + step.args[0] + " is " + Shown(got) +
+                                  ", not " + Shown(want));
+  return true;
+}
+
 // `select`: an item of a list or combo box by index (from 0) or by its
-// text, chosen as a user would (the parent is told of the change).
+// text, chosen as a user would (the parent is told of the change); a list
+// view's item is clicked.
 bool UiScript::Select(HWND dialog, const Step& step, HWND control) {
+  if (IsListView(control)) {
+    int index = ListViewItem(control, step.args[1]);
+    if (index < 0) {
+      std::string item = step.args[1][0] == '"' ? Shown(step.args[1].substr(1)) : step.args[1];
+      return Fail(dialog, step, "control " + step.args[0] + " has no item " + item);
+    }
+    ClickListItem(control, index, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+    return true;
+  }
   char cls[32] = "";
   GetClassNameA(control, cls, sizeof cls);
   bool combo = lstrcmpi(cls, "ComboBox") == 0;
@@ -275,6 +406,10 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
   } else if (v == "select") {
     return Select(dialog, step, control);
+  } else if (v == "right-click" || v == "double-click" || v == "click-column") {
+    return Mouse(dialog, step, control);
+  } else if (v == "expect-item" || v == "expect-count") {
+    return ExpectItems(dialog, step, control);
   } else if (v == "check" || v == "uncheck") {
     if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");
     SendMessageA(control, BM_SETCHECK, v == "check" ? BST_CHECKED : BST_UNCHECKED, 0);

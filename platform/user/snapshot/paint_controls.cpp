@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "classic_look.h"
+#include "win/commctrl.h"
 #include "win/dialog.h"
 #include "win/strings.h"
 
@@ -189,6 +192,76 @@ void PaintList(HDC dc, HWND h, RECT r) {
   }
 }
 
+// A list view as its report view lays it out: the column headers, then
+// the rows from the top item, each with its small picture and its texts,
+// the selected ones in the selection colour.
+void PaintListView(HDC dc, HWND h, RECT r) {
+  SunkenEdge(dc, r);
+  Fill(dc, r, IsWindowEnabled(h) ? kWindow : kFace);
+  std::vector<std::pair<std::string, int>> columns;
+  for (int i = 0;; ++i) {
+    char text[128] = "";
+    LVCOLUMNA c{};
+    c.mask = LVCF_TEXT | LVCF_WIDTH;
+    c.pszText = text;
+    c.cchTextMax = sizeof text;
+    if (!SendMessageA(h, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&c))) break;
+    columns.emplace_back(text, c.cx);
+  }
+  const int header = columns.empty() ? 0 : 17, row = 16;
+  int x = r.left;
+  for (const auto& [text, width] : columns) {
+    if (width > 0 && x < r.right) {
+      RECT cell{x, r.top, std::min<LONG>(x + width, r.right), r.top + header};
+      Fill(dc, cell, kFace);
+      RECT edge = cell;
+      RaisedEdge(dc, edge);
+      RECT label{cell.left + 4, cell.top, cell.right - 2, cell.bottom};
+      Text(dc, label, text, kDark, 0, true);
+    }
+    x += width;
+  }
+  if (columns.empty()) columns.emplace_back("", static_cast<int>(r.right - r.left));
+  auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(h, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+  int count = static_cast<int>(SendMessageA(h, LVM_GETITEMCOUNT, 0, 0));
+  int top = static_cast<int>(SendMessageA(h, LVM_GETTOPINDEX, 0, 0));
+  for (int i = top; i < count; ++i) {
+    int y = r.top + header + (i - top) * row;
+    if (y + row > r.bottom) break;
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    item.iItem = i;
+    item.stateMask = LVIS_SELECTED;
+    SendMessageA(h, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    bool selected = (item.state & LVIS_SELECTED) != 0;
+    x = r.left;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      int width = columns[c].second;
+      RECT cell{x, y, std::min<LONG>(x + width, r.right), y + row};
+      x += width;
+      if (width <= 0 || cell.left >= r.right) continue;
+      char text[260] = "";
+      LVITEMA sub{};
+      sub.iSubItem = static_cast<int>(c);
+      sub.pszText = text;
+      sub.cchTextMax = sizeof text;
+      SendMessageA(h, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&sub));
+      RECT label{cell.left + 2, cell.top, cell.right - 2, cell.bottom};
+      if (c == 0 && images) {
+        ImageList_Draw(images, item.iImage, dc, cell.left + 2, cell.top, ILD_TRANSPARENT);
+        label.left += 18;
+      }
+      if (selected && c == 0) {
+        SIZE s{0, 0};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &s);
+        RECT mark{label.left - 1, label.top + 1, std::min<LONG>(label.left + s.cx + 1, cell.right), label.bottom - 1};
+        Fill(dc, mark, kSelection);
+      }
+      Text(dc, label, text, selected && c == 0 ? kLight : kDark, 0, true);
+    }
+  }
+}
+
 }  // namespace
 
 bool PaintControl(HDC dc, HWND control, const RECT& r) {
@@ -199,6 +272,7 @@ bool PaintControl(HDC dc, HWND control, const RECT& r) {
   if (lstrcmpi(cls, "Edit") == 0) return PaintEdit(dc, control, r), true;
   if (lstrcmpi(cls, "ComboBox") == 0) return PaintCombo(dc, control, r), true;
   if (lstrcmpi(cls, "ListBox") == 0) return PaintList(dc, control, r), true;
+  if (lstrcmpi(cls, WC_LISTVIEW) == 0) return PaintListView(dc, control, r), true;
   return false;
 }
 
