@@ -4,8 +4,8 @@
 #   <name>.so in lib/ (found by LoadLibrary as "<NAME>.DLL"), installed into lib.
 # mfp_embed_resources(<target> SCRIPT <file.rcs>): the script's resources
 #   compiled into an existing module or program.
-# Pictures a script names are listed with PICTURES so that a changed picture
-# rebuilds the resources.
+# Pictures and included scripts a script names are listed with PICTURES so
+# that a changed one rebuilds the resources.
 
 function(_mfp_compile_resources script out_var)
   cmake_parse_arguments(ARG "" "" "PICTURES" ${ARGN})

@@ -63,9 +63,13 @@ bool ParseStyle(const std::string& text, uint32_t* out, std::string* why) {
   return true;
 }
 
+constexpr int kMaxIncludeDepth = 8;
+
+bool ParseNested(const std::string& text, const std::string& baseDir, Script* script, int depth, std::string* error);
+
 class Parser {
  public:
-  Parser(const std::string& base, Script* s) : base_(base), s_(s) {}
+  Parser(const std::string& base, Script* s, int depth) : base_(base), s_(s), depth_(depth) {}
   bool Line(const ScriptLine& line, std::string* why);
   bool Finish(std::string* why) {
     if (dialog_ != nullptr || inVersion_) {
@@ -127,6 +131,7 @@ class Parser {
 
   std::string base_;
   Script* s_;
+  int depth_;
   const ScriptLine* line_ = nullptr;
   std::string* why_ = nullptr;
   Dialog* dialog_ = nullptr;
@@ -166,6 +171,17 @@ bool Parser::Line(const ScriptLine& line, std::string* why) {
     std::vector<uint8_t> image = mfptool::BitmapFileImage(pic);
     image.erase(image.begin(), image.begin() + 14);  // a resource bitmap has no file header
     s_->bitmaps[id] = image;
+    return true;
+  }
+  if (kw == "include") {
+    std::string file, text, error;
+    if (!Word(1, &file, true)) return false;
+    const std::string path = file[0] == '/' ? file : base_ + "/" + file;
+    if (depth_ >= kMaxIncludeDepth) return Fail("includes nested deeper than " + std::to_string(kMaxIncludeDepth));
+    if (!mfptool::ReadTextFile(path, &text)) return Fail("cannot read " + path);
+    const size_t slash = path.find_last_of('/');
+    if (!ParseNested(text, slash == std::string::npos ? "." : path.substr(0, slash), s_, depth_ + 1, &error))
+      return Fail(path + ": " + error);
     return true;
   }
   if (kw == "dialog") return DialogStart();
@@ -230,15 +246,19 @@ bool Parser::VersionLine(const std::string& kw) {
   return Fail("unknown version line " + kw);
 }
 
-}  // namespace
-
-bool ParseScript(const std::string& text, const std::string& baseDir, Script* script,
-                 std::string* error) {
-  Parser parser(baseDir, script);
+bool ParseNested(const std::string& text, const std::string& baseDir, Script* script, int depth, std::string* error) {
+  Parser parser(baseDir, script, depth);
   if (!mfptool::ForEachScriptLine(
           text, [&](const ScriptLine& line, std::string* why) { return parser.Line(line, why); }, error))
     return false;
   return parser.Finish(error);
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, const std::string& baseDir, Script* script,
+                 std::string* error) {
+  return ParseNested(text, baseDir, script, 0, error);
 }
 
 }  // namespace rc

@@ -3,6 +3,8 @@
 // A script holds one statement per line (lexed as in every project script:
 // words, key=value words, "quoted texts" with C escapes, '#' comments):
 //
+//   include "fax_strings.rcs"                    (another script's resources, found
+//                                                 relative to this one; each id once)
 //   string 8000 "Paper"
 //   bitmap 3900 "pictures/addressbook.ppm"        (a plain netpbm picture)
 //   dialog 3301 x=0 y=0 width=220 height=190 caption="Add User"

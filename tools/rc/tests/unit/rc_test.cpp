@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,28 @@ TEST(RcTest, BadScriptsNameTheirLine) {
     EXPECT_FALSE(rc::ParseScript(c.text, ".", &s, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+// A script takes in another's resources; an id given in both is refused,
+// with the included file named, and includes cannot go round in circles.
+TEST(RcTest, IncludedScriptsAddTheirResources) {
+  const std::string dir = ::testing::TempDir() + "/rc_include";
+  std::filesystem::create_directories(dir + "/shared");
+  std::ofstream(dir + "/shared/strings.rcs") << "string 8000 \"Paper\"\nstring 8001 \"Size\"\n";
+  std::ofstream(dir + "/loop.rcs") << "include \"loop.rcs\"\n";
+  rc::Script s;
+  std::string error;
+  ASSERT_TRUE(rc::ParseScript("include \"shared/strings.rcs\"\nstring 9 \"own\"\n", dir, &s, &error)) << error;
+  EXPECT_EQ(s.strings.size(), 3u);
+  EXPECT_EQ(s.strings.at(8001), "Size");
+  rc::Script twice;
+  EXPECT_FALSE(rc::ParseScript("string 8000 \"x\"\ninclude \"shared/strings.rcs\"\n", dir, &twice, &error));
+  EXPECT_EQ(error, "line 2: " + dir + "/shared/strings.rcs: line 1: string given twice");
+  rc::Script loop;
+  EXPECT_FALSE(rc::ParseScript("include \"loop.rcs\"\n", dir, &loop, &error));
+  EXPECT_NE(error.find("includes nested deeper than 8"), std::string::npos) << error;
+  EXPECT_FALSE(rc::ParseScript("include \"none.rcs\"\n", dir, &loop, &error));
+  EXPECT_EQ(error, "line 1: cannot read " + dir + "/none.rcs");
 }
 
 }  // namespace
