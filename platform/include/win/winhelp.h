@@ -22,5 +22,17 @@
 #define HELP_COMMAND 0x0102
 #define HELP_PARTIALKEY 0x0105
 
+// WM_HELP's record: the control (or menu item) help was asked for on.
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+typedef struct tagHELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+} HELPINFO, *LPHELPINFO;
+
 extern "C" BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
 #define WinHelp WinHelpA

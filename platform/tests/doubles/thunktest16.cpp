@@ -9,8 +9,10 @@
 #define THUNK_TEST_SCRIPT "LONG Echo(void);"
 #endif
 
-extern "C" __attribute__((visibility("default"))) MFP_THUNKDATA16 THK_THUNKDATA16 = {
+extern "C" {
+__attribute__((visibility("default"))) MFP_THUNKDATA16 THK_THUNKDATA16 = {
     MFP_THUNK_MAGIC16, MfpThunkScriptHash(THUNK_TEST_SCRIPT), 1, nullptr, nullptr};
+}
 
 extern "C" __attribute__((visibility("default"))) LONG CallEcho(void) {
   auto target = reinterpret_cast<LONG (*)(void)>(MfpThunkTarget(&THK_THUNKDATA16, 0));

@@ -12,8 +12,10 @@ const FARPROC kTargets[] = {reinterpret_cast<FARPROC>(Echo)};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) MFP_THUNKDATA32 thk_ThunkData32 = {
+extern "C" {
+__attribute__((visibility("default"))) MFP_THUNKDATA32 thk_ThunkData32 = {
     MFP_THUNK_MAGIC32, MfpThunkScriptHash("LONG Echo(void);"), 1, kTargets, nullptr};
+}
 
 extern "C" __attribute__((visibility("default"))) void SetEchoValue(LONG value) { g_value = value; }
 
