@@ -27,7 +27,7 @@ ds=$prefix/lib/twain/scansrc/scansrc.ds
 [ -f "$ds" ] && [ ! -L "$ds" ] || fail "$ds is not a regular file"
 for f in bin/mfp-printer bin/mfp-spool bin/mfp-port bin/mfp-print bin/jobdump bin/spoolrender bin/twainharness \
   lib/libmfpplatform.so lib/faxui16.so lib/imgdrv16.so lib/ppinstall.so lib/faxml.so lib/tcpmonx.so \
-  lib/ocmprn.so lib/imgengine.so lib/ppr.so share/mfphost/models/VERANTO7140.XPI; do
+  lib/ocmprn.so lib/imgengine.so lib/ppr.so lib/rcptdlg32.so lib/rcptthunk16.so share/mfphost/models/VERANTO7140.XPI; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 tests=$(find "$prefix" -name '*_tests' -o -name '*_bench' -o -name 'fake*.so' -o -path '*/doubles/*')

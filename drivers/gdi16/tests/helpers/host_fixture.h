@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "fax_sheet_answers.h"
+
 #include "metstream/reader.h"
 #include "program_run.h"
 #include "spool_test_support.h"
@@ -55,11 +57,15 @@ class HostFixture : public mfp::test::SpoolFixture {
     setenv("MFP_RENDER_DOUBLE_PLAN", renderPlan_.c_str(), 1);
     setenv("MFP_JOB_DOUBLE_PLAN", jobPlan_.c_str(), 1);
     RenderPlan("normal");
-    WriteText(jobPlan_, "fax=5550123\n");  // the destination of a fax job
+    MakeFolder("C:\\WINDOWS\\SYSTEM");
+    // A fax job's destinations sheet chooses one person of the address book.
+    sheet_.Answer(mfptest::ChooseNumbersFromTheBook({"5550123"}));
+    previousDriver_ = mfp::SetDialogDriver(&sheet_);
     MakeFolder("C:\\TEMP");
     MakeFolder("C:\\OUT");
   }
   void TearDown() override {
+    mfp::SetDialogDriver(previousDriver_);
     unsetenv("MFP_PATH");
     unsetenv("MFP_RENDER_DOUBLE_PLAN");
     unsetenv("MFP_JOB_DOUBLE_PLAN");
@@ -138,6 +144,8 @@ class HostFixture : public mfp::test::SpoolFixture {
   }
 
   std::string renderPlan_, renderLog_, jobPlan_;
+  mfptest::FaxSheetAnswers sheet_;
+  mfp::DialogDriver* previousDriver_ = nullptr;
 };
 
 // Drawing on a page: a little of everything.

@@ -1,16 +1,22 @@
 // Helpers of the job tests: a root with the sample models installed as
-// printers, settings records for them, the plan of the recipient thunk and
-// cover-page stand-ins, and registry access to the fax values.
+// printers, settings records for them, the answers to the destinations
+// sheet (the real rcptthunk16 and rcptdlg32), the plan of the cover-page
+// stand-in, and registry access to the fax values.
 #pragma once
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core_test_support.h"
+#include "fax_sheet_answers.h"
 #include "faxrec/records.h"
 #include "faxrec/store.h"
 #include "ui16/devmode.h"
@@ -95,6 +101,8 @@ class JobRoot : public coretest::TraceRoot {
     log_ = root_ + "/doubles.log";
     setenv("MFP_PATH", MFP_JOB_DOUBLES_DIR, 1);
     setenv("MFP_JOB_DOUBLE_PLAN", plan_.c_str(), 1);
+    sheet_ = std::make_unique<mfptest::FaxSheetAnswers>(log_);
+    previousDriver_ = mfp::SetDialogDriver(sheet_.get());
     coretest::InstallPrinter(kFaxPrinter, "VERANTO 7140", {});
     coretest::InstallPrinter(kColourPrinter, "VERANTO C5200", {});
     InstallModel("VERANTO7140.XPI", coretest::SampleModel("VERANTO7140"));
@@ -102,6 +110,7 @@ class JobRoot : public coretest::TraceRoot {
     Plan({});
   }
   void TearDown() override {
+    mfp::SetDialogDriver(previousDriver_);
     unsetenv("MFP_PATH");
     unsetenv("MFP_JOB_DOUBLE_PLAN");
     TraceRoot::TearDown();
@@ -111,11 +120,71 @@ class JobRoot : public coretest::TraceRoot {
     coretest::WriteFileBytes(system_ + "/" + name, bytes.data(), bytes.size());
   }
 
-  // The plan of the stand-ins; the log line is added.
+  // What the next destinations sheets answer and the cover-page stand-in
+  // does: "fax=<number>" lines become persons of the address book that the
+  // sheet chooses ("\r" and "\n" in a number stand for those bytes),
+  // "result=cancel" cancels the sheet, "cover=<n>" is the cover style the
+  // sheet keeps; the other lines are the stand-in's plan (the log line is
+  // added). Each sheet shown logs "sheet <n>".
   void Plan(const std::vector<std::string>& lines) {
     std::ofstream out(plan_, std::ios::trunc);
     out << "log=" << log_ << "\n";
-    for (const std::string& l : lines) out << l << "\n";
+    std::vector<std::string> numbers;
+    bool cancel = false;
+    int claimed = -1, records = -1;
+    for (const std::string& l : lines) {
+      if (l.rfind("fax=", 0) == 0) {
+        numbers.push_back(Unescaped(l.substr(4)));
+      } else if (l == "result=cancel") {
+        cancel = true;
+      } else if (l.rfind("claimed=", 0) == 0) {
+        claimed = std::atoi(l.c_str() + 8);
+      } else if (l.rfind("records=", 0) == 0) {
+        records = std::atoi(l.c_str() + 8);
+      } else if (l.rfind("cover=", 0) == 0) {
+        auto cover = FaxValue<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT);
+        cover.sCOVERPAGESTYLE = SHORT(std::atoi(l.c_str() + 6));
+        SetFaxValue(FAX_VALUE_COVERPAGEPOUT, cover);
+      } else {
+        out << l << "\n";
+      }
+    }
+    if (!lines.empty() && std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("cover=", 0) == 0; })) {
+      auto cover = FaxValue<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT);
+      cover.sCOVERPAGESTYLE = 0;
+      SetFaxValue(FAX_VALUE_COVERPAGEPOUT, cover);
+    }
+    const std::string choose = mfptest::ChooseNumbersFromTheBook(numbers);
+    if (claimed >= 0 || records >= 0 || numbers.size() > FAX_MAX_DESTINATIONS) {
+      // A sheet whose outcome disagrees with itself ("claimed=<n>" in
+      // "CountPout", "records=<n>" in the recipients file) or holds more
+      // destinations than the sheet lets one choose: written while the
+      // sheet is shown, which is then cancelled.
+      sheet_->Answer(mfptest::kCancelSheet, [numbers, claimed, records] {
+        COUNTINFO count{};
+        count.TotalMember = SHORT(claimed >= 0 ? claimed : int(numbers.size()));
+        SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTPOUT, &count, sizeof count);
+        std::vector<USERINFO> users(size_t(records >= 0 ? records : int(numbers.size())));
+        for (size_t i = 0; i < users.size() && i < numbers.size(); ++i) {
+          std::strncpy(users[i].Fax, numbers[i].c_str(), sizeof users[i].Fax);
+          std::snprintf(users[i].UserName, sizeof users[i].UserName, "Person %zu", i);
+        }
+        WriteRecordFile("C:\\WINDOWS\\SYSTEM\\" FAX_FILE_DESTINATIONS, users.data(), sizeof(USERINFO), int(users.size()));
+      });
+      return;
+    }
+    sheet_->Answer(cancel ? mfptest::kCancelSheet : choose);
+  }
+  static std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
+        out += text[++i] == 'r' ? '\r' : '\n';
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
   }
   std::string DoublesLog() { return coretest::ReadFileText(log_); }
 
@@ -179,6 +248,8 @@ class JobRoot : public coretest::TraceRoot {
   }
 
   std::string system_, plan_, log_;
+  std::unique_ptr<mfptest::FaxSheetAnswers> sheet_;
+  mfp::DialogDriver* previousDriver_ = nullptr;
 };
 
 }  // namespace jobtest

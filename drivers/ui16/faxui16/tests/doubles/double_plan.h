@@ -1,14 +1,8 @@
-// The plan a test gives the stand-ins of the recipient thunk and the
-// cover-page program: a text file named by $MFP_JOB_DOUBLE_PLAN (a Linux
-// path), one "key=value" per line; a key may come more than once.
+// The plan a test gives the stand-in of the cover-page program: a text
+// file named by $MFP_JOB_DOUBLE_PLAN (a Linux path), one "key=value" per
+// line; a key may come more than once.
 //
-//   log=<path>      each run appends one line ("sheet ..." or "cover ...")
-//   result=cancel   the destinations sheet is cancelled: nothing is written
-//   cover=<n>       cover-page style the sheet chooses (default 0)
-//   fax=<number>    one destination (repeat for more); "\r" and "\n" in it
-//                   stand for a carriage return and a line feed
-//   claimed=<n>     TotalMember written to "CountPout" (default: the fax lines)
-//   records=<n>     records written to the recipients file (default: all)
+//   log=<path>      each run appends one line ("cover ...")
 //   marker=yes|no|empty   what the cover-page program leaves as its output
 //   marker=hang     the cover-page program logs "hang <process id>" and never ends
 #pragma once

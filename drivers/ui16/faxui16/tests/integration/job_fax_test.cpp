@@ -252,6 +252,9 @@ TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
 // Two programs faxing at once: the second one's job is not sent to the
 // first one's destinations.
 TEST_F(FaxJobTest, AnotherProgramsFaxJobIsNoReasonToReuseDestinations) {
+  // This program's last fax job (an earlier test's, maybe in the same
+  // second as the other program's) ended long ago.
+  SetActiveJob(DWORD(std::time(nullptr)) - 100);
   Plan(FaxLines({"0301"}));
   // The first program, which ends its fax job just before.
   const pid_t first = fork();
@@ -464,8 +467,6 @@ TEST_F(FaxJobTest, FailuresLeaveNoJobState) {
       {"model name without end",
        [](JobRoot*, QLDEVMODE& r) { std::memset(r.gui.gui_info.tcXPIName, 'X', sizeof r.gui.gui_info.tcXPIName); },
        JOB_FAILED, nullptr},
-      {"no recipient thunk on the search path", [](JobRoot*, QLDEVMODE&) { unsetenv("MFP_PATH"); },
-       JOB_NO_RECIPIENT, "ERROR: LoadLibrary(rcptthunk16) failed\n"},
   };
   for (const Case& c : cases) {
     record_ = FaxRecord();
