@@ -104,7 +104,7 @@ TEST_F(SheetSessionTest, FiftyDestinationsAtMostWithTheCountShown) {
   script += "select 3801 \"[Sales]\"\nclick 3802\nexpect-text 3811 \"49 / 50\"\nexpect-count 3801 5\n";
   script += "select 3801 \"Eve\"\nclick 3802\nexpect-text 3811 \"50 / 50\"\n";
   script += "select 3801 \"Bea\"\nexpect-disabled 3802\n"
-            "set 3806 \"One\"\nset 3808 \"0777\"\nexpect-disabled 3802\nclick 1\n";
+            "set 3806 \"One\"\nset 3808 \"0777\"\nexpect-disabled 3802\npicture \"destinations-fifty.png\"\nclick 1\n";
   EXPECT_GT(RunSheet(script), 0);
   EXPECT_NE(Log("messagebox.log").find("Maximum 50 members can be selected at one time."), std::string::npos)
       << Log("messagebox.log");

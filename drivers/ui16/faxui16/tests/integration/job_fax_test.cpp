@@ -166,6 +166,21 @@ TEST_F(FaxJobTest, NumbersThatCannotBeDialledAsGivenRefuseTheJob) {
   }
 }
 
+// A job to five destinations, then one to two: the second job's data and
+// the recipients file hold exactly the two.
+TEST_F(FaxJobTest, FiveDestinationsThenTwoSendExactlyTwo) {
+  for (const std::vector<std::string>& numbers : {Numbers(5), std::vector<std::string>{"0301", "0302"}}) {
+    record_ = FaxRecord();
+    Plan(FaxLines(numbers));
+    DriverLoop loop(&record_);
+    ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
+    ExpectHeader(loop, Expected(numbers, 1), "job");
+    ASSERT_EQ(loop.EndDoc(), JOB_DONE);
+    EXPECT_EQ(coretest::ReadFileText(system_ + "/" + FAX_FILE_DESTINATIONS).size(), numbers.size() * sizeof(USERINFO));
+    SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);  // the next job shows the sheet again
+  }
+}
+
 TEST_F(FaxJobTest, TheJobLeavesWhereThePrinterIsAndTheOrientation) {
   Plan(FaxLines(Numbers(1)));
   record_.dm.dmOrientation = DMORIENT_LANDSCAPE;
