@@ -24,7 +24,7 @@ namespace rcpttest {
 
 inline USERINFO Person(int id, const std::string& name, const std::string& fax, const std::string& company = "") {
   USERINFO u{};
-  std::snprintf(u.UserIndex, sizeof u.UserIndex, "%d", id);
+  std::strncpy(u.UserIndex, std::to_string(id).c_str(), sizeof u.UserIndex - 1);
   std::strncpy(u.UserName, name.c_str(), sizeof u.UserName - 1);
   std::strncpy(u.Fax, fax.c_str(), sizeof u.Fax - 1);
   std::strncpy(u.Company, company.c_str(), sizeof u.Company - 1);
@@ -33,7 +33,7 @@ inline USERINFO Person(int id, const std::string& name, const std::string& fax, 
 
 inline GROUPINFO Group(int number, const std::string& name, const std::string& members) {
   GROUPINFO g{};
-  std::snprintf(g.GroupIndex, sizeof g.GroupIndex, "%d", FAX_GROUP_ID_BASE + number);
+  std::strncpy(g.GroupIndex, std::to_string(FAX_GROUP_ID_BASE + number).c_str(), sizeof g.GroupIndex - 1);
   std::strncpy(g.GroupName, name.c_str(), sizeof g.GroupName - 1);
   std::strncpy(g.Selectindex, members.c_str(), sizeof g.Selectindex - 1);
   return g;

@@ -216,17 +216,16 @@ TEST_F(FaxJobTest, CopiesAreSentOnlyForCollatedJobs) {
 // less than 3 seconds after the same program's last one ended goes to that
 // job's destinations without the sheet, whatever the shared values say now.
 TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
-  const DWORD now = DWORD(std::time(nullptr));
   struct Case {
     const char* name;
-    DWORD ended;  // when this program's last fax job ended
+    int ended;  // seconds from now when this program's last fax job ended
     bool sheet;
   };
   const std::vector<Case> cases = {
-      {"two seconds after", now - 2, false},
-      {"just now", now, false},
-      {"three seconds after", now - 3, true},
-      {"an end in the future", now + 10, true},
+      {"two seconds after", -2, false},
+      {"just now", 0, false},
+      {"three seconds after", -3, true},
+      {"an end in the future", 10, true},
   };
   for (const Case& c : cases) {
     Plan(FaxLines({"0301", "0302"}));
@@ -236,7 +235,8 @@ TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
       ASSERT_EQ(first.StartDoc("First part"), JOB_STARTED) << c.name;
       first.EndDoc();
     }
-    SetActiveJob(c.ended);
+    // The time is taken once the first job is over (a sheet takes its time).
+    SetActiveJob(DWORD(std::time(nullptr)) + DWORD(c.ended));
     // Meanwhile another program's sheet left its own choice.
     COUNTINFO count{};
     count.TotalMember = 1;
