@@ -151,7 +151,11 @@ TEST_F(SheetSessionTest, TypedEntriesAreCheckedAndCanBeCorrected) {
                      "set 3806 \"\"\nset 3808 \"0301\"\nclick 3802\nexpect-count 3804 0\n"
                      "set 3806 \"Zoe\"\nset 3808 \"03-01 x9#\"\nexpect-text 3808 \"03-01 9#\"\nclick 3802\n"
                      "select 3804 \"Zoe\"\nclick 3803\nexpect-text 3806 \"Zoe\"\nexpect-text 3808 \"03-01 9#\"\n"
-                     "set 3808 \"0302\"\nclick 3802\nclick 1\n"),
+                     "set 3808 \"0302\"\nclick 3802\n"
+                     // typing stops at 32 characters in either field
+                     "type 3806 \"" + std::string(40, 'n') + "\"\nexpect-text 3806 \"" + std::string(32, 'n') + "\"\n"
+                     "type 3808 \"" + std::string(64, '7') + "\"\nexpect-text 3808 \"" + std::string(32, '7') + "\"\n"
+                     "set 3806 \"\"\nset 3808 \"\"\nclick 1\n"),
             0);
   const std::string boxes = Log("messagebox.log");
   EXPECT_NE(boxes.find("Please enter [Fax Number]."), std::string::npos) << boxes;
