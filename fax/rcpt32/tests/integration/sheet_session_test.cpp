@@ -163,6 +163,16 @@ TEST_F(SheetSessionTest, TypedEntriesAreCheckedAndCanBeCorrected) {
   ExpectSaved({Typed("Zoe", "0302")});
 }
 
+// A double click moves a row across: from the book it adds, from the
+// destinations it removes; a right click on a person changes nothing.
+TEST_F(SheetSessionTest, DoubleClicksAddAndRemove) {
+  EXPECT_GT(RunSheet("double-click 3801 \"Dov\"\ndouble-click 3801 \"Ann\"\nexpect-count 3804 2\n"
+                     "double-click 3804 \"Dov\"\nexpect-count 3804 1\nexpect-count 3801 5\n"
+                     "right-click 3804 \"Ann\"\nexpect-count 3804 1\nexpect-text 3811 \"1 / 50\"\nclick 1\n"),
+            0);
+  ExpectSaved({persons_[0]});
+}
+
 TEST_F(SheetSessionTest, HelpIsAskedForOnTheFaxHelpFile) {
   EXPECT_EQ(RunSheet("click 9\nclick 2\n"), 0);
   const std::string help = Log("winhelp.log");
