@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the project and runs the main job: a sample
 # set of registry values is imported into a fresh root, a printer of a sample
-# model is set up there, and its settings and capabilities are shown. Then a
-# document is printed over the network, to a RAW device (socat) and to an
-# LPD queue (LPRng's lpd), both served on 127.0.0.1 at free ports for this
-# run only, and what each of them received is shown.
+# model is set up there, and its settings and capabilities are shown. The
+# test page and a text file are printed with mfp-lp to file ports, with a
+# picture of every page. Then a document is printed over the network, to a
+# RAW device (socat) and to an LPD queue (LPRng's lpd), both served on
+# 127.0.0.1 at free ports for this run only, and what each of them received
+# is shown.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -21,6 +23,18 @@ echo "root: $MFP_ROOT"
 "$bin/mfp-reg" list 'HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Print'
 "$bin/mfp-printer" add "Office Colour" VERANTOC5200
 "$bin/mfp-printer" show "Office Colour"
+
+# ---- The print command: the test page and this README through the GDI
+# layer, the printer's driver, the spooler, the render program and the
+# output module into job streams on file ports, each page also as a PNG.
+mkdir -p "$MFP_ROOT/c/OUT"
+echo
+echo "== mfp-lp: the test page and README.md to file ports"
+"$bin/mfp-lp" -d "Office Colour" --output 'C:\OUT\TESTPAGE.PRN' --preview "$MFP_ROOT/preview/testpage" --test-page
+"$bin/mfp-lp" -d "Office Colour" --output 'C:\OUT\README.PRN' --preview "$MFP_ROOT/preview/readme" -P 1-2 \
+  -t "README" README.md
+"$bin/jobdump" "$MFP_ROOT/c/OUT/TESTPAGE.PRN" | head -3
+echo "job streams: $MFP_ROOT/c/OUT/TESTPAGE.PRN and README.PRN; pictures: $MFP_ROOT/preview/*/page-*.png"
 
 # ---- Printing to the network: the peers live in a folder of their own and
 # end with the script, however it ends.

@@ -101,6 +101,19 @@ bool RegisterDriver(const ModelFile& model, const std::string& iniName, std::str
   return ok;
 }
 
+// The output module of the printer models' page language.
+const char kPrinterOutputModule[] = "ocmprn.DLL";
+
+bool SetPrinterString(const std::string& printer, const char* name, const std::string& value) {
+  HANDLE h = nullptr;
+  if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &h, nullptr)) return false;
+  std::string data = value + '\0';
+  const DWORD rc = SetPrinterDataA(h, const_cast<LPSTR>(name), REG_SZ, reinterpret_cast<LPBYTE>(data.data()),
+                                   static_cast<DWORD>(data.size()));
+  ClosePrinter(h);
+  return rc == ERROR_SUCCESS;
+}
+
 std::string PrintProcessorOf(const std::string& printer) {
   HANDLE h = nullptr;
   if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &h, nullptr)) return "";
@@ -172,6 +185,7 @@ bool LoadModel(const std::string& named, ModelFile* model, std::string* error) {
     *error = "'" + named + "' is not a model description file this driver reads";
     return false;
   }
+  model->imageLanguage = info->sPDL == PDL_IMAGE;
   GlobalFreePtr(info);
   model->bytes = bytes;
   model->name = ModelNameOf(bytes);
@@ -212,6 +226,15 @@ bool SetUpPrinter(const SetupRequest& r, std::vector<std::string>* notes, std::s
 
   if (!RunDriverSetup(r.printer, error)) return false;
   notes->push_back("default settings stored, install routine run");
+  // The driver files name the fax output module; a printer model's jobs are
+  // written by the printer's output module, which its printer data name.
+  if (!r.model.imageLanguage) {
+    if (!SetPrinterString(r.printer, "Ocm", kPrinterOutputModule)) {
+      *error = "the printer's output module could not be recorded";
+      return false;
+    }
+    notes->push_back(std::string("output module ") + kPrinterOutputModule);
+  }
   const std::string processor = PrintProcessorOf(r.printer);
   notes->push_back("print processor " + (processor.empty() ? std::string("(none)") : processor));
   return true;

@@ -15,6 +15,7 @@ struct ModelFile {
   std::vector<uint8_t> bytes;
   std::string name;
   std::string fileName;
+  bool imageLanguage = false;  // the fax model's page language (its output module is the fax one)
 };
 
 // `named` is a model description file (".XPI"), a model text (".xpt",

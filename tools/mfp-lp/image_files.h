@@ -1,0 +1,32 @@
+// Image files mfp-lp prints: PNG (libpng), BMP, PBM/PGM/PPM and TIFF
+// (libtiff), read into one form. Every size is checked before anything is
+// allocated, and a file that ends early or holds what its header does not
+// promise is refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mfplp {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top-down
+};
+
+// The largest image taken: a side of 20000 pixels (a 600 dpi page is
+// about 5000 x 7000) and 100 million pixels.
+constexpr int kMaxImageSide = 20000;
+constexpr long long kMaxImagePixels = 100000000;
+
+enum class ImageKind { kNone, kPng, kBmp, kPnm, kTiff };
+
+// The kind of image `bytes` begins with; kNone for anything else.
+ImageKind ImageKindOf(const std::string& bytes);
+
+// Reads the image file's bytes; false with
+// `error` (one line).
+bool ReadImage(const std::string& bytes, ImageKind kind, Image* image, std::string* error);
+
+}  // namespace mfplp

@@ -1,0 +1,204 @@
+// The pages of mfp-lp through GDI.
+#include "page_drawing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mfplp {
+namespace {
+
+constexpr int kTextPoints = 10;
+constexpr int kTabStop = 8;
+
+struct Frame {
+  int width, height, dpiX, dpiY, margin;
+};
+
+Frame FrameOf(HDC dc) {
+  Frame f{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, LOGPIXELSX),
+          GetDeviceCaps(dc, LOGPIXELSY), 0};
+  if (f.dpiX <= 0) f.dpiX = 300;
+  if (f.dpiY <= 0) f.dpiY = f.dpiX;
+  f.margin = f.dpiX / 2;
+  return f;
+}
+
+HFONT TextFont(const Frame& f, int points, int weight, bool fixed) {
+  return CreateFontA(-(points * f.dpiY / 72), 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                     fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS),
+                     fixed ? "Courier New" : "Arial");
+}
+
+// Character cells of the text font: its width and line height in pixels.
+void Cell(HDC dc, int* width, int* height) {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, "M", 1, &size);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  *width = std::max<int>(1, size.cx);
+  *height = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
+}
+
+std::vector<std::vector<std::string>> TextPages(const std::string& text, size_t columns, size_t rows) {
+  std::vector<std::vector<std::string>> pages(1);
+  std::string line;
+  auto endLine = [&] {
+    if (pages.back().size() >= rows) pages.emplace_back();
+    pages.back().push_back(line);
+    line.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') continue;
+    if (c == '\n') {
+      endLine();
+    } else if (c == '\f') {
+      if (!line.empty()) endLine();
+      pages.emplace_back();
+    } else {
+      if (c == '\t')
+        line.append(kTabStop - line.size() % kTabStop, ' ');
+      else
+        line += c;
+      if (line.size() >= columns) endLine();
+    }
+  }
+  if (!line.empty()) endLine();
+  if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+bool DrawTextPage(HDC dc, const Frame& f, const std::vector<std::string>& lines) {
+  HFONT font = TextFont(f, kTextPoints, FW_NORMAL, true);
+  HGDIOBJ old = SelectObject(dc, font);
+  int cw = 0, lh = 0;
+  Cell(dc, &cw, &lh);
+  int y = f.margin;
+  bool ok = true;
+  for (const std::string& line : lines) {
+    if (!line.empty() && !TextOutA(dc, f.margin, y, line.c_str(), static_cast<int>(line.size()))) ok = false;
+    y += lh;
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  return ok;
+}
+
+// The image scaled to the page inside its margins, its shape kept.
+bool DrawImage(HDC dc, const Frame& f, const Image& image) {
+  const int areaW = f.width - 2 * f.margin, areaH = f.height - 2 * f.margin;
+  if (areaW <= 0 || areaH <= 0) return false;
+  const double scale = std::min(double(areaW) / image.width, double(areaH) / image.height);
+  const int w = std::max(1, int(image.width * scale)), h = std::max(1, int(image.height * scale));
+  // A bottom-up 24-bit DIB, blue first.
+  const size_t stride = (static_cast<size_t>(image.width) * 3 + 3) / 4 * 4;
+  std::vector<BYTE> bits(stride * image.height, 0);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
+    BYTE* out = bits.data() + static_cast<size_t>(image.height - 1 - y) * stride;
+    for (int x = 0; x < image.width; ++x, in += 3, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = image.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  return StretchDIBits(dc, f.margin + (areaW - w) / 2, f.margin + (areaH - h) / 2, w, h, 0, 0, image.width,
+                       image.height, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
+}
+
+void Box(HDC dc, int x, int y, int w, int h, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ old = SelectObject(dc, brush);
+  Rectangle(dc, x, y, x + w, y + h);
+  SelectObject(dc, old);
+  DeleteObject(brush);
+}
+
+void Write(HDC dc, const Frame& f, int points, int weight, int x, int y, const std::string& text) {
+  HFONT font = TextFont(f, points, weight, false);
+  HGDIOBJ old = SelectObject(dc, font);
+  TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+// A frame, the printer's name and page size, a grey ramp, colour boxes,
+// circles and lines: what shows that text, fills and lines come out.
+bool DrawTestPage(HDC dc, const Frame& f, const std::string& printer) {
+  const int m = f.margin, inch = f.dpiX;
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const bool framed = Rectangle(dc, m / 2, m / 2, f.width - m / 2, f.height - m / 2) != 0;
+  SelectObject(dc, oldBrush);
+  Write(dc, f, 28, FW_BOLD, m, m, "mfphost test page");
+  Write(dc, f, 12, FW_NORMAL, m, m + inch * 2 / 3, "Printer: " + printer);
+  Write(dc, f, 12, FW_NORMAL, m, m + inch * 2 / 3 + f.dpiY / 5,
+        "Page: " + std::to_string(f.width) + " x " + std::to_string(f.height) + " pixels at " +
+            std::to_string(f.dpiX) + " x " + std::to_string(f.dpiY) + " dpi");
+  const int rampY = m + inch * 3 / 2, step = (f.width - 2 * m) / 11;
+  for (int i = 0; i <= 10; ++i) {
+    const BYTE v = static_cast<BYTE>(255 - i * 255 / 10);
+    Box(dc, m + i * step, rampY, step, inch / 2, RGB(v, v, v));
+  }
+  const COLORREF colours[] = {RGB(0, 255, 255), RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 0, 0),
+                              RGB(0, 255, 0),   RGB(0, 0, 255),   RGB(0, 0, 0)};
+  const int boxY = rampY + inch * 3 / 4, boxStep = (f.width - 2 * m) / 7;
+  for (int i = 0; i < 7; ++i) Box(dc, m + i * boxStep, boxY, boxStep - inch / 10, inch / 2, colours[i]);
+  const int cx = f.width / 2, cy = boxY + inch * 2;
+  for (int r = inch / 4; r <= inch; r += inch / 4) Ellipse(dc, cx - r, cy - r, cx + r, cy + r);
+  const int lineY = cy + inch * 3 / 2;
+  for (int i = 0; i <= 8; ++i) {
+    MoveToEx(dc, m, lineY, nullptr);
+    LineTo(dc, f.width - m, lineY + i * inch / 8);
+  }
+  Write(dc, f, 10, FW_NORMAL, m, lineY + inch * 3 / 2,
+        "The quick brown fox jumps over the lazy dog. 0123456789 \xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80");
+  return framed;
+}
+
+}  // namespace
+
+Pages LayOut(HDC dc, const Document& d) {
+  Pages p;
+  if (d.kind != Document::Kind::kText) {
+    p.count = 1;
+    return p;
+  }
+  const Frame f = FrameOf(dc);
+  HFONT font = TextFont(f, kTextPoints, FW_NORMAL, true);
+  HGDIOBJ old = SelectObject(dc, font);
+  int cw = 0, lh = 0;
+  Cell(dc, &cw, &lh);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  const size_t columns = static_cast<size_t>(std::max(10, (f.width - 2 * f.margin) / cw));
+  const size_t rows = static_cast<size_t>(std::max(5, (f.height - 2 * f.margin) / lh));
+  p.text = TextPages(d.text, columns, rows);
+  p.count = static_cast<int>(p.text.size());
+  return p;
+}
+
+int DrawPages(HDC dc, const Document& d, const Pages& pages, const std::function<bool(int)>& selected,
+              const std::string& printerName, const std::function<void(int, int)>& progress) {
+  const Frame f = FrameOf(dc);
+  int total = 0;
+  for (int page = 1; page <= pages.count; ++page) total += selected(page) ? 1 : 0;
+  int drawn = 0;
+  for (int page = 1; page <= pages.count; ++page) {
+    if (!selected(page)) continue;
+    if (StartPage(dc) <= 0) return -1;
+    bool ok = true;
+    switch (d.kind) {
+      case Document::Kind::kText: ok = DrawTextPage(dc, f, pages.text[page - 1]); break;
+      case Document::Kind::kImage: ok = DrawImage(dc, f, d.image); break;
+      case Document::Kind::kTestPage: ok = DrawTestPage(dc, f, printerName); break;
+    }
+    if (!ok || EndPage(dc) <= 0) return -1;
+    progress(++drawn, total);
+  }
+  return drawn;
+}
+
+}  // namespace mfplp

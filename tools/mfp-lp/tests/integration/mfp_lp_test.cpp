@@ -1,0 +1,240 @@
+// mfp-lp run as a user runs it, against a private root: the sample
+// printer set up on first use, every sample printer model on the file
+// road, the raw road to socat and the LPD road to LPRng's lpd on
+// 127.0.0.1, the settings reaching the job, page lists, failed deliveries
+// and bad input. The job streams are read back with the job-stream decoder.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jobstream.h"
+#include "lprng_server.h"
+#include "net_peers.h"
+#include "test_support.h"
+#include "win/paths.h"
+#include "win/spooler.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+class MfpLpTest : public mfp::test::RootFixture {
+ protected:
+  ToolRun Program(const std::string& name, std::vector<std::string> args) {
+    args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/" + name);
+    mfp::test::PeerProcess tool;
+    const std::string out = root_ + "/out.txt", err = root_ + "/err.txt";
+    EXPECT_TRUE(tool.Start(args, out, err));
+    int status = -1;
+    EXPECT_TRUE(tool.Wait(120000, &status));
+    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, mfp::test::ReadWholeFile(out),
+               mfp::test::ReadWholeFile(err)};
+  }
+  ToolRun Lp(const std::vector<std::string>& args) { return Program("mfp-lp", args); }
+
+  void AddPrinter(const std::string& name, const std::string& model, const std::string& port) {
+    std::string out;
+    mfp::MapPath("C:\\OUT", out);
+    mfp::MakeDirs(out);
+    const ToolRun r = Program("mfp-printer", {"add", name, model, "--port", port});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  std::string File(const std::string& name, const std::string& bytes) {
+    const std::string path = root_ + "/" + name;
+    mfp::test::WriteWholeFile(path, bytes);
+    return path;
+  }
+  // A text of `pages` pages, parted by form feeds.
+  std::string Text(int pages) {
+    std::string text;
+    for (int p = 1; p <= pages; ++p) text += "Page " + std::to_string(p) + "\nof the text\n" + (p < pages ? "\f" : "");
+    return File("text.txt", text);
+  }
+  static std::string Port(const char* windowsPath) {
+    std::string path;
+    mfp::MapPath(windowsPath, path);
+    return mfp::test::ReadWholeFile(path);
+  }
+  static jobstream::PrinterJob PrinterJob(const std::string& bytes) {
+    jobstream::PrinterJob job;
+    std::vector<jobstream::Problem> problems;
+    jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), job, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front().text;
+    EXPECT_TRUE(job.endOfJob);
+    return job;
+  }
+  // The bands a job of one text page gets on `printer` (a printer on a file
+  // port `port`): what a job carries beside its pages is the same for every
+  // job of the printer, so page counts are judged against it.
+  size_t OnePage(const std::string& printer, const char* port) {
+    const ToolRun r = Lp({"-d", printer, "-q", Text(1)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return PrinterJob(Port(port)).bands.size();
+  }
+  static std::vector<mfp::SpoolJobInfo> Jobs() {
+    std::vector<mfp::SpoolJobInfo> jobs;
+    mfp::ListSpoolJobs(jobs);
+    return jobs;
+  }
+};
+
+TEST_F(MfpLpTest, TheFirstUseSetsUpTheSamplePrinterAndPrintsTheTestPage) {
+  const std::string preview = root_ + "/preview";
+  const ToolRun r = Lp({"--test-page", "--preview", preview});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("\"VERANTO P4100\" now prints to C:\\OUT\\MFP-LP.PRN"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("printed 1 page, 1 copy, on VERANTO P4100"), std::string::npos) << r.out;
+  const size_t bands = PrinterJob(Port("C:\\OUT\\MFP-LP.PRN")).bands.size();
+  ASSERT_GE(bands, 1u);
+  // A picture of every band of the job.
+  for (size_t n = 1; n <= bands; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/page-%03zu.png", n);
+    EXPECT_TRUE(std::filesystem::exists(preview + name)) << name;
+  }
+  // The second use finds the printer, and quietly.
+  const ToolRun again = Lp({"-q", Text(3)});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(again.err.empty() && again.out.empty()) << again.err << again.out;
+  EXPECT_EQ(PrinterJob(Port("C:\\OUT\\MFP-LP.PRN")).bands.size(), bands + 2);
+}
+
+TEST_F(MfpLpTest, EverySamplePrinterModelPrintsTextOnTheFileRoad) {
+  for (const char* model : {"VERANTOP4100", "VERANTOC5200"}) {
+    SCOPED_TRACE(model);
+    const std::string port = std::string("C:\\OUT\\") + model + ".PRN";
+    AddPrinter(model, model, port);
+    const size_t one = OnePage(model, port.c_str());
+    const ToolRun r = Lp({"-d", model, "-q", Text(3)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const jobstream::PrinterJob job = PrinterJob(Port(port.c_str()));
+    EXPECT_EQ(job.bands.size(), one + 2);  // a band per page side
+    EXPECT_EQ(job.copies, 1);
+  }
+}
+
+TEST_F(MfpLpTest, SettingsAndPageListsReachTheJob) {
+  AddPrinter("Laser", "VERANTOP4100", "C:\\OUT\\LASER.PRN");
+  const size_t one = OnePage("Laser", "C:\\OUT\\LASER.PRN");
+  const jobstream::PrinterJob plain = PrinterJob(Port("C:\\OUT\\LASER.PRN"));
+
+  const ToolRun r = Lp({"-d", "laser", "-q", "-n", "2", "-o", "resolution=1200", "-o", "orientation-requested=4", "-P",
+                        "2-3", Text(5)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const jobstream::PrinterJob job = PrinterJob(Port("C:\\OUT\\LASER.PRN"));
+  EXPECT_EQ(job.copies, 2);
+  EXPECT_EQ(job.resolution, 1200);
+  ASSERT_EQ(job.bands.size(), one + 1);
+  // The pages are turned: the raster is wider than high, twice the
+  // resolution each way.
+  EXPECT_LT(plain.bands[0].width, plain.bands[0].height);
+  EXPECT_GT(job.bands[0].width, job.bands[0].height);
+  EXPECT_NEAR(job.bands[0].width, 2 * plain.bands[0].height, 200);
+}
+
+TEST_F(MfpLpTest, ImagesOfEveryFormatArePrinted) {
+  AddPrinter("Colour", "VERANTOC5200", "C:\\OUT\\COLOUR.PRN");
+  const size_t one = OnePage("Colour", "C:\\OUT\\COLOUR.PRN");
+  std::string ppm = "P6\n4 2\n255\n";
+  for (int i = 0; i < 8; ++i) ppm += std::string("\xff\x00\x00", 3);
+  const std::string pgm = "P2\n2 2\n15\n0 5 10 15\n";
+  for (const std::string& image : {File("a.ppm", ppm), File("b.pgm", pgm)}) {
+    const ToolRun r = Lp({"-d", "Colour", "-q", image});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PrinterJob(Port("C:\\OUT\\COLOUR.PRN")).bands.size(), one);
+  }
+}
+
+TEST_F(MfpLpTest, BadInputGivesOneLineAndNoJob) {
+  AddPrinter("Laser", "VERANTOP4100", "C:\\OUT\\LASER.PRN");
+  std::string binary(4096, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 31);
+  binary[0] = 'x';
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"-d", "Laser", File("empty.txt", "")}, "is empty"},
+      {{"-d", "Laser", File("binary.txt", binary)}, "neither text nor an image"},
+      {{"-d", "Laser", root_ + "/missing.txt"}, "cannot read"},
+      {{"-d", "Laser", File("broken.png", "\x89PNG\r\n\x1a\nbroken")}, "PNG file cannot be read"},
+      {{"-d", "Nowhere", Text(1)}, "unknown printer Nowhere"},
+      {{"-d", "Laser", "-o", "staple=yes", Text(1)}, "unknown option staple"},
+      {{"-d", "Laser", "-o", "resolution=300", Text(1)}, "offers no resolution 300 (600, 1200)"},
+      {{"-d", "Laser", "-o", "paper=Napkin", Text(1)}, "offers no paper Napkin"},
+      {{"-d", "Laser", "-P", "7", Text(2)}, "selects no page"},
+      {{"-d", "Laser", "--bogus", Text(1)}, "unknown option --bogus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const ToolRun r = Lp(c.args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("mfp-lp: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(Port("C:\\OUT\\LASER.PRN").empty());
+    EXPECT_TRUE(Jobs().empty());
+  }
+  const ToolRun help = Lp({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: mfp-lp"), std::string::npos);
+}
+
+TEST_F(MfpLpTest, TheRawRoadReachesADeviceAndAFailedDeliveryStaysResendable) {
+  const uint16_t port = mfp::test::FreeLoopbackPort();
+  ASSERT_EQ(Program("mfp-port", {"add", "Device", "127.0.0.1", "--raw", std::to_string(port)}).status, 0);
+  ASSERT_EQ(Program("mfp-port", {"settings", "ConnectAttempts=1"}).status, 0);
+  AddPrinter("Net", "VERANTOP4100", "Device");
+  AddPrinter("Local", "VERANTOP4100", "C:\\OUT\\LOCAL.PRN");
+  const size_t one = OnePage("Local", "C:\\OUT\\LOCAL.PRN");
+  // Nobody listens yet: the job is reported and stays queued.
+  const ToolRun failed = Lp({"-d", "Net", Text(2)});
+  EXPECT_EQ(failed.status, 1) << failed.err;
+  EXPECT_NE(failed.err.find("did not reach port Device"), std::string::npos) << failed.err;
+  const std::vector<mfp::SpoolJobInfo> queued = Jobs();
+  ASSERT_EQ(queued.size(), 1u);
+
+  const std::string received = root_ + "/device.bin";
+  mfp::test::PeerProcess device;
+  ASSERT_TRUE(device.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                            "CREATE:" + received}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  const ToolRun resent = Program("mfp-spool", {"resend", std::to_string(queued[0].id)});
+  EXPECT_EQ(resent.status, 0) << resent.err;
+  ASSERT_TRUE(device.Wait(10000));
+  EXPECT_EQ(PrinterJob(mfp::test::ReadWholeFile(received)).bands.size(), one + 1);
+
+  // And printed straight away once the device is there.
+  mfp::test::PeerProcess again;
+  ASSERT_TRUE(again.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                           "CREATE:" + received + "2"}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  const ToolRun printed = Lp({"-d", "Net", "-q", "--test-page"});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  ASSERT_TRUE(again.Wait(10000));
+  EXPECT_GE(PrinterJob(mfp::test::ReadWholeFile(received + "2")).bands.size(), 1u);
+}
+
+TEST_F(MfpLpTest, TheLpdRoadReachesAnLprngQueue) {
+  const uint16_t port = mfp::test::FreeLoopbackPort();
+  portmon_test::LprngServer lpd;
+  std::string why;
+  ASSERT_TRUE(lpd.Start(root_ + "/lprng", port, {"office"}, &why)) << why;
+  ASSERT_EQ(Program("mfp-port", {"settings", "LprPort=" + std::to_string(port)}).status, 0);
+  ASSERT_EQ(Program("mfp-port", {"add", "Queue", "127.0.0.1", "--lpr", "office"}).status, 0);
+  AddPrinter("Shared", "VERANTOC5200", "Queue");
+  AddPrinter("Local", "VERANTOC5200", "C:\\OUT\\LOCAL.PRN");
+  const size_t one = OnePage("Local", "C:\\OUT\\LOCAL.PRN");
+  const ToolRun r = Lp({"-d", "Shared", "-q", "-t", "Quarterly report", Text(2)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  portmon_test::LprngServer::StoredJob job;
+  ASSERT_TRUE(lpd.WaitForStoredJob("office", job)) << lpd.Log();
+  EXPECT_EQ(PrinterJob(job.data).bands.size(), one + 1);
+  EXPECT_NE(job.hold["J"].find("Quarterly"), std::string::npos) << job.hold["J"];
+}
+
+}  // namespace
