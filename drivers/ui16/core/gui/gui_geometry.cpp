@@ -43,7 +43,7 @@ LONG GUIGETPHYSPAGESIZE(LPDDIGUIINFO priv, SHORT paper, SHORT orientation, LPPOI
 
 LONG GUIGETPRINTINGOFFSET(LPDDIGUIINFO priv, SHORT paper, SHORT orientation, LPPOINT offset) {
   if (offset == nullptr) return 0;
-  if (priv->sEdgeToEdge == 1) {  // edge to edge: the whole sheet is printable
+  if (priv->sMargins == 1) {  // edge to edge: the whole sheet is printable
     offset->x = offset->y = 0;
     return 1;
   }

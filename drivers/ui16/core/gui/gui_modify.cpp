@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gui_call.h"
+#include "ui16/build_hooks.h"
 #include "ui16/driver_files.h"
 #include "ui16/trace.h"
 
@@ -100,6 +101,7 @@ void CheckResolution(QLDEVMODE* r, const PRNINFO* info) {
     g.usCenterMargin = Scaled(g.usCenterMargin, newRes, oldRes);
     g.usOuterMargin = Scaled(g.usOuterMargin, newRes, oldRes);
     g.sPageBorderWidth = Scaled(g.sPageBorderWidth, newRes, oldRes);
+    RescaleBuildLengths(g, newRes, oldRes);
   }
   g.ulResolution = DWORD(newRes);
   gi->sResolution = SHORT(newIndex);

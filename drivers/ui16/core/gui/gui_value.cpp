@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui_call.h"
+#include "ui16/build_hooks.h"
 #include "ui16/defaults.h"
 #include "ui16/driver_files.h"
 #include "ui16/filewrap.h"
@@ -85,7 +86,6 @@ LONG_PTR Group0(DWORD item, const GuiCall& call) {
 
 LONG_PTR Group0100(DWORD item, const GuiCall& call) {
   switch (item) {
-    case 0x0001: return call.gui->sMaxPSPageFeature;
     case 0x0002: initialize(call.gui); return 0;
     case 0x0003: GetDefaultDevMode(call.device, call.device, call.record, TRUE); return 1;
     case 0x0004: return call.gui->sPageBorderWidth;
@@ -145,6 +145,8 @@ LONG_PTR GUIGETVALUE(DWORD selector, LPDDIGUIINFO priv) {
     return LONG(GetModuleFileName(g_instance, reinterpret_cast<LPSTR>(priv), DRIVER_PATH_SIZE));
   }
   const GuiCall call(priv);
+  LONG_PTR answer = 0;
+  if (BuildValue(selector, call.device, *call.gui, &answer)) return answer;
   if (selector == GUI_VALUE_SCANNER_PATH)
     return FindDependentFile(call.device, "QLscan", "SCAN.DLL", g_scannerPath) ? Pointer(g_scannerPath) : 0;
   if (group == 0xFFFF) {

@@ -77,15 +77,17 @@ void ApplySourcesAndMedia(QLDEVMODE* r, const PRNINFO* info) {
   DDIGUIINFO& g = r->gui;
   GUI_INFO* gi = GuiInfo(r);
   g.sLanguageLevel = info->sPDLlevel;
-  gi->ulSource = gi->DeviceInfo.dwSources;
+  KeepDefaultSources(*gi);
   r->dm.dmDefaultSource = g.sSeparatorBin = g.sFrontBin = g.sBackBin = g.sInsertPageBin = info->sDefaultWinSource;
 
   const int media = DefaultMediaRow(info);
   if (media < 0) return;
   char word[sizeof info->lpMediaType[0].cMedia + 1] = {};
   std::memcpy(word, info->lpMediaType[media].cMedia, sizeof info->lpMediaType[0].cMedia);
-  for (char* field : {g.cMediaType, g.cSeparatorMedia, g.cFrontMedia, g.cBackMedia, g.cInsertPageMedia})
-    PutWhole(field, sizeof g.cMediaType, word, "media name");
+  for (MediaKind kind : {kMediaType, kSeparatorMedia, kFrontMedia, kBackMedia, kInsertPageMedia}) {
+    const TextField field = MediaName(g, kind);
+    if (field.exists()) PutWhole(field.text, field.size, word, "media name");
+  }
 }
 
 // The default resolution row, and the default paper with its size.

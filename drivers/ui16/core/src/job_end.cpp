@@ -50,7 +50,7 @@ void FillBackCover(const QLDEVMODE* record, const PRNINFO* info, ENDINFO* end) {
   else if (g.sScale == 2)
     end->sPaper = SHORT(-g.sScaleTarget);
   end->sBin = g.sBackBin;
-  MediaNameOfIndex(info, g.sBackMediaIndex, g.cBackMedia, end->cMediaType);
+  MediaNameOfIndex(info, g.sBackMediaIndex, MediaName(g, kBackMedia).text, end->cMediaType);
 }
 
 int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {

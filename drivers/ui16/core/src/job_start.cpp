@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "job_watermark.h"
+#include "ui16/job_watermark.h"
 #include "ui16/build_hooks.h"
 #include "ui16/filewrap.h"
 #include "ui16/job.h"
@@ -18,14 +18,15 @@ namespace {
 // A plain overlay file name of the settings joined to the overlay folder,
 // when both are whole in their fields, the path fits and the file exists.
 bool OverlayPath(const GUI_INFO& gui, const char* name, size_t nameSize, char* out, size_t outSize) {
-  const size_t dir = strnlen(gui.tcDir, sizeof gui.tcDir);
+  const auto folder = OverlayFolder(gui);
+  const size_t dir = folder.length();
   const size_t n = strnlen(name, nameSize);
-  if (dir == sizeof gui.tcDir || n == 0 || n == nameSize || std::strpbrk(name, "\\/:") != nullptr ||
+  if (dir == folder.size || n == 0 || n == nameSize || std::strpbrk(name, "\\/:") != nullptr ||
       std::strcmp(name, "..") == 0 || dir + 1 + n >= outSize) {
     Tracef(0, "ERROR: overlay name refused\n");
     return false;
   }
-  std::string path = std::string(gui.tcDir, dir) + "\\" + std::string(name, n);
+  std::string path = std::string(folder.text, dir) + "\\" + std::string(name, n);
   const DWORD attributes = GetFileAttributes(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     Tracef(1, "ERROR: overlay %s not found\n", path.c_str());

@@ -1,11 +1,11 @@
 // The job's watermark description for the driver, and the copy of a
 // watermark picture kept in printer data into a file of the job.
-#include "job_watermark.h"
+#include "ui16/job_watermark.h"
 
 #include <cstring>
 #include <string>
 
-#include "faxrec/records.h"
+#include "ui16/build_hooks.h"
 #include "ui16/filewrap.h"
 #include "ui16/job.h"
 #include "ui16/printer_data.h"
@@ -26,44 +26,6 @@ bool IsPlainFileName(const char* name, size_t size) {
   return std::strpbrk(name, "\\/:*?\"<>|") == nullptr;
 }
 
-void DropWatermark(WMINFO* wm, const char* why) {
-  Tracef(1, "ERROR: watermark dropped: %s\n", why);
-  wm->sWMType = 0;
-  wm->cWMString[0] = '\0';
-}
-
-// Whether two Windows paths name one file, however they are spelt.
-bool SamePath(const char* a, const char* b) {
-  std::string x, y;
-  if (mfp::MapPath(a, x) && mfp::MapPath(b, y)) return x == y;
-  return lstrcmpi(a, b) == 0;
-}
-
-// Whether a path names the cover page the cover-page program makes (in the
-// system directory).
-bool IsCoverPageFile(const char* path) {
-  char system[MAX_PATH] = {};
-  GetSystemDirectory(system, sizeof system);
-  return SamePath(path, (std::string(system) + "\\" + FAX_FILE_COVERMARKER).c_str());
-}
-
-// The path of a watermark file into cWMString, when it is whole there and
-// names a file that exists.
-bool SetWatermarkFile(WMINFO* wm, const char* path, size_t size) {
-  const size_t n = strnlen(path, size);
-  if (n == size || n >= sizeof wm->cWMString) {
-    DropWatermark(wm, "file path too long");
-    return false;
-  }
-  const DWORD attributes = GetFileAttributes(path);
-  if (n == 0 || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    DropWatermark(wm, "no such file");
-    return false;
-  }
-  std::memcpy(wm->cWMString, path, n + 1);
-  return true;
-}
-
 void CopyText(char* out, size_t outSize, const char* in, size_t inSize) {
   size_t n = strnlen(in, inSize);
   if (n > outSize - 1) n = outSize - 1;
@@ -72,6 +34,27 @@ void CopyText(char* out, size_t outSize, const char* in, size_t inSize) {
 }
 
 }  // namespace
+
+void DropJobWatermark(WMINFO* wm, const char* why) {
+  Tracef(1, "ERROR: watermark dropped: %s\n", why);
+  wm->sWMType = 0;
+  wm->cWMString[0] = '\0';
+}
+
+bool SetJobWatermarkFile(WMINFO* wm, const char* path, size_t size) {
+  const size_t n = strnlen(path, size);
+  if (n == size || n >= sizeof wm->cWMString) {
+    DropJobWatermark(wm, "file path too long");
+    return false;
+  }
+  const DWORD attributes = GetFileAttributes(path);
+  if (n == 0 || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    DropJobWatermark(wm, "no such file");
+    return false;
+  }
+  std::memcpy(wm->cWMString, path, n + 1);
+  return true;
+}
 
 int registry2file(LPCSTR device, LPCSTR valueName, LPSTR outPath) {
   TraceEnter("registry2file");
@@ -139,31 +122,5 @@ void FillJobWatermark(LPCSTR device, const QLDEVMODE* record, PRINTJOB* job, WMI
     return;
   }
 
-  if (g.ulWMType & QL_WMTYPE_FILE) {
-    char path[sizeof g.wcWMFileName + 1] = {};
-    std::memcpy(path, g.wcWMFileName, strnlen(g.wcWMFileName, sizeof g.wcWMFileName));
-    // A cover page left by an earlier job is another person's document.
-    if (IsCoverPageFile(path) && (job->tcCoverPageFile[0] == '\0' || !SamePath(path, job->tcCoverPageFile))) {
-      DropWatermark(wm, "the cover page was not made for this job");
-      return;
-    }
-    if (!SetWatermarkFile(wm, g.wcWMFileName, sizeof g.wcWMFileName)) return;
-  } else {
-    // A picture kept in printer data: written into a file for this job.
-    wm->sWMType = SHORT((wm->sWMType | QL_WMTYPE_FILE) & ~QL_WMTYPE_VALUE);
-    char name[sizeof g.wcWMValueName + 1] = {};
-    std::memcpy(name, g.wcWMValueName, sizeof g.wcWMValueName);
-    if (!registry2file(device, name, job->tcWatermarkFilename)) {
-      DropWatermark(wm, "picture not copied");
-      return;
-    }
-    if (!SetWatermarkFile(wm, job->tcWatermarkFilename, sizeof job->tcWatermarkFilename)) {
-      DeleteFile(job->tcWatermarkFilename);
-      job->tcWatermarkFilename[0] = '\0';
-      return;
-    }
-  }
-  wm->usWMWidth = WORD(g.ulWMWidth);
-  wm->usWMHeight = WORD(g.ulWMLength);
-  wm->usWMResolution = WORD(g.sWMResolution);
+  FillPictureWatermark(device, record, job, wm);
 }

@@ -54,8 +54,12 @@ void devmode2ocmdata(LPCSTR device, QLDEVMODE* record, ui16::ocm_data* out, cons
   std::memset(out, 0, sizeof *out);
   GUI_INFO& gui = *GuiInfo(record);
 
-  if (gui.tcModelName[0] == '\0') GetModelName(device, gui.tcModelName);
-  CopyField(out->model_name, sizeof out->model_name, gui.tcModelName, sizeof gui.tcModelName);
+  // The model name comes from the printer unless the record caches it.
+  char model[CCHDEVICENAME] = {};
+  TextField name = ModelNameCache(gui);
+  if (!name.exists()) name = {model, sizeof model};
+  if (name.text[0] == '\0') GetModelName(device, name.text);
+  CopyField(out->model_name, sizeof out->model_name, name.text, name.size);
   CopyField(out->xpi_name, sizeof out->xpi_name, gui.tcXPIName, sizeof gui.tcXPIName);
   out->dwColorFormat = gui.dwColorFormat;
 

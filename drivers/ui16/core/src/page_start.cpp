@@ -147,7 +147,7 @@ void PageDecision::FrontCover() {
       job_->sInsertList[job_->sInsertIndex] = 2;
   }
   pg_->sBin = g_.sFrontBin;
-  MediaNameOfIndex(info_, g_.sFrontMediaIndex, g_.cFrontMedia, pg_->cMediaType);
+  MediaNameOfIndex(info_, g_.sFrontMediaIndex, MediaName(g_, kFrontMedia).text, pg_->cMediaType);
   if (job_->sFrontCover == 1) {
     Tracef(0, "   <Blank Front Cover>\n");
     Blank(g_.sFrontPaperSize);
@@ -174,7 +174,7 @@ void PageDecision::Booklet() {
   pg_->sPPS = 2;
   if (job_->dmDefaultSource < MEDIA_SOURCE_BASE) {
     pg_->sBin = job_->dmDefaultSource;
-    MediaNameOfIndex(info_, g_.sMediaTypeIndex, g_.cMediaType, pg_->cMediaType);
+    MediaNameOfIndex(info_, g_.sMediaTypeIndex, MediaName(g_, kMediaType).text, pg_->cMediaType);
   } else {
     MediaNameOfSource(info_, job_->dmDefaultSource, pg_->cMediaType);
     pg_->sBin = DMBIN_AUTO_SELECT;
@@ -184,7 +184,7 @@ void PageDecision::Booklet() {
 void PageDecision::Interleave() {
   kind_ = Kind::kInterleave;
   pg_->sBin = g_.sSeparatorBin;
-  MediaNameOfIndex(info_, g_.sSeparatorMediaIndex, g_.cSeparatorMedia, pg_->cMediaType);
+  MediaNameOfIndex(info_, g_.sSeparatorMediaIndex, MediaName(g_, kSeparatorMedia).text, pg_->cMediaType);
   if (g_.sSeparators == 1) {
     Tracef(0, "   <Blank Interleave>\n");
     Blank(g_.sSeparatorPaper);
@@ -225,7 +225,7 @@ void PageDecision::Exception() {
 void PageDecision::Insert() {
   kind_ = Kind::kInsert;
   pg_->sBin = g_.sInsertPageBin;
-  MediaNameOfIndex(info_, g_.sInsertPageMediaIndex, g_.cInsertPageMedia, pg_->cMediaType);
+  MediaNameOfIndex(info_, g_.sInsertPageMediaIndex, MediaName(g_, kInsertPageMedia).text, pg_->cMediaType);
   const SHORT kind = job_->sInsertPages, l = Li();
   const SHORT perSheet = ContentPPS(g_.lPagesPerSheet);
   if (kind == INSERT_BLANK || (job_->bInsertBefore && l == 1)) {
@@ -271,7 +271,7 @@ void PageDecision::Ordinary() {
   kind_ = Kind::kOrdinary;
   Tracef(1, "   <Page %ld>\n", page_);
   if (pg_->sBin < MEDIA_SOURCE_BASE) {
-    MediaNameOfIndex(info_, g_.sMediaTypeIndex, g_.cMediaType, pg_->cMediaType);
+    MediaNameOfIndex(info_, g_.sMediaTypeIndex, MediaName(g_, kMediaType).text, pg_->cMediaType);
   } else {
     MediaNameOfSource(info_, pg_->sBin, pg_->cMediaType);
     pg_->sBin = DMBIN_AUTO_SELECT;

@@ -29,10 +29,10 @@ SHORT ChosenOptionValue(const GUI_INFO& gui, const DDIGUIINFO& priv, const PRNIN
   const PJLOPTION& option = info->lpPJLOptions[row];
   int chosen = 0;
   if (option.dwOption == 8) {
-    chosen = priv.sEdgeToEdge == 1 ? 1 : 0;  // edge to edge: the second value row
+    chosen = priv.sMargins == 1 ? 1 : 0;  // edge to edge: the second value row
   } else {
     if (option.dwOption != 0 && (option.dwOption & gui.DeviceInfo.dwOptions) == 0) return 0;  // not installed
-    chosen = row < QL_PJLVALUE_COUNT ? gui.sPJLValueIndex[row] : 0;
+    chosen = row < int(std::size(gui.sPJLValueIndex)) ? gui.sPJLValueIndex[row] : 0;
   }
   const int value = option.sValueIndex + chosen;
   if (info->lpPJLValues == nullptr || chosen < 0 || value < 0 || value >= info->nPJLValues) {
@@ -48,9 +48,11 @@ SHORT ChosenOptionValue(const GUI_INFO& gui, const DDIGUIINFO& priv, const PRNIN
 // media, as on the pages. A name of no row is taken as it stands, made safe.
 std::string MediaValue(const DDIGUIINFO& priv, const PRNINFO* info) {
   char row[JOB_MEDIA_NAME_SIZE];
-  MediaNameOfIndex(info, priv.sMediaTypeIndex, priv.cMediaType, row);
-  std::string media = row[0] != '\0' ? PjlSafeText(row, sizeof row, sizeof row)
-                                      : PjlSafeText(priv.cMediaType, sizeof priv.cMediaType, sizeof priv.cMediaType);
+  const auto name = MediaName(priv, kMediaType);
+  MediaNameOfIndex(info, priv.sMediaTypeIndex, name.text, row);
+  std::string media = row[0] != '\0'     ? PjlSafeText(row, sizeof row, sizeof row)
+                      : name.exists() ? PjlSafeText(name.text, name.size, name.size)
+                                      : std::string();
   if (media.empty()) return "PLAINORRECYCLED";
   CharUpperBuff(media.data(), DWORD(media.size()));
   return media;

@@ -55,3 +55,11 @@ int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DE
 }
 
 void EndImageRoadJob() { SetActiveJob(); }
+
+bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& priv, LONG_PTR* answer) {
+  if (selector != 0x01000001) return false;
+  *answer = priv.sMaxPSPageFeature;
+  return true;
+}
+
+void RescaleBuildLengths(DDIGUIINFO&, LONG, LONG) {}

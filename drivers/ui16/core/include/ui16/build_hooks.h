@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui16/devmode.h"
+#include "ui16/job_records.h"
 #include "ui16/job_state.h"
 #include "ui16/ocm_data.h"
 #include "win/types.h"
@@ -28,3 +29,17 @@ int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DE
 // The end of a job on the image-language road (the fax build: marks when
 // the last fax job ended).
 void EndImageRoadJob();
+
+// The job's watermark when it is not a text watermark (type, position and
+// the one-page flag are already in `wm`): the build fills in its picture or
+// file, or drops the watermark (DropJobWatermark, ui16/job_watermark.h).
+void FillPictureWatermark(LPCSTR device, const QLDEVMODE* record, PRINTJOB* job, WMINFO* wm);
+
+// GUIGETVALUE's selectors whose answer is the build's own (fields only its
+// record has, or its own reading of a shared one): true with the answer in
+// `*answer`, false for the core's table.
+bool BuildValue(DWORD selector, LPCSTR device, const DDIGUIINFO& priv, LONG_PTR* answer);
+
+// The build's own settings counted in dots, rescaled by GUIMODIFY when the
+// resolution changes (besides the ones every record has).
+void RescaleBuildLengths(DDIGUIINFO& priv, LONG newResolution, LONG oldResolution);

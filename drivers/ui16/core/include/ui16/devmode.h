@@ -7,7 +7,12 @@
 
 #include "ui16/devmode_public.h"
 #include "ui16/record.h"
+#include "ui16/record_views.h"
 #include "ui16/settings_record.h"
+
+// The build's views (ui16/record_views.h) name fields that not every
+// build's record has: OverlayFolder, ModelNameCache, MediaName (empty
+// TextFields where the record has no such field) and KeepDefaultSources.
 
 // The GUI block of a record, and the maker area behind it.
 inline GUI_INFO* GuiInfo(QLDEVMODE* r) { return &r->gui.gui_info; }

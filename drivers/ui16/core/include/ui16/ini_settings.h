@@ -14,8 +14,12 @@
 #include "ui16/ini_values.h"
 #include "win/types.h"
 
-// Applies the section to the record. Answers 0, reading nothing else, when
-// the section's "ModelName" differs from the record's tcModelName; else 1.
+// Applies the section to the record; each build defines it for its own
+// record and keys (the fax build: drivers/ui16/faxui16/src/ini_devmode.cpp,
+// the printer build: drivers/ui16/printer/src/ini_devmode_printer.cpp).
+// Answers 0, reading nothing else, when the section names another model
+// (the fax build: "ModelName" against tcModelName; the printer build: "XPI"
+// against the record's model file name); else 1.
 // `keepMargins` keeps the margin fields (and language feature bit 0x02);
 // `pdl` is the model's page language (3 reads exception data, others the
 // insert-page list).

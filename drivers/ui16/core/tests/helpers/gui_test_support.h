@@ -1,5 +1,6 @@
-// The fax build's user-interface module as the printer driver reaches it:
-// loaded by name, every GUI function taken from its exports.
+// A build's user-interface module as the printer driver reaches it: loaded
+// by name (UI16_MODULE, the tests' definition: "faxui16" or "drvui16"),
+// every GUI function taken from its exports.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class GuiTest : public coretest::TraceRoot {
  protected:
   void SetUp() override {
     TraceRoot::SetUp();
-    module_ = LoadLibrary("faxui16");
+    module_ = LoadLibrary(UI16_MODULE);
     ASSERT_NE(module_, nullptr) << mfp::LastModuleLoadError();
     Bind(GetValue, "GUIGETVALUE");
     Bind(Modify, "GUIMODIFY");

@@ -1,0 +1,11 @@
+// drvui16: the module's entry and its export ordinals. The GUI functions
+// themselves come from the settings core compiled for the printer record
+// (drvui16_gui, linked in whole, and the job functions of drvui16_core).
+#include "ui16/gui_exports.h"
+
+MFP_EXPORT_ORDINALS(UI16_GUI_EXPORTS);
+
+extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) return LibMain(instance, 0, 0, nullptr);
+  return TRUE;
+}

@@ -1,0 +1,54 @@
+// The printer build's part of the settings core: its presets of the
+// defaults, its image-language job road, its own GUIGETVALUE selectors and
+// the lengths only its record has.
+#include <cstring>
+
+#include "ui16/build_hooks.h"
+#include "ui16/job.h"
+#include "ui16/job_watermark.h"
+#include "ui16/ocm_job_data.h"
+
+void ApplyBuildPresets(QLDEVMODE* record) {
+  // The sheet's own state starts with nothing chosen.
+  GUI_INFO& gi = record->gui.gui_info;
+  record->gui.sInsertPageOffset = QL_EXCEPTIONINFO_OFFSET;
+  gi.bColorPageCheck = 0;
+  gi.sSetupSelection = -1;
+  gi.sEasySetIndex = -1;
+  gi.sEasySetState = 0;
+  std::memset(gi.tcOptionsText, 0, sizeof gi.tcOptionsText);
+}
+
+void FinishBuildDefaults() {}
+
+int StartImageRoadJob(LPCSTR device, LPCSTR, QLDEVMODE* record, const DEVMODE*, PRINTJOB* job,
+                      ui16::ocm_data* data) {
+  // A printer job on the image-language road: the output module's job data.
+  devmode2ocmdata(device, record, data, job->lpPrnInfo);
+  return JOB_STARTED;
+}
+
+void EndImageRoadJob() {}
+
+void FillPictureWatermark(LPCSTR, const QLDEVMODE*, PRINTJOB*, WMINFO* wm) {
+  // The printer build's picture watermarks come from its watermark list,
+  // which the job start does not take yet.
+  DropJobWatermark(wm, "picture watermarks of the watermark list are not taken by the job start");
+}
+
+bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& g, LONG_PTR* answer) {
+  switch (selector) {
+    case 0x00000050: *answer = LONG(g.ulReserved0); return true;
+    case 0x00000060: *answer = g.usBindingMode; return true;
+    case 0x00000061: *answer = g.lBindLongBack; return true;
+    case 0x00000062: *answer = g.lBindShortBack; return true;
+    case 0x01000001: *answer = g.sMaxPageFeature; return true;
+    case 0x01000014: *answer = g.sPageBorderLength; return true;
+    default: return false;
+  }
+}
+
+void RescaleBuildLengths(DDIGUIINFO& g, LONG newRes, LONG oldRes) {
+  g.lBindLongBack = LONG(int64_t(g.lBindLongBack) * newRes / oldRes);
+  g.lBindShortBack = LONG(int64_t(g.lBindShortBack) * newRes / oldRes);
+}
