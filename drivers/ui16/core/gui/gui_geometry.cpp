@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gui_call.h"
+#include "ui16/build_hooks.h"
 #include "ui16/caps.h"
 #include "ui16/trace.h"
 #include "ui16/user_locale.h"
@@ -33,7 +34,7 @@ LONG GUIGETPHYSPAGESIZE(LPDDIGUIINFO priv, SHORT paper, SHORT orientation, LPPOI
   if (width == 0 && length == 0) {
     CallModel model(call.info(), "GuiGetPhysPageSize", true);
     if (!model.ok()) return 0;
-    GetDimensions(call.device, model.info(), paper, &width, &length);
+    BuildDimensions(call.device, model.info(), paper, &width, &length);
   }
   if (orientation != DMORIENT_PORTRAIT) std::swap(width, length);
   size->x = ToPixels(width, priv->ulResolution);

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ui16/build_hooks.h"
 #include "ui16/caps.h"
 #include "ui16/devmode.h"
-#include "ui16/nls.h"
 #include "ui16/printer_data.h"
 #include "ui16/stored_values.h"
 #include "ui16/trace.h"
@@ -25,13 +25,12 @@ namespace {
 const DWORD kBaseFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |
                           DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE;
 const DWORD kColorFields = DM_COLOR | DM_ICMMETHOD | DM_ICMINTENT | DM_MEDIATYPE;
-const SHORT kStringCustomSize = 3907;  // "Custom size" in the language module
 
 bool IsColorMode(SHORT mode) { return mode == COLORMODE_COLOR || mode == COLORMODE_COLOR_ALT; }
 
 // One entry of the paper lists, in their order.
 struct PaperEntry {
-  enum Kind { kFaxList, kModelPaper, kScaled, kCustom, kUser } kind;
+  enum Kind { kStandard, kModelPaper, kScaled, kCustom, kUser } kind;
   SHORT number;
   int index;  // row of its table
 };
@@ -62,16 +61,14 @@ class Query {
 
   std::vector<PaperEntry> Papers() const {
     std::vector<PaperEntry> list;
-    for (int i = 0; i < ZRB_Size_count; ++i)
-      if (PaperBit(info_->bPaper, int(ZRB_Size_table[i].lValue)))
-        list.push_back({PaperEntry::kFaxList, SHORT(ZRB_Size_table[i].lValue), i});
+    for (SHORT paper : BuildStandardPapers(info_)) list.push_back({PaperEntry::kStandard, paper, 0});
     for (int i = 0; i < info_->nPaperSize; ++i)
       if (info_->lpPaperSize[i].sPrnPaper >= 0)
         list.push_back({PaperEntry::kModelPaper, info_->lpPaperSize[i].sPrnPaper, i});
     for (int i = 0; i < info_->nScaledPapers; ++i)
       list.push_back({PaperEntry::kScaled, info_->lpScaledPapers[i].dmPaperSize, i});
     if (PaperBit(info_->bPaper, 0)) {
-      for (int k = 0; k < customCount_; ++k) list.push_back({PaperEntry::kCustom, SHORT(CUSTOM_PAPER_FIRST + k), k});
+      for (int k = 0; k < customCount_; ++k) list.push_back({PaperEntry::kCustom, SHORT(BuildCustomPaperFirst() + k), k});
       list.push_back({PaperEntry::kUser, DMPAPER_USER, 0});
     }
     return list;
@@ -82,7 +79,7 @@ class Query {
   // A language-module string into an entry; false when the module or the
   // string is missing.
   bool NlsString(int id, LPSTR out, int size) {
-    if (!nlsTried_) nls_ = LoadNLS(printer_), nlsTried_ = true;
+    if (!nlsTried_) nls_ = BuildLanguageModule(printer_), nlsTried_ = true;
     out[0] = '\0';
     return nls_ != nullptr && LoadString(nls_, UINT(id), out, size) > 0;
   }
@@ -157,7 +154,7 @@ LONG Extent(const Query& q, bool maximum) {
     y = maximum ? std::max(y, l) : std::min(y, l);
   };
   for (int p = 1; p < STANDARD_PAPER_COUNT; ++p)
-    if (PaperBit(info->bPaper, p)) take(StandardPaper(p).x, StandardPaper(p).y);
+    if (PaperBit(info->bPaper, p)) take(BuildPaperSize(p).x, BuildPaperSize(p).y);
   for (int i = 0; i < info->nPaperSize; ++i) take(info->lpPaperSize[i].sWidth, info->lpPaperSize[i].sLength);
   return PackPoint(x, y);
 }
@@ -169,9 +166,8 @@ LONG PaperNames(Query& q, LPVOID output) {
     const SHORT paper = GetDefaultPaper();
     LPSTR e = out.Next();
     if (e == nullptr) return out.count();
-    for (int i = 0; i < ZRB_Size_count; ++i)
-      if (ZRB_Size_table[i].lValue == paper && q.NlsString(ZRB_Size_table[i].sIds, e, CAPS_PAPERNAME_SIZE))
-        return out.count();
+    const int id = BuildPaperNameId(paper);
+    if (id != 0 && q.NlsString(id, e, CAPS_PAPERNAME_SIZE)) return out.count();
     lstrcpyn(e, paper == DMPAPER_LETTER ? "Letter" : paper == DMPAPER_A4 ? "A4" : "Default", CAPS_PAPERNAME_SIZE);
     return out.count();
   }
@@ -179,11 +175,11 @@ LONG PaperNames(Query& q, LPVOID output) {
     LPSTR e = out.Next();
     if (e == nullptr) continue;
     switch (p.kind) {
-      case PaperEntry::kFaxList: q.NlsString(ZRB_Size_table[p.index].sIds, e, CAPS_PAPERNAME_SIZE); break;
+      case PaperEntry::kStandard: q.NlsString(BuildPaperNameId(p.number), e, CAPS_PAPERNAME_SIZE); break;
       case PaperEntry::kModelPaper: q.ModelString(info->lpPaperSize[p.index].sidPaper, e, CAPS_PAPERNAME_SIZE); break;
       case PaperEntry::kScaled: q.ModelString(info->lpScaledPapers[p.index].sidPaper, e, CAPS_PAPERNAME_SIZE); break;
       case PaperEntry::kCustom: lstrcpyn(e, q.custom(p.index).tcName, CAPS_PAPERNAME_SIZE); break;
-      case PaperEntry::kUser: q.NlsString(kStringCustomSize, e, CAPS_PAPERNAME_SIZE); break;
+      case PaperEntry::kUser: q.NlsString(BuildUserSizeNameId(), e, CAPS_PAPERNAME_SIZE); break;
     }
   }
   return out.count();
@@ -193,18 +189,18 @@ LONG PaperSizes(Query& q, LPCSTR printer, LPVOID output) {
   ListOut<PaperPoint> out(output);
   const PRNINFO* info = q.info();
   if (info == nullptr) {
-    const StandardSize& s = StandardPaper(GetDefaultPaper());
+    const StandardSize& s = BuildPaperSize(GetDefaultPaper());
     out.Add({s.x, s.y});
     return out.count();
   }
   for (const PaperEntry& p : q.Papers()) {
     PaperPoint pt = {0, 0};
     switch (p.kind) {
-      case PaperEntry::kFaxList: pt = {StandardPaper(p.number).x, StandardPaper(p.number).y}; break;
+      case PaperEntry::kStandard: pt = {BuildPaperSize(p.number).x, BuildPaperSize(p.number).y}; break;
       case PaperEntry::kModelPaper: pt = {info->lpPaperSize[p.index].sWidth, info->lpPaperSize[p.index].sLength}; break;
       case PaperEntry::kScaled:
         if (p.number < DMPAPER_USER) {
-          pt = {StandardPaper(p.number).x, StandardPaper(p.number).y};
+          pt = {BuildPaperSize(p.number).x, BuildPaperSize(p.number).y};
         } else {
           for (int i = 0; i < info->nPaperSize; ++i)
             if (std::abs(int(info->lpPaperSize[i].sPrnPaper)) == p.number) {
@@ -216,7 +212,7 @@ LONG PaperSizes(Query& q, LPCSTR printer, LPVOID output) {
       case PaperEntry::kCustom:
         pt = {SHORT(q.custom(p.index).lWidth / 10), SHORT(q.custom(p.index).lLength / 10)};
         break;
-      case PaperEntry::kUser: GetDimensions(printer, info, GetDefaultPaper(), &pt.x, &pt.y); break;
+      case PaperEntry::kUser: BuildDimensions(printer, info, GetDefaultPaper(), &pt.x, &pt.y); break;
     }
     out.Add(pt);
   }
@@ -298,7 +294,7 @@ LONG GuiDeviceCapabilities(LPCSTR printer, int index, LPVOID output) {
     case DC_MINEXTENT:
     case DC_MAXEXTENT:
       if (info == nullptr) {
-        const StandardSize& s = StandardPaper(GetDefaultPaper());
+        const StandardSize& s = BuildPaperSize(GetDefaultPaper());
         answer = PackPoint(s.x, s.y);
       } else {
         answer = Extent(q, index == DC_MAXEXTENT);
@@ -335,8 +331,8 @@ LONG GuiDeviceCapabilities(LPCSTR printer, int index, LPVOID output) {
     case DC_PRINTERMEM: answer = info != nullptr && info->nMemoryCfg > 0 ? GetMemory(printer) * 1024 : 0; break;
     case DC_MEDIAREADY: {
       NamesOut out(output, CAPS_PAPERNAME_SIZE);
-      for (int i = 0; i < ZRB_Size_count; ++i)
-        if (LPSTR e = out.Next()) q.NlsString(ZRB_Size_table[i].sIds, e, CAPS_PAPERNAME_SIZE);
+      for (SHORT paper : BuildMediaReadyPapers(info))
+        if (LPSTR e = out.Next()) q.NlsString(BuildPaperNameId(paper), e, CAPS_PAPERNAME_SIZE);
       answer = out.count();
       break;
     }

@@ -72,7 +72,8 @@ void ApplyHalftoneAndFonts(QLDEVMODE* r, const PRNINFO* info) {
 }
 
 // The language level, the installed sources, the default bin of every
-// sheet kind and the default media name of every sheet kind.
+// sheet kind and the default media of every sheet kind: its name where the
+// build's record keeps names, else its index (counted from 1).
 void ApplySourcesAndMedia(QLDEVMODE* r, const PRNINFO* info) {
   DDIGUIINFO& g = r->gui;
   GUI_INFO* gi = GuiInfo(r);
@@ -86,7 +87,10 @@ void ApplySourcesAndMedia(QLDEVMODE* r, const PRNINFO* info) {
   std::memcpy(word, info->lpMediaType[media].cMedia, sizeof info->lpMediaType[0].cMedia);
   for (MediaKind kind : {kMediaType, kSeparatorMedia, kFrontMedia, kBackMedia, kInsertPageMedia}) {
     const TextField field = MediaName(g, kind);
-    if (field.exists()) PutWhole(field.text, field.size, word, "media name");
+    if (field.exists())
+      PutWhole(field.text, field.size, word, "media name");
+    else
+      MediaIndex(g, kind) = SHORT(media + 1);
   }
 }
 
@@ -103,7 +107,7 @@ void ApplyResolutionAndPaper(QLDEVMODE* r, const PRNINFO* info) {
 
   SHORT width16 = 0, length16 = 0;
   dm.dmPaperSize = GetDefaultPaper();
-  GetDimensions(nullptr, info, dm.dmPaperSize, &width16, &length16);
+  BuildDimensions(nullptr, info, dm.dmPaperSize, &width16, &length16);
   dm.dmPaperWidth = width16;
   dm.dmPaperLength = length16;
 }

@@ -8,6 +8,7 @@
 #include "ui16/build_hooks.h"
 #include "ui16/defaults.h"
 #include "ui16/job.h"
+#include "ui16/nls.h"
 #include "ui16/ocm_job_data.h"
 #include "win/files.h"
 
@@ -63,3 +64,5 @@ bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& priv, LONG_PTR* answer
 }
 
 void RescaleBuildLengths(DDIGUIINFO&, LONG, LONG) {}
+
+HINSTANCE BuildLanguageModule(LPCSTR printer) { return LoadNLS(printer); }

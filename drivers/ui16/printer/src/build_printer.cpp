@@ -1,11 +1,12 @@
 // The printer build's part of the settings core: its presets of the
 // defaults, its image-language job road, its own GUIGETVALUE selectors and
-// the lengths only its record has.
+// the lengths only its record has, and its language module.
 #include <cstring>
 
 #include "ui16/build_hooks.h"
 #include "ui16/job.h"
 #include "ui16/job_watermark.h"
+#include "ui16/language_module.h"
 #include "ui16/ocm_job_data.h"
 
 void ApplyBuildPresets(QLDEVMODE* record) {
@@ -47,6 +48,8 @@ bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& g, LONG_PTR* answer) {
     default: return false;
   }
 }
+
+HINSTANCE BuildLanguageModule(LPCSTR printer) { return LoadNLS(printer, nullptr); }
 
 void RescaleBuildLengths(DDIGUIINFO& g, LONG newRes, LONG oldRes) {
   g.lBindLongBack = LONG(int64_t(g.lBindLongBack) * newRes / oldRes);

@@ -8,7 +8,10 @@
 #include "ui16/job_records.h"
 #include "ui16/job_state.h"
 #include "ui16/ocm_data.h"
+#include "ui16/paper_sizes.h"
 #include "win/types.h"
+
+#include <vector>
 
 // The build's presets on the template record, made before the model's part
 // of the defaults (the fax build: the cover-page watermark and a front
@@ -43,3 +46,29 @@ bool BuildValue(DWORD selector, LPCSTR device, const DDIGUIINFO& priv, LONG_PTR*
 // The build's own settings counted in dots, rescaled by GUIMODIFY when the
 // resolution changes (besides the ones every record has).
 void RescaleBuildLengths(DDIGUIINFO& priv, LONG newResolution, LONG oldResolution);
+
+// --- the build's papers ----------------------------------------------------
+// The standard papers (Windows numbers 1 to 118) a model offers by its paper
+// set, in the order of the build's paper lists (the fax build: its fax list
+// of five; the printer build: every paper of the set by number), and those
+// listed as ready (DC_MEDIAREADY; null model: the build's whole list).
+std::vector<SHORT> BuildStandardPapers(const PRNINFO* info);
+std::vector<SHORT> BuildMediaReadyPapers(const PRNINFO* info);
+// The language module's string id of a standard paper's name (0: none).
+int BuildPaperNameId(SHORT paper);
+// The language module's string id of the user size's name.
+int BuildUserSizeNameId();
+// The size of a standard paper in this build (the fax build gives Letter,
+// Legal and A4 the fax page).
+const StandardSize& BuildPaperSize(int paper);
+// The paper number of stored custom size 0 (the fax build 257, the printer
+// build 448).
+SHORT BuildCustomPaperFirst();
+// Width and length of any paper number in this build, as GetDimensions
+// (ui16/paper_sizes.h) answers them for the fax build; answers the metric
+// flag.
+SHORT BuildDimensions(LPCSTR printer, const PRNINFO* info, SHORT paper, SHORT* width, SHORT* length);
+
+// The build's language resource module of a printer (the caller frees it),
+// or null.
+HINSTANCE BuildLanguageModule(LPCSTR printer);

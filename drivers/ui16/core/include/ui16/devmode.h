@@ -13,6 +13,19 @@
 // The build's views (ui16/record_views.h) name fields that not every
 // build's record has: OverlayFolder, ModelNameCache, MediaName (empty
 // TextFields where the record has no such field) and KeepDefaultSources.
+// Fields of the same name in both records are read directly.
+
+// The media index of a kind of sheet (counted from 1; in the fax build's
+// record it shares its bytes with the media's name).
+inline SHORT& MediaIndex(DDIGUIINFO& g, MediaKind kind) {
+  switch (kind) {
+    case kFrontMedia: return g.sFrontMediaIndex;
+    case kBackMedia: return g.sBackMediaIndex;
+    case kSeparatorMedia: return g.sSeparatorMediaIndex;
+    case kInsertPageMedia: return g.sInsertPageMediaIndex;
+    default: return g.sMediaTypeIndex;
+  }
+}
 
 // The GUI block of a record, and the maker area behind it.
 inline GUI_INFO* GuiInfo(QLDEVMODE* r) { return &r->gui.gui_info; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "caps_test_support.h"
 #include "core_test_support.h"
 #include "ui16/caps.h"
 #include "ui16/devmode.h"
@@ -24,35 +25,7 @@ using Names = std::vector<std::string>;
 
 LONG Pack(int x, int y) { return LONG(DWORD(WORD(x)) | DWORD(WORD(y)) << 16); }
 
-class CapabilitiesTest : public coretest::TraceRoot {
- protected:
-  template <class T>
-  std::vector<T> List(const char* printer, int index, int perEntry = 1) {
-    const LONG n = GuiDeviceCapabilities(printer, index, nullptr);
-    std::vector<T> v(size_t(n * perEntry) + 1, T(0x7777));
-    EXPECT_EQ(GuiDeviceCapabilities(printer, index, v.data()), n);
-    EXPECT_EQ(v[size_t(n * perEntry)], T(0x7777)) << "written past the answered count";
-    v.pop_back();
-    return v;
-  }
-  Names Texts(const char* printer, int index, int size) {
-    const LONG n = GuiDeviceCapabilities(printer, index, nullptr);
-    std::vector<char> buf(size_t(n * size), 'x');
-    GuiDeviceCapabilities(printer, index, buf.data());
-    Names out;
-    for (LONG i = 0; i < n; ++i) {
-      const char* e = buf.data() + i * size;
-      out.emplace_back(e, strnlen(e, size_t(size)));
-      for (int j = int(out.back().size()); j < size; ++j) EXPECT_EQ(e[j], 0) << "entry not zero-filled";
-    }
-    return out;
-  }
-  std::string Personality(const char* printer) {
-    char text[CAPS_PERSONALITY_SIZE] = {};
-    EXPECT_EQ(GuiDeviceCapabilities(printer, DC_PERSONALITY, text), 1);
-    return text;
-  }
-};
+using CapabilitiesTest = coretest::CapsTest;
 
 struct ModelAnswers {
   const char* file;
