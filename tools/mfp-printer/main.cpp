@@ -30,9 +30,11 @@ const char kUsage[] =
     "            the printer, its settings, printer data and capabilities; with\n"
     "            --fields every field of the settings record\n"
     "<model> is a model description file (.XPI), a model text (.xpt) or a built\n"
-    "sample model (VERANTO7140, VERANTOC5200, VERANTOP4100). The port is FILE:\n"
-    "unless given (a Windows file path, LPT1:, NUL or a monitor's port). Names are\n"
-    "UTF-8; the system keeps Windows-1252.\n";
+    "sample model (VERANTO7140, VERANTOC5200, VERANTOP4100 on the fax build's\n"
+    "user-interface module; VERANTOC7300, VERANTOP6500, VERANTOC8800 on the\n"
+    "printer build's). The port is FILE: unless given (a Windows file path,\n"
+    "LPT1:, NUL or a monitor's port). Names are UTF-8; the system keeps\n"
+    "Windows-1252.\n";
 
 constexpr mfptool::Tool kTool{"mfp-printer", kUsage};
 

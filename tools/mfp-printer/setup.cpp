@@ -28,8 +28,22 @@ const char kSystemDir[] = "C:\\WINDOWS\\SYSTEM";
 // files by their endings: the render program (SPL.EXE), the output module
 // (O.DLL), the render library (E.DLL) and imgcore32 (32.DLL).
 const char kCoreFile[] = "FAX.DRV";
-const char* const kDriverFiles[] = {kCoreFile,    "FAXUI16.DLL",   "INPP.EXE",     "PPR.DLL",
-                                    "FAXSPL.EXE", "FAXO.DLL", "IMGENGINE.DLL", "IMGCORE32.DLL", "FAXFONTS.FL"};
+const char* const kDriverFiles[] = {kCoreFile,  "INPP.EXE", "PPR.DLL",       "FAXSPL.EXE",
+                                    "FAXO.DLL", "IMGENGINE.DLL", "IMGCORE32.DLL", "FAXFONTS.FL"};
+
+// The user-interface module of a build, its file among the driver files,
+// and its language module.
+struct BuildFiles {
+  const char* module;
+  const char* file;
+  const char* language;
+};
+const BuildFiles kFaxBuild = {"faxui16", "FAXUI16.DLL", nullptr};
+const BuildFiles kPrinterBuild = {"drvui16", "DRVUI16.DLL", "DRVML.DLL"};
+
+const BuildFiles& FilesOf(const ModelFile& model) {
+  return model.build == XPI_BUILD_PRINTER ? kPrinterBuild : kFaxBuild;
+}
 
 bool ReadLinuxFile(const std::string& path, std::vector<uint8_t>* out) {
   std::ifstream in(path, std::ios::binary);
@@ -84,6 +98,8 @@ bool SetValue(HKEY key, const char* name, DWORD type, const std::string& data) {
 // The installed driver of the model: its files in the system directory.
 bool RegisterDriver(const ModelFile& model, const std::string& iniName, std::string* error) {
   std::string dependent = model.fileName + '\0';
+  dependent += std::string(FilesOf(model).file) + '\0';
+  if (FilesOf(model).language != nullptr) dependent += std::string(FilesOf(model).language) + '\0';
   for (const char* file : kDriverFiles) dependent += std::string(file) + '\0';
   if (!iniName.empty()) dependent += iniName + '\0';
   dependent += '\0';
@@ -131,24 +147,35 @@ std::string PrintProcessorOf(const std::string& printer) {
 
 // The defaults, the install routine and the stored settings, through the
 // user-interface module as the printer driver calls it.
-bool RunDriverSetup(const std::string& printer, std::string* error) {
-  HMODULE ui = LoadLibrary("faxui16");
+bool RunDriverSetup(const std::string& printer, const BuildFiles& build, std::string* error) {
+  HMODULE ui = LoadLibrary(build.module);
   if (ui == nullptr) {
-    *error = "cannot load the user-interface module faxui16: " + mfp::LastModuleLoadError();
+    *error = std::string("cannot load the user-interface module ") + build.module + ": " +
+             mfp::LastModuleLoadError();
     return false;
   }
   auto getValue = reinterpret_cast<decltype(&GUIGETVALUE)>(GetProcAddress(ui, "GUIGETVALUE"));
   auto store = reinterpret_cast<decltype(&GUISETPRINTERDATA)>(GetProcAddress(ui, "GUISETPRINTERDATA"));
   bool ok = getValue != nullptr && store != nullptr;
   if (ok) {
-    QLDEVMODE record = DefaultDevMode;
-    SetDeviceName(record.dm.dmDeviceName, printer.c_str(), CCHDEVICENAME);
-    getValue(GUI_VALUE_DEFAULTS, &record.gui);
-    getValue(GUI_VALUE_INSTALL, &record.gui);
-    ok = store(printer.c_str(), &record) == 1;
+    // The module makes the record of its own build's size: room for the
+    // larger one, the device name in place, then the defaults selector.
+    union {
+      QLDEVMODE fax;
+      BYTE bytes[4096];
+    } record = {};
+    const LONG_PTR size = getValue(GUI_VALUE_PRIVATE_SIZE, nullptr);
+    ok = size > 0 && size_t(size) + sizeof(DEVMODE) <= sizeof record.bytes;
+    if (ok) {
+      SetDeviceName(record.fax.dm.dmDeviceName, printer.c_str(), CCHDEVICENAME);
+      auto* priv = reinterpret_cast<LPDDIGUIINFO>(record.bytes + sizeof(DEVMODE));
+      getValue(GUI_VALUE_DEFAULTS, priv);
+      getValue(GUI_VALUE_INSTALL, priv);
+      ok = store(printer.c_str(), reinterpret_cast<QLDEVMODE*>(record.bytes)) == 1;
+    }
     if (!ok) *error = "the settings could not be stored";
   } else {
-    *error = "faxui16 lacks GUIGETVALUE or GUISETPRINTERDATA";
+    *error = std::string(build.module) + " lacks GUIGETVALUE or GUISETPRINTERDATA";
   }
   FreeLibrary(ui);
   return ok;
@@ -186,7 +213,12 @@ bool LoadModel(const std::string& named, ModelFile* model, std::string* error) {
     return false;
   }
   model->imageLanguage = info->sPDL == PDL_IMAGE;
+  model->build = info->sBuild;
   GlobalFreePtr(info);
+  if (model->build != XPI_BUILD_FAX && model->build != XPI_BUILD_PRINTER) {
+    *error = "the model file names no build of the user-interface module this driver has";
+    return false;
+  }
   model->bytes = bytes;
   model->name = ModelNameOf(bytes);
   model->fileName = Upper(stem) + ".XPI";
@@ -224,17 +256,21 @@ bool SetUpPrinter(const SetupRequest& r, std::vector<std::string>* notes, std::s
   ClosePrinter(h);
   notes->push_back("printer '" + r.printer + "' on port " + r.port);
 
-  if (!RunDriverSetup(r.printer, error)) return false;
-  notes->push_back("default settings stored, install routine run");
-  // The driver files name the fax output module; a printer model's jobs are
-  // written by the printer's output module, which its printer data name.
-  if (!r.model.imageLanguage) {
+  // The driver files name the fax output module; the jobs of a printer
+  // model (one of the printer build, or of a page language other than the
+  // image language) are written by the printer's output module, which its
+  // printer data name. It is named before the install routine runs, so an
+  // INI's [PrinterDriver] "Ocm" replaces it.
+  const BuildFiles& build = FilesOf(r.model);
+  if (r.model.build == XPI_BUILD_PRINTER || !r.model.imageLanguage) {
     if (!SetPrinterString(r.printer, "Ocm", kPrinterOutputModule)) {
       *error = "the printer's output module could not be recorded";
       return false;
     }
     notes->push_back(std::string("output module ") + kPrinterOutputModule);
   }
+  if (!RunDriverSetup(r.printer, build, error)) return false;
+  notes->push_back(std::string("user-interface module ") + build.file + ": default settings stored, install routine run");
   const std::string processor = PrintProcessorOf(r.printer);
   notes->push_back("print processor " + (processor.empty() ? std::string("(none)") : processor));
   return true;

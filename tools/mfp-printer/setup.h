@@ -10,12 +10,15 @@
 namespace mfpprinter {
 
 // A model description to install: its file image, the model's name (as the
-// file stores it) and the file name it gets ("VERANTO7140.XPI").
+// file stores it), the file name it gets ("VERANTO7140.XPI") and the build
+// of the user-interface DLL it is set up with (XPI_BUILD_*: faxui16 or
+// drvui16).
 struct ModelFile {
   std::vector<uint8_t> bytes;
   std::string name;
   std::string fileName;
   bool imageLanguage = false;  // the fax model's page language (its output module is the fax one)
+  int build = 0;               // XPI_BUILD_*: the build of the user-interface DLL it is set up with
 };
 
 // `named` is a model description file (".XPI"), a model text (".xpt",

@@ -245,6 +245,15 @@ bool Parser::Scalar(const std::string& kw, bool* handled) {
       }
     return Num(1, &p.sPDL);
   }
+  if (kw == "build") {
+    std::string w;
+    if (!Word(1, &w)) return false;
+    if (w == "fax" || w == "printer") {
+      p.sBuild = SHORT(w == "fax" ? XPI_BUILD_FAX : XPI_BUILD_PRINTER);
+      return true;
+    }
+    return Fail("build is fax or printer");
+  }
   if (kw == "papers") {
     for (size_t i = 1; i < line_->tokens.size(); ++i) {
       std::string w;

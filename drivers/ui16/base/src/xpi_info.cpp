@@ -123,7 +123,7 @@ void CopyScalars(const XPIPRNINFO& r, PRNINFO* p) {
   p->sSize = r.sSize;
   p->sPDL = r.sPDL;
   p->sPDLlevel = r.sPDLlevel;
-  p->sReserved = r.sReserved;
+  p->sBuild = r.sBuild;
   std::memcpy(p->bPaper, r.bPaper, sizeof p->bPaper);
   p->sCustomMinWidth = r.sCustomMinWidth;
   p->sCustomMaxWidth = r.sCustomMaxWidth;

@@ -10,7 +10,10 @@
 #include "test_support.h"
 #include "ui16/caps.h"
 #include "ui16/printer_data.h"
+#include "ui16/printer_values.h"
 #include "ui16/stored_values.h"
+#include "ui16/gui.h"
+#include "win/module.h"
 #include "win/spooler.h"
 #include "win/windowsx.h"
 
@@ -78,6 +81,48 @@ TEST_F(MfpPrinterTest, TakesAModelTextAnIniAndAPort) {
   const auto show = Run({"show", "Laser \xc3\xa9t\xc3\xa9"});
   EXPECT_NE(show.out.find("  port               C:\\OUT\\laser.prn\n"), std::string::npos) << show.out;
   EXPECT_NE(show.out.find("  custom sizes       257 \"Card\" 127.0 x 203.2 mm\n"), std::string::npos) << show.out;
+}
+
+// A model of the printer build is set up on drvui16: its record is the
+// printer build's, its output module is named in printer data, and the
+// module answers the model's own papers at their own sizes.
+TEST_F(MfpPrinterTest, SetsAPrinterBuildModelUpOnThePrinterBuildsModule) {
+  const auto r = Run({"add", "Colour Office", "VERANTOC7300"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("output module ocmprn.DLL\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("user-interface module DRVUI16.DLL: default settings stored"), std::string::npos) << r.out;
+
+  char ocm[64] = {};
+  DWORD type = 0, needed = 0;
+  ASSERT_EQ(w9xGetPrinterData("Colour Office", "Ocm", &type, reinterpret_cast<LPBYTE>(ocm), sizeof ocm, &needed),
+            0u);
+  EXPECT_STREQ(ocm, "ocmprn.DLL");
+  std::vector<BYTE> record(4096);
+  ASSERT_EQ(w9xGetPrinterData("Colour Office", "Default DevMode", &type, record.data(), DWORD(record.size()),
+                              &needed),
+            0u);
+  EXPECT_EQ(needed, 2399u);
+
+  HMODULE ui = LoadLibrary("drvui16");
+  ASSERT_NE(ui, nullptr) << mfp::LastModuleLoadError();
+  auto papers = reinterpret_cast<decltype(&GUIPAPERS)>(GetProcAddress(ui, "GUIPAPERS"));
+  auto sizes = reinterpret_cast<decltype(&GUIPAPERSIZE)>(GetProcAddress(ui, "GUIPAPERSIZE"));
+  ASSERT_TRUE(papers != nullptr && sizes != nullptr);
+  auto* priv = reinterpret_cast<LPDDIGUIINFO>(record.data() + sizeof(DEVMODE));
+  SHORT numbers[16] = {};
+  struct {
+    SHORT x, y;
+  } dims[16] = {};
+  ASSERT_EQ(papers(priv, nullptr), 9);
+  ASSERT_EQ(papers(priv, numbers), 9);
+  ASSERT_EQ(sizes(priv, dims), 9);
+  const SHORT want[] = {1, 5, 7, 8, 9, 11, 20, 27, 256};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(numbers[i], want[i]) << i;
+  EXPECT_EQ(dims[0].x, 2159);  // Letter as it is, not the fax page
+  EXPECT_EQ(dims[0].y, 2794);
+  EXPECT_EQ(dims[4].x, 2100);  // A4
+  EXPECT_EQ(dims[4].y, 2970);
+  FreeLibrary(ui);
 }
 
 TEST_F(MfpPrinterTest, RefusesWhatItCannotSetUp) {

@@ -24,7 +24,7 @@ typedef struct tagPRNINFO {
   SHORT sSize;
   SHORT sPDL;
   SHORT sPDLlevel;
-  SHORT sReserved;
+  SHORT sBuild;  // XPI_BUILD_*
   BYTE bPaper[32];
   SHORT sCustomMinWidth;
   SHORT sCustomMaxWidth;

@@ -26,6 +26,10 @@
 #define COLORMODE_COLOR 1
 #define COLORMODE_COLOR_ALT 42
 
+// The build of the user-interface DLL a model is set up with (sBuild).
+#define XPI_BUILD_FAX 0      // faxui16
+#define XPI_BUILD_PRINTER 1  // drvui16
+
 // Page-language feature bits (dwLanguageFeatures).
 #define LANGFEATURE_NO_PJL 0x40  // a PostScript model that takes no PJL
 
@@ -62,7 +66,7 @@ typedef struct tagXPIPRNINFO {
   SHORT sSize;                  // 0
   SHORT sPDL;                   // 2
   SHORT sPDLlevel;              // 4
-  SHORT sReserved;              // 6
+  SHORT sBuild;                 // 6: XPI_BUILD_*, the user-interface build of the model
   BYTE bPaper[32];              // 8: paper n is bit 0x80 >> (n % 8) of byte n / 8
   SHORT sCustomMinWidth;        // 40
   SHORT sCustomMaxWidth;        // 42
