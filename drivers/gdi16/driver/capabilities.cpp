@@ -62,6 +62,7 @@ DWORD Answer(WORD index, LPSTR output, const DEVMODE* given, LPDEVMODE record) {
 
 extern "C" DWORD DEVICECAPABILITIES(LPCSTR device, LPCSTR port, WORD index, LPSTR output, const DEVMODE* devMode) {
   if (!device) return kUnknown;
+  UseGuiOfPrinter(device);
   LPDEVMODE record = AllocWorkingRecord();
   if (!record) return kUnknown;
   // The record asked is the device's own with the application's settings

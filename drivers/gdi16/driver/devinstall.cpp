@@ -85,6 +85,7 @@ extern "C" INT DEVINSTALL(HWND, LPCSTR model, LPCSTR oldPort, LPCSTR newPort) {
   if (samePort) needDefaults = true;
   if (oldPort && !samePort) return 1;  // a port change needs nothing
 
+  UseGuiOfPrinter(printer);
   LPDEVMODE record = AllocWorkingRecord();
   if (!record) return -1;
   if (needDefaults) {

@@ -170,6 +170,7 @@ using namespace imgdrv;
 extern "C" INT ENABLE(LPVOID devInfo, WORD style, LPCSTR device, LPCSTR port, const DEVMODE* devMode) {
   TraceEnter("ENABLE");
   if (!devInfo || !device) return 0;
+  UseGuiOfPrinter(device);
   EnableInfo e;
   if (!PrepareEnable(e, device, port, devMode)) {
     Tracef(1, "ERROR: ENABLE for %s: the settings cannot be made\n", device);

@@ -1,8 +1,12 @@
 // Binding the GUI functions of the user-interface module and calling them.
 #include "gui_link.h"
 
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "driver_files.h"
 #include "ui16/trace.h"
 #include "win/handles.h"
 #include "win/module.h"
@@ -12,6 +16,8 @@ namespace {
 
 const char kUiModule[] = "faxui16";
 const char kUiModuleName[] = "drvui16";  // the module name both builds carry
+
+const char kUiSuffix[] = "UI16.DLL";  // the module's entry among the driver files
 
 const GuiApi* g_override = nullptr;
 
@@ -27,18 +33,39 @@ void BindName(F& slot, HMODULE module, const char* name, int& found) {
   if (slot) ++found;
 }
 
+// The modules bound so far, by the file name the driver files give (""
+// for the fallback), and the one the printer named last chose.
+struct BoundTable {
+  std::string file;
+  GuiApi api;
+};
+std::mutex g_bindLock;
+std::vector<std::unique_ptr<BoundTable>> g_bound;
+std::string g_chosen;
+
+// Loads and binds a module: the printer's by its bare name (found along the
+// search path, never by a path from the registry), else faxui16, else
+// drvui16.
+void Bind(BoundTable& t) {
+  HMODULE module = t.file.empty() ? nullptr : LoadLibraryA(t.file.c_str());
+  if (!t.file.empty() && module == nullptr)
+    Tracef(1, "ERROR: the user-interface module %s cannot be loaded\n", t.file.c_str());
+  if (module == nullptr) module = LoadLibraryA(kUiModule);
+  if (module == nullptr) module = LoadLibraryA(kUiModuleName);
+  if (module == nullptr || !BindGui(t.api, module)) {
+    Tracef(1, "ERROR: the user-interface module %s cannot be bound\n", t.file.empty() ? kUiModule : t.file.c_str());
+    t.api = GuiApi();
+  }
+}
+
 const GuiApi& BoundModule() {
-  static GuiApi api;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    HMODULE module = LoadLibraryA(kUiModule);
-    if (module == nullptr) module = LoadLibraryA(kUiModuleName);
-    if (module == nullptr || !BindGui(api, module)) {
-      Tracef(1, "ERROR: the user-interface module %s cannot be bound\n", kUiModule);
-      api = GuiApi();
-    }
-  });
-  return api;
+  std::lock_guard<std::mutex> lock(g_bindLock);
+  for (const auto& t : g_bound)
+    if (t->file == g_chosen) return t->api;
+  g_bound.push_back(std::make_unique<BoundTable>());
+  g_bound.back()->file = g_chosen;
+  Bind(*g_bound.back());
+  return g_bound.back()->api;
 }
 
 // Traced once per call site when the module lacks a function.
@@ -98,6 +125,13 @@ CallSlot::~CallSlot() { mfp::ReleaseSlot(slot); }
 void CallSlot::Rebind(void* p) { mfp::RebindSlot(slot, p); }
 
 void SetGuiApi(const GuiApi* api) { g_override = api; }
+
+void UseGuiOfPrinter(LPCSTR device) {
+  char file[PATH_SIZE] = {};
+  if (device == nullptr || device[0] == '\0' || !FindDependentFileBySuffix(device, kUiSuffix, file, false)) return;
+  std::lock_guard<std::mutex> lock(g_bindLock);
+  g_chosen = file;
+}
 
 LONG_PTR GuiGetValue(DWORD selector, LPDDIGUIINFO priv) {
   return CallGui(&GuiApi::GetValue, "GUIGETVALUE", selector, priv);

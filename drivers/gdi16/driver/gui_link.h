@@ -5,8 +5,11 @@
 //
 // The user-interface module carries the module name drvui16 whichever
 // build it is: when no module of that name is loaded, GUIENUMRESOLUTIONS is
-// taken from the one user-interface module the driver loaded. That module is
-// faxui16, or drvui16 when faxui16 cannot be loaded.
+// taken from the user-interface module the driver loaded. That module is
+// the one the installed driver of the printer an entry point named last
+// lists (the dependent file ending in "UI16.DLL": FAXUI16.DLL for the fax
+// build, DRVUI16.DLL for the printer build), else faxui16, else drvui16;
+// each module is loaded and bound once.
 //
 // Every call goes through a wrapper of the same name in mixed case: a
 // function the module lacks is traced and answers 0 (a failure for every
@@ -89,6 +92,11 @@ struct GuiApi {
 // The table of the loaded user-interface module, bound at the first call
 // (an empty table when no module could be loaded).
 const GuiApi& Gui();
+
+// Names the printer whose driver files choose the module of the calls that
+// follow; the entry points that name a printer call it first. A printer
+// whose driver files list no such module leaves the choice as it was.
+void UseGuiOfPrinter(LPCSTR device);
 
 // Binds the table from a loaded module (GUIENUMRESOLUTIONS as described
 // above). Answers false when the module exports none of the functions.

@@ -223,6 +223,7 @@ using namespace imgdrv;
 
 extern "C" INT EXTDEVICEMODE(HWND hwnd, HINSTANCE, DEVMODE* out, LPCSTR device, LPCSTR port, const DEVMODE* in,
                              LPCSTR, WORD mode) {
+  UseGuiOfPrinter(device);
   if (mode == 0) return PUBLIC_SIZE + PrivateSize();
   SettingsRequest r;
   r.hwnd = hwnd;
@@ -243,6 +244,7 @@ extern "C" LONG ADVANCEDSETUPDIALOG(HWND hwnd, HINSTANCE, DEVMODE* in, DEVMODE* 
   if (!in || !out) return -1;
   char device[CCHDEVICENAME + 1] = {};
   std::memcpy(device, in->dmDeviceName, strnlen(in->dmDeviceName, CCHDEVICENAME));
+  UseGuiOfPrinter(device);
   SettingsRequest r;
   r.hwnd = hwnd;
   r.output = out;
@@ -255,6 +257,7 @@ extern "C" LONG ADVANCEDSETUPDIALOG(HWND hwnd, HINSTANCE, DEVMODE* in, DEVMODE* 
 
 extern "C" INT EXTDEVICEMODEPROPSHEET(HWND hwnd, HINSTANCE, LPCSTR device, LPCSTR port, DWORD,
                                       DDIADDPAGEPROC addPage, LPARAM data) {
+  UseGuiOfPrinter(device);
   SettingsRequest r;
   r.hwnd = hwnd;
   r.device = device;

@@ -44,6 +44,12 @@ inline const SampleModel kSampleModels[] = {
     {"VERANTOC5200", "Colour \"C5200\" -o x", "@PJL JOB NAME=", "@PJL EOJ", 0},
     {"VERANTOP4100", "Laser P4100", "%!PS-Adobe-3.0", "", 1},
 };
+// The sample models of the printer build, whose printers run on drvui16.
+inline const SampleModel kPrinterBuildModels[] = {
+    {"VERANTOC7300", "Colour C7300", "@PJL JOB NAME=", "@PJL EOJ", 0},
+    {"VERANTOP6500", "PostScript P6500", "@PJL JOB NAME=", "@PJL EOJ", 0},
+    {"VERANTOC8800", "Image C8800", nullptr, nullptr, 4122},
+};
 inline void PrintTo(const SampleModel& m, std::ostream* out) { *out << m.model; }
 
 class HostFixture : public mfp::test::SpoolFixture {

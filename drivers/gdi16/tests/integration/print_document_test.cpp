@@ -124,6 +124,8 @@ TEST_P(PrintDocumentTest, AnAbortedDocumentLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(SampleModels, PrintDocumentTest, ::testing::ValuesIn(kSampleModels),
                          [](const auto& info) { return std::string(info.param.model); });
+INSTANTIATE_TEST_SUITE_P(PrinterBuildModels, PrintDocumentTest, ::testing::ValuesIn(kPrinterBuildModels),
+                         [](const auto& info) { return std::string(info.param.model); });
 
 // The PJL job line names the document; without a name there is no line,
 // and a name given empty is still given.
