@@ -77,7 +77,7 @@ DWORD SetWatermarks(LPCSTR printer, const watermark* list, int n) {
 }
 
 void ClearWatermarkFileValues(LPCSTR printer, const QLDEVMODE* record, watermark* entry) {
-  if (record == nullptr || entry == nullptr || (record->gui.ulWMType & QL_WMTYPE_RENDERED) == 0) return;
+  if (record == nullptr || entry == nullptr || (record->gui.ulWMType & QL_WMTYPE_RENDERED_BITS) == 0) return;
   for (char* path : {entry->tcMonoName, entry->tcColorName}) {
     path[WM_PATH_SIZE - 1] = '\0';
     if (path[0] == '\0') continue;

@@ -27,8 +27,8 @@ int GetWatermarks(LPCSTR printer, watermark** list);
 // leaves the caller's list as it is.
 DWORD SetWatermarks(LPCSTR printer, const watermark* list, int n);
 
-// When the working record's watermark uses rendered files (bit 0x40 of
-// ulWMType), empties the printer-data value named by each of the entry's
+// When the working record's watermark uses rendered files (ulWMType 36, or
+// any value with bit 0x20 or 0x40: QL_WMTYPE_RENDERED_BITS), empties the printer-data value named by each of the entry's
 // rendered-file paths and clears the path. Otherwise nothing changes.
 void ClearWatermarkFileValues(LPCSTR printer, const QLDEVMODE* record, watermark* entry);
 

@@ -127,12 +127,25 @@ TEST_F(WatermarkListTest, RenderedFileValuesAreEmptiedOnlyForARenderedWatermark)
   EXPECT_STREQ(entry.tcMonoName, mono);
   EXPECT_EQ(storedSize(mono), 3u);
 
-  record.gui.ulWMType = QL_WMTYPE_RENDERED;
+  record.gui.ulWMType = 6;  // a picture drawn by the printer: no rendered files either
+  ClearWatermarkFileValues(kPrinter, &record, &entry);
+  EXPECT_EQ(storedSize(mono), 3u);
+
+  // The value the sheet writes for a rendered file empties both values.
+  record.gui.ulWMType = QL_WMTYPE_RENDERED_FILE;
   ClearWatermarkFileValues(kPrinter, &record, &entry);
   EXPECT_EQ(entry.tcMonoName[0], 0);
   EXPECT_EQ(entry.tcColorName[0], 0);
   EXPECT_EQ(storedSize(mono), 0u);
   EXPECT_EQ(storedSize(color), 0u);
+
+  // Bit 0x40 alone means the same.
+  std::strcpy(entry.tcMonoName, mono);
+  DrvSetPrinterData(const_cast<LPSTR>(kPrinter), const_cast<LPSTR>(mono), REG_BINARY,
+                    reinterpret_cast<LPBYTE>(entry.tcMonoName), 3);
+  record.gui.ulWMType = 0x40;
+  ClearWatermarkFileValues(kPrinter, &record, &entry);
+  EXPECT_EQ(storedSize(mono), 0u);
 }
 
 }  // namespace

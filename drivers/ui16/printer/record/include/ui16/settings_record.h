@@ -124,7 +124,12 @@ typedef struct tagGUI_INFO {
 #define QL_PRIVATE_VERSION 0xCACA0001UL
 // Bit 0 of ulWMType: a text watermark; clear: a picture or a rendered file.
 #define QL_WMTYPE_TEXT 0x01
-#define QL_WMTYPE_RENDERED 0x40  // the watermark uses files of the watermark maker
+// ulWMType of a watermark whose files the watermark maker rendered is 36
+// (0x24): of the values the sheet writes (0, 5, 0x15, 6, 36) only it has
+// bit 0x20. Bit 0x40 is taken to mean the same, so a record that carries it
+// still has its rendered files' values emptied.
+#define QL_WMTYPE_RENDERED_FILE 0x24
+#define QL_WMTYPE_RENDERED_BITS (0x20 | 0x40)
 
 typedef struct tagDDIGUIINFO {
   DWORD ulVersion;             // 0 (148)
