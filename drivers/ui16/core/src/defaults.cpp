@@ -90,7 +90,7 @@ void ApplySourcesAndMedia(QLDEVMODE* r, const PRNINFO* info) {
     if (field.exists())
       PutWhole(field.text, field.size, word, "media name");
     else
-      MediaIndex(g, kind) = SHORT(media + 1);
+      SetMediaIndex(g, kind, SHORT(media + 1));
   }
 }
 

@@ -32,7 +32,8 @@ SHORT ChosenOptionValue(const GUI_INFO& gui, const DDIGUIINFO& priv, const PRNIN
     chosen = priv.sMargins == 1 ? 1 : 0;  // edge to edge: the second value row
   } else {
     if (option.dwOption != 0 && (option.dwOption & gui.DeviceInfo.dwOptions) == 0) return 0;  // not installed
-    chosen = row < int(std::size(gui.sPJLValueIndex)) ? gui.sPJLValueIndex[row] : 0;
+    const int rows = int(sizeof gui.sPJLValueIndex / sizeof gui.sPJLValueIndex[0]);
+    chosen = row < rows ? gui.sPJLValueIndex[row] : 0;
   }
   const int value = option.sValueIndex + chosen;
   if (info->lpPJLValues == nullptr || chosen < 0 || value < 0 || value >= info->nPJLValues) {

@@ -15,15 +15,16 @@
 // TextFields where the record has no such field) and KeepDefaultSources.
 // Fields of the same name in both records are read directly.
 
-// The media index of a kind of sheet (counted from 1; in the fax build's
-// record it shares its bytes with the media's name).
-inline SHORT& MediaIndex(DDIGUIINFO& g, MediaKind kind) {
+// Sets the media index of a kind of sheet (counted from 1; in the fax
+// build's record it shares its bytes with the media's name). The fields lie
+// at odd offsets, so they are assigned, never bound to a reference.
+inline void SetMediaIndex(DDIGUIINFO& g, MediaKind kind, SHORT index) {
   switch (kind) {
-    case kFrontMedia: return g.sFrontMediaIndex;
-    case kBackMedia: return g.sBackMediaIndex;
-    case kSeparatorMedia: return g.sSeparatorMediaIndex;
-    case kInsertPageMedia: return g.sInsertPageMediaIndex;
-    default: return g.sMediaTypeIndex;
+    case kFrontMedia: g.sFrontMediaIndex = index; break;
+    case kBackMedia: g.sBackMediaIndex = index; break;
+    case kSeparatorMedia: g.sSeparatorMediaIndex = index; break;
+    case kInsertPageMedia: g.sInsertPageMediaIndex = index; break;
+    case kMediaType: g.sMediaTypeIndex = index; break;
   }
 }
 

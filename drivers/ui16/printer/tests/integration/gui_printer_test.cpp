@@ -26,17 +26,17 @@ TEST_F(PrinterGuiTest, DefaultsAreAValidPrinterRecordWithTheSheetsStateCleared) 
   const QLDEVMODE r = Defaults("Colour");
   const char* why = nullptr;
   EXPECT_TRUE(IsValidDevMode(&r, &why)) << why;
-  EXPECT_EQ(r.dm.dmDriverExtra, 2251);
+  EXPECT_EQ(coretest::Packed(r.dm.dmDriverExtra), 2251);
   EXPECT_STREQ(r.dm.dmDeviceName, "Colour");
   const GUI_INFO* gi = GuiInfo(&r);
   EXPECT_EQ(coretest::Packed(gi->OEMData.ulOEMOffset), 1248u);
   EXPECT_EQ(coretest::Packed(gi->OEMData.ulOEMSize), 460u);
-  EXPECT_EQ(gi->sEasySetIndex, -1);
-  EXPECT_EQ(gi->sSetupSelection, -1);
-  EXPECT_EQ(gi->sEasySetState, 0);
-  EXPECT_EQ(r.gui.sOverlayDirOffset, 172);
-  EXPECT_EQ(r.gui.sGenColorCmdOffset, 340);
-  EXPECT_EQ(r.gui.sInsertPageOffset, 620);
+  EXPECT_EQ(coretest::Packed(gi->sEasySetIndex), -1);
+  EXPECT_EQ(coretest::Packed(gi->sSetupSelection), -1);
+  EXPECT_EQ(coretest::Packed(gi->sEasySetState), 0);
+  EXPECT_EQ(coretest::Packed(r.gui.sOverlayDirOffset), 172);
+  EXPECT_EQ(coretest::Packed(r.gui.sGenColorCmdOffset), 340);
+  EXPECT_EQ(coretest::Packed(r.gui.sInsertPageOffset), 620);
   // The model's part: its file and its default resolution row.
   EXPECT_NE(std::strstr(gi->tcXPIName, "VERANTOC5200.XPI"), nullptr);
   EXPECT_EQ(coretest::Packed(r.gui.ulResolution), 600u);
@@ -73,7 +73,7 @@ TEST_F(PrinterGuiTest, ModifyRescalesTheBackSideBindingMarginsWithTheResolution)
   source.gui.lBindLongBack = 150;
   source.gui.lBindShortBack = 25;
   ASSERT_EQ(Modify(&source.gui, &target.gui), 1);
-  EXPECT_EQ(GuiInfo(&target)->sResolution, 1);
+  EXPECT_EQ(coretest::Packed(GuiInfo(&target)->sResolution), 1);
   EXPECT_EQ(coretest::Packed(target.gui.lBindLong), 200);
   EXPECT_EQ(coretest::Packed(target.gui.lBindLongBack), 300);
   EXPECT_EQ(coretest::Packed(target.gui.lBindShortBack), 50);
