@@ -144,7 +144,11 @@ int Run(const mfplp::LpCommand& c) {
   if (StartDoc(dc, &doc) <= 0) {
     const DWORD why = GetLastError();
     DeleteDC(dc);
-    return kTool.Fail("the job could not be started: " + mfp::SpoolErrorText(why));
+    // A driver that ends the job itself (a fax printer whose destinations
+    // no one gave) leaves no error code.
+    return kTool.Fail(why ? "the job could not be started: " + mfp::SpoolErrorText(why)
+                          : "the printer's driver did not start the job (a fax printer asks for its destinations, "
+                            "which mfp-lp does not give)");
   }
   // Pages are numbered across the files, as one document.
   int first = 0, drawn = 0;
