@@ -34,10 +34,15 @@ void Allocate(Image* image, int width, int height) {
 
 // ---- PNG ----------------------------------------------------------------
 
+// What the reader shares with libpng. The rows live here too, made before
+// the reader's setjmp: libpng's errors longjmp past the reading, which must
+// leave nothing behind to destroy.
 struct PngInput {
   const std::string* bytes;
   size_t at = 0;
   std::string message;
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
 };
 
 void PngRead(png_structp png, png_bytep out, png_size_t size) {
@@ -64,7 +69,7 @@ bool ReadPng(const std::string& bytes, Image* image, std::string* error) {
   // on to the data.
   if (bytes.size() >= 24 && bytes.compare(12, 4, "IHDR") == 0 && !SizeAllowed(Be32(bytes, 16), Be32(bytes, 20), error))
     return false;
-  PngInput in{&bytes, 0, {}};
+  PngInput in{&bytes, 0, {}, {}, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -72,7 +77,6 @@ bool ReadPng(const std::string& bytes, Image* image, std::string* error) {
     *error = "no memory for the PNG reader";
     return false;
   }
-  std::vector<uint8_t> row;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     *error = "the PNG file cannot be read: " + in.message;
@@ -99,10 +103,11 @@ bool ReadPng(const std::string& bytes, Image* image, std::string* error) {
     return false;
   }
   // Read whole (interlaced images need every pass), then set on white.
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-  std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
-  png_read_image(png, rows.data());
+  std::vector<uint8_t>& rgba = in.rgba;
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  in.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) in.rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+  png_read_image(png, in.rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
   Allocate(image, static_cast<int>(width), static_cast<int>(height));
   for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
