@@ -35,6 +35,8 @@ class JobRender {
   bool begun_ = false;
   bool colour_ = false;
   Overlays overlays_;
+  // Bitmaps are written once per job and named on any later page.
+  std::shared_ptr<imgraster::JobBitmaps> bitmaps_ = std::make_shared<imgraster::JobBitmaps>();
 };
 
 DWORD JobRender::Failed() {
@@ -95,15 +97,12 @@ DWORD JobRender::Run(const char* moduleName) {
     return Failed();
   }
   if (!Begin(moduleName)) return Failed();
-  PageOutput pages(module_, log_, reader_.settings(), colour_);
+  PageOutput pages(module_, log_, reader_.settings(), colour_, bitmaps_);
   for (;;) {
     part = reader_.Next();
     switch (part) {
       case JobReader::Part::kRecording: {
-        auto overlay = std::make_unique<Overlay>();
-        overlay->recording = reader_.TakeRecording();
-        for (const metstream::Record& r : overlay->recording.run.records)
-          if (imgraster::PageObjects::IsObjectRecord(r.type)) overlay->objects.Keep(r);
+        auto overlay = imgraster::KeepRecording(reader_.TakeRecording(), bitmaps_);
         overlays_[overlay->recording.size.id] = std::move(overlay);
         continue;
       }

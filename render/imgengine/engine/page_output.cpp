@@ -9,30 +9,14 @@
 namespace ime {
 
 using imgraster::PageFormat;
-using imgraster::PageObjects;
-using imgraster::Place;
 using imgraster::Rasteriser;
-using imgraster::Result;
 using imgraster::Strip;
-using metstream::Record;
 
 namespace {
 
 constexpr uint32_t kPageDuplex = metstream::kPageDuplexLong | metstream::kPageDuplexShort;
 constexpr uint32_t kObjectGraphics = 2;    // the conversions' object flags
 constexpr size_t kStripBytes = 4u << 20;   // of 24-bit pixels per strip
-
-// One drawing record and where it is drawn.
-struct Drawing {
-  const Record* record;
-  const PageObjects* objects;
-  int dx, dy;
-};
-
-std::string TypeName(uint16_t type) {
-  const char* name = metstream::RecordTypeName(type);
-  return name ? name : "record type " + std::to_string(type);
-}
 
 // Thousandths of an inch of `pixels` at `dpi`.
 LONG Thousandths(int32_t pixels, int dpi) {
@@ -41,8 +25,14 @@ LONG Thousandths(int32_t pixels, int dpi) {
 
 }  // namespace
 
-PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour)
-    : module_(module), log_(log), xdpi_(job.header.resolutionX), ydpi_(job.header.resolutionY), colour_(colour) {}
+PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour,
+                       std::shared_ptr<imgraster::JobBitmaps> bitmaps)
+    : module_(module),
+      log_(log),
+      xdpi_(job.header.resolutionX),
+      ydpi_(job.header.resolutionY),
+      colour_(colour),
+      bitmaps_(std::move(bitmaps)) {}
 
 bool PageOutput::BeginSheet(const ime::Page& page) {
   const metstream::MetPageHeader& h = page.header;
@@ -87,57 +77,30 @@ bool PageOutput::Finish() { return !sheetOpen_ || EndSheet(); }
 
 bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
   const metstream::MetPageHeader& h = page.header;
-  const long long width = static_cast<long long>(h.physWidth) - h.offsets[0] - h.offsets[2];
-  const long long height = static_cast<long long>(h.physHeight) - h.offsets[1] - h.offsets[3];
-  const bool offsetsFit = h.offsets[0] >= 0 && h.offsets[1] >= 0 && h.offsets[2] >= 0 && h.offsets[3] >= 0;
-  if (!offsetsFit || width <= 0 || height <= 0 || width > kMaxSideEdge || height > kMaxSideEdge ||
-      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxSidePixels) {
+  int width = 0, height = 0;
+  if (!imgraster::SideSize(h, &width, &height)) {
     log_.Error("page %zu at offset %llu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)",
                page.number, static_cast<unsigned long long>(page.offset), h.physWidth, h.physHeight, h.offsets[0],
                h.offsets[1], h.offsets[2], h.offsets[3]);
     return false;
   }
-  const PageFormat format{static_cast<int>(width), static_cast<int>(height), xdpi_, ydpi_, colour_};
+  const PageFormat format{width, height, xdpi_, ydpi_, colour_};
 
   // The page's objects first, then what it draws: its own records and the
   // recordings it places.
-  PageObjects objects;
-  std::vector<Drawing> drawings;
-  auto place = [&](uint32_t id, int dx, int dy, uint64_t at) {
-    const auto it = overlays.find(id);
-    if (it == overlays.end()) {
-      log_.Error("page %zu places recording %u at offset %llu, which the job does not hold", page.number, id,
-                 static_cast<unsigned long long>(at));
-      return false;
-    }
-    for (const Record& r : it->second->recording.run.records)
-      if (!PageObjects::IsObjectRecord(r.type)) drawings.push_back({&r, &it->second->objects, dx, dy});
-    return true;
-  };
-  for (const Record& r : page.run.records) {
-    if (PageObjects::IsObjectRecord(r.type)) {
-      if (objects.Keep(r) == Result::kDamaged) {
-        log_.Error("page %zu: the %s record at offset %zu is damaged", page.number, TypeName(r.baseType()).c_str(),
-                   r.offset);
-        return false;
-      }
-    } else if (r.baseType() == metstream::kMetOverlayRef) {
-      const metstream::MetOverlayRef ref = metstream::RecordAs<metstream::MetOverlayRef>(r);
-      if (!place(ref.id, ref.x, ref.y, r.offset)) return false;
-    } else {
-      drawings.push_back({&r, &objects, 0, 0});
-    }
-  }
-  if ((h.flags & (metstream::kPageEmptyOverlay | metstream::kPageEmptyOverlay2)) && h.emptyOverlayId &&
-      !place(h.emptyOverlayId, 0, 0, page.offset))
+  imgraster::SideDrawing drawing(bitmaps_);
+  std::string why;
+  if (!drawing.Collect(page, overlays, &why)) {
+    log_.Error("page %zu: %s", page.number, why.c_str());
     return false;
+  }
 
   const int planes = colour_ ? 4 : 1;
   const DWORD stride = static_cast<DWORD>((width + 31) / 32 * 4);
   std::vector<uint8_t> bits[4];
   DWORD ink[4] = {};
   const ImoSlots& s = module_.slots();
-  if (drawings.empty()) {
+  if (drawing.empty()) {
     ++counts_.blankPages;
   } else {
     for (int p = 0; p < planes; ++p) bits[p].assign(static_cast<size_t>(stride) * height, 0);
@@ -147,14 +110,13 @@ bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
     Rasteriser raster(format);
     for (int top = 0; top < height; top += rows) {
       Strip strip(format, top, static_cast<int>(std::min<long long>(rows, height - top)));
-      for (const Drawing& d : drawings) {
-        const Result result = raster.Draw(*d.record, Place{strip, *d.objects, d.dx, d.dy});
-        if (result == Result::kDamaged) {
-          log_.Error("page %zu: the %s record at offset %zu names an object the page does not hold", page.number,
-                     TypeName(d.record->baseType()).c_str(), d.record->offset);
-          return false;
-        }
-        if (top == 0 && result == Result::kNotRendered) ++counts_.notRendered[d.record->baseType()];
+      if (!strip.valid()) {
+        log_.Error("page %zu: no memory for a strip of %d rows", page.number, strip.rows());
+        return false;
+      }
+      if (!drawing.DrawStrip(raster, strip, top == 0 ? &counts_.notRendered : nullptr, &why)) {
+        log_.Error("page %zu: %s", page.number, why.c_str());
+        return false;
       }
       if (!strip.touched()) continue;
       EngImage source{OCM_COLOR_BGR24, format.width, strip.rows(), 24, strip.stride(), strip.pixels()};

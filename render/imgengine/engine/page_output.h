@@ -12,21 +12,14 @@
 #include "job_reader.h"
 #include "output_module.h"
 #include "raster.h"
+#include "side.h"
 
 namespace ime {
 
 class JobLog;
 
-// An embedded recording with its objects, drawn where pages refer to it.
-struct Overlay {
-  Recording recording;
-  imgraster::PageObjects objects;
-};
-using Overlays = std::map<uint32_t, std::unique_ptr<Overlay>>;
-
-// The largest page side the engine renders.
-constexpr int kMaxSideEdge = 65535;                 // pixels on each edge
-constexpr uint64_t kMaxSidePixels = 600ull << 20;  // pixels in all
+using imgraster::Overlay;
+using imgraster::Overlays;
 
 struct JobCounts {
   size_t pages = 0, sheets = 0, blankPages = 0;
@@ -37,7 +30,8 @@ struct JobCounts {
 
 class PageOutput {
  public:
-  PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour);
+  PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour,
+             std::shared_ptr<imgraster::JobBitmaps> bitmaps);
 
   // The page as the next side; false with the reason logged when the page
   // cannot be drawn or the module fails.
@@ -56,6 +50,7 @@ class PageOutput {
   JobLog& log_;
   int xdpi_, ydpi_;
   bool colour_;
+  std::shared_ptr<imgraster::JobBitmaps> bitmaps_;
   bool sheetOpen_ = false;
   int sidesOnSheet_ = 0;
   JobCounts counts_;

@@ -1,37 +1,32 @@
-// Colours, raster operations, clipped spans and references.
+// Colours, references and the strip's device context for one record.
 #include "paint.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <cstring>
 
 namespace imgraster {
 
 namespace {
 
-// A binary raster operation on one byte: code - 1 is the truth table of
-// (pen, destination), bit (pen << 1 | destination).
-uint8_t Rop2(uint8_t code, uint8_t pen, uint8_t dest) {
-  const unsigned t = (code - 1u) & 15u;
-  unsigned out = 0;
-  if (t & 1) out |= ~pen & ~dest;
-  if (t & 2) out |= ~pen & dest;
-  if (t & 4) out |= pen & ~dest;
-  if (t & 8) out |= pen & dest;
-  return static_cast<uint8_t>(out);
+// Pen records' style codes and the GDI pen styles they stand for.
+int PenStyleOf(uint32_t code) {
+  switch (code) {
+    case metstream::kPenDash: return PS_DASH;
+    case metstream::kPenDot: return PS_DOT;
+    case metstream::kPenDashDot: return PS_DASHDOT;
+    case metstream::kPenDashDotDot: return PS_DASHDOTDOT;
+    case metstream::kPenInsideFrame: return PS_INSIDEFRAME;
+    default: return PS_SOLID;  // the geometric pen, whatever its cap and join
+  }
 }
-
-int Clamp(long long v, int lo, int hi) { return static_cast<int>(std::min<long long>(std::max<long long>(v, lo), hi)); }
 
 }  // namespace
 
-Colour ColourOf(uint32_t reference, bool colourPage) {
-  Colour c;
-  c.r = static_cast<uint8_t>(reference & 0xFF);
-  c.g = static_cast<uint8_t>((reference >> 8) & 0xFF);
-  c.b = static_cast<uint8_t>((reference >> 16) & 0xFF);
-  if (!colourPage) c.r = c.g = c.b = static_cast<uint8_t>((74 * c.r + 155 * c.g + 27 * c.b) >> 8);
-  return c;
+COLORREF ColourOf(uint32_t reference, bool colourPage) {
+  const uint32_t r = reference & 0xFF, g = (reference >> 8) & 0xFF, b = (reference >> 16) & 0xFF;
+  if (colourPage) return RGB(r, g, b);
+  const uint32_t gray = (74 * r + 155 * g + 27 * b) >> 8;
+  return RGB(gray, gray, gray);
 }
 
 Result Worse(Result a, Result b) {
@@ -39,170 +34,156 @@ Result Worse(Result a, Result b) {
   return rank(b) > rank(a) ? b : a;
 }
 
-SpanTarget::SpanTarget(const Place& place, const PageFormat& format, const std::vector<Rect>* clip)
-    : strip_(place.strip),
-      width_(std::min(format.width, place.strip.width())),
-      dx_(place.dx),
-      dy_(place.dy),
-      firstRow_(std::max(0, place.strip.top())),
-      endRow_(std::min(format.height, place.strip.bottom())),
-      hasClip_(clip != nullptr) {
-  if (clip) {
-    for (const Rect& r : *clip) {
-      Rect moved{Clamp(static_cast<long long>(r.left) + dx_, 0, width_), Clamp(static_cast<long long>(r.top) + dy_, 0, endRow_),
-                 Clamp(static_cast<long long>(r.right) + dx_, 0, width_),
-                 Clamp(static_cast<long long>(r.bottom) + dy_, 0, endRow_)};
-      if (!moved.Empty()) clip_.push_back(moved);
-    }
-  }
+int Limit(long long v) {
+  constexpr long long kFar = 1 << 24;  // pixels: far beyond any page at any resolution
+  return static_cast<int>(std::clamp(v, -kFar, kFar));
 }
 
-void SpanTarget::PaintRun(uint8_t* row, int x0, int x1, const Paint& paint) {
-  if (x1 <= x0 || paint.rop2 == 11) return;
-  strip_.Touch();
-  uint8_t* p = row + static_cast<size_t>(x0) * 3;
-  if (paint.rop2 == 13) {
-    for (int x = x0; x < x1; ++x, p += 3) {
-      p[0] = paint.colour.b;
-      p[1] = paint.colour.g;
-      p[2] = paint.colour.r;
-    }
-    return;
-  }
-  for (int x = x0; x < x1; ++x, p += 3) {
-    p[0] = Rop2(paint.rop2, paint.colour.b, p[0]);
-    p[1] = Rop2(paint.rop2, paint.colour.g, p[1]);
-    p[2] = Rop2(paint.rop2, paint.colour.r, p[2]);
-  }
+bool MayReach(const Place& place, long long top, long long bottom, long long margin) {
+  const long long t = std::min(top, bottom) + place.dy - margin, b = std::max(top, bottom) + place.dy + margin;
+  return b >= place.strip.top() && t <= place.strip.bottom();
 }
 
-void SpanTarget::Span(int y, long long x0, long long x1, const Paint& paint) {
-  const long long pageY = static_cast<long long>(y) + dy_;
-  if (pageY < firstRow_ || pageY >= endRow_) return;
-  const int row = static_cast<int>(pageY);
-  const int left = Clamp(x0 + dx_, 0, width_), right = Clamp(x1 + dx_, 0, width_);
-  if (right <= left) return;
-  uint8_t* pixels = strip_.Row(row);
-  if (!hasClip_) {
-    PaintRun(pixels, left, right, paint);
-    return;
-  }
-  // The clip's rectangles may overlap: each pixel is painted once.
-  std::vector<std::pair<int, int>> runs;
-  for (const Rect& c : clip_)
-    if (row >= c.top && row < c.bottom) {
-      const int a = std::max(left, c.left), b = std::min(right, c.right);
-      if (a < b) runs.push_back({a, b});
-    }
-  std::sort(runs.begin(), runs.end());
-  int done = left;
-  for (const auto& [a, b] : runs) {
-    const int from = std::max(a, done);
-    if (from < b) PaintRun(pixels, from, b, paint);
-    done = std::max(done, b);
-  }
-}
-
-void SpanTarget::Fill(const Rect& rect, const Paint& paint) {
-  const long long top = std::max<long long>(rect.top, static_cast<long long>(firstRow_) - dy_);
-  const long long bottom = std::min<long long>(rect.bottom, static_cast<long long>(endRow_) - dy_);
-  for (long long y = top; y < bottom; ++y) Span(static_cast<int>(y), rect.left, rect.right, paint);
-}
-
-Result ResolveClip(uint32_t reference, const PageObjects& objects, const std::vector<Rect>** clip) {
-  *clip = nullptr;
+Result ResolveClip(uint32_t reference, const PageObjects& objects, ClipSpec* clip) {
+  *clip = ClipSpec{};
   if (reference == 0) return Result::kDrawn;
-  if ((*clip = objects.Clip(reference))) return Result::kDrawn;
-  return objects.ClipPath(reference) ? Result::kNotRendered : Result::kDamaged;
-}
-
-Result ResolveBrush(uint32_t reference, const PageObjects& objects, bool colourPage, bool* fills, Colour* colour) {
-  *fills = false;
-  if (reference == 0) return Result::kDrawn;
-  if (IsDirectColour(reference)) {
-    *fills = true;
-    *colour = ColourOf(reference, colourPage);
+  if ((clip->rects = objects.Clip(reference))) return Result::kDrawn;
+  if ((clip->path = objects.ClipPath(reference))) {
+    // A clip path applies over the clip record it names.
+    const uint32_t base = metstream::RecordAs<metstream::MetClipPath>(*clip->path).clip;
+    if (base && !(clip->rects = objects.Clip(base))) return Result::kDamaged;
+    for (const metstream::MetClipPathLevel& level : metstream::ClipPathLevels(*clip->path))
+      if (level.pointList && !objects.PointList(level.pointList)) return Result::kDamaged;
     return Result::kDrawn;
   }
-  // Hatched and pattern brushes are bitmaps: not drawn yet.
-  return objects.BrushPattern(reference) ? Result::kNotRendered : Result::kDamaged;
+  return Result::kDamaged;
 }
 
-Result ResolvePen(uint32_t reference, const PageObjects& objects, bool colourPage, Pen* pen) {
-  *pen = Pen{};
+Result ResolveBrush(uint32_t reference, const PageObjects& objects, bool colourPage, BrushSpec* brush) {
+  *brush = BrushSpec{};
   if (reference == 0) return Result::kDrawn;
+  brush->fills = true;
   if (IsDirectColour(reference)) {
-    pen->draws = true;
+    brush->colour = ColourOf(reference, colourPage);
+    return Result::kDrawn;
+  }
+  const metstream::Record* record = objects.BrushPattern(reference);
+  if (!record) return Result::kDamaged;
+  const uint32_t id = metstream::RecordAs<metstream::MetBrushPattern>(*record).bitmap;
+  brush->pattern = objects.bitmaps().Find(id);
+  return brush->pattern ? Result::kDrawn : Result::kDamaged;
+}
+
+Result ResolvePen(uint32_t reference, const PageObjects& objects, bool colourPage, PenSpec* pen) {
+  *pen = PenSpec{};
+  if (reference == 0) return Result::kDrawn;
+  pen->draws = true;
+  if (IsDirectColour(reference)) {
     pen->colour = ColourOf(reference, colourPage);
     return Result::kDrawn;
   }
   const metstream::Record* record = objects.Pen(reference);
   if (!record) return Result::kDamaged;
   const metstream::MetPen p = metstream::RecordAs<metstream::MetPen>(*record);
-  // Solid wide pens (the code 0x81 with cap and join, or inside-frame);
-  // dashed and dotted ones are not drawn yet.
-  if ((p.style & 0xFF) != 0x81 && p.style != 0x182) return Result::kNotRendered;
-  pen->draws = true;
-  pen->colour = ColourOf(p.colour, colourPage);
+  pen->style = PenStyleOf(p.style & 0xFFFF);
   pen->width = std::clamp(p.width, 1, 4096);
+  pen->colour = ColourOf(p.colour, colourPage);
   return Result::kDrawn;
 }
 
 Result ResolveDrawing(uint32_t brush, uint32_t pen, uint32_t clip, const PageObjects& objects, bool colourPage,
                       BrushPenClip* d) {
-  Result res = ResolveBrush(brush, objects, colourPage, &d->fills, &d->colour);
+  Result res = ResolveBrush(brush, objects, colourPage, &d->brush);
   res = Worse(res, ResolvePen(pen, objects, colourPage, &d->pen));
   return Worse(res, ResolveClip(clip, objects, &d->clip));
 }
 
-void DrawLine(SpanTarget& target, long long x1, long long y1, long long x2, long long y2, const Pen& pen,
-              uint8_t rop2) {
-  const Paint paint{pen.colour, rop2};
-  const long long half = pen.width / 2;
-  const long long dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
-  const bool xMajor = dx >= dy;
-  const long long steps = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-  if (steps == 0) return;  // the last point is left out, so nothing is drawn
-  const int sMajor = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1, sMinor = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
-  const long long majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
-  // Point i (0 <= i < steps) lies on the major axis at i and on the minor
-  // one at i * minor / steps rounded: each point is known by itself, so
-  // every strip draws the same pixels of the line.
-  auto minorAt = [&](long long i) {
-    return static_cast<long long>((static_cast<__int128>(2) * i * minor + steps) / (2 * static_cast<__int128>(steps)));
-  };
-  // Only the points that can reach the strip's rows and the page's columns
-  // are walked, so a line of any length costs what its visible part costs.
-  const long long loX = -target.dx() - pen.width, hiX = target.width() - target.dx() + pen.width;
-  const long long loY = static_cast<long long>(target.firstRow()) - target.dy() - pen.width;
-  const long long hiY = static_cast<long long>(target.endRow()) - target.dy() + pen.width;
-  const long long loMajor = xMajor ? loX : loY, hiMajor = xMajor ? hiX : hiY;
-  const long long loMinor = xMajor ? loY : loX, hiMinor = xMajor ? hiY : hiX;
-  // Offsets along each axis, in the direction the line runs.
-  auto offsets = [](long long start, int s, long long lo, long long hi, long long* from, long long* to) {
-    *from = s > 0 ? lo - start : start - hi;
-    *to = s > 0 ? hi - start : start - lo;
-  };
-  long long from, to;
-  offsets(majorStart, sMajor, loMajor, hiMajor, &from, &to);
-  from = std::max(from, 0LL);
-  to = std::min(to, steps - 1);
-  long long mFrom, mTo;
-  offsets(minorStart, sMinor, loMinor, hiMinor, &mFrom, &mTo);
-  if (mTo < 0 || mFrom > minor) return;
-  if (minor > 0) {
-    // The steps whose minor offset can be in [mFrom, mTo], one more each side.
-    const __int128 first = (static_cast<__int128>(2 * mFrom - 1) * steps) / (2 * static_cast<__int128>(minor)) - 1;
-    const __int128 last = (static_cast<__int128>(2 * mTo + 1) * steps) / (2 * static_cast<__int128>(minor)) + 1;
-    if (first > from) from = static_cast<long long>(std::min<__int128>(first, steps));
-    if (last < to) to = static_cast<long long>(std::max<__int128>(last, -1));
-  }
-  for (long long i = from; i <= to; ++i) {
-    const long long major = majorStart + sMajor * i, other = minorStart + sMinor * minorAt(i);
-    const long long px = xMajor ? major : other, py = xMajor ? other : major;
-    for (long long r = py - half; r < py - half + pen.width; ++r)
-      if (r >= INT32_MIN && r <= INT32_MAX) target.Span(static_cast<int>(r), px - half, px - half + pen.width, paint);
-  }
+Canvas::Canvas(const Place& place, const PageObjects& objects)
+    : dc_(place.strip.dc()), strip_(place.strip), objects_(objects), dx_(place.dx), dy_(place.dy) {
+  saved_ = SaveDC(dc_);
+  SetViewportOrgEx(dc_, dx_, dy_ - strip_.top(), nullptr);
+  SetBkMode(dc_, TRANSPARENT);
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  strip_.Touch();
 }
+
+Canvas::~Canvas() {
+  RestoreDC(dc_, saved_);
+  if (pen_) DeleteObject(pen_);
+  if (brush_) DeleteObject(brush_);
+  if (patternBitmap_) DeleteObject(patternBitmap_);
+}
+
+int Canvas::DeviceX(long long x) const { return Limit(x + dx_); }
+int Canvas::DeviceY(long long y) const { return Limit(y + dy_ - strip_.top()); }
+
+bool Canvas::SetClip(const ClipSpec& clip) {
+  if (!clip.rects && !clip.path) return true;
+  HRGN region = nullptr;
+  if (clip.rects) {
+    region = CreateRectRgn(0, 0, 0, 0);
+    for (const Rect& r : *clip.rects) {
+      HRGN piece = CreateRectRgn(DeviceX(r.left), DeviceY(r.top), DeviceX(r.right), DeviceY(r.bottom));
+      CombineRgn(region, region, piece, RGN_OR);
+      DeleteObject(piece);
+    }
+  }
+  if (clip.path) {
+    bool damaged = false;
+    HRGN path = ClipPathRegion(*clip.path, objects_, &damaged);
+    if (!path) {
+      if (region) DeleteObject(region);
+      return false;
+    }
+    OffsetRgn(path, dx_, dy_ - strip_.top());
+    if (region) {
+      CombineRgn(region, region, path, RGN_AND);
+      DeleteObject(path);
+    } else {
+      region = path;
+    }
+  }
+  RECT box{};
+  const bool any = GetRgnBox(region, &box) != NULLREGION;
+  SelectClipRgn(dc_, region);
+  DeleteObject(region);
+  return any;
+}
+
+void Canvas::SetPen(const PenSpec& pen) {
+  if (!pen.draws) return;
+  HPEN made = CreatePen(pen.style, pen.width <= 1 ? 0 : pen.width, pen.colour);
+  SelectObject(dc_, made);
+  if (pen_) DeleteObject(pen_);
+  pen_ = made;
+}
+
+void Canvas::SetBrush(const BrushSpec& brush, int originX, int originY) {
+  if (!brush.fills) return;
+  HBRUSH made = nullptr;
+  if (brush.pattern) {
+    // The pattern as a colour bitmap: its colours are the ones the driver
+    // gave it, whatever the text and background colours are now.
+    const Dib& p = *brush.pattern;
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), p.width(), -p.height(), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && SetDIBits(dc_, bitmap, 0, UINT(p.height()), p.bits.data(), p.header(), DIB_RGB_COLORS) > 0)
+      made = CreatePatternBrush(bitmap);
+    if (patternBitmap_) DeleteObject(patternBitmap_);
+    patternBitmap_ = bitmap;
+    SetBrushOrgEx(dc_, DeviceX(originX), DeviceY(originY), nullptr);
+  } else {
+    made = CreateSolidBrush(brush.colour);
+  }
+  if (!made) return;
+  SelectObject(dc_, made);
+  if (brush_) DeleteObject(brush_);
+  brush_ = made;
+}
+
+void Canvas::SetRop2(int rop2) { SetROP2(dc_, rop2 >= 1 && rop2 <= 16 ? rop2 : R2_COPYPEN); }
 
 }  // namespace imgraster

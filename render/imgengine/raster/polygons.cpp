@@ -1,7 +1,15 @@
-// Polygons and polylines of a point list: filled by the alternate or the
-// winding rule, outlined with the pen.
+// Polygons, polylines and curves of a point list, and the regions of clip
+// paths.
+//
+// A point list is a run of figures (the flags of records.h): each a start
+// point, then lines and cubic Bezier segments; a figure whose last point is
+// its first is closed. Closed figures without curves are drawn as
+// PolyPolygon draws them (fill and outline in one, the outline's pixels
+// left out of the fill); open figures are outlined as polylines and, when
+// the record fills, filled closed as any fill is; curves go through the GDI
+// layer's own Bezier calls and paths, so they are flattened as it
+// flattens them.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "paint.h"
@@ -12,76 +20,85 @@ using namespace metstream;
 
 namespace {
 
-constexpr uint16_t kPieceBezier = 0x4;
-
-struct Point {
-  long long x, y;
+struct Figure {
+  POINT start{};
+  std::vector<POINT> points;  // after start: line ends, or control, control, end of curves
+  std::vector<bool> curve;    // per point: part of a Bezier segment
+  bool closed = false;
+  bool curves = false;
 };
 
-struct Piece {
-  uint16_t flags;
-  std::vector<Point> points;
-};
+POINT At(const std::pair<int32_t, int32_t>& p) { return POINT{Limit(p.first), Limit(p.second)}; }
 
-// The pieces of a point list record; false when they do not fit it.
-bool ReadPieces(const Record& r, std::vector<Piece>& pieces) {
-  const MetPointList head = RecordAs<MetPointList>(r);
-  size_t at = kPointListFixed;
-  for (uint32_t i = 0; i < head.pieces; ++i) {
-    if (at + 8 > r.length) return false;
-    Piece piece;
-    uint32_t count;
-    std::memcpy(&piece.flags, r.bytes + at, 2);
-    std::memcpy(&count, r.bytes + at + 4, 4);
-    at += 8;
-    if (count > (r.length - at) / 8) return false;
-    piece.points.resize(count);
-    for (uint32_t k = 0; k < count; ++k, at += 8) {
-      int32_t xy[2];
-      std::memcpy(xy, r.bytes + at, 8);
-      piece.points[k] = {xy[0], xy[1]};
+std::vector<Figure> Figures(const Record& list) {
+  std::vector<Figure> figures;
+  bool open = false;
+  for (const Piece& piece : PointListPieces(list)) {
+    if (piece.points.empty()) continue;
+    if (!open || (piece.flags & kPieceNewFigure)) {
+      figures.push_back(Figure{});
+      figures.back().start = At(piece.points[0]);
+      open = true;
+    } else {
+      const POINT p = At(piece.points[0]);
+      const POINT last = figures.back().points.empty() ? figures.back().start : figures.back().points.back();
+      if (p.x != last.x || p.y != last.y) {
+        figures.back().points.push_back(p);
+        figures.back().curve.push_back(false);
+      }
     }
-    pieces.push_back(std::move(piece));
+    Figure& f = figures.back();
+    const bool bezier = (piece.flags & kPieceBezier) != 0;
+    const size_t n = bezier ? 1 + (piece.points.size() - 1) / 3 * 3 : piece.points.size();
+    for (size_t i = 1; i < n; ++i) {
+      const POINT p = At(piece.points[i]);
+      const POINT last = f.points.empty() ? f.start : f.points.back();
+      if (!bezier && p.x == last.x && p.y == last.y) continue;
+      f.points.push_back(p);
+      f.curve.push_back(bezier);
+      f.curves |= bezier;
+    }
+    if (piece.flags & kPieceEndFigure) open = false;
   }
-  return true;
+  for (Figure& f : figures) {
+    if (f.points.empty()) continue;
+    const POINT& last = f.points.back();
+    f.closed = last.x == f.start.x && last.y == f.start.y && f.points.size() >= 2;
+  }
+  return figures;
 }
 
-// Fills the closed pieces row by row: a pixel is inside when its centre
-// is, so left and top edges are filled and right and bottom ones are not.
-void FillPieces(SpanTarget& target, const std::vector<Piece>& pieces, bool winding, const Paint& paint) {
-  struct Edge {
-    double x0, y0, x1, y1;
-    int direction;
-  };
-  std::vector<Edge> edges;
-  for (const Piece& piece : pieces) {
-    const size_t n = piece.points.size();
-    for (size_t i = 0; n > 1 && i < n; ++i) {
-      const Point& a = piece.points[i];
-      const Point& b = piece.points[(i + 1) % n];
-      if (a.y == b.y) continue;
-      if (a.y < b.y) edges.push_back({double(a.x), double(a.y), double(b.x), double(b.y), 1});
-      else edges.push_back({double(b.x), double(b.y), double(a.x), double(a.y), -1});
-    }
+// The figure's outline from its start, as lines and curves from the
+// current position.
+void Trace(HDC dc, const Figure& f) {
+  MoveToEx(dc, f.start.x, f.start.y, nullptr);
+  for (size_t i = 0; i < f.points.size();) {
+    size_t j = i;
+    while (j < f.points.size() && f.curve[j] == f.curve[i]) ++j;
+    if (f.curve[i]) PolyBezierTo(dc, f.points.data() + i, DWORD(j - i));
+    else PolylineTo(dc, f.points.data() + i, DWORD(j - i));
+    i = j;
   }
-  if (edges.empty()) return;
-  std::vector<std::pair<double, int>> crossings;
-  for (int row = target.firstRow(); row < target.endRow(); ++row) {
-    const double y = static_cast<double>(row) - target.dy() + 0.5;
-    crossings.clear();
-    for (const Edge& e : edges)
-      if (y >= e.y0 && y < e.y1) crossings.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction});
-    std::sort(crossings.begin(), crossings.end());
-    int inside = 0;
-    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-      inside = winding ? inside + crossings[i].second : inside ^ 1;
-      if (inside == 0) continue;
-      const double a = std::ceil(crossings[i].first - 0.5), b = std::ceil(crossings[i + 1].first - 0.5);
-      const double limit = 1e15;
-      target.Span(row - target.dy(), static_cast<long long>(std::clamp(a, -limit, limit)),
-                  static_cast<long long>(std::clamp(b, -limit, limit)), paint);
-    }
+}
+
+// The corners of a closed figure without curves: its points less the
+// repeated start.
+std::vector<POINT> Corners(const Figure& f) {
+  std::vector<POINT> p{f.start};
+  p.insert(p.end(), f.points.begin(), f.points.end());
+  if (f.closed) p.pop_back();
+  return p;
+}
+
+void FillAsPolygons(HDC dc, const std::vector<Figure>& figures) {
+  std::vector<POINT> all;
+  std::vector<INT> counts;
+  for (const Figure& f : figures) {
+    std::vector<POINT> c = Corners(f);
+    all.insert(all.end(), c.begin(), c.end());
+    counts.push_back(INT(c.size()));
   }
+  if (!counts.empty()) PolyPolygon(dc, all.data(), counts.data(), int(counts.size()));
 }
 
 }  // namespace
@@ -90,32 +107,92 @@ Result Rasteriser::PolyOutput(const Record& r, const Place& place) {
   const MetPolyOutput rec = RecordAs<MetPolyOutput>(r);
   BrushPenClip d;
   Result res = ResolveDrawing(rec.brush, rec.pen, rec.clip, place.objects, format_.colour, &d);
-  const bool fills = d.fills;
-  const Colour colour = d.colour;
-  const Pen& pen = d.pen;
-  const std::vector<Rect>* clip = d.clip;
   const Record* list = place.objects.PointList(rec.pointList);
   if (!list) res = Worse(res, Result::kDamaged);
   if (res != Result::kDrawn) return res;
-  std::vector<Piece> pieces;
-  if (!ReadPieces(*list, pieces)) return Result::kDamaged;
-  for (const Piece& piece : pieces)
-    if (piece.flags & kPieceBezier) return Result::kNotRendered;  // curves are flattened later
-  SpanTarget target(place, format_, clip);
-  if (fills && rec.fillMode != 0) FillPieces(target, pieces, rec.fillMode == 2, Paint{colour, rec.rop});
-  if (pen.draws) {
-    // A polygon's outline is closed; a polyline's (fill mode 0) is not.
-    for (const Piece& piece : pieces) {
-      const size_t n = piece.points.size();
-      const size_t segments = rec.fillMode != 0 ? n : n - 1;
-      for (size_t i = 0; n > 1 && i < segments; ++i) {
-        const Point& a = piece.points[i];
-        const Point& b = piece.points[(i + 1) % n];
-        DrawLine(target, a.x, a.y, b.x, b.y, pen, rec.rop);
+  if (!d.pen.draws && !d.brush.fills) return Result::kDrawn;
+  const MetPointList head = RecordAs<MetPointList>(*list);
+  if (!MayReach(place, head.bounds[1], head.bounds[3], d.pen.width)) return Result::kDrawn;
+  std::vector<Figure> figures = Figures(*list);
+  figures.erase(std::remove_if(figures.begin(), figures.end(), [](const Figure& f) { return f.points.empty(); }),
+                figures.end());
+  if (figures.empty()) return Result::kDrawn;
+  const bool curves = std::any_of(figures.begin(), figures.end(), [](const Figure& f) { return f.curves; });
+  const bool allClosed = std::all_of(figures.begin(), figures.end(), [](const Figure& f) { return f.closed; });
+
+  Canvas c(place, place.objects);
+  if (!c.SetClip(d.clip)) return Result::kDrawn;
+  HDC dc = c.dc();
+  c.SetRop2(rec.rop);
+  SetPolyFillMode(dc, rec.fillMode == kFillWinding ? WINDING : ALTERNATE);
+  bool outlined = false;
+  if (d.brush.fills) {
+    c.SetBrush(d.brush, rec.brushOrgX, rec.brushOrgY);
+    if (!curves && allClosed) {
+      c.SetPen(d.pen);  // fill and outline in one, as PolyPolygon draws them
+      FillAsPolygons(dc, figures);
+      outlined = true;
+    } else if (!curves) {
+      FillAsPolygons(dc, figures);
+    } else {
+      BeginPath(dc);
+      for (const Figure& f : figures) {
+        Trace(dc, f);
+        CloseFigure(dc);
+      }
+      EndPath(dc);
+      FillPath(dc);
+    }
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+  }
+  if (!outlined && d.pen.draws) {
+    c.SetPen(d.pen);
+    for (const Figure& f : figures) {
+      if (f.closed && !f.curves) {
+        const std::vector<POINT> corners = Corners(f);
+        Polygon(dc, corners.data(), int(corners.size()));
+      } else {
+        Trace(dc, f);
       }
     }
   }
   return Result::kDrawn;
+}
+
+HRGN ClipPathRegion(const Record& path, const PageObjects& objects, bool* damaged) {
+  *damaged = false;
+  HRGN region = nullptr;
+  for (const MetClipPathLevel& level : ClipPathLevels(path)) {
+    if (!level.pointList) continue;
+    const Record* list = objects.PointList(level.pointList);
+    if (!list) {
+      *damaged = true;
+      break;
+    }
+    // The path's figures by the level's fill rule (curves by their
+    // control polygons).
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    for (const Figure& f : Figures(*list)) {
+      std::vector<POINT> p{f.start};
+      p.insert(p.end(), f.points.begin(), f.points.end());
+      if (p.size() < 3) continue;
+      HRGN piece = CreatePolygonRgn(p.data(), int(p.size()), level.fillMode == kFillWinding ? WINDING : ALTERNATE);
+      CombineRgn(shape, shape, piece, level.fillMode == kFillWinding ? RGN_OR : RGN_XOR);
+      DeleteObject(piece);
+    }
+    if (!region) {
+      region = CreateRectRgn(-(1 << 24), -(1 << 24), 1 << 24, 1 << 24);
+    }
+    CombineRgn(region, region, shape, level.action == kClipPathExclusive ? RGN_DIFF : RGN_AND);
+    DeleteObject(shape);
+  }
+  // A clip path whose levels hold no path yet limits nothing.
+  if (!*damaged && !region) region = CreateRectRgn(-(1 << 24), -(1 << 24), 1 << 24, 1 << 24);
+  if (*damaged && region) {
+    DeleteObject(region);
+    region = nullptr;
+  }
+  return region;
 }
 
 }  // namespace imgraster

@@ -4,23 +4,37 @@
 // The page raster covers the printable area of one page side at the job's
 // resolution; the records' coordinates have their origin at its top left
 // corner. Its pixels are 24-bit blue, green, red, white where nothing was
-// drawn; a gray job's raster holds grays only (every colour is drawn as
-// its gray, 74 R + 155 G + 27 B). The engine asks for the page one strip
-// of rows at a time: the objects of the page (pens, brush patterns, clips,
-// point lists, bitmaps, fonts, glyphs) are kept first, then each drawing
+// drawn; a gray job's raster holds grays only (direct colours are drawn as
+// their gray, 74 R + 155 G + 27 B, and a strip is turned to gray before it
+// leaves). The engine asks for the page one strip of rows at a time: the
+// objects of the page (pens, brush patterns, clips, point lists, fonts,
+// glyphs) are kept first, bitmaps for the whole job, then each drawing
 // record is drawn into each strip, clipped to it.
 //
-// There is one function per record kind. A kind, or a form of one, that is
-// not rendered yet answers kNotRendered and leaves the strip as it was (the
-// engine counts and traces those); a record that names an object the page
-// does not hold, or one of the wrong kind, answers kDamaged.
+// A strip is a DIB section of the platform's GDI layer, and every record is
+// drawn with the GDI calls an application would make on a memory device
+// context: so the page comes out exactly as the GDI layer's own DIB engine
+// draws the same calls on a memory bitmap, which is what the application
+// asked for. Where the stream has lost what the application drew (curves
+// flattened by the driver, clips folded into rectangles) the page shows
+// what the stream says.
+//
+// There is one function per record kind. A kind that is the device's
+// business (the application's raw data) answers kNotRendered and leaves the
+// strip as it was (the engine counts and traces those); a record that names
+// an object the page or job does not hold, or one of the wrong kind,
+// answers kDamaged.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "metstream/reader.h"
+#include "win/gdi.h"
 
 namespace imgraster {
 
@@ -33,36 +47,46 @@ struct PageFormat {
   bool colour = false;
 };
 
-// Rows [top, top + rows) of the page raster.
+// Rows [top, top + rows) of the page raster, a top-down 24-bit DIB section
+// selected into a memory device context of its own.
 class Strip {
  public:
   Strip(const PageFormat& format, int top, int rows);
+  ~Strip();
+  Strip(const Strip&) = delete;
+  Strip& operator=(const Strip&) = delete;
 
   int width() const { return width_; }
   int top() const { return top_; }
   int rows() const { return rows_; }
   int bottom() const { return top_ + rows_; }
-  int stride() const { return width_ * 3; }
+  int stride() const { return stride_; }  // bytes, a multiple of 4
   // Page row y (top <= y < bottom).
-  uint8_t* Row(int y) { return &pixels_[static_cast<size_t>(y - top_) * stride()]; }
-  const uint8_t* Row(int y) const { return &pixels_[static_cast<size_t>(y - top_) * stride()]; }
-  uint8_t* pixels() { return pixels_.data(); }
+  uint8_t* Row(int y) { return pixels_ + static_cast<size_t>(y - top_) * stride_; }
+  const uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y - top_) * stride_; }
+  uint8_t* pixels() { return pixels_; }
+  bool valid() const { return pixels_ != nullptr; }
+  HDC dc() const { return dc_; }
   // Whether anything was drawn since the last Clear.
   bool touched() const { return touched_; }
   void Touch() { touched_ = true; }
   void Clear();  // white, untouched
+  void ToGray();  // every pixel its gray
 
  private:
-  int width_, top_, rows_;
+  int width_, top_, rows_, stride_ = 0;
   bool touched_ = false;
-  std::vector<uint8_t> pixels_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint8_t* pixels_ = nullptr;
 };
 
 enum class Result {
   kDrawn,        // drawn (or wholly outside the strip or clip)
   kKept,         // an object record, kept for the records that name it
-  kNotRendered,  // a kind or form the rasteriser does not draw yet
-  kDamaged,      // names an object the page does not hold
+  kNotRendered,  // a kind the rasteriser leaves to the device
+  kDamaged,      // names an object the page does not hold, or does not decode
 };
 
 struct Rect {
@@ -70,9 +94,51 @@ struct Rect {
   bool Empty() const { return right <= left || bottom <= top; }
 };
 
-// The objects of a page or recording, by kind and id.
+// A bitmap record decoded into a DIB the GDI layer draws: a header with its
+// colour table or masks, and the rows (top row first unless the record's
+// own run-length data is bottom-up).
+struct Dib {
+  std::vector<uint8_t> info;  // BITMAPINFOHEADER + colours
+  std::vector<uint8_t> bits;
+  const BITMAPINFO* header() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+  int width() const { return header()->bmiHeader.biWidth; }
+  int height() const { return std::abs(header()->bmiHeader.biHeight); }
+};
+
+// The bitmaps of a job, by id: a bitmap is written once per job and may be
+// named on any later page (the driver's bitmap cache), so they outlive the
+// page that brought them. Each is decoded when it is first drawn.
+class JobBitmaps {
+ public:
+  void Add(const metstream::Record& record);    // MetBitmap
+  void AddPiece(const metstream::Record& record);  // MetBitmapMore of the last bitmap
+  bool Has(uint32_t id) const { return bitmaps_.count(id) != 0; }
+  // The decoded bitmap; null when the job has no such bitmap or its data
+  // does not decode to its size.
+  const Dib* Find(uint32_t id) const;
+  size_t count() const { return bitmaps_.size(); }
+
+ private:
+  struct Entry {
+    metstream::MetBitmap head{};
+    std::vector<uint8_t> palette;  // 4 per entry
+    std::vector<uint8_t> data;     // the pieces joined
+    mutable std::unique_ptr<Dib> dib;
+    mutable bool failed = false;
+  };
+  static bool Decode(const Entry& e, Dib* out);
+  std::map<uint32_t, Entry> bitmaps_;
+  uint32_t last_ = 0;
+  bool lastOpen_ = false;
+};
+
+// The objects of a page or recording, by kind and id; its bitmaps go to the
+// job's store.
 class PageObjects {
  public:
+  PageObjects() : bitmaps_(std::make_shared<JobBitmaps>()) {}
+  explicit PageObjects(std::shared_ptr<JobBitmaps> bitmaps) : bitmaps_(std::move(bitmaps)) {}
+
   // Keeps an object record; kNotRendered for a record that is none.
   Result Keep(const metstream::Record& record);
   void Clear();
@@ -80,8 +146,14 @@ class PageObjects {
   const metstream::Record* Pen(uint32_t id) const { return Find(pens_, id); }
   const metstream::Record* BrushPattern(uint32_t serial) const { return Find(patterns_, serial); }
   const metstream::Record* PointList(uint32_t id) const { return Find(pointLists_, id); }
-  const metstream::Record* Bitmap(uint32_t id) const { return Find(bitmaps_, id); }
   const metstream::Record* ClipPath(uint32_t id) const { return Find(clipPaths_, id); }
+  const metstream::Record* Font(uint32_t id) const { return Find(fonts_, id); }
+  const metstream::Record* GlyphSet(uint32_t id) const { return Find(glyphSets_, id); }
+  const metstream::Record* Glyph(uint32_t set, uint32_t code) const {
+    const auto it = glyphs_.find(uint64_t(set) << 32 | code);
+    return it == glyphs_.end() ? nullptr : &it->second;
+  }
+  const JobBitmaps& bitmaps() const { return *bitmaps_; }
   // A clip record's rectangles (its bounds when it lists none); null when
   // the page has no clip of that id.
   const std::vector<Rect>* Clip(uint32_t id) const;
@@ -93,11 +165,10 @@ class PageObjects {
     const auto it = m.find(id);
     return it == m.end() ? nullptr : &it->second;
   }
-  std::map<uint32_t, metstream::Record> pens_, patterns_, pointLists_, bitmaps_, clipPaths_, glyphSets_, fonts_;
+  std::shared_ptr<JobBitmaps> bitmaps_;
+  std::map<uint32_t, metstream::Record> pens_, patterns_, pointLists_, clipPaths_, glyphSets_, fonts_;
   std::map<uint64_t, metstream::Record> glyphs_;  // by glyph set and code
   std::map<uint32_t, std::vector<Rect>> clips_;
-  uint32_t lastBitmap_ = 0;
-  std::map<uint32_t, std::vector<metstream::Record>> bitmapPieces_;  // continuation pieces by bitmap id
 };
 
 // Where a record is drawn: the strip, the objects its references name, and
@@ -112,6 +183,9 @@ struct Place {
 class Rasteriser {
  public:
   explicit Rasteriser(const PageFormat& format) : format_(format) {}
+  ~Rasteriser();
+  Rasteriser(const Rasteriser&) = delete;
+  Rasteriser& operator=(const Rasteriser&) = delete;
   const PageFormat& format() const { return format_; }
 
   // A drawing record by its type (object records answer kKept: they are
@@ -129,7 +203,11 @@ class Rasteriser {
   Result RawData(const metstream::Record& record, const Place& place);
 
  private:
+  // The font of a font record, made once per side.
+  HFONT FontOf(const metstream::Record& font);
+
   PageFormat format_;
+  std::map<std::string, HFONT> fonts_;  // by the font record's fields
 };
 
 }  // namespace imgraster

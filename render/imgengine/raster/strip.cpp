@@ -5,12 +5,35 @@
 
 namespace imgraster {
 
-Strip::Strip(const PageFormat& format, int top, int rows)
-    : width_(format.width), top_(top), rows_(rows), pixels_(static_cast<size_t>(format.width) * 3 * rows, 0xFF) {}
+Strip::Strip(const PageFormat& format, int top, int rows) : width_(format.width), top_(top), rows_(rows) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -rows_, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  dc_ = CreateCompatibleDC(nullptr);
+  bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (!bitmap_ || !bits) return;
+  old_ = SelectObject(dc_, bitmap_);
+  pixels_ = static_cast<uint8_t*>(bits);
+  stride_ = static_cast<int>((static_cast<long long>(width_) * 3 + 3) / 4 * 4);
+  Clear();
+}
+
+Strip::~Strip() {
+  if (dc_ && old_) SelectObject(dc_, old_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+}
 
 void Strip::Clear() {
-  std::memset(pixels_.data(), 0xFF, pixels_.size());
+  if (pixels_) std::memset(pixels_, 0xFF, static_cast<size_t>(stride_) * rows_);
   touched_ = false;
+}
+
+void Strip::ToGray() {
+  for (int y = 0; y < rows_; ++y) {
+    uint8_t* p = pixels_ + static_cast<size_t>(y) * stride_;
+    for (int x = 0; x < width_; ++x, p += 3) p[0] = p[1] = p[2] = static_cast<uint8_t>((74 * p[2] + 155 * p[1] + 27 * p[0]) >> 8);
+  }
 }
 
 bool PageObjects::IsObjectRecord(uint16_t type) {
@@ -44,12 +67,8 @@ Result PageObjects::Keep(const metstream::Record& r) {
     case kMetGlyphSet: glyphSets_[id(8)] = r; break;
     case kMetFont: fonts_[id(8)] = r; break;
     case kMetGlyph: glyphs_[uint64_t(id(12)) << 32 | id(8)] = r; break;
-    case kMetBitmap:
-      lastBitmap_ = id(8);
-      bitmaps_[lastBitmap_] = r;
-      bitmapPieces_.erase(lastBitmap_);
-      break;
-    case kMetBitmapMore: bitmapPieces_[lastBitmap_].push_back(r); break;
+    case kMetBitmap: bitmaps_->Add(r); break;
+    case kMetBitmapMore: bitmaps_->AddPiece(r); break;
     case kMetClipRects: {
       if (r.length < kClipRectsFixed) return Result::kDamaged;
       const MetClipRects head = RecordAs<MetClipRects>(r);
@@ -72,7 +91,7 @@ Result PageObjects::Keep(const metstream::Record& r) {
   return Result::kKept;
 }
 
-void PageObjects::Clear() { *this = PageObjects(); }
+void PageObjects::Clear() { *this = PageObjects(bitmaps_); }
 
 const std::vector<Rect>* PageObjects::Clip(uint32_t id) const {
   const auto it = clips_.find(id);

@@ -1,6 +1,8 @@
-// The rasteriser draws rectangles, lines and polygons into strips, clipped
-// to the strip, the page and the record's clip, and answers for every
-// other kind that it does not draw yet.
+// The rasteriser draws into strips, clipped to the strip, the page and the
+// record's clip, as the GDI layer draws the same calls; it leaves the
+// application's raw data to the device and answers for records that name
+// what the page lacks. (Every record kind against the GDI layer's own
+// drawing: tests/integration.)
 #include <gtest/gtest.h>
 
 #include "job_reader.h"
@@ -137,7 +139,8 @@ TEST_F(RasterTest, ALineLeavesOutItsLastPointAndAWidePenIsWide) {
   m.Line(0, 0, 10, 0, kBlack).Pen(7, 0x81 | 0x10000 | 0x1000000, 3, kRed).Line(0, 10, 10, 10, 7);
   Draw(m, 20, 20);
   EXPECT_EQ(Count(0x000000, 0, 0, 20, 1), 10);
-  EXPECT_EQ(Count(0xFF0000), 3 * 11);  // 10 points, each a 3 x 3 square, the first one cut by the edge
+  EXPECT_EQ(Count(0xFF0000, 0, 9, 20, 12), 3 * 12);  // three rows, the round ends half the width beyond the ends
+  EXPECT_EQ(Count(0xFF0000, 0, 8, 20, 9), 0);
 }
 
 TEST_F(RasterTest, TheFillRulesOfOverlappingFigures) {
@@ -169,19 +172,16 @@ TEST_F(RasterTest, CoordinatesFarOffThePageCostNothing) {
   EXPECT_GT(Count(0xFF0000), 40 * 5);
 }
 
-// What it does not draw yet, and references to what the page lacks.
-TEST_F(RasterTest, KindsNotDrawnYetAndMissingObjectsAreAnswered) {
+// The application's raw data is the device's; references to what the page
+// (or, for bitmaps, the job) lacks are damage.
+TEST_F(RasterTest, RawDataIsLeftToTheDeviceAndMissingObjectsAreAnswered) {
   MetafileBuilder m = Page();
-  const std::string text(kTextFixed - 8, '\0'), blt(kBitBltSize - 8, '\0');
-  m.Record(kMetText, 0, text).Record(kMetBitBlt, 0, blt);
-  m.Record(kMetBrushPattern, 0, std::string("\x09\0\0\0\x01\0\0\x80", 8)).FillRect(0, 0, 5, 5, 9);  // a pattern
-  m.Pen(3, 0x0A, 1, kBlack).Line(0, 0, 5, 5, 3);                                                    // dashed
-  m.PointList(2, {{5, {0, 0, 1, 1, 2, 2, 3, 3}}}).Poly(2, kRed, 0, 1);                              // a curve
+  m.Raw("%!PS");
+  m.Record(kMetBrushPattern, 0, std::string("\x09\0\0\0\x01\0\0\x80", 8)).FillRect(0, 0, 5, 5, 9);  // no bitmap
   m.FillRect(0, 0, 5, 5, 77).Line(0, 0, 5, 5, kBlack, 99).Poly(42, kRed, 0, 1);                     // missing
   const std::vector<Result> r = Draw(m, 10, 10);
-  const std::vector<Result> expected{Result::kNotRendered, Result::kNotRendered, Result::kKept,  Result::kNotRendered,
-                                     Result::kKept,        Result::kNotRendered, Result::kKept,  Result::kNotRendered,
-                                     Result::kDamaged,     Result::kDamaged,     Result::kDamaged};
+  const std::vector<Result> expected{Result::kNotRendered, Result::kKept,    Result::kDamaged,
+                                     Result::kDamaged,     Result::kDamaged, Result::kDamaged};
   EXPECT_EQ(r, expected);
   EXPECT_EQ(Count(0xFFFFFF), 100);  // nothing of them drawn
 }

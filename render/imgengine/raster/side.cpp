@@ -1,0 +1,83 @@
+// Collecting a page side's drawing and drawing it into strips.
+#include "side.h"
+
+namespace imgraster {
+
+namespace {
+
+constexpr int kMaxSideEdge = 65535;                 // pixels on each edge
+constexpr uint64_t kMaxSidePixels = 600ull << 20;  // pixels in all
+
+std::string TypeName(uint16_t type) {
+  const char* name = metstream::RecordTypeName(type);
+  return name ? name : "record type " + std::to_string(type);
+}
+
+}  // namespace
+
+std::unique_ptr<Overlay> KeepRecording(ime::Recording recording, std::shared_ptr<JobBitmaps> bitmaps) {
+  auto overlay = std::make_unique<Overlay>(std::move(bitmaps));
+  overlay->recording = std::move(recording);
+  for (const metstream::Record& r : overlay->recording.run.records)
+    if (PageObjects::IsObjectRecord(r.type)) overlay->objects.Keep(r);
+  return overlay;
+}
+
+bool SideSize(const metstream::MetPageHeader& h, int* width, int* height) {
+  const long long w = static_cast<long long>(h.physWidth) - h.offsets[0] - h.offsets[2];
+  const long long t = static_cast<long long>(h.physHeight) - h.offsets[1] - h.offsets[3];
+  const bool offsetsFit = h.offsets[0] >= 0 && h.offsets[1] >= 0 && h.offsets[2] >= 0 && h.offsets[3] >= 0;
+  if (!offsetsFit || w <= 0 || t <= 0 || w > kMaxSideEdge || t > kMaxSideEdge ||
+      static_cast<uint64_t>(w) * static_cast<uint64_t>(t) > kMaxSidePixels)
+    return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(t);
+  return true;
+}
+
+bool SideDrawing::Collect(const ime::Page& page, const Overlays& overlays, std::string* why) {
+  auto place = [&](uint32_t id, int dx, int dy, uint64_t at) {
+    const auto it = overlays.find(id);
+    if (it == overlays.end()) {
+      *why = "it places recording " + std::to_string(id) + " at offset " + std::to_string(at) +
+             ", which the job does not hold";
+      return false;
+    }
+    for (const metstream::Record& r : it->second->recording.run.records)
+      if (!PageObjects::IsObjectRecord(r.type)) drawings_.push_back({&r, &it->second->objects, dx, dy});
+    return true;
+  };
+  for (const metstream::Record& r : page.run.records) {
+    if (PageObjects::IsObjectRecord(r.type)) {
+      if (objects_.Keep(r) == Result::kDamaged) {
+        *why = "the " + TypeName(r.baseType()) + " record at offset " + std::to_string(r.offset) + " is damaged";
+        return false;
+      }
+    } else if (r.baseType() == metstream::kMetOverlayRef) {
+      const metstream::MetOverlayRef ref = metstream::RecordAs<metstream::MetOverlayRef>(r);
+      if (!place(ref.id, ref.x, ref.y, r.offset)) return false;
+    } else {
+      drawings_.push_back({&r, &objects_, 0, 0});
+    }
+  }
+  const metstream::MetPageHeader& h = page.header;
+  return !((h.flags & (metstream::kPageEmptyOverlay | metstream::kPageEmptyOverlay2)) && h.emptyOverlayId &&
+           !place(h.emptyOverlayId, 0, 0, page.offset));
+}
+
+bool SideDrawing::DrawStrip(Rasteriser& raster, Strip& strip, std::map<uint16_t, size_t>* notRendered,
+                            std::string* why) const {
+  for (const Drawing& d : drawings_) {
+    const Result result = raster.Draw(*d.record, Place{strip, *d.objects, d.dx, d.dy});
+    if (result == Result::kDamaged) {
+      *why = "the " + TypeName(d.record->baseType()) + " record at offset " + std::to_string(d.record->offset) +
+             " names an object the page does not hold";
+      return false;
+    }
+    if (notRendered && result == Result::kNotRendered) ++(*notRendered)[d.record->baseType()];
+  }
+  if (!raster.format().colour && strip.touched()) strip.ToGray();
+  return true;
+}
+
+}  // namespace imgraster

@@ -1,0 +1,55 @@
+// A page side ready to be drawn strip by strip: its objects kept, and the
+// drawing records of the page and of the recordings it places (overlays,
+// watermarks, the empty-page overlay) in the order the page gives them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "job_reader.h"
+#include "raster.h"
+
+namespace imgraster {
+
+// An embedded recording with its objects, drawn where pages refer to it.
+struct Overlay {
+  explicit Overlay(std::shared_ptr<JobBitmaps> bitmaps) : objects(std::move(bitmaps)) {}
+  ime::Recording recording;
+  PageObjects objects;
+};
+using Overlays = std::map<uint32_t, std::unique_ptr<Overlay>>;
+
+// The recording the reader holds, with its objects kept.
+std::unique_ptr<Overlay> KeepRecording(ime::Recording recording, std::shared_ptr<JobBitmaps> bitmaps);
+
+// The printable area of a page side in pixels; false when the page has
+// none the engine can draw.
+bool SideSize(const metstream::MetPageHeader& header, int* width, int* height);
+
+class SideDrawing {
+ public:
+  explicit SideDrawing(std::shared_ptr<JobBitmaps> bitmaps) : objects_(std::move(bitmaps)) {}
+
+  // Keeps the page's objects and lists what it draws; false with the
+  // reason when an object is damaged or a placed recording is missing.
+  bool Collect(const ime::Page& page, const Overlays& overlays, std::string* why);
+  bool empty() const { return drawings_.empty(); }
+
+  // Draws everything into the strip. Records left to the device are
+  // counted by type (when `notRendered` is given); false with the reason
+  // for a record that names what the page lacks.
+  bool DrawStrip(Rasteriser& raster, Strip& strip, std::map<uint16_t, size_t>* notRendered, std::string* why) const;
+
+ private:
+  struct Drawing {
+    const metstream::Record* record;
+    const PageObjects* objects;
+    int dx, dy;
+  };
+  PageObjects objects_;
+  std::vector<Drawing> drawings_;
+};
+
+}  // namespace imgraster

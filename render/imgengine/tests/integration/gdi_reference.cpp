@@ -1,0 +1,218 @@
+// The engine's page against the GDI layer's own drawing of the same calls.
+#include "gdi_reference.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "job_reader.h"
+#include "side.h"
+#include "win/pngfile.h"
+
+namespace imetest {
+
+namespace {
+
+void Gray(PagePixels& page) {
+  for (size_t i = 0; i + 2 < page.bgr.size(); i += 3) {
+    uint8_t* p = &page.bgr[i];
+    p[0] = p[1] = p[2] = uint8_t((74 * p[2] + 155 * p[1] + 27 * p[0]) >> 8);
+  }
+}
+
+bool White(const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+
+// The box of the page's ink (right and bottom inclusive; r < 0 for none).
+RECT InkRect(const PagePixels& p) {
+  int l = p.width, t = p.height, r = -1, b = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (!White(p.At(x, y))) l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+  return RECT{l, t, r, b};
+}
+
+std::string InkBox(const PagePixels& p) {
+  const RECT box = InkRect(p);
+  const int l = box.left, t = box.top, r = box.right, b = box.bottom;
+  if (r < 0) return "no ink";
+  return "ink " + std::to_string(l) + "," + std::to_string(t) + " to " + std::to_string(r) + "," + std::to_string(b);
+}
+
+std::string Hex(const uint8_t* p) {
+  char s[16];
+  snprintf(s, sizeof s, "%02X%02X%02X", p[2], p[1], p[0]);
+  return s;
+}
+
+}  // namespace
+
+std::string Comparison::Describe() const {
+  std::string out = "engine " + InkBox(engine) + ", gdi " + InkBox(reference);
+  if (engine.width != reference.width || engine.height != reference.height) return out;
+  for (int y = 0; y < engine.height; ++y)
+    for (int x = 0; x < engine.width; ++x)
+      if (std::memcmp(engine.At(x, y), reference.At(x, y), 3) != 0)
+        return out + "; first difference at " + std::to_string(x) + "," + std::to_string(y) + ": engine " +
+               Hex(engine.At(x, y)) + ", gdi " + Hex(reference.At(x, y));
+  return out;
+}
+
+void WritePicture(const std::string& name, const PagePixels& page, RECT area) {
+  const std::string dir = MFP_PICTURE_DIR;
+  mkdir(dir.c_str(), 0755);
+  area.left = std::max<LONG>(area.left, 0), area.top = std::max<LONG>(area.top, 0);
+  area.right = std::min<LONG>(area.right, page.width), area.bottom = std::min<LONG>(area.bottom, page.height);
+  if (area.right <= area.left || area.bottom <= area.top) area = RECT{0, 0, std::min(page.width, 64), std::min(page.height, 64)};
+  mfp::WritePng(dir + "/" + name + ".png", area.right - area.left, area.bottom - area.top, true, [&](int y, uint8_t* row) {
+    for (int x = area.left; x < area.right; ++x) {
+      const uint8_t* p = page.At(x, y + area.top);
+      uint8_t* out = row + 3 * (x - area.left);
+      out[0] = p[2], out[1] = p[1], out[2] = p[0];
+    }
+  });
+}
+
+void GdiReferenceFixture::SetUpModel(const char* printer, const char* model, const std::string& ini) {
+  SetUpDc(printer, model, ini);
+}
+
+bool GdiReferenceFixture::RenderJob(int stripRows, const std::function<void(PagePixels&&)>& onPage,
+                                    std::string* problem) {
+  ime::MemorySource source(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
+  ime::JobReader reader(source);
+  if (reader.Next() != ime::JobReader::Part::kJobStart) {
+    *problem = "no job: " + reader.error();
+    return false;
+  }
+  const metstream::MetJobHeader& job = reader.settings().header;
+  colour_ = job.colourMode != 0;
+  auto bitmaps = std::make_shared<imgraster::JobBitmaps>();
+  imgraster::Overlays overlays;
+  for (;;) {
+    const ime::JobReader::Part part = reader.Next();
+    if (part == ime::JobReader::Part::kRecording) {
+      auto overlay = imgraster::KeepRecording(reader.TakeRecording(), bitmaps);
+      overlays[overlay->recording.size.id] = std::move(overlay);
+      continue;
+    }
+    if (part == ime::JobReader::Part::kRawData) continue;
+    if (part != ime::JobReader::Part::kPage) {
+      if (part == ime::JobReader::Part::kJobEnd) return true;
+      *problem = "the stream breaks off: " + reader.error();
+      return false;
+    }
+    const ime::Page& page = reader.page();
+    // Blank sides and covers the settings add carry no layout flags.
+    if (!(page.header.flags & (0x2000 | 0x10000))) continue;
+    PagePixels out;
+    if (!imgraster::SideSize(page.header, &out.width, &out.height)) {
+      *problem = "a page without a printable area";
+      return false;
+    }
+    out.bgr.assign(size_t(out.width) * out.height * 3, 0xFF);
+    imgraster::SideDrawing drawing(bitmaps);
+    if (!drawing.Collect(page, overlays, problem)) return false;
+    const imgraster::PageFormat format{out.width, out.height, job.resolutionX, job.resolutionY, colour_};
+    imgraster::Rasteriser raster(format);
+    for (int top = 0; top < out.height; top += stripRows) {
+      imgraster::Strip strip(format, top, std::min(stripRows, out.height - top));
+      if (!drawing.DrawStrip(raster, strip, nullptr, problem)) return false;
+      for (int y = strip.top(); y < strip.bottom(); ++y)
+        std::memcpy(&out.bgr[size_t(y) * out.width * 3], strip.Row(y), size_t(out.width) * 3);
+    }
+    onPage(std::move(out));
+  }
+}
+
+PagePixels GdiReferenceFixture::DrawReference(const Drawing& draw) {
+  PagePixels page;
+  page.width = GetDeviceCaps(dc_, HORZRES);
+  page.height = GetDeviceCaps(dc_, VERTRES);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), page.width, -page.height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  PatBlt(mem, 0, 0, page.width, page.height, WHITENESS);
+  draw(mem);
+  const size_t stride = (size_t(page.width) * 3 + 3) / 4 * 4;
+  page.bgr.resize(size_t(page.width) * page.height * 3);
+  for (int y = 0; y < page.height; ++y)
+    std::memcpy(&page.bgr[size_t(y) * page.width * 3], static_cast<uint8_t*>(bits) + y * stride,
+                size_t(page.width) * 3);
+  SelectObject(mem, old);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  if (!colour_) Gray(page);
+  return page;
+}
+
+void GdiReferenceFixture::Judge(const std::string& name, Comparison& c) {
+  if (c.engine.width != c.reference.width || c.engine.height != c.reference.height) {
+    c.problem = "the engine's page is " + std::to_string(c.engine.width) + "x" + std::to_string(c.engine.height) +
+                ", the printable area " + std::to_string(c.reference.width) + "x" + std::to_string(c.reference.height);
+    return;
+  }
+  PagePixels diff = c.reference;
+  for (int y = 0; y < c.engine.height; ++y)
+    for (int x = 0; x < c.engine.width; ++x) {
+      const uint8_t *a = c.engine.At(x, y), *b = c.reference.At(x, y);
+      const bool same = std::memcmp(a, b, 3) == 0;
+      c.inked += !(White(a) && White(b));
+      c.differing += !same;
+      uint8_t* d = &diff.bgr[(size_t(y) * diff.width + x) * 3];
+      // Differences in red, agreeing ink in light gray.
+      if (!same) d[0] = 0, d[1] = 0, d[2] = 255;
+      else if (!White(b)) d[0] = d[1] = d[2] = 200;
+    }
+  // The pictures show the inked part of the page, with a margin.
+  const RECT a = InkRect(c.engine), b = InkRect(c.reference);
+  const RECT area{std::min(a.left, b.left) - 8, std::min(a.top, b.top) - 8, std::max(a.right, b.right) + 9,
+                  std::max(a.bottom, b.bottom) + 9};
+  WritePicture(name + "-engine", c.engine, area);
+  WritePicture(name + "-gdi", c.reference, area);
+  WritePicture(name + "-diff", diff, area);
+  c.summary = c.Describe();
+}
+
+std::vector<Comparison> GdiReferenceFixture::CompareAll(const std::string& prefix, const std::vector<Case>& cases,
+                                                        int stripRows) {
+  std::vector<Comparison> out(cases.size());
+  Print(int(cases.size()), [&](int page) { cases[size_t(page)].draw(dc_); });
+  std::ofstream(std::string(MFP_PICTURE_DIR) + "/" + prefix + ".met", std::ios::binary) << bytes_;
+  size_t index = 0;
+  std::string problem;
+  const bool whole = RenderJob(stripRows, [&](PagePixels&& page) {
+    if (index >= cases.size()) return;
+    Comparison& c = out[index];
+    const Case& k = cases[index++];
+    c.engine = std::move(page);
+    c.reference = DrawReference(k.draw);
+    Judge(prefix + "-" + k.name, c);
+    // Only the counts are kept: a page at 600 dpi is large.
+    c.engine = PagePixels{c.engine.width, c.engine.height, {}};
+    c.reference = PagePixels{c.reference.width, c.reference.height, {}};
+  }, &problem);
+  for (size_t i = index; i < cases.size(); ++i) out[i].problem = whole ? "the job has no page for it" : problem;
+  return out;
+}
+
+void GdiReferenceFixture::ExpectAgree(const std::string& prefix, const std::vector<Case>& cases) {
+  const std::vector<Comparison> results = CompareAll(prefix, cases);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    const Comparison& r = results[i];
+    SCOPED_TRACE(k.name);
+    if (!r.problem.empty()) {
+      ADD_FAILURE() << r.problem;
+      continue;
+    }
+    EXPECT_GT(r.inked, 0u);
+    EXPECT_LE(r.Fraction(), k.allowed) << r.differing << " of " << r.inked << " inked pixels differ (" << r.summary
+                                       << ")" << (k.reason ? std::string(": allowed because ") + k.reason : "");
+  }
+}
+
+}  // namespace imetest

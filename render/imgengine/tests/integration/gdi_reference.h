@@ -1,0 +1,76 @@
+// The engine's page against the GDI layer's own drawing of the same calls.
+//
+// One drawing (a function of a device context) is made twice: through the
+// application GDI on a printer of a sample model, so that imgdrv16 records
+// it into the record stream, which the engine's reader and rasteriser draw
+// strip by strip at the job's resolution and colour format; and directly
+// on a memory device context over a 24-bit DIB of the printable area's
+// size, which the GDI layer's DIB engine draws. The two pages are compared
+// pixel by pixel (as grays on a gray job) and written as PNG pictures, with
+// a third one marking where they differ.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "print_fixture.h"
+
+namespace imetest {
+
+// A page of 24-bit pixels (blue, green, red), top row first, no padding.
+struct PagePixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bgr;
+  const uint8_t* At(int x, int y) const { return &bgr[(size_t(y) * width + x) * 3]; }
+};
+
+struct Comparison {
+  PagePixels engine, reference;
+  size_t differing = 0;   // pixels
+  size_t inked = 0;       // pixels not white in either page
+  std::string problem;    // why no comparison was made
+  std::string summary;    // Describe() while the pixels were there
+  double Fraction() const { return inked ? double(differing) / double(inked) : 0.0; }
+  // Where each page has ink, and the first pixel that differs.
+  std::string Describe() const;
+};
+
+using Drawing = std::function<void(HDC)>;
+
+// One drawing of a table, with the share of its inked pixels that may
+// differ and why (null: none may).
+struct Case {
+  const char* name;
+  Drawing draw;
+  double allowed = 0;
+  const char* reason = nullptr;
+};
+
+class GdiReferenceFixture : public imgdrv::hosttest::PrintFixture {
+ protected:
+  // A printer of the model and a device context on it.
+  void SetUpModel(const char* printer, const char* model, const std::string& ini = "");
+  // Each case's drawing on a page of one printed document (rendered in
+  // strips of `stripRows`) and on the memory device context; the pictures
+  // are written as <prefix>-<name>-engine.png, -gdi.png and -diff.png, the
+  // job's stream as <prefix>.met.
+  std::vector<Comparison> CompareAll(const std::string& prefix, const std::vector<Case>& cases, int stripRows = 97);
+  // Each content page of the last job printed as the engine draws it, in
+  // strips of `stripRows`; false with the reason when the job breaks off.
+  bool RenderJob(int stripRows, const std::function<void(PagePixels&&)>& page, std::string* problem);
+  // Checks a table: every case within what it may differ.
+  void ExpectAgree(const std::string& prefix, const std::vector<Case>& cases);
+  // The reference page: the drawing on a memory bitmap of the printer's
+  // printable area.
+  PagePixels DrawReference(const Drawing& draw);
+  // Counts the differences of a page pair and writes its pictures.
+  void Judge(const std::string& name, Comparison& c);
+  bool colour_ = true;  // the job renders in colour
+};
+
+// Writes the area of the page as a PNG picture (into the test's picture
+// folder).
+void WritePicture(const std::string& name, const PagePixels& page, RECT area);
+
+}  // namespace imetest
