@@ -3,14 +3,17 @@
 // recording) with its decoded fields, and checks the stream's framing, what
 // its drawing records hold and that every object they name is written
 // before them in their page.
-//   metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] FILE
-//   metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] --job N
+//   metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] [--pages DIR] FILE
+//   metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] [--pages DIR] --job N
 // FILE is a Linux path. --job reads job N of the spool queue under the root
 // ($MFP_ROOT) and also checks the spooler's page ranges against the page
 // records. --quiet prints only the problems and the summary. --bitmap
 // writes the first bitmap record with that id (decimal or 0x hex) as a PNG
 // picture, --glyphs the glyphs of the first glyph set with that id (in its
-// page) side by side; a record that is not there is exit code 2.
+// page) side by side; a record that is not there is exit code 2. --pages
+// writes every page of a job as the image engine draws it (page-NNN.png,
+// the printable area at the job's resolution, before the output module's
+// screens), so a person can look at what will print.
 // Exit code: 0 no problem, 1 problems found, 2 bad use or unreadable input.
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "jobstream.h"
+#include "page_pictures.h"
 #include "metstream/pictures.h"
 #include "metstream/reader.h"
 #include "win/paths.h"
@@ -31,8 +35,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] FILE\n"
-               "       metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] --job N\n");
+               "usage: metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] [--pages DIR] FILE\n"
+               "       metdump [--quiet] [--bitmap ID PNG] [--glyphs ID PNG] [--pages DIR] --job N\n");
   return 2;
 }
 
@@ -90,7 +94,7 @@ const char* KindName(metstream::StreamKind kind) {
 
 int main(int argc, char** argv) {
   bool quiet = false;
-  std::string input, job;
+  std::string input, job, pages;
   PictureWish bitmap, glyphs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
     else if (arg == "--bitmap" && i + 2 < argc) bitmap = {argv[i + 1], argv[i + 2]}, i += 2;
     else if (arg == "--glyphs" && i + 2 < argc) glyphs = {argv[i + 1], argv[i + 2]}, i += 2;
     else if (arg == "--job" && i + 1 < argc && job.empty()) job = argv[++i];
+    else if (arg == "--pages" && i + 1 < argc && pages.empty()) pages = argv[++i];
     else if (!arg.empty() && arg[0] != '-' && input.empty()) input = arg;
     else return Usage();
   }
@@ -136,5 +141,14 @@ int main(int argc, char** argv) {
               stream.pages, stream.ended ? "ended" : "not ended", problems.size());
   if (bitmap.wanted() && !WritePicture(stream, metstream::kMetBitmap, bitmap)) return 2;
   if (glyphs.wanted() && !WritePicture(stream, metstream::kMetGlyphSet, glyphs)) return 2;
+  if (!pages.empty()) {
+    size_t written = 0;
+    std::string why;
+    if (!metdump::WritePagePictures(bytes, pages, &written, &why)) {
+      std::fprintf(stderr, "metdump: the pages cannot be drawn: %s\n", why.c_str());
+      return 2;
+    }
+    std::printf("%zu page picture(s) in %s\n", written, pages.c_str());
+  }
   return problems.empty() ? 0 : 1;
 }

@@ -106,13 +106,15 @@ bool JobBitmaps::Decode(const Entry& e, Dib* out) {
       if (b.bitsPerPixel != bpp || colours == 0 || colours > (1u << bpp) || e.data.empty()) return false;
       SetHeader(out, int(width), b.height, bpp, b.kind == 1 ? BI_RLE4 : BI_RLE8, colours, DWORD(e.data.size()));
       std::memcpy(out->info.data() + sizeof(BITMAPINFOHEADER), e.palette.data(), e.palette.size());
-      out->bits = e.data;
+      out->bits = std::move(e.data);
       return true;
     }
     case 7:
       if (b.bitsPerPixel != 24) return false;
       SetHeader(out, int(width), -int(height), 24, BI_RGB, 0, 0);
-      return DecodeRuns(e.data, int(width), int(height), &out->bits);
+      if (!DecodeRuns(e.data, int(width), int(height), &out->bits)) return false;
+      e.data = {};
+      return true;
     case 0:
     case 3:
     case 4: break;
@@ -136,7 +138,7 @@ bool JobBitmaps::Decode(const Entry& e, Dib* out) {
     // Deeper rows carry no colour table, whatever count the header keeps.
     SetHeader(out, int(width), b.height, bpp, BI_RGB, 0, 0);
   }
-  out->bits = e.data;
+  out->bits = std::move(e.data);
   return true;
 }
 

@@ -122,7 +122,7 @@ class JobBitmaps {
   struct Entry {
     metstream::MetBitmap head{};
     std::vector<uint8_t> palette;  // 4 per entry
-    std::vector<uint8_t> data;     // the pieces joined
+    mutable std::vector<uint8_t> data;  // the pieces joined; moved into the DIB when decoded
     mutable std::unique_ptr<Dib> dib;
     mutable bool failed = false;
   };

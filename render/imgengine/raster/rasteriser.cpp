@@ -121,7 +121,7 @@ Result Rasteriser::BitBlt(const Record& r, const Place& place) {
   // whole, with the rectangle's corner in the record.
   const bool whole = dib->header()->bmiHeader.biCompression == BI_RLE4 ||
                      dib->header()->bmiHeader.biCompression == BI_RLE8;
-  StretchDIBits(c.dc(), l, t, w, h, whole ? rec.srcLeft : 0, whole ? rec.srcTop : 0, w, h, dib->bits.data(),
+  StretchDIBits(c.dc(), l, t, w, h, whole ? Limit(rec.srcLeft) : 0, whole ? Limit(rec.srcTop) : 0, w, h, dib->bits.data(),
                 dib->header(), DIB_RGB_COLORS, rop);
   return Result::kDrawn;
 }
@@ -143,8 +143,9 @@ Result Rasteriser::StretchBlt(const Record& r, const Place& place) {
                      dib->header()->bmiHeader.biCompression == BI_RLE8;
   // Run-length data names its source rectangle by its edges; other
   // bitmaps are the source rectangle.
-  const int sx = whole ? rec.src[0] : 0, sy = whole ? rec.src[1] : 0;
-  const int sw = whole ? rec.src[2] - rec.src[0] : rec.src[2], sh = whole ? rec.src[3] - rec.src[1] : rec.src[3];
+  const int sx = whole ? Limit(rec.src[0]) : 0, sy = whole ? Limit(rec.src[1]) : 0;
+  const int sw = Limit(whole ? static_cast<long long>(rec.src[2]) - rec.src[0] : rec.src[2]);
+  const int sh = Limit(whole ? static_cast<long long>(rec.src[3]) - rec.src[1] : rec.src[3]);
   if (sw <= 0 || sh <= 0) return Result::kDrawn;
   Canvas c(place, place.objects);
   if (!c.SetClip(clip)) return Result::kDrawn;

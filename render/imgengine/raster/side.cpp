@@ -80,4 +80,38 @@ bool SideDrawing::DrawStrip(Rasteriser& raster, Strip& strip, std::map<uint16_t,
   return true;
 }
 
+bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSink& sink, std::string* why) {
+  ime::MemorySource source(data, size);
+  ime::JobReader reader(source);
+  if (reader.Next() != ime::JobReader::Part::kJobStart) return *why = reader.error(), false;
+  const metstream::MetJobHeader& job = reader.settings().header;
+  auto bitmaps = std::make_shared<JobBitmaps>();
+  Overlays overlays;
+  for (;;) {
+    const ime::JobReader::Part part = reader.Next();
+    if (part == ime::JobReader::Part::kJobEnd) return true;
+    if (part == ime::JobReader::Part::kRecording) {
+      auto overlay = KeepRecording(reader.TakeRecording(), bitmaps);
+      overlays[overlay->recording.size.id] = std::move(overlay);
+      continue;
+    }
+    if (part == ime::JobReader::Part::kRawData) continue;
+    if (part != ime::JobReader::Part::kPage) return *why = reader.error(), false;
+    const ime::Page& page = reader.page();
+    int width = 0, height = 0;
+    if (!SideSize(page.header, &width, &height))
+      return *why = "page " + std::to_string(page.number) + " has no printable area", false;
+    SideDrawing drawing(bitmaps);
+    if (!drawing.Collect(page, overlays, why)) return false;
+    const PageFormat format{width, height, job.resolutionX, job.resolutionY, job.colourMode != 0};
+    Rasteriser raster(format);
+    for (int top = 0; top < height; top += stripRows) {
+      Strip strip(format, top, std::min(stripRows, height - top));
+      if (!strip.valid()) return *why = "no memory for a strip", false;
+      if (!drawing.DrawStrip(raster, strip, nullptr, why)) return false;
+      sink(page, format, strip);
+    }
+  }
+}
+
 }  // namespace imgraster

@@ -3,6 +3,7 @@
 // watermarks, the empty-page overlay) in the order the page gives them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,5 +52,12 @@ class SideDrawing {
   PageObjects objects_;
   std::vector<Drawing> drawings_;
 };
+
+// Every page of a whole job in memory drawn strip by strip, as the engine
+// draws it (colour as the job header asks): `strip` gets each strip of each
+// page with the page and its format. False with the reason when the job
+// cannot be read or a page not drawn.
+using StripSink = std::function<void(const ime::Page& page, const PageFormat& format, const Strip& strip)>;
+bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSink& strip, std::string* why);
 
 }  // namespace imgraster

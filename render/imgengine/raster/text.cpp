@@ -74,8 +74,10 @@ HFONT Rasteriser::FontOf(const Record& record) {
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   char face[sizeof f.face + 1] = {};
   std::memcpy(face, f.face, sizeof f.face);
-  // Underline and strike-out come as rectangles of their own.
-  HFONT font = CreateFontA(f.height, f.width, f.escapement, f.orientation, f.weight, f.italic, 0, 0, f.charSet,
+  // Underline and strike-out come as rectangles of their own. The record's
+  // width is the average width the font engine realised, not one asked
+  // for: the face's own widths are used.
+  HFONT font = CreateFontA(f.height, 0, f.escapement, f.orientation, f.weight, f.italic, 0, 0, f.charSet,
                            f.outPrecision, f.clipPrecision, f.quality, f.pitchAndFamily, face);
   fonts_[key] = font;
   return font;

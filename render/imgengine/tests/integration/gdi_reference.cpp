@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "job_reader.h"
 #include "side.h"
 #include "win/pngfile.h"
 
@@ -79,50 +78,18 @@ void GdiReferenceFixture::SetUpModel(const char* printer, const char* model, con
 
 bool GdiReferenceFixture::RenderJob(int stripRows, const std::function<void(PagePixels&&)>& onPage,
                                     std::string* problem) {
-  ime::MemorySource source(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
-  ime::JobReader reader(source);
-  if (reader.Next() != ime::JobReader::Part::kJobStart) {
-    *problem = "no job: " + reader.error();
-    return false;
-  }
-  const metstream::MetJobHeader& job = reader.settings().header;
-  colour_ = job.colourMode != 0;
-  auto bitmaps = std::make_shared<imgraster::JobBitmaps>();
-  imgraster::Overlays overlays;
-  for (;;) {
-    const ime::JobReader::Part part = reader.Next();
-    if (part == ime::JobReader::Part::kRecording) {
-      auto overlay = imgraster::KeepRecording(reader.TakeRecording(), bitmaps);
-      overlays[overlay->recording.size.id] = std::move(overlay);
-      continue;
-    }
-    if (part == ime::JobReader::Part::kRawData) continue;
-    if (part != ime::JobReader::Part::kPage) {
-      if (part == ime::JobReader::Part::kJobEnd) return true;
-      *problem = "the stream breaks off: " + reader.error();
-      return false;
-    }
-    const ime::Page& page = reader.page();
+  PagePixels out;
+  auto strip = [&](const ime::Page& page, const imgraster::PageFormat& format, const imgraster::Strip& s) {
+    colour_ = format.colour;
     // Blank sides and covers the settings add carry no layout flags.
-    if (!(page.header.flags & (0x2000 | 0x10000))) continue;
-    PagePixels out;
-    if (!imgraster::SideSize(page.header, &out.width, &out.height)) {
-      *problem = "a page without a printable area";
-      return false;
-    }
-    out.bgr.assign(size_t(out.width) * out.height * 3, 0xFF);
-    imgraster::SideDrawing drawing(bitmaps);
-    if (!drawing.Collect(page, overlays, problem)) return false;
-    const imgraster::PageFormat format{out.width, out.height, job.resolutionX, job.resolutionY, colour_};
-    imgraster::Rasteriser raster(format);
-    for (int top = 0; top < out.height; top += stripRows) {
-      imgraster::Strip strip(format, top, std::min(stripRows, out.height - top));
-      if (!drawing.DrawStrip(raster, strip, nullptr, problem)) return false;
-      for (int y = strip.top(); y < strip.bottom(); ++y)
-        std::memcpy(&out.bgr[size_t(y) * out.width * 3], strip.Row(y), size_t(out.width) * 3);
-    }
-    onPage(std::move(out));
-  }
+    if (!(page.header.flags & (0x2000 | 0x10000))) return;
+    if (s.top() == 0) out = PagePixels{format.width, format.height, std::vector<uint8_t>(size_t(format.width) * format.height * 3)};
+    for (int y = s.top(); y < s.bottom(); ++y)
+      std::memcpy(&out.bgr[size_t(y) * out.width * 3], s.Row(y), size_t(out.width) * 3);
+    if (s.bottom() == format.height) onPage(std::move(out));
+  };
+  return imgraster::DrawJobPages(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size(), stripRows, strip,
+                                 problem);
 }
 
 PagePixels GdiReferenceFixture::DrawReference(const Drawing& draw) {
@@ -150,6 +117,20 @@ PagePixels GdiReferenceFixture::DrawReference(const Drawing& draw) {
 }
 
 void GdiReferenceFixture::Judge(const std::string& name, Comparison& c) {
+  // A page whose content is smaller than its sheet: the content's part of
+  // the sheet is compared, and ink beyond it counts as differing.
+  if (c.engine.width >= c.reference.width && c.engine.height >= c.reference.height &&
+      (c.engine.width > c.reference.width || c.engine.height > c.reference.height)) {
+    PagePixels part{c.reference.width, c.reference.height, {}};
+    part.bgr.resize(c.reference.bgr.size());
+    for (int y = 0; y < c.engine.height; ++y)
+      for (int x = 0; x < c.engine.width; ++x) {
+        const uint8_t* p = c.engine.At(x, y);
+        if (x < part.width && y < part.height) std::memcpy(&part.bgr[(size_t(y) * part.width + x) * 3], p, 3);
+        else if (!White(p)) ++c.differing, ++c.inked;
+      }
+    c.engine = std::move(part);
+  }
   if (c.engine.width != c.reference.width || c.engine.height != c.reference.height) {
     c.problem = "the engine's page is " + std::to_string(c.engine.width) + "x" + std::to_string(c.engine.height) +
                 ", the printable area " + std::to_string(c.reference.width) + "x" + std::to_string(c.reference.height);
@@ -181,6 +162,8 @@ std::vector<Comparison> GdiReferenceFixture::CompareAll(const std::string& prefi
                                                         int stripRows) {
   std::vector<Comparison> out(cases.size());
   Print(int(cases.size()), [&](int page) { cases[size_t(page)].draw(dc_); });
+  // The printer keeps its printed jobs: the one just printed is the last.
+  if (const auto jobs = Jobs(); jobs.size() > 1) bytes_ = Read(jobs.back().dataFile.c_str());
   std::ofstream(std::string(MFP_PICTURE_DIR) + "/" + prefix + ".met", std::ios::binary) << bytes_;
   size_t index = 0;
   std::string problem;

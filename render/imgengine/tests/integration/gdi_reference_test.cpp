@@ -4,6 +4,7 @@
 // record stream keeps less than the application drew, which each case
 // names with the share of inked pixels that may differ.
 #include <cmath>
+#include <cstring>
 
 #include "gdi_reference.h"
 
@@ -57,6 +58,40 @@ TestDib MakeDib(int width, int height, int bpp, bool topDown = false) {
   return d;
 }
 
+// An 8-bit run-length DIB: per row a run of the row's own entry, a run of
+// entry 200 and a literal run of four entries.
+TestDib MakeRle8Dib(int width, int height) {
+  TestDib d = MakeDib(width, height, 8);
+  auto* h = reinterpret_cast<BITMAPINFOHEADER*>(d.info.data());
+  h->biCompression = BI_RLE8;
+  d.bits.clear();
+  for (int y = 0; y < height; ++y) {
+    const int first = width / 2, second = width - first - 4;
+    d.bits.insert(d.bits.end(), {uint8_t(first), uint8_t(y * 5), uint8_t(second), 200, 0, 4, 10, 60, 110, 160, 0, 0});
+  }
+  d.bits.insert(d.bits.end(), {0, 1});
+  h->biSizeImage = DWORD(d.bits.size());
+  return d;
+}
+
+// A 16-bit DIB with 5-6-5 bit fields.
+TestDib MakeBitFieldDib(int width, int height) {
+  TestDib d;
+  d.info.assign(sizeof(BITMAPINFOHEADER) + 12, 0);
+  BITMAPINFOHEADER h{sizeof(BITMAPINFOHEADER), width, height, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
+  std::memcpy(d.info.data(), &h, sizeof h);
+  const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+  std::memcpy(d.info.data() + sizeof h, masks, sizeof masks);
+  const size_t stride = (size_t(width) * 16 + 31) / 32 * 4;
+  d.bits.assign(stride * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint16_t p = uint16_t(((x & 31) << 11) | (((x + y) & 63) << 5) | (y & 31));
+      std::memcpy(d.bits.data() + stride * y + 2 * x, &p, 2);
+    }
+  return d;
+}
+
 // A memory bitmap of `bpp` bits filled with a drawing, selected into a
 // device context that the caller's function blits from.
 template <class F>
@@ -90,6 +125,13 @@ const std::vector<Case> kBitmapCases = {
     {"dib24", [](HDC dc) { auto d = MakeDib(300, 220, 24); SetDIBitsToDevice(dc, 50, 70, 300, 220, 0, 0, 0, 220, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
     {"dib24_topdown", [](HDC dc) { auto d = MakeDib(120, 90, 24, true); SetDIBitsToDevice(dc, 50, 70, 120, 90, 0, 0, 0, 90, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
     {"dib32", [](HDC dc) { auto d = MakeDib(80, 60, 32); SetDIBitsToDevice(dc, 10, 95, 80, 60, 0, 0, 0, 60, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
+    {"dib8_rle", [](HDC dc) { auto d = MakeRle8Dib(48, 30); SetDIBitsToDevice(dc, 60, 40, 48, 30, 0, 0, 0, 30, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
+    {"stretch8_rle", [](HDC dc) { auto d = MakeRle8Dib(48, 30); StretchDIBits(dc, 60, 40, 144, 90, 0, 0, 48, 30, d.bits.data(), d.header(), DIB_RGB_COLORS, SRCCOPY); }, 0, nullptr},
+    {"dib16_bitfields", [](HDC dc) { auto d = MakeBitFieldDib(64, 40); SetDIBitsToDevice(dc, 20, 30, 64, 40, 0, 0, 0, 40, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
+    {"dib24_twice_cached", [](HDC dc) {
+       auto d = MakeDib(100, 80, 24);
+       SetDIBitsToDevice(dc, 20, 20, 100, 80, 0, 0, 0, 80, d.bits.data(), d.header(), DIB_RGB_COLORS);
+       SetDIBitsToDevice(dc, 20, 20, 100, 80, 0, 0, 0, 80, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
     {"stretch24", [](HDC dc) { auto d = MakeDib(64, 48, 24); StretchDIBits(dc, 30, 40, 200, 150, 0, 0, 64, 48, d.bits.data(), d.header(), DIB_RGB_COLORS, SRCCOPY); }, 0, nullptr},
     {"stretch8_shrink", [](HDC dc) { auto d = MakeDib(200, 160, 8); SetStretchBltMode(dc, COLORONCOLOR); StretchDIBits(dc, 30, 40, 90, 70, 0, 0, 200, 160, d.bits.data(), d.header(), DIB_RGB_COLORS, SRCCOPY); }, 0, nullptr},
     {"stretch24_mirrored", [](HDC dc) { auto d = MakeDib(64, 48, 24); StretchDIBits(dc, 230, 40, -200, 150, 0, 0, 64, 48, d.bits.data(), d.header(), DIB_RGB_COLORS, SRCCOPY); }, 0, nullptr},
@@ -123,6 +165,155 @@ const std::vector<Case> kBitmapCases = {
        DeleteObject(b); }, 0, nullptr},
 };
 
+// Text in a face of the GDI layer's font engine: the driver sends it as
+// glyph bitmaps of its own realisation, placed by its own advances.
+void Text(HDC dc, const char* face, int height, int escapement, int x, int y, const char* text, COLORREF colour,
+          int weight = FW_NORMAL, bool italic = false, bool underline = false) {
+  HFONT font = CreateFontA(height, 0, escapement, escapement, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                           face);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutA(dc, x, y, text, int(std::strlen(text)));
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+const std::vector<Case> kTextCases = {
+    {"sans_sizes", [](HDC dc) {
+       Text(dc, "DejaVu Sans", -20, 0, 20, 20, "Small sans 0123", RGB(0, 0, 0));
+       Text(dc, "DejaVu Sans", -60, 0, 20, 60, "Larger sans Qgjy", RGB(0, 0, 160));
+       Text(dc, "DejaVu Sans", -140, 0, 20, 160, "Huge Ag", RGB(180, 0, 0)); }, 0, nullptr},
+    {"serif_and_mono", [](HDC dc) {
+       Text(dc, "DejaVu Serif", -48, 0, 30, 30, "Serif text, fi fl", RGB(0, 0, 0));
+       Text(dc, "DejaVu Sans Mono", -40, 0, 30, 120, "Mono { } [ ] 1l", RGB(0, 90, 0));
+       Text(dc, "DejaVu Serif", -48, 0, 30, 200, "Bold italic", RGB(0, 0, 0), FW_BOLD, true); }, 0, nullptr},
+    {"underlined_opaque", [](HDC dc) {
+       Text(dc, "DejaVu Sans", -40, 0, 30, 30, "Underlined words", RGB(0, 0, 0), FW_NORMAL, false, true);
+       SetBkMode(dc, OPAQUE);
+       SetBkColor(dc, RGB(255, 255, 0));
+       HFONT font = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+       HGDIOBJ old = SelectObject(dc, font);
+       TextOutA(dc, 30, 120, "On yellow", 9);
+       RECT box{20, 200, 400, 260};
+       ExtTextOutA(dc, 30, 205, ETO_OPAQUE | ETO_CLIPPED, &box, "Clipped and opaque box", 22, nullptr);
+       SelectObject(dc, old);
+       DeleteObject(font); }, 0.005,
+     "the driver fills an opaque run's bounds, which end at the last character's ink, not at its cell"},
+    {"rotated_right_angles", [](HDC dc) {
+       Text(dc, "DejaVu Sans", -40, 900, 60, 400, "Up 90", RGB(0, 0, 0));
+       Text(dc, "DejaVu Sans", -40, 1800, 400, 100, "Down 180", RGB(0, 0, 0));
+       Text(dc, "DejaVu Sans", -40, 2700, 460, 60, "Side 270", RGB(0, 0, 0)); }, 0.02,
+     "the driver turns each character's place with its own fixed-point sine and cosine"},
+    {"rotated_30", [](HDC dc) { Text(dc, "DejaVu Serif", -44, 300, 40, 300, "Thirty degrees", RGB(0, 0, 120)); },
+     0.25, "the driver turns each character's place with its fixed-point sine and rounds it by its own rule"},
+};
+
+// Lines of every pen style and width, curves, and shapes with every brush
+// kind and a range of binary raster operations.
+const std::vector<Case> kShapeCases = {
+    {"pen_styles", [](HDC dc) {
+       const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+       for (int i = 0; i < 5; ++i) {
+         HPEN pen = CreatePen(styles[i], 1, RGB(0, 0, 0));
+         HGDIOBJ old = SelectObject(dc, pen);
+         MoveToEx(dc, 20, 20 + 20 * i, nullptr);
+         LineTo(dc, 400, 30 + 20 * i);
+         SelectObject(dc, old);
+         DeleteObject(pen);
+       } }, 0, nullptr},
+    {"pen_widths", [](HDC dc) {
+       const int widths[] = {2, 3, 5, 9, 16};
+       for (int i = 0; i < 5; ++i) {
+         HPEN pen = CreatePen(PS_SOLID, widths[i], RGB(40 * i, 0, 200));
+         HGDIOBJ old = SelectObject(dc, pen);
+         const POINT zig[4] = {{20, 40 + 60 * i}, {150, 10 + 60 * i}, {280, 50 + 60 * i}, {400, 20 + 60 * i}};
+         Polyline(dc, zig, 4);
+         SelectObject(dc, old);
+         DeleteObject(pen);
+       } }, 0, nullptr},
+    {"polygons_fill_modes", [](HDC dc) {
+       HBRUSH b = CreateSolidBrush(RGB(250, 120, 0));
+       SelectObject(dc, b);
+       const POINT star[5] = {{100, 20}, {180, 250}, {10, 100}, {200, 100}, {30, 250}};
+       SetPolyFillMode(dc, ALTERNATE);
+       Polygon(dc, star, 5);
+       POINT moved[5];
+       for (int i = 0; i < 5; ++i) moved[i] = POINT{star[i].x + 220, star[i].y};
+       SetPolyFillMode(dc, WINDING);
+       Polygon(dc, moved, 5);
+       const POINT two[8] = {{20, 300}, {200, 300}, {110, 450}, {20, 300}, {230, 300}, {400, 300}, {320, 450}, {230, 300}};
+       const INT counts[2] = {4, 4};
+       PolyPolygon(dc, two, counts, 2);
+       SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       DeleteObject(b); }, 0, nullptr},
+    {"rectangles_brushes", [](HDC dc) {
+       HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 200));
+       const WORD rows[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+       HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+       HBRUSH pattern = CreatePatternBrush(bits);
+       HBRUSH solid = CreateSolidBrush(RGB(0, 160, 80));
+       SelectObject(dc, solid);
+       Rectangle(dc, 10, 10, 200, 120);
+       SetTextColor(dc, RGB(200, 0, 0));
+       SetBkColor(dc, RGB(255, 255, 255));
+       SelectObject(dc, pattern);
+       Rectangle(dc, 220, 10, 420, 120);
+       SelectObject(dc, hatch);
+       Rectangle(dc, 10, 140, 200, 260);
+       SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       DeleteObject(hatch), DeleteObject(pattern), DeleteObject(solid), DeleteObject(bits); }, 0.35,
+     "the driver records a hatch as its own 8 x 8 bitmap, whose lines are two pixels wide"},
+    {"raster_operations", [](HDC dc) {
+       Solid(dc, RGB(0, 120, 255), 10, 10, 420, 60);
+       const int rops[] = {R2_BLACK, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT,
+                           R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN,
+                           R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE};
+       HBRUSH b = CreateSolidBrush(RGB(255, 200, 0));
+       HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 120));
+       SelectObject(dc, b);
+       SelectObject(dc, pen);
+       for (int i = 0; i < 16; ++i) {
+         SetROP2(dc, rops[i]);
+         Rectangle(dc, 12 + 25 * i, 20, 32 + 25 * i, 80);
+         MoveToEx(dc, 12 + 25 * i, 90, nullptr);
+         LineTo(dc, 32 + 25 * i, 120);
+       }
+       SetROP2(dc, R2_COPYPEN);
+       SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       SelectObject(dc, GetStockObject(BLACK_PEN));
+       DeleteObject(b), DeleteObject(pen); }, 0, nullptr},
+    {"curves", [](HDC dc) {
+       HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+       SelectObject(dc, pen);
+       const POINT curve[7] = {{20, 200}, {80, 20}, {160, 380}, {240, 200}, {300, 60}, {360, 300}, {420, 200}};
+       PolyBezier(dc, curve, 7);
+       SelectObject(dc, GetStockObject(BLACK_PEN));
+       DeleteObject(pen); }, 0, nullptr},
+    {"ellipses_arcs_pies", [](HDC dc) {
+       HBRUSH b = CreateSolidBrush(RGB(120, 200, 255));
+       SelectObject(dc, b);
+       Ellipse(dc, 10, 10, 200, 130);
+       Arc(dc, 220, 10, 420, 130, 420, 70, 320, 10);
+       Chord(dc, 10, 150, 200, 280, 200, 215, 10, 215);
+       Pie(dc, 220, 150, 420, 280, 420, 215, 320, 150);
+       RoundRect(dc, 10, 300, 200, 420, 50, 40);
+       SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       DeleteObject(b); }, 0.12,
+     "the driver flattens arcs, ellipses and rounded corners into points every 2 degrees, from the box's edges as given"},
+    {"clip_regions", [](HDC dc) {
+       const POINT diamond[4] = {{160, 90}, {230, 160}, {160, 230}, {90, 160}};
+       HRGN clip = CreateRectRgn(20, 20, 300, 300), hole = CreatePolygonRgn(diamond, 4, ALTERNATE);
+       CombineRgn(clip, clip, hole, RGN_DIFF);
+       SelectClipRgn(dc, clip);
+       Solid(dc, RGB(160, 0, 160), 0, 0, 400, 400);
+       auto d = MakeDib(200, 200, 24);
+       SetDIBitsToDevice(dc, 150, 150, 200, 200, 0, 0, 0, 200, d.bits.data(), d.header(), DIB_RGB_COLORS);
+       Text(dc, "DejaVu Sans", -50, 0, 10, 240, "Clipped text", RGB(0, 0, 0));
+       SelectClipRgn(dc, nullptr);
+       DeleteObject(clip), DeleteObject(hole); }, 0, nullptr},
+};
+
 class ReferenceTest : public GdiReferenceFixture {};
 
 // The colour model at 600 dpi: every bitmap encoding the driver writes,
@@ -130,6 +321,82 @@ class ReferenceTest : public GdiReferenceFixture {};
 TEST_F(ReferenceTest, BitmapsOfEveryEncodingAgree) {
   SetUpModel("Colour C5200", "VERANTOC5200");
   ExpectAgree("bitmap", kBitmapCases);
+}
+
+// Text in three faces and several sizes, bold, italic, underlined, opaque,
+// clipped and rotated.
+TEST_F(ReferenceTest, TextThroughTheFontEngineAgrees) {
+  SetUpModel("Colour C5200", "VERANTOC5200");
+  ExpectAgree("text", kTextCases);
+}
+
+TEST_F(ReferenceTest, LinesShapesBrushesAndClipsAgree) {
+  SetUpModel("Colour C5200", "VERANTOC5200");
+  ExpectAgree("shape", kShapeCases);
+}
+
+// The fax model: a gray job at the fax resolution, its pages compared as
+// grays (the engine's raster of a gray job holds grays only).
+TEST_F(ReferenceTest, TheFaxModelsGrayPagesAgree) {
+  SetUpModel("Fax 7140", "VERANTO7140");
+  std::vector<Case> cases;
+  for (const char* name : {"dib1", "dib8", "dib24", "stretch24", "blit_memory24_rops"})
+    for (const Case& c : kBitmapCases)
+      if (std::string(c.name) == name) cases.push_back(c);
+  // Raster operations on a gray job combine the grays of source and page;
+  // the memory bitmap combines colours and is turned gray afterwards.
+  cases.back().allowed = 0.3;
+  cases.back().reason = "a gray job's raster operations combine grays, not the colours they came from";
+  for (const Case& c : kTextCases)
+    if (std::string(c.name) == "sans_sizes" || std::string(c.name) == "serif_and_mono") cases.push_back(c);
+  for (const Case& c : kShapeCases)
+    if (std::string(c.name) == "pen_styles" || std::string(c.name) == "polygons_fill_modes") cases.push_back(c);
+  ExpectAgree("fax", cases);
+  EXPECT_FALSE(colour_);
+}
+
+// Pages of other paper sizes and orientations: the printable area's frame
+// and a little of everything, on a device context made with the settings.
+// A paper the model puts on a larger sheet (A5 on A4: the page header's
+// content size with flag 0x80) is drawn at its own size at the sheet's
+// top left; the rest of the sheet must stay white.
+TEST_F(ReferenceTest, OtherPaperSizesAndOrientationsAgree) {
+  SetUpModel("Colour C5200", "VERANTOC5200");
+  const char* printer = "Colour C5200";
+  const LONG size = DocumentPropertiesA(nullptr, nullptr, const_cast<LPSTR>(printer), nullptr, nullptr, 0);
+  ASSERT_GE(size, LONG(sizeof(DEVMODE)));
+  // The default page (A4 portrait).
+  const int firstWidth = GetDeviceCaps(dc_, HORZRES), firstHeight = GetDeviceCaps(dc_, VERTRES);
+  struct Paper {
+    const char* name;
+    short orientation, paper;  // the paper as DEVMODE numbers it (1 Letter, 9 A4, 11 A5)
+  };
+  for (const Paper& p : {Paper{"a5_portrait", 1, 11}, Paper{"letter_landscape", DMORIENT_LANDSCAPE, 1},
+                         Paper{"a5_landscape", DMORIENT_LANDSCAPE, 11}}) {
+    SCOPED_TRACE(p.name);
+    std::vector<uint8_t> block(static_cast<size_t>(size));
+    auto* dm = reinterpret_cast<DEVMODE*>(block.data());
+    ASSERT_GT(DocumentPropertiesA(nullptr, nullptr, const_cast<LPSTR>(printer), dm, nullptr, DM_OUT_BUFFER), 0);
+    dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
+    dm->dmOrientation = p.orientation;
+    dm->dmPaperSize = p.paper;
+    DeleteDC(dc_);
+    dc_ = CreateDC(nullptr, printer, nullptr, dm);
+    ASSERT_NE(dc_, nullptr);
+    const int w = GetDeviceCaps(dc_, HORZRES), h = GetDeviceCaps(dc_, VERTRES);
+    EXPECT_TRUE(w != firstWidth || h != firstHeight) << "the settings change the page";
+    const Case frame{"frame", [w, h](HDC dc) {
+                       SelectObject(dc, GetStockObject(NULL_BRUSH));
+                       Rectangle(dc, 0, 0, w, h);
+                       Rectangle(dc, 10, 10, w - 10, h - 10);
+                       SelectObject(dc, GetStockObject(WHITE_BRUSH));
+                       Text(dc, "DejaVu Serif", -80, 0, 60, 140, "Page", RGB(0, 0, 0));
+                       auto d = MakeDib(160, 120, 24);
+                       SetDIBitsToDevice(dc, w - 200, h - 160, 160, 120, 0, 0, 0, 120, d.bits.data(), d.header(),
+                                         DIB_RGB_COLORS);
+                     }};
+    ExpectAgree(std::string("paper-") + p.name, {frame});
+  }
 }
 
 }  // namespace

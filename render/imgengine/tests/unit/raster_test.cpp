@@ -8,6 +8,7 @@
 #include "job_reader.h"
 #include "metafile_builder.h"
 #include "raster.h"
+#include "side.h"
 
 namespace imetest {
 namespace {
@@ -184,6 +185,82 @@ TEST_F(RasterTest, RawDataIsLeftToTheDeviceAndMissingObjectsAreAnswered) {
                                      Result::kDamaged,     Result::kDamaged, Result::kDamaged};
   EXPECT_EQ(r, expected);
   EXPECT_EQ(Count(0xFFFFFF), 100);  // nothing of them drawn
+}
+
+// A 2 x 2 bitmap of 24-bit rows (top row first) with its id.
+std::string Bitmap24(uint32_t id) {
+  MetBitmap b{};
+  b.hdr = {kMetBitmap, 0, uint32_t(sizeof b + 16)};
+  b.id = id, b.width = 2, b.height = -2, b.bitsPerPixel = 24, b.kind = 0;
+  std::string out(reinterpret_cast<const char*>(&b) + 8, sizeof b - 8);
+  const uint8_t rows[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};  // red green / blue black
+  return out + std::string(reinterpret_cast<const char*>(rows), sizeof rows);
+}
+std::string Blt(int l, int t, int r, int b, uint32_t bitmap) {
+  MetBitBlt x{};
+  x.dest[0] = l, x.dest[1] = t, x.dest[2] = r, x.dest[3] = b, x.bitmap = bitmap, x.rop = 0xCCCC;
+  return std::string(reinterpret_cast<const char*>(&x) + 8, sizeof x - 8);
+}
+
+// Every page of a job drawn by the side drawing the engine uses, in strips
+// of `rows`: the pages' pixels as 0xRRGGBB.
+std::vector<std::vector<uint32_t>> DrawJob(const std::string& bytes, int rows) {
+  std::vector<std::vector<uint32_t>> pages;
+  std::string why;
+  EXPECT_TRUE(imgraster::DrawJobPages(
+      reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rows,
+      [&](const ime::Page&, const PageFormat& format, const Strip& strip) {
+        if (strip.top() == 0) pages.emplace_back(size_t(format.width) * format.height);
+        for (int y = strip.top(); y < strip.bottom(); ++y)
+          for (int x = 0; x < format.width; ++x) {
+            const uint8_t* p = strip.Row(y) + 3 * x;
+            pages.back()[size_t(y) * format.width + x] = uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
+          }
+      },
+      &why))
+      << why;
+  return pages;
+}
+
+// An overlay drawn where the page places it, its clip moved with it; a
+// bitmap written on page 1 and named again on page 2 (the driver's cache);
+// a glyph that straddles two strips.
+TEST(SideDrawingTest, OverlaysBitmapsOfEarlierPagesAndGlyphsAcrossStrips) {
+  MetafileBuilder m(300, 300, 1);
+  m.BeginRecording(4, 40, 40).Clip(2, {{0, 0, 5, 5}}).FillRect(0, 0, 10, 10, kRed, 0, 2).EndRecording();
+  m.BeginPage(40, 40).Overlay(4, 20, 10);
+  m.Record(kMetBitmap, 0, Bitmap24(1)).Record(kMetBitBlt, 0, Blt(0, 0, 2, 2, 1)).EndPage();
+  m.BeginPage(40, 40).Record(kMetBitBlt, 0, Blt(4, 4, 6, 6, 1));
+  // The glyph: a 3 x 4 block of ink whose origin puts it at rows 5 to 8.
+  MetGlyphSet set{};
+  set.id = 6;
+  m.Record(kMetGlyphSet, 0, std::string(reinterpret_cast<const char*>(&set) + 8, sizeof set - 8));
+  MetGlyph g{};
+  g.code = 'A', g.glyphSet = 6, g.width = 3, g.height = 4, g.originX = 1, g.originY = -4;
+  const std::string rows(16, '\0');
+  std::string glyph = std::string(reinterpret_cast<const char*>(&g) + 8, sizeof g - 8) + rows;
+  for (int y = 0; y < 4; ++y) glyph[size_t(kGlyphFixed - 8 + 4 * y)] = char(0xE0);
+  m.Record(kMetGlyph, 0, glyph);
+  MetText t{};
+  t.bounds[0] = 20, t.bounds[1] = 5, t.bounds[2] = 24, t.bounds[3] = 9;
+  t.font = 6, t.brush = MetafileBuilder::Rgb(0, 0, 255), t.count = 1, t.flags = kTextWideCodes, t.rop = t.rop2 = 13;
+  std::string text(reinterpret_cast<const char*>(&t) + 8, sizeof t - 8);
+  const int32_t at[2] = {20, 9};
+  text += std::string(reinterpret_cast<const char*>(at), 8) + std::string("A\0", 2);
+  m.Record(kMetText, 0, text).EndPage().EndJob();
+  const auto pages = DrawJob(m.bytes(), 7);
+  ASSERT_EQ(pages.size(), 2u);
+  auto at1 = [&](size_t page, int x, int y) { return pages[page][size_t(y) * 40 + x]; };
+  EXPECT_EQ(at1(0, 20, 10), 0xFF0000u);  // the overlay's fill, within its clip
+  EXPECT_EQ(at1(0, 24, 14), 0xFF0000u);
+  EXPECT_EQ(at1(0, 25, 10), 0xFFFFFFu);
+  EXPECT_EQ(at1(0, 0, 0), 0xFF0000u);  // the bitmap's four pixels
+  EXPECT_EQ(at1(0, 1, 0), 0x00FF00u);
+  EXPECT_EQ(at1(0, 0, 1), 0x0000FFu);
+  EXPECT_EQ(at1(1, 4, 4), 0xFF0000u);  // named again
+  EXPECT_EQ(at1(1, 5, 5), 0x000000u);
+  for (int y = 5; y < 9; ++y)  // across the strips' edge at row 7
+    for (int x = 20; x < 25; ++x) EXPECT_EQ(at1(1, x, y), x >= 21 && x < 24 ? 0x0000FFu : 0xFFFFFFu) << x << "," << y;
 }
 
 }  // namespace
