@@ -42,6 +42,38 @@ TEST_F(DumpToolTest, AWholeJobIsListedRecordByRecord) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 
+// --pages draws every page as the image engine does: the picture of the
+// printable area.
+TEST_F(DumpToolTest, PagesAreDrawnAsPictures) {
+  std::string s = Magic();
+  MetJobHeader job{};
+  job.resolutionX = job.resolutionY = 300;
+  job.colourMode = 1;
+  Add(s, job, kMetJobHeader, kJobHeaderSubtype);
+  MetPageHeader page{};
+  page.physWidth = 40;
+  page.physHeight = 30;
+  page.offsets[0] = page.offsets[1] = page.offsets[2] = page.offsets[3] = 2;
+  Add(s, page, kMetPageHeader, kPageHeaderSubtype);
+  MetSolidRect rect{};
+  rect.rect[0] = 5, rect.rect[1] = 5, rect.rect[2] = 20, rect.rect[3] = 15, rect.brush = kDirectColour | 0x0000FF;
+  Add(s, rect, kMetSolidRect, 0);
+  Add(s, MetPageEnd{}, kMetPageEnd, kPageEndSubtype);
+  Add(s, MetJobEnd{}, kMetJobEnd, kJobEndSubtype);
+  const std::string dir = root_ + "/pages";
+  const auto r = Dump({"--quiet", "--pages", dir, WriteStream(s)});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("1 page picture(s) in " + dir), std::string::npos) << r.out;
+  const std::string png = mfp::test::ReadLinuxFile(dir + "/page-001.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  uint32_t width, height;  // big-endian in the header chunk
+  std::memcpy(&width, png.data() + 16, 4);
+  std::memcpy(&height, png.data() + 20, 4);
+  EXPECT_EQ(__builtin_bswap32(width), 36u);
+  EXPECT_EQ(__builtin_bswap32(height), 26u);
+}
+
 TEST_F(DumpToolTest, FramingFaultsAreReported) {
   struct Case {
     const char* what;

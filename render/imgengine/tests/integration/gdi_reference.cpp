@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -192,6 +193,7 @@ void GdiReferenceFixture::ExpectAgree(const std::string& prefix, const std::vect
       ADD_FAILURE() << r.problem;
       continue;
     }
+    std::printf("%s-%s: %zu of %zu inked pixels differ\n", prefix.c_str(), k.name, r.differing, r.inked);
     EXPECT_GT(r.inked, 0u);
     EXPECT_LE(r.Fraction(), k.allowed) << r.differing << " of " << r.inked << " inked pixels differ (" << r.summary
                                        << ")" << (k.reason ? std::string(": allowed because ") + k.reason : "");

@@ -203,10 +203,9 @@ const std::vector<Case> kTextCases = {
     {"rotated_right_angles", [](HDC dc) {
        Text(dc, "DejaVu Sans", -40, 900, 60, 400, "Up 90", RGB(0, 0, 0));
        Text(dc, "DejaVu Sans", -40, 1800, 400, 100, "Down 180", RGB(0, 0, 0));
-       Text(dc, "DejaVu Sans", -40, 2700, 460, 60, "Side 270", RGB(0, 0, 0)); }, 0.02,
-     "the driver turns each character's place with its own fixed-point sine and cosine"},
+       Text(dc, "DejaVu Sans", -40, 2700, 460, 60, "Side 270", RGB(0, 0, 0)); }, 0, nullptr},
     {"rotated_30", [](HDC dc) { Text(dc, "DejaVu Serif", -44, 300, 40, 300, "Thirty degrees", RGB(0, 0, 120)); },
-     0.25, "the driver turns each character's place with its fixed-point sine and rounds it by its own rule"},
+     0.01, "the driver turns each character's place with its fixed-point sine and its own rounding"},
 };
 
 // Lines of every pen style and width, curves, and shapes with every brush
@@ -262,7 +261,7 @@ const std::vector<Case> kShapeCases = {
        SelectObject(dc, hatch);
        Rectangle(dc, 10, 140, 200, 260);
        SelectObject(dc, GetStockObject(WHITE_BRUSH));
-       DeleteObject(hatch), DeleteObject(pattern), DeleteObject(solid), DeleteObject(bits); }, 0.35,
+       DeleteObject(hatch), DeleteObject(pattern), DeleteObject(solid), DeleteObject(bits); }, 0.12,
      "the driver records a hatch as its own 8 x 8 bitmap, whose lines are two pixels wide"},
     {"raster_operations", [](HDC dc) {
        Solid(dc, RGB(0, 120, 255), 10, 10, 420, 60);
@@ -299,7 +298,7 @@ const std::vector<Case> kShapeCases = {
        Pie(dc, 220, 150, 420, 280, 420, 215, 320, 150);
        RoundRect(dc, 10, 300, 200, 420, 50, 40);
        SelectObject(dc, GetStockObject(WHITE_BRUSH));
-       DeleteObject(b); }, 0.12,
+       DeleteObject(b); }, 0.03,
      "the driver flattens arcs, ellipses and rounded corners into points every 2 degrees, from the box's edges as given"},
     {"clip_regions", [](HDC dc) {
        const POINT diamond[4] = {{160, 90}, {230, 160}, {160, 230}, {90, 160}};
