@@ -6,7 +6,6 @@
 #include "win/winhelp.h"
 
 extern "C" BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData) {
-  (void)hWndMain;
   char command[16];
   snprintf(command, sizeof command, "0x%04x", uCommand);
   std::string data = std::to_string(dwData);
@@ -19,7 +18,11 @@ extern "C" BOOL WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PT
     for (int i = 0; i < 512 && (ids[i] || ids[i + 1]); i += 2)
       data += (data.empty() ? "" : ",") + std::to_string(ids[i]) + ":" + std::to_string(ids[i + 1]);
   }
+  // Context help names the control it was asked for (the window given).
+  std::string target;
+  if ((uCommand == HELP_WM_HELP || uCommand == HELP_CONTEXTMENU) && hWndMain && IsWindow(hWndMain))
+    target = " control=" + std::to_string(GetDlgCtrlID(hWndMain));
   mfp::user::AppendRunLog("winhelp.log", "WinHelp file=\"" + mfp::user::LogText(lpszHelp) + "\" command=" + command +
-                                             " data=" + data);
+                                             " data=" + data + target);
   return TRUE;
 }

@@ -114,6 +114,12 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SS_NOPREFIX 0x0080
 #define SS_NOTIFY 0x0100
 #define SS_SUNKEN 0x1000
+// The icon or image a static shows (kept, not drawn): each setter answers
+// the handle before.
+#define STM_SETICON 0x0170
+#define STM_GETICON 0x0171
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
 
 // Edits. Text is 8-bit (Windows-1252), so limits count bytes.
 #define ES_LEFT 0x0000

@@ -1,8 +1,9 @@
 // WinHelp, headless: nothing is shown; every call is written to stderr and
 // appended to <root>/run/winhelp.log as one line (file, command number and
 // its data: a number, a keyword in quotes, or the control:context pairs of
-// HELP_WM_HELP and HELP_CONTEXTMENU tables, at most 256), so a test or a
-// user can read which help was asked for. The call answers TRUE.
+// HELP_WM_HELP and HELP_CONTEXTMENU tables, at most 256, followed by
+// "control=<id>" of the control window those two are asked for), so a test
+// or a user can read which help was asked for. The call answers TRUE.
 #pragma once
 
 #include "win/user.h"

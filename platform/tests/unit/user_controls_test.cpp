@@ -7,6 +7,7 @@
 #include "dialog_template_builder.h"
 #include "user_test_support.h"
 #include "win/dialog.h"
+#include "win/images.h"
 
 namespace {
 
@@ -165,6 +166,18 @@ TEST_F(ControlTest, ButtonsOfEachKind) {
   click(1);
   notifications = nullptr;
   EXPECT_EQ(seen, (std::vector<WPARAM>{MAKEWPARAM(1, BN_CLICKED)}));
+  DestroyWindow(d);
+}
+
+TEST_F(ControlTest, StaticsKeepTheIconAndImageTheyAreGiven) {
+  HWND d = Dialog({{"static", 10, 5, 5, 20, 20, SS_ICON, ""}});
+  HWND s = GetDlgItem(d, 10);
+  HICON info = LoadIconA(nullptr, IDI_ASTERISK), hand = LoadIconA(nullptr, IDI_HAND);
+  EXPECT_EQ(SendMessageA(s, STM_SETICON, reinterpret_cast<WPARAM>(info), 0), 0);
+  EXPECT_EQ(SendMessageA(s, STM_SETICON, reinterpret_cast<WPARAM>(hand), 0), reinterpret_cast<LRESULT>(info));
+  EXPECT_EQ(SendMessageA(s, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(hand));
+  EXPECT_EQ(SendMessageA(s, STM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(hand));
+  EXPECT_EQ(SendMessageA(s, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
   DestroyWindow(d);
 }
 
