@@ -130,7 +130,7 @@ bool CheckXpiModel(const XpiModel& m, std::string* error) {
   const XPIPRNINFO& p = m.info;
   c.Name(p.sidResolution, "sid-resolution", false);
   c.Name(p.sidDestination, "sid-destination", false);
-  c.Name(p.sidLogoURL, "sid-logo-url", false);
+  c.Pjl(p.sidLogoURL, "sid-logo-url");  // the link is read as a PJL string
   c.Pjl(p.sDefaultDstPJLsid, "default-destination");
   c.Pjl(p.sidCollate, "sid-collate");
   if (!m.resolutions.empty()) c.Index(p.sDefaultResolution, m.resolutions.size(), "default-resolution");

@@ -1,0 +1,211 @@
+// The sheet state record: filled from the caller's record, the language
+// module, the model and the printer's stored values (GetPrompt), and
+// released with everything it owns (FreePrompt).
+#include <cstring>
+#include <new>
+
+#include "faxrec/store.h"
+#include "sheet.h"
+#include "ui16/filewrap.h"
+#include "ui16/nls.h"
+#include "ui16/page_start.h"
+#include "ui16/printer_values.h"
+#include "ui16/stored_values.h"
+#include "ui16/trace.h"
+#include "win/errors.h"
+#include "win/files.h"
+#include "win/gdi.h"
+#include "win/handles.h"
+#include "win/strings.h"
+#include "win/windowsx.h"
+
+namespace {
+
+// A copy of `size` bytes in a new zero-filled block.
+template <class T>
+T* CopyBlock(const void* from, size_t size) {
+  auto* block = static_cast<T*>(GlobalAllocPtr(GHND, size));
+  if (block) std::memcpy(block, from, size);
+  return block;
+}
+
+// The user's cover-page settings hung on the caller's GUI block, and a copy
+// of them on the working copy's.
+void HangCoverPages(PROMPT* p) {
+  auto* cover = static_cast<FAXCOVERPAGEINFO*>(
+      GetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEUI, sizeof(FAXCOVERPAGEINFO)));
+  if (!cover) return;
+  if (cover->sCOVERPAGEIMAGEZOOM == 0) {
+    cover->sCOVERPAGEIMAGEZOOM = 100;
+    cover->sCOVERPAGEIMAGEX = 50;
+    cover->sCOVERPAGEIMAGEY = 50;
+  }
+  p->lpGuiInfo->FaxCoverPageInfo = mfp::RegisterTypedSlot(cover);
+  auto* copy = CopyBlock<FAXCOVERPAGEINFO>(cover, sizeof *cover);
+  p->ZRB_lpGuiInfo->FaxCoverPageInfo = copy ? mfp::RegisterTypedSlot(copy) : 0;
+}
+
+void ReadModel(PROMPT* p) {
+  const char* device = p->tcDeviceName;
+  p->hXPI = OpenXPI(device);
+  p->lpPrnInfo = p->hXPI != HFILE_ERROR ? GetXPIinfo(p->hXPI) : nullptr;
+  p->lpDeviceInfo = GetDeviceInfo(device, p->lpPrnInfo);
+  if (p->lpDeviceInfo) std::memcpy(&p->lpGuiInfo->DeviceInfo, p->lpDeviceInfo, sizeof(DEVICE_INFO));
+  p->sNumForms = SHORT(GetForms(device, &p->lpForms));
+  p->bScaled = p->lpPrnInfo && GetScaledPaperSize(p->lpPrnInfo, p->lpDM->dmPaperSize) > 0;
+  if (!p->lpPrnInfo) return;
+  if (p->lpPrnInfo->sLogoBitmap) p->lpLogoDIB = GetXPIdib(p->hXPI, p->lpPrnInfo->sLogoBitmap);
+  if (p->lpPrnInfo->sMainBitmap) p->lpPrinterDIB = GetXPIdib(p->hXPI, p->lpPrnInfo->sMainBitmap);
+  for (int i = 0; p->lpPrnInfo->lpColorCorrections && i < p->lpPrnInfo->nColorCorrections; ++i)
+    p->dwColorCorrections |= p->lpPrnInfo->lpColorCorrections[i].dwColorCorrection;
+}
+
+void ReadFonts(PROMPT* p) {
+  p->sFontSubSize = GetFontSubs(p->tcDeviceName, &p->tcFontSub);
+  HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  if (!dc) {
+    Tracef(0, "ERROR: CreateDC() failed\n");
+    return;
+  }
+  p->lpFontList = EnumSystemFonts(dc);
+  DeleteDC(dc);
+}
+
+// The GUI block's folder of driver files: made when missing, else the
+// default folder.
+void SettleDriverFileDir(PROMPT* p) {
+  char* dir = p->lpGuiInfo->tcDir;
+  dir[sizeof p->lpGuiInfo->tcDir - 1] = '\0';
+  if (dir[0] && GetFileAttributesA(dir) == INVALID_FILE_ATTRIBUTES) {
+    CreateDirectoryA(dir, nullptr);
+    if (GetFileAttributesA(dir) == INVALID_FILE_ATTRIBUTES) {
+      Tracef(2, "ERROR: Unable to create overlay directory '%s'.  error=%d\n", static_cast<const char*>(dir),
+             GetLastError());
+      dir[0] = '\0';
+    }
+  }
+  if (!dir[0]) {
+    char folder[260] = {};
+    GetDefaultDriverFileDir(p->tcDeviceName, folder);
+    lstrcpyn(dir, folder, sizeof p->lpGuiInfo->tcDir);
+  }
+}
+
+void ReleaseCoverPage(DWORD& slot) {
+  if (auto* block = mfp::ResolveSlotAs<FAXCOVERPAGEINFO>(slot)) GlobalFreePtr(block);
+  mfp::ReleaseSlot(slot);
+  slot = 0;
+}
+
+void ReleaseSender(DWORD& slot) {
+  if (auto* block = mfp::ResolveSlotAs<USERINFO>(slot)) GlobalFreePtr(block);
+  mfp::ReleaseSlot(slot);
+  slot = 0;
+}
+
+template <class T>
+void FreeBlock(T*& block) {
+  if (block) GlobalFreePtr(block);
+  block = nullptr;
+}
+
+}  // namespace
+
+FAXCOVERPAGEINFO* CoverPageOf(const GUI_INFO* gui) {
+  return gui ? mfp::ResolveSlotAs<FAXCOVERPAGEINFO>(gui->FaxCoverPageInfo) : nullptr;
+}
+
+PROMPT* PromptOfRecord(const QLDEVMODE* record) {
+  return record ? mfp::ResolveSlotAs<PROMPT>(record->gui.gui_info.State.lpPrompt) : nullptr;
+}
+
+PROMPT* GetPrompt(QLDEVMODE* record) {
+  auto* p = new (std::nothrow) PROMPT{};
+  if (!p) {
+    Tracef(0, "ERROR: MALLOC(prompt) failed\n");
+    return nullptr;
+  }
+  // The device name of the record may fill its 32 bytes without an end.
+  std::memcpy(p->tcDeviceName, record->dm.dmDeviceName, strnlen(record->dm.dmDeviceName, CCHDEVICENAME));
+  p->hResource = LoadNLS(p->tcDeviceName, p->tcHelpFile, sizeof p->tcHelpFile, p->tcDot, sizeof p->tcDot);
+  if (!p->hResource) Tracef(0, "ERROR: Unable to load NLS file\n");
+
+  p->lpQLDM = record;
+  p->lpDM = &record->dm;
+  p->lpGui = &record->gui;
+  p->lpGuiInfo = &record->gui.gui_info;
+  p->ZRB_lpDM = CopyBlock<DEVMODE>(&record->dm, QL_PUBLIC_SIZE);
+  p->ZRB_lpGui = CopyBlock<DDIGUIINFO>(&record->gui, QL_DRIVEREXTRA);
+  if (!p->ZRB_lpDM || !p->ZRB_lpGui) {
+    Tracef(0, "ERROR: MALLOC(prompt) failed\n");
+    FreePrompt(p);
+    return nullptr;
+  }
+  p->ZRB_lpGuiInfo = &p->ZRB_lpGui->gui_info;
+  p->ZRB_lpGuiInfo->FaxCoverPageInfo = 0;  // the working copy gets a block of its own
+  p->ZRB_lpGuiInfo->SenderUserInfo = 0;
+
+  p->hHandCursor = LoadCursorA(nullptr, IDC_HAND);
+  if (!p->hHandCursor) p->hHandCursor = LoadCursorA(nullptr, IDC_SIZEWE);
+  p->hHelpCursor = LoadCursorA(nullptr, IDC_HELP);
+  p->hInfoIcon = LoadIconA(nullptr, IDI_ASTERISK);
+
+  if (!p->lpGuiInfo->tcModelName[0]) GetModelName(p->tcDeviceName, p->lpGuiInfo->tcModelName);
+  UINT n = GetSystemDirectoryA(p->DriverPath, sizeof p->DriverPath - 1);
+  if (n > 0 && n < sizeof p->DriverPath - 1) lstrcat(p->DriverPath, "\\");
+
+  const DDIGUIINFO& g = record->gui;
+  p->sFrontCoverSize = g.sFrontPaperSize;
+  p->sBackCoverSize = g.sBackPaperSize;
+  p->sFitPaperSize = g.sScaleTarget;
+  p->lNup = g.lPagesPerSheet;
+  p->lPaperSize = record->dm.dmPaperSize;
+  p->sDuplex = record->dm.dmDuplex;
+  p->sFrontTray = g.sFrontBin;
+  p->sBackTray = g.sBackBin;
+
+  HangCoverPages(p);
+  ReadFonts(p);
+  ReadModel(p);
+  GetScreen(p->tcDeviceName, p->tcCurrentScreenName);
+  GetProfile(p->tcDeviceName, p->tcCurrentProfileName);
+  lstrcpy(p->tcOldScreenName, p->tcCurrentScreenName);
+  lstrcpy(p->tcOldProfileName, p->tcCurrentProfileName);
+  SettleDriverFileDir(p);
+  p->bAllowEditDevmode = p->bAllowExtra = 1;
+  return p;
+}
+
+void ReleaseSheetBlocks(PROMPT* p) {
+  if (p->AddressCountInfo) {
+    for (int i = 0; p->lpUserMemory && i < p->AddressCountInfo->TotalMember; ++i) FreeBlock(p->lpUserMemory[i]);
+    for (int i = 0; p->lpGroupMemory && i < p->AddressCountInfo->TotalGroup; ++i) FreeBlock(p->lpGroupMemory[i]);
+    GlobalFreePtr(p->AddressCountInfo);
+    p->AddressCountInfo = nullptr;
+  }
+  FreeBlock(p->lpUserMemory);
+  FreeBlock(p->lpGroupMemory);
+  for (GUI_INFO* gui : {p->ZRB_lpGuiInfo, p->lpGuiInfo}) {
+    if (!gui) continue;
+    ReleaseCoverPage(gui->FaxCoverPageInfo);
+    ReleaseSender(gui->SenderUserInfo);
+  }
+}
+
+void FreePrompt(PROMPT* p) {
+  if (!p) return;
+  FreeBlock(p->lpDeviceInfo);
+  if (p->lpFontList) FreeFontList(p->lpFontList);
+  FreeBlock(p->tcFontSub);
+  FreeBlock(p->tcApplyFontSub);
+  FreeBlock(p->lpLogoDIB);
+  FreeBlock(p->lpPrinterDIB);
+  FreeBlock(p->lpPrnInfo);
+  FreeBlock(p->lpForms);
+  FreeBlock(p->ZRB_lpDM);
+  FreeBlock(p->ZRB_lpGui);
+  if (p->hXPI != HFILE_ERROR) _lclose(p->hXPI);
+  p->hXPI = HFILE_ERROR;
+  if (p->hResource) FreeLibrary(p->hResource);
+  delete p;
+}
