@@ -1,5 +1,5 @@
-// mfp-printer: sets a printer of a model up in the root, and shows a
-// printer's settings and capabilities.
+// mfp-printer: sets a printer of a model up in the root, shows a
+// printer's settings and capabilities, and opens its property sheet.
 //
 // Exit codes: 0 done, 1 the set-up or a lookup failed, 2 bad command line.
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cp1252_edge.h"
+#include "properties.h"
 #include "setup.h"
 #include "show.h"
 #include "tool_exit.h"
@@ -88,6 +89,26 @@ int Show(int argc, char** argv) {
   return known ? kOk : kFailed;
 }
 
+int Properties(int argc, char** argv) {
+  if (argc < 3) return Usage("properties needs a printer");
+  mfpprinter::PropertiesRequest request;
+  if (!ToSystem(argv[2], &request.printer)) return Usage("the printer name is not Windows-1252 text");
+  for (int i = 3; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return Usage(("no value for " + option).c_str());
+    if (option == "--script") request.scriptPath = argv[++i];
+    else if (option == "--picture") request.pictureDir = argv[++i];
+    else return Usage(("unknown option " + option).c_str());
+  }
+  mfpprinter::PropertiesResult result;
+  std::string error;
+  const bool ok = mfpprinter::ShowProperties(request, &result, &error);
+  for (const std::string& picture : result.pictures) printf("picture %s\n", picture.c_str());
+  if (!ok) return Fail(error);
+  puts(result.stored ? "settings stored" : "nothing stored (cancelled, or nothing changed)");
+  return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +116,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "add") return Add(argc, argv);
   if (command == "show") return Show(argc, argv);
+  if (command == "properties") return Properties(argc, argv);
   if (command == "--help" || command == "help") {
     fputs(kUsage, stdout);
     return kOk;

@@ -1,0 +1,120 @@
+// mfp-printer properties: the printer's sheet opened through its driver,
+// played by a script; what is stored after OK and after Cancel, the pages'
+// pictures, and scripts that cannot be played.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "faxrec/records.h"
+#include "file_test_support.h"
+#include "program_run.h"
+#include "test_support.h"
+#include "ui16/printer_data.h"
+#include "win/errors.h"
+#include "win/registry.h"
+
+namespace {
+
+class PropertiesTest : public mfp::test::RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    ASSERT_EQ(Run({"add", "Office Fax", "VERANTO 7140"}).code, 0);
+    ASSERT_EQ(GetDevMode("Office Fax", &before_), 1);
+  }
+  mfp::test::ProgramResult Run(const std::vector<std::string>& args) {
+    return mfp::test::RunBuiltProgram(root_, "mfp-printer", args);
+  }
+  std::string Script(const std::string& text) {
+    const std::string path = root_ + "/sheet.ui";
+    std::ofstream(path) << text;
+    return path;
+  }
+  // The user's "CoverPageUI", empty when there is none.
+  std::vector<BYTE> CoverPageUI() {
+    std::vector<BYTE> value(sizeof(FAXCOVERPAGEINFO));
+    DWORD size = DWORD(value.size()), type = 0;
+    HKEY key = nullptr;
+    if (RegOpenKey(HKEY_CURRENT_USER, FAX_KEY, &key) != ERROR_SUCCESS) return {};
+    const LONG rc = RegQueryValueEx(key, FAX_VALUE_COVERPAGEUI, nullptr, &type, value.data(), &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? value : std::vector<BYTE>{};
+  }
+  QLDEVMODE Stored() {
+    QLDEVMODE r{};
+    EXPECT_EQ(GetDevMode("Office Fax", &r), 1);
+    return r;
+  }
+  QLDEVMODE before_{};
+};
+
+TEST_F(PropertiesTest, OkStoresTheSenderAndTheSettings) {
+  const auto r = Run({"properties", "Office Fax", "--script",
+                      Script("dialog \"Office Fax Document Settings\"\npage 1\nset 3151 \"J\xc3\xbcrgen\"\n"
+                             "set 3152 \"Velloran\"\nclick OK\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "settings stored\n");
+  const std::vector<BYTE> cover = CoverPageUI();
+  ASSERT_EQ(cover.size(), sizeof(FAXCOVERPAGEINFO));
+  FAXCOVERPAGEINFO c;
+  std::memcpy(&c, cover.data(), sizeof c);
+  EXPECT_STREQ(c.SenderInfo.UserName, "J\xfcrgen");  // Windows-1252 inside the system
+  EXPECT_STREQ(c.SenderInfo.Company, "Velloran");
+  // The stored settings are the ones the sheet was opened with, the model's
+  // name and the folder of driver files settled as the sheet started.
+  QLDEVMODE after = Stored();
+  EXPECT_STREQ(after.gui.gui_info.tcModelName, "VERANTO 7140");
+  EXPECT_STREQ(after.gui.gui_info.tcDir, "C:\\WINDOWS\\SYSTEM");
+  std::memcpy(after.gui.gui_info.tcModelName, before_.gui.gui_info.tcModelName, sizeof after.gui.gui_info.tcModelName);
+  std::memcpy(after.gui.gui_info.tcDir, before_.gui.gui_info.tcDir, sizeof after.gui.gui_info.tcDir);
+  EXPECT_EQ(std::memcmp(&after, &before_, sizeof after), 0);
+}
+
+TEST_F(PropertiesTest, CancelStoresNothing) {
+  const auto r = Run({"properties", "Office Fax", "--script",
+                      Script("dialog \"Office Fax Document Settings\"\npage 1\nset 3151 \"Anna\"\nclick CANCEL\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "nothing stored (cancelled, or nothing changed)\n");
+  EXPECT_TRUE(CoverPageUI().empty());
+  const QLDEVMODE after = Stored();
+  EXPECT_EQ(std::memcmp(&after, &before_, sizeof after), 0);
+}
+
+TEST_F(PropertiesTest, EveryPageIsDrawnAsTheSheetOpens) {
+  const std::string folder = root_ + "/pages";
+  const auto r = Run({"properties", "Office Fax", "--picture", folder});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* name : {"1-paper.png", "2-sender-information.png", "3-address-book.png"}) {
+    const std::string path = folder + "/" + name;
+    EXPECT_NE(r.out.find("picture " + path + "\n"), std::string::npos) << r.out;
+    const std::string png = mfp::test::ReadLinuxFile(path);
+    ASSERT_GT(png.size(), 8u) << path;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+  }
+  EXPECT_NE(r.out.find("nothing stored"), std::string::npos);
+}
+
+TEST_F(PropertiesTest, AScriptThatCannotBePlayedIsNamedByItsLine) {
+  const struct {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"dialog \"Office Fax Document Settings\"\npage 1\nset 3999 \"x\"\n", "line 3"},
+      {"dialog \"Office Fax Document Settings\"\nfrobnicate 1\n", "line 2"},
+      {"dialog \"Somebody Else\"\nclick OK\n", "line 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto r = Run({"properties", "Office Fax", "--script", Script(c.script)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_TRUE(CoverPageUI().empty());
+  }
+  EXPECT_EQ(Run({"properties", "No Such Printer"}).code, 1);
+  EXPECT_EQ(Run({"properties", "Office Fax", "--script"}).code, 2);
+}
+
+}  // namespace
