@@ -3,16 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "../dialog/dialog_info.h"
-#include "../dialog/template.h"
+#include "form.h"
 #include "win/commdlg.h"
 #include "win/files.h"
 #include "win/strings.h"
 
 namespace mfp::user {
 namespace {
-
-thread_local DWORD lastError = 0;
 
 struct Filter {
   std::string name, patterns;  // patterns: "*.txt;*.doc"
@@ -39,12 +36,6 @@ std::vector<Filter> ReadFilters(LPCSTR list) {
   }
   if (out.empty()) out.push_back({"All Files", "*.*"});
   return out;
-}
-
-std::string TextOf(HWND h) {
-  std::string s(static_cast<size_t>(GetWindowTextLengthA(h)) + 1, '\0');
-  s.resize(static_cast<size_t>(GetWindowTextA(h, s.data(), static_cast<int>(s.size()))));
-  return s;
 }
 
 // The folder's files that match the chosen filter's patterns.
@@ -93,7 +84,7 @@ std::string WholeName(const FileDialog& d, std::string name) {
 bool Accept(HWND dialog, FileDialog& d, const std::string& path) {
   DWORD flags = d.ofn->Flags;
   std::string folder = path.substr(0, path.find_last_of("\\/"));
-  std::string caption = TextOf(dialog);
+  std::string caption = FormText(dialog);
   if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && folder.size() > 2 &&
       !Exists(folder, true)) {
     MessageBoxA(dialog, (path + "\nThe path does not exist.").c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -116,7 +107,7 @@ bool Accept(HWND dialog, FileDialog& d, const std::string& path) {
 bool Store(FileDialog& d, const std::string& path) {
   OPENFILENAMEA* o = d.ofn;
   if (path.size() + 1 > o->nMaxFile) {
-    lastError = FNERR_BUFFERTOOSMALL;
+    CommonDialogError() = FNERR_BUFFERTOOSMALL;
     if (o->lpstrFile && o->nMaxFile >= 2) {
       WORD need = static_cast<WORD>(std::min<size_t>(path.size() + 1, 0xFFFF));
       std::memcpy(o->lpstrFile, &need, sizeof need);
@@ -154,7 +145,7 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   if (!d || message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
     case IDOK: {
-      std::string name = TextOf(GetDlgItem(dialog, edt1));
+      std::string name = FormText(GetDlgItem(dialog, edt1));
       if (name.empty()) return TRUE;
       std::string path = WholeName(*d, name);
       if (!Accept(dialog, *d, path)) return TRUE;
@@ -186,45 +177,24 @@ INT_PTR CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-DialogItemTemplate Item(const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const char* text) {
-  DialogItemTemplate i;
-  i.className = cls;
-  i.id = id;
-  i.x = x;
-  i.y = y;
-  i.cx = cx;
-  i.cy = cy;
-  i.style = style | WS_CHILD | WS_VISIBLE;
-  i.text = text;
-  return i;
-}
-
 DialogTemplate FormFor(const OPENFILENAMEA& o, bool save) {
-  DialogTemplate t;
-  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
-  t.cx = 260;
-  t.cy = 150;
-  t.pointSize = 8;
-  t.face = "MS Sans Serif";
-  t.caption = o.lpstrTitle ? o.lpstrTitle : save ? "Save As" : "Open";
+  DialogTemplate t = FormTemplate(o.lpstrTitle ? o.lpstrTitle : save ? "Save As" : "Open", 260, 150);
   t.items = {
-      Item("static", stc3, 6, 6, 60, 8, SS_LEFT, "File &name:"),
-      Item("edit", edt1, 6, 16, 180, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, ""),
-      Item("listbox", lst1, 6, 32, 180, 72, WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_SORT, ""),
-      Item("static", stc2, 6, 108, 60, 8, SS_LEFT, "Files of &type:"),
-      Item("combobox", cmb1, 6, 118, 180, 60, CBS_DROPDOWNLIST | WS_TABSTOP, ""),
-      Item("static", stc1, 6, 136, 248, 8, SS_LEFT | SS_NOPREFIX, ""),
-      Item("button", IDOK, 196, 16, 58, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, save ? "&Save" : "&Open"),
-      Item("button", IDCANCEL, 196, 34, 58, 14, BS_PUSHBUTTON | WS_TABSTOP, "Cancel"),
+      FormItem("static", stc3, 6, 6, 60, 8, SS_LEFT, "File &name:"),
+      FormItem("edit", edt1, 6, 16, 180, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, ""),
+      FormItem("listbox", lst1, 6, 32, 180, 72, WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_SORT, ""),
+      FormItem("static", stc2, 6, 108, 60, 8, SS_LEFT, "Files of &type:"),
+      FormItem("combobox", cmb1, 6, 118, 180, 60, CBS_DROPDOWNLIST | WS_TABSTOP, ""),
+      FormItem("static", stc1, 6, 136, 248, 8, SS_LEFT | SS_NOPREFIX, ""),
+      FormItem("button", IDOK, 196, 16, 58, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, save ? "&Save" : "&Open"),
+      FormItem("button", IDCANCEL, 196, 34, 58, 14, BS_PUSHBUTTON | WS_TABSTOP, "Cancel"),
   };
   return t;
 }
 
 BOOL Run(LPOPENFILENAMEA o, bool save) {
-  lastError = 0;
-  if (!o || o->lStructSize < sizeof(OPENFILENAMEA)) return (lastError = CDERR_STRUCTSIZE), FALSE;
-  if (o->Flags & OFN_ENABLEHOOK) return (lastError = CDERR_NOHOOK), FALSE;
-  if (o->Flags & OFN_ENABLETEMPLATE) return (lastError = CDERR_NOTEMPLATE), FALSE;
+  if (!FormCallAccepted(o ? o->lStructSize : 0, sizeof *o, o ? o->Flags : 0, OFN_ENABLEHOOK, OFN_ENABLETEMPLATE))
+    return FALSE;
   FileDialog d{o, save, "", ReadFilters(o->lpstrFilter), 0};
   if (o->nFilterIndex >= 1 && o->nFilterIndex <= d.filters.size()) d.filter = o->nFilterIndex - 1;
   if (o->lpstrInitialDir && *o->lpstrInitialDir) {
@@ -236,15 +206,18 @@ BOOL Run(LPOPENFILENAMEA o, bool save) {
   }
   while (d.folder.size() > 3 && (d.folder.back() == '\\' || d.folder.back() == '/')) d.folder.pop_back();
   if (d.folder.size() == 3 && d.folder.back() == '\\') d.folder.pop_back();  // "C:\" lists as "C:"
-  HWND dialog = CreateDialogFromRecord(o->hInstance, FormFor(*o, save), o->hwndOwner, FileDialogProc,
-                                       reinterpret_cast<LPARAM>(&d), true);
-  if (!dialog) return FALSE;
-  return RunModalDialog(dialog, o->hwndOwner) == IDOK;
+  return RunForm(FormFor(*o, save), o->hwndOwner, FileDialogProc, &d) == IDOK;
 }
 
 }  // namespace
+
+DWORD& CommonDialogError() {
+  thread_local DWORD last = 0;
+  return last;
+}
+
 }  // namespace mfp::user
 
 extern "C" BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn) { return mfp::user::Run(lpofn, false); }
 extern "C" BOOL GetSaveFileNameA(LPOPENFILENAMEA lpofn) { return mfp::user::Run(lpofn, true); }
-extern "C" DWORD CommDlgExtendedError(void) { return mfp::user::lastError; }
+extern "C" DWORD CommDlgExtendedError(void) { return mfp::user::CommonDialogError(); }
