@@ -243,3 +243,36 @@ TEST_F(PropertySheetTest, ScriptStatementsForPagesNameTheirLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertySheetTest, TabWalksFromTheSheetsButtonsIntoThePageShown) {
+  PROPSHEETPAGEA pages[] = {Page(PaperPage(), "paper"), Page(SenderPage(), "sender")};
+  PROPSHEETHEADERA h{};
+  h.dwSize = sizeof h;
+  h.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
+  h.pszCaption = "Fax";
+  h.nPages = 2;
+  h.ppsp = pages;
+  HWND sheet = reinterpret_cast<HWND>(PropertySheetA(&h));
+  ASSERT_NE(sheet, nullptr);
+  HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  HWND ok = GetDlgItem(sheet, IDOK), cancel = GetDlgItem(sheet, IDCANCEL), edit = GetDlgItem(page, kPaperEdit);
+  // Apply is disabled until a page changes, the check box no tab stop.
+  EXPECT_EQ(GetNextDlgTabItem(sheet, cancel, FALSE), edit);
+  EXPECT_EQ(GetNextDlgTabItem(sheet, edit, FALSE), ok);
+  EXPECT_EQ(GetNextDlgTabItem(sheet, ok, TRUE), edit);
+  EXPECT_EQ(GetNextDlgTabItem(sheet, GetDlgItem(page, kPaperCheck), FALSE), ok);
+  SetFocus(cancel);
+  MSG tab{cancel, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageA(sheet, &tab));
+  EXPECT_EQ(GetFocus(), edit);
+  // Another page shown: its items take the hidden one's place.
+  SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+  HWND sender = GetDlgItem(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)), kSenderEdit);
+  EXPECT_EQ(GetNextDlgTabItem(sheet, cancel, FALSE), sender);
+  EXPECT_EQ(GetNextDlgTabItem(sheet, sender, FALSE), ok);
+  DestroyWindow(sheet);
+}
+
+}  // namespace

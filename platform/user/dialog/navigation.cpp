@@ -1,9 +1,13 @@
-// Dialog keyboard navigation: the tab order (the items' creation order),
-// groups (from a WS_GROUP item up to the next), and what IsDialogMessage
-// does with Tab, the arrows, Enter and Escape.
+// Dialog keyboard navigation: the tab order (the items' creation order,
+// with the items of a child dialog that is a control, such as a property
+// page, in its place), groups (from a WS_GROUP item up to the next, among
+// the items of one parent), and what IsDialogMessage does with Tab, the
+// arrows, Enter and Escape.
+#include <algorithm>
 #include <vector>
 
 #include "dialog_info.h"
+#include "win/strings.h"
 
 namespace mfp::user {
 namespace {
@@ -13,16 +17,43 @@ DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)); }
 bool Reachable(HWND h) { return (Style(h) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 LRESULT CodeOf(HWND h) { return SendMessageA(h, WM_GETDLGCODE, 0, 0); }
 
-std::vector<HWND> Items(HWND dialog) {
+// The direct children of a window.
+std::vector<HWND> Children(HWND parent) {
   std::vector<HWND> out;
-  for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
   return out;
 }
 
-// The direct child of the dialog that holds `h` (h itself for an item).
-HWND ItemHolding(HWND dialog, HWND h) {
-  while (h && GetParent(h) != dialog) h = GetParent(h);
-  return h;
+// A child that takes part in its parent's navigation with its own items:
+// WS_EX_CONTROLPARENT, or a dialog made as a control (DS_CONTROL).
+bool ControlParent(HWND h) {
+  if (static_cast<DWORD>(GetWindowLongA(h, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) return true;
+  char cls[16] = "";
+  GetClassNameA(h, cls, sizeof cls);
+  return lstrcmpiA(cls, WC_DIALOG) == 0 && (Style(h) & DS_CONTROL);
+}
+
+constexpr int kMostNesting = 8;
+
+void AddItems(HWND parent, std::vector<HWND>& out, int depth) {
+  for (HWND h : Children(parent)) {
+    if (depth < kMostNesting && ControlParent(h) && Reachable(h)) AddItems(h, out, depth + 1);
+    else out.push_back(h);
+  }
+}
+
+// The tab order: the items of the dialog and of its shown control parents.
+std::vector<HWND> Items(HWND dialog) {
+  std::vector<HWND> out;
+  AddItems(dialog, out, 0);
+  return out;
+}
+
+// The item of `items` that is or holds `h`; null when none does.
+HWND ItemHolding(const std::vector<HWND>& items, HWND dialog, HWND h) {
+  for (; h && h != dialog; h = GetParent(h))
+    if (std::find(items.begin(), items.end(), h) != items.end()) return h;
+  return nullptr;
 }
 
 // The next (or previous) item after `from` in `items`, wrapping, that
@@ -103,13 +134,18 @@ bool Key(HWND dialog, const MSG& msg) {
 using namespace mfp::user;
 
 extern "C" HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
-  return Step(Items(hDlg), ItemHolding(hDlg, hCtl), bPrevious,
+  const std::vector<HWND> items = Items(hDlg);
+  return Step(items, ItemHolding(items, hDlg, hCtl), bPrevious,
               [](HWND h) { return (Style(h) & WS_TABSTOP) && Reachable(h); });
 }
 
 extern "C" HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
-  std::vector<HWND> items = Items(hDlg);
-  HWND from = ItemHolding(hDlg, hCtl);
+  // A group lies among the items of one parent: that of the control, when
+  // it sits in a control parent inside the dialog.
+  HWND parent = hCtl ? GetParent(hCtl) : nullptr;
+  if (!parent || (parent != hDlg && !IsChild(hDlg, parent))) parent = hDlg;
+  std::vector<HWND> items = Children(parent);
+  HWND from = ItemHolding(items, parent, hCtl);
   size_t at = 0;
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i] == from) at = i;
