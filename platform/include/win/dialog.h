@@ -154,6 +154,46 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
 
+// Owner-drawn controls (BS_OWNERDRAW buttons, LBS_OWNERDRAW... list boxes,
+// CBS_OWNERDRAW... combo boxes): headless nothing is shown, so their parent
+// is asked to draw them (WM_DRAWITEM, after WM_MEASUREITEM for an item's
+// height) only when a picture of the window is made (win/snapshot.h), into
+// the picture's device context with the control's client origin at (0, 0)
+// and drawing clipped to the control.
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+#define ODS_COMBOBOXEDIT 0x1000
+
+typedef struct tagDRAWITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;      // the item (lists and combos), 0 for a button, -1 for an empty list
+  UINT itemAction;
+  UINT itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;      // in the control's client coordinates
+  ULONG_PTR itemData;
+} DRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+typedef struct tagMEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;  // comes filled with the font's line height
+  ULONG_PTR itemData;
+} MEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+
 namespace mfp {
 
 // What the last refused template or failed dialog creation of the thread
@@ -246,6 +286,7 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 #define LBS_SORT 0x0002
 #define LBS_MULTIPLESEL 0x0008
 #define LBS_OWNERDRAWFIXED 0x0010
+#define LBS_OWNERDRAWVARIABLE 0x0020
 #define LBS_HASSTRINGS 0x0040
 #define LBS_EXTENDEDSEL 0x0800
 #define LB_ADDSTRING 0x0180
@@ -273,6 +314,7 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 #define CBS_DROPDOWN 0x0002
 #define CBS_DROPDOWNLIST 0x0003
 #define CBS_OWNERDRAWFIXED 0x0010
+#define CBS_OWNERDRAWVARIABLE 0x0020
 #define CBS_AUTOHSCROLL 0x0040
 #define CBS_SORT 0x0100
 #define CBS_HASSTRINGS 0x0200

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialog_test_support.h"
 #include "user_test_support.h"
+#include "win/gdi.h"
 #include "win/prsht.h"
 #include "win/snapshot.h"
 
@@ -120,6 +122,77 @@ TEST_F(SnapshotTest, AWholePropertySheetLooksAsItsGoldenPicture) {
   SendDlgItemMessageA(shown, 214, LB_SETCURSEL, 1, 0);
   Compare(sheet, "fax_sheet.png");
   DestroyWindow(sheet);
+}
+
+}  // namespace
+
+namespace {
+
+// What the owner of owner-drawn controls was asked to draw.
+std::vector<DRAWITEMSTRUCT>* drawn = nullptr;
+
+INT_PTR CALLBACK OwnerProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_MEASUREITEM) {
+    reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 10;
+    return TRUE;
+  }
+  if (message != WM_DRAWITEM) return message == WM_INITDIALOG;
+  auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+  drawn->push_back(*d);
+  // Red for a button, else blue for the selected item, green for the others.
+  COLORREF c = d->CtlType == ODT_BUTTON ? RGB(255, 0, 0) : (d->itemState & ODS_SELECTED) ? RGB(0, 0, 255) : RGB(0, 255, 0);
+  HBRUSH b = CreateSolidBrush(c);
+  RECT r = d->rcItem;
+  r.right += 50;  // drawing past the control is clipped
+  FillRect(d->hDC, &r, b);
+  DeleteObject(b);
+  return TRUE;
+}
+
+TEST_F(SnapshotTest, OwnerDrawnControlsAreDrawnByTheirParentClippedToThemselves) {
+  std::vector<DRAWITEMSTRUCT> log;
+  drawn = &log;
+  const std::vector<BYTE> t = TemplateBuilder("Owner", 120, 80)
+                                  .Item({"button", 10, 5, 5, 30, 14, BS_OWNERDRAW, "Go"})
+                                  .Item({"listbox", 11, 5, 25, 60, 40, LBS_OWNERDRAWFIXED, ""})
+                                  .Bytes();
+  HWND d = CreateDialogIndirectParamA(nullptr, t.data(), nullptr, OwnerProc, 0);
+  ASSERT_NE(d, nullptr) << mfp::LastDialogError();
+  ShowWindow(d, SW_SHOW);
+  HWND list = GetDlgItem(d, 11);
+  for (int i = 0; i < 3; ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+  SendMessageA(list, LB_SETITEMDATA, 1, 77);
+  SendMessageA(list, LB_SETCURSEL, 1, 0);
+  mfp::WindowPicture picture;
+  ASSERT_TRUE(mfp::DrawWindowPicture(d, &picture));
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].CtlType, UINT(ODT_BUTTON));
+  EXPECT_EQ(log[0].CtlID, 10u);
+  EXPECT_EQ(log[0].rcItem.left, 0);
+  EXPECT_EQ(log[0].rcItem.top, 0);
+  EXPECT_EQ(log[1].CtlType, UINT(ODT_LISTBOX));
+  EXPECT_EQ(log[2].itemID, 1u);
+  EXPECT_EQ(log[2].itemData, 77u);
+  EXPECT_EQ(log[2].itemState & ODS_SELECTED, UINT(ODS_SELECTED));
+  EXPECT_EQ(log[2].rcItem.top, 10);
+  EXPECT_EQ(log[3].itemState & ODS_SELECTED, 0u);
+  // The button's pixels red, the selected item's blue, beside them the face.
+  auto at = [&](HWND h, int x, int y) {
+    RECT w;
+    GetWindowRect(h, &w);
+    RECT dlg;
+    GetWindowRect(d, &dlg);
+    const size_t i = (size_t(w.top - dlg.top + y) * picture.width + size_t(w.left - dlg.left + x)) * 3;
+    return RGB(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]);
+  };
+  RECT button;
+  GetWindowRect(GetDlgItem(d, 10), &button);
+  EXPECT_EQ(at(GetDlgItem(d, 10), 3, 3), RGB(255, 0, 0));
+  EXPECT_NE(at(GetDlgItem(d, 10), button.right - button.left + 3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(at(list, 5, 2 + 15), RGB(0, 0, 255));
+  EXPECT_EQ(at(list, 5, 2 + 5), RGB(0, 255, 0));
+  drawn = nullptr;
+  DestroyWindow(d);
 }
 
 }  // namespace

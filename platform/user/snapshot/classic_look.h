@@ -30,5 +30,8 @@ int TextHeight(HDC dc);
 // Paints one control of a known class into `r` (its window rectangle in
 // the picture); false for a class it does not know.
 bool PaintControl(HDC dc, HWND control, const RECT& r);
+// An owner-drawn control, drawn by its parent (owner_draw.cpp); false for
+// any other control.
+bool PaintOwnerDrawn(HDC dc, HWND control, const RECT& r);
 
 }  // namespace mfp::user

@@ -47,7 +47,7 @@ void PaintChild(HDC dc, HWND child, POINT parentOrigin) {
   POINT screenOrigin{0, 0};
   ClientToScreen(GetParent(child), &screenOrigin);
   OffsetRect(&r, parentOrigin.x - screenOrigin.x, parentOrigin.y - screenOrigin.y);
-  if (PaintControl(dc, child, r)) return;
+  if (PaintOwnerDrawn(dc, child, r) || PaintControl(dc, child, r)) return;
   char cls[64] = "";
   GetClassNameA(child, cls, sizeof cls);
   if (std::strcmp(cls, WC_DIALOG) == 0) {
