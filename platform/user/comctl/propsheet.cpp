@@ -1,6 +1,7 @@
-// The property sheet: a dialog of its own holding the pages one at a time
-// and the OK, Cancel, Apply and Help buttons; the page notifications, the
-// sheet messages, and the pages' release at the end.
+// The property sheet: a dialog of its own holding a tab strip with the
+// pages' titles, the pages one at a time below it, and the OK, Cancel,
+// Apply and Help buttons; the page notifications, the sheet messages, and
+// the pages' release at the end.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "../dialog/dialog_info.h"
 #include "propsheet_page.h"
+#include "win/commctrl.h"
 #include "win/errors.h"
 
 namespace mfp::user {
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int kMargin = 4;  // dialog units around the page and the buttons
 constexpr int kButtonWidth = 50, kButtonHeight = 14;
+constexpr int kTabRow = 14;    // dialog units of the tab strip above the page
+constexpr int kTabEdge = 2;    // dialog units of the strip's frame around the page
+constexpr int kTabId = 0x3020;
 constexpr const char* kSheetProperty = "mfp.sheet";
 
 struct Sheet {
@@ -51,13 +56,14 @@ bool Select(HWND sheet, Sheet& s, int index) {
   HPROPSHEETPAGE page = s.pages[static_cast<size_t>(index)];
   if (!page->window) {
     std::string error;
-    if (!MakePageWindow(page, sheet, kMargin, kMargin, &error)) {
+    if (!MakePageWindow(page, sheet, kMargin + kTabEdge, kMargin + kTabRow + kTabEdge, &error)) {
       SetDialogError("property sheet page " + std::to_string(index) + ": " + error);
       return false;
     }
   }
   if (old) ShowWindow(old, SW_HIDE);
   s.current = index;
+  SendDlgItemMessageA(sheet, kTabId, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
   ShowWindow(page->window, SW_SHOW);
   Notify(sheet, page->window, PSN_SETACTIVE);
   return true;
@@ -112,8 +118,21 @@ bool Command(HWND sheet, Sheet& s, int id) {
   }
 }
 
+// A user's choice on the tab strip shows that page, unless the page shown
+// refuses to be left.
+void TabChosen(HWND sheet, Sheet& s) {
+  const int chosen = static_cast<int>(SendDlgItemMessageA(sheet, kTabId, TCM_GETCURSEL, 0, 0));
+  if (!Select(sheet, s, chosen)) SendDlgItemMessageA(sheet, kTabId, TCM_SETCURSEL, static_cast<WPARAM>(s.current), 0);
+}
+
 INT_PTR SheetMessage(HWND sheet, Sheet& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NOTIFY: {
+      auto* n = reinterpret_cast<const NMHDR*>(lParam);
+      if (!n || n->idFrom != kTabId || n->code != TCN_SELCHANGE) return FALSE;
+      TabChosen(sheet, s);
+      return TRUE;
+    }
     case PSM_SETCURSEL: {
       int index = static_cast<int>(wParam);
       for (size_t i = 0; lParam && i < s.pages.size(); ++i)
@@ -163,6 +182,11 @@ INT_PTR CALLBACK SheetProc(HWND sheet, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_INITDIALOG) {
     auto* s = reinterpret_cast<Sheet*>(lParam);
     SetPropA(sheet, kSheetProperty, s);
+    for (size_t i = 0; i < s->pages.size(); ++i) {
+      std::string title = PageTitle(s->pages[i]);
+      TCITEMA tab{TCIF_TEXT, 0, 0, title.data(), 0, -1, 0};
+      SendDlgItemMessageA(sheet, kTabId, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&tab));
+    }
     UpdateApply(sheet, *s);
     if (s->callback) s->callback(sheet, PSCB_INITIALIZED, 0);
     if (!Select(sheet, *s, static_cast<int>(s->start))) EndDialog(sheet, -1);
@@ -191,15 +215,25 @@ DialogTemplate SheetTemplate(LPCPROPSHEETHEADERA h, int pageCx, int pageCy) {
   if (!(h->dwFlags & PSH_NOAPPLYNOW)) buttons.push_back({IDC_APPLY_NOW, "&Apply"});
   if (h->dwFlags & PSH_HASHELP) buttons.push_back({IDHELP, "Help"});
   int row = static_cast<int>(buttons.size()) * (kButtonWidth + kMargin);
-  t.cx = std::max(pageCx, row - kMargin) + 2 * kMargin;
-  t.cy = pageCy + 3 * kMargin + kButtonHeight;
+  const int stripCx = pageCx + 2 * kTabEdge, stripCy = pageCy + kTabRow + 2 * kTabEdge;
+  t.cx = std::max(stripCx, row - kMargin) + 2 * kMargin;
+  t.cy = stripCy + 3 * kMargin + kButtonHeight;
+  DialogItemTemplate strip;
+  strip.className = WC_TABCONTROL;
+  strip.id = kTabId;
+  strip.x = kMargin;
+  strip.y = kMargin;
+  strip.cx = stripCx;
+  strip.cy = stripCy;
+  strip.style = WS_CHILD | WS_VISIBLE;
+  t.items.push_back(strip);
   int x = t.cx - row;
   for (const auto& [id, text] : buttons) {
     DialogItemTemplate b;
     b.className = "button";
     b.id = id;
     b.x = x;
-    b.y = pageCy + 2 * kMargin;
+    b.y = stripCy + 2 * kMargin;
     b.cx = kButtonWidth;
     b.cy = kButtonHeight;
     b.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);

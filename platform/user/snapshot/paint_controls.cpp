@@ -262,6 +262,36 @@ void PaintListView(HDC dc, HWND h, RECT r) {
   }
 }
 
+// A tab strip: the row of tabs (the selected one raised and joined to the
+// frame below), then the frame around the area its pages take.
+void PaintTabs(HDC dc, HWND h, const RECT& r) {
+  const int th = TextHeight(dc), row = th + 6;
+  RECT body{r.left, r.top + row, r.right, r.bottom};
+  RECT edge = body;
+  RaisedEdge(dc, edge);
+  const LRESULT n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0), current = SendMessageA(h, TCM_GETCURSEL, 0, 0);
+  int x = r.left + 2;
+  for (LRESULT i = 0; i < n && x < r.right - 4; ++i) {
+    char title[128] = "";
+    TCITEMA item{TCIF_TEXT, 0, 0, title, sizeof title, -1, 0};
+    SendMessageA(h, TCM_GETITEMA, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+    SIZE extent{0, 0};
+    GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &extent);
+    const bool chosen = i == current;
+    RECT tab{chosen ? x - 2 : x, r.top + (chosen ? 0 : 2), std::min<LONG>(x + extent.cx + 12 + (chosen ? 2 : 0), r.right - 2),
+             body.top + (chosen ? 1 : 0)};
+    Fill(dc, tab, kFace);
+    Line(dc, tab.left, tab.bottom - 1, tab.left, tab.top + 2, kLight);
+    Line(dc, tab.left, tab.top + 2, tab.left + 2, tab.top, kLight);
+    Line(dc, tab.left + 2, tab.top, tab.right - 2, tab.top, kLight);
+    Line(dc, tab.right - 2, tab.top + 1, tab.right - 2, tab.bottom, kShadow);
+    Line(dc, tab.right - 1, tab.top + 2, tab.right - 1, tab.bottom, kDark);
+    RECT label{tab.left + 2, tab.top + 1, tab.right - 2, tab.bottom - 1};
+    Text(dc, label, title, Ink(h), 1, true);
+    x += extent.cx + 12;
+  }
+}
+
 }  // namespace
 
 bool PaintControl(HDC dc, HWND control, const RECT& r) {
@@ -273,6 +303,7 @@ bool PaintControl(HDC dc, HWND control, const RECT& r) {
   if (lstrcmpi(cls, "ComboBox") == 0) return PaintCombo(dc, control, r), true;
   if (lstrcmpi(cls, "ListBox") == 0) return PaintList(dc, control, r), true;
   if (lstrcmpi(cls, WC_LISTVIEW) == 0) return PaintListView(dc, control, r), true;
+  if (lstrcmpi(cls, WC_TABCONTROL) == 0) return PaintTabs(dc, control, r), true;
   return false;
 }
 
