@@ -114,6 +114,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SS_NOPREFIX 0x0080
 #define SS_NOTIFY 0x0100
 #define SS_SUNKEN 0x1000
+#define SS_OWNERDRAW 0x000D
 // The icon or image a static shows (kept, not drawn): each setter answers
 // the handle before.
 #define STM_SETICON 0x0170
@@ -154,8 +155,9 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
 
-// Owner-drawn controls (BS_OWNERDRAW buttons, LBS_OWNERDRAW... list boxes,
-// CBS_OWNERDRAW... combo boxes): headless nothing is shown, so their parent
+// Owner-drawn controls (BS_OWNERDRAW buttons, SS_OWNERDRAW statics,
+// LBS_OWNERDRAW... list boxes, CBS_OWNERDRAW... combo boxes): headless
+// nothing is shown, so their parent
 // is asked to draw them (WM_DRAWITEM, after WM_MEASUREITEM for an item's
 // height) only when a picture of the window is made (win/snapshot.h), into
 // the picture's device context with the control's client origin at (0, 0)
@@ -163,6 +165,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define ODT_LISTBOX 2
 #define ODT_COMBOBOX 3
 #define ODT_BUTTON 4
+#define ODT_STATIC 5
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
 #define ODA_FOCUS 0x0004

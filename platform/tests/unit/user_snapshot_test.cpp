@@ -155,6 +155,7 @@ TEST_F(SnapshotTest, OwnerDrawnControlsAreDrawnByTheirParentClippedToThemselves)
   const std::vector<BYTE> t = TemplateBuilder("Owner", 120, 80)
                                   .Item({"button", 10, 5, 5, 30, 14, BS_OWNERDRAW, "Go"})
                                   .Item({"listbox", 11, 5, 25, 60, 40, LBS_OWNERDRAWFIXED, ""})
+                                  .Item({"static", 12, 70, 5, 20, 10, SS_OWNERDRAW, ""})
                                   .Bytes();
   HWND d = CreateDialogIndirectParamA(nullptr, t.data(), nullptr, OwnerProc, 0);
   ASSERT_NE(d, nullptr) << mfp::LastDialogError();
@@ -165,7 +166,9 @@ TEST_F(SnapshotTest, OwnerDrawnControlsAreDrawnByTheirParentClippedToThemselves)
   SendMessageA(list, LB_SETCURSEL, 1, 0);
   mfp::WindowPicture picture;
   ASSERT_TRUE(mfp::DrawWindowPicture(d, &picture));
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[4].CtlType, UINT(ODT_STATIC));
+  EXPECT_EQ(log[4].CtlID, 12u);
   EXPECT_EQ(log[0].CtlType, UINT(ODT_BUTTON));
   EXPECT_EQ(log[0].CtlID, 10u);
   EXPECT_EQ(log[0].rcItem.left, 0);

@@ -1,5 +1,5 @@
-// Owner-drawn controls in a picture: the parent draws each one (a button,
-// each visible item of a list box, a combo box's selection field) through
+// Owner-drawn controls in a picture: the parent draws each one (a button
+// or static, each visible item of a list box, a combo box's selection field) through
 // WM_DRAWITEM into the picture, with the control's client origin at (0, 0)
 // and drawing clipped to the control.
 #include <algorithm>
@@ -18,6 +18,7 @@ bool OwnerDrawn(HWND h, UINT* type) {
   GetClassNameA(h, cls, sizeof cls);
   const DWORD style = StyleOf(h);
   if (lstrcmpiA(cls, "Button") == 0 && (style & BS_TYPEMASK) == BS_OWNERDRAW) return (*type = ODT_BUTTON), true;
+  if (lstrcmpiA(cls, "Static") == 0 && (style & SS_TYPEMASK) == SS_OWNERDRAW) return (*type = ODT_STATIC), true;
   if (lstrcmpiA(cls, "ListBox") == 0 && (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
     return (*type = ODT_LISTBOX), true;
   if (lstrcmpiA(cls, "ComboBox") == 0 && (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
@@ -69,20 +70,21 @@ bool PaintOwnerDrawn(HDC dc, HWND control, const RECT& r) {
   if (!OwnerDrawn(control, &type)) return false;
   const int saved = SaveDC(dc);
   RECT client{0, 0, r.right - r.left, r.bottom - r.top};
-  if (type != ODT_BUTTON) {
+  const bool whole = type == ODT_BUTTON || type == ODT_STATIC;  // drawn whole, no frame of ours
+  if (!whole) {
     RECT edge = r;
     SunkenEdge(dc, edge);
     Fill(dc, edge, kWindow);
     client = RECT{0, 0, edge.right - edge.left, edge.bottom - edge.top};
-    SetViewportOrgEx(dc, edge.left, edge.top, nullptr);
+    OffsetViewportOrgEx(dc, edge.left, edge.top, nullptr);
   } else {
-    SetViewportOrgEx(dc, r.left, r.top, nullptr);
+    OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
   }
   IntersectClipRect(dc, 0, 0, client.right, client.bottom);
-  if (type == ODT_BUTTON) {
+  if (whole) {
     UINT state = BaseState(control);
-    if (SendMessageA(control, BM_GETSTATE, 0, 0) & BST_PUSHED) state |= ODS_SELECTED;
-    DrawItem(dc, control, ODT_BUTTON, 0, state, client, 0);
+    if (type == ODT_BUTTON && (SendMessageA(control, BM_GETSTATE, 0, 0) & BST_PUSHED)) state |= ODS_SELECTED;
+    DrawItem(dc, control, type, 0, state, client, 0);
   } else if (type == ODT_LISTBOX) {
     DrawList(dc, control, client);
   } else {
