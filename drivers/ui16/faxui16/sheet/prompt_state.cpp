@@ -91,16 +91,12 @@ void SettleDriverFileDir(PROMPT* p) {
   }
 }
 
-void ReleaseCoverPage(DWORD& slot) {
-  if (auto* block = mfp::ResolveSlotAs<FAXCOVERPAGEINFO>(slot)) GlobalFreePtr(block);
+// The block a slot names, freed with the slot (slots of the packed GUI
+// block are read and written by value).
+template <class T>
+void ReleaseBlockSlot(DWORD slot) {
+  if (auto* block = mfp::ResolveSlotAs<T>(slot)) GlobalFreePtr(block);
   mfp::ReleaseSlot(slot);
-  slot = 0;
-}
-
-void ReleaseSender(DWORD& slot) {
-  if (auto* block = mfp::ResolveSlotAs<USERINFO>(slot)) GlobalFreePtr(block);
-  mfp::ReleaseSlot(slot);
-  slot = 0;
 }
 
 template <class T>
@@ -187,8 +183,10 @@ void ReleaseSheetBlocks(PROMPT* p) {
   FreeBlock(p->lpGroupMemory);
   for (GUI_INFO* gui : {p->ZRB_lpGuiInfo, p->lpGuiInfo}) {
     if (!gui) continue;
-    ReleaseCoverPage(gui->FaxCoverPageInfo);
-    ReleaseSender(gui->SenderUserInfo);
+    ReleaseBlockSlot<FAXCOVERPAGEINFO>(gui->FaxCoverPageInfo);
+    gui->FaxCoverPageInfo = 0;
+    ReleaseBlockSlot<USERINFO>(gui->SenderUserInfo);
+    gui->SenderUserInfo = 0;
   }
 }
 

@@ -144,7 +144,7 @@ TEST_F(SheetTest, OkAfterAnEditCommitsTheSenderAndStoresTheRecord) {
   const std::vector<BYTE> stored = StoredDefaults();
   ASSERT_EQ(stored.size(), sizeof(QLDEVMODE));
   ExpectSettledRecord(stored, expected);
-  EXPECT_EQ(seen_.dm.dmICMMethod, 1u);
+  EXPECT_EQ(DWORD{seen_.dm.dmICMMethod}, 1u);  // a packed field, compared by value
 }
 
 TEST_F(SheetTest, CancelAfterAnEditWritesNothing) {
@@ -162,7 +162,7 @@ TEST_F(SheetTest, CancelAfterAnEditWritesNothing) {
   ASSERT_EQ(cover.size(), sizeof before);
   EXPECT_EQ(std::memcmp(cover.data(), &before, sizeof before), 0);
   EXPECT_TRUE(StoredDefaults().empty());
-  EXPECT_EQ(seen_.dm.dmICMMethod, 257u);  // the caller's record is untouched
+  EXPECT_EQ(DWORD{seen_.dm.dmICMMethod}, 257u);  // the caller's record is untouched
 }
 
 TEST_F(SheetTest, OkWithoutChangesCommitsNothing) {
