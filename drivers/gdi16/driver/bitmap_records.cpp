@@ -5,11 +5,11 @@
 #include <new>
 
 #include "bitmap_records.h"
+#include "bitmap_writers.h"
 #include "dib_rows.h"
 #include "metstream/records.h"
 #include "record_stream.h"
 #include "row_filters.h"
-#include "win/module.h"
 
 namespace imgdrv {
 namespace {
@@ -18,17 +18,24 @@ using namespace metstream;
 
 // Images whose bytes are larger are recorded every time rather than kept.
 constexpr size_t kMaxCachedBytes = size_t(8) << 20;
-// A piece of a kind 7 bitmap: at most this many bytes, or one row more.
-constexpr size_t kPieceSize = 0xFFFF;
 
-// Runs a test filter over a DIB's rectangle (rows from its top) or a memory
-// bitmap's: its answer.
+// The rows of the rectangle (rows from the image's top) of a DIB or of a
+// memory bitmap, walked through `chain`.
+WORD WalkRows(PDEVICE* dev, const DibSource* dib, const GDIBITMAP* bitmap, int sourceBpp, const RowRect& r,
+              FilterSlot* chain) {
+  // Rows that start inside a byte are shifted into this buffer, 32-bit
+  // rows copied into it; wide rows get a buffer of their size.
+  std::vector<BYTE> buffer(std::max<size_t>(0xFFFF, PaddedRow(r.width, sourceBpp) + 4));
+  if (dib) return ReadDibRows(dev, *dib, MemoryRect(*dib, r), buffer.data(), DWORD(buffer.size()), chain);
+  const RECT rect{r.left, r.top, r.left + r.width, r.top + r.height};
+  return ReadBitmapRows(dev, bitmap, &rect, buffer.data(), DWORD(buffer.size()), chain);
+}
+
+// Runs a test filter over a DIB's rectangle or a memory bitmap's: its
+// answer.
 WORD TestRows(const DibSource* dib, const GDIBITMAP* bitmap, const RowRect& r, RowFilter test, ConvertContext* c) {
   FilterSlot chain[] = {{test, c}, {}};
-  std::vector<BYTE> buffer(PaddedRow(r.width, 32) + 4);  // shifted rows, which no test reads
-  if (dib) return ReadDibRows(nullptr, *dib, MemoryRect(*dib, r), buffer.data(), DWORD(buffer.size()), chain);
-  const RECT rect{r.left, r.top, r.left + r.width, r.top + r.height};
-  return ReadBitmapRows(nullptr, bitmap, &rect, buffer.data(), DWORD(buffer.size()), chain);
+  return WalkRows(nullptr, dib, bitmap, 32, r, chain);
 }
 
 // Every pixel of a 24-bit rectangle black or white.
@@ -53,13 +60,11 @@ void Entry(BYTE (&entry)[4], DWORD colour) {
   entry[0] = BYTE(colour >> 16), entry[1] = BYTE(colour >> 8), entry[2] = BYTE(colour), entry[3] = 0;
 }
 
-enum class Convert { kCopy, kRgb24ToMono, kRgb24ToGray, kRgb32ToRgb24, kRgb32ToGray, kIndex8ToMono, kIndex8ToGray };
-
 struct Encoding {
   BYTE kind = 0;
   int bpp = 0;                // of the recorded pixels
   std::vector<BYTE> palette;  // 4 bytes an entry
-  Convert convert = Convert::kCopy;
+  RowFilter convert = nullptr;  // the conversion ahead of the writer, if any
   BYTE table[256] = {};
 };
 
@@ -70,22 +75,6 @@ bool MonochromeJob(const PDEVICE* dev) {
 }
 bool Compressed(const PDEVICE* dev, DWORD options) {
   return (dev->ulFeatures & kImageCompressed) && (options & kBitmapOptionCompress);
-}
-
-// The recorded bytes of row y of the rectangle (padded with zeros).
-void ConvertRow(const Encoding& e, const RowSource& src, const RowRect& r, LONG y, BYTE* out, size_t size) {
-  std::memset(out, 0, size);
-  const BYTE* row = src.row(src.self, r.top + y);
-  const LONG w = r.width;
-  switch (e.convert) {
-    case Convert::kCopy: CopyPixels(row, src.bpp, r.left, w, out); break;
-    case Convert::kRgb24ToMono: Rgb24ToMono(row + 3 * size_t(r.left), w, out); break;
-    case Convert::kRgb24ToGray: Rgb24ToGray(row + 3 * size_t(r.left), w, out); break;
-    case Convert::kRgb32ToRgb24: Rgb32ToRgb24(row + 4 * size_t(r.left), w, out); break;
-    case Convert::kRgb32ToGray: Rgb32ToGray(row + 4 * size_t(r.left), w, out); break;
-    case Convert::kIndex8ToMono: Index8ToMono(row + r.left, w, e.table, out); break;
-    case Convert::kIndex8ToGray: Index8Lookup(row + r.left, w, e.table, out); break;
-  }
 }
 
 MetBitmap Header(DWORD id, LONG width, LONG height, const Encoding& e, uint64_t dataSize) {
@@ -100,60 +89,39 @@ MetBitmap Header(DWORD id, LONG width, LONG height, const Encoding& e, uint64_t 
   return head;
 }
 
-// Kind 7: the rows coded into pieces of at most 64 KB (or one row more);
-// a row is never split.
-BOOL WriteRle24(PDEVICE* dev, MetBitmap head, const Encoding& e, const RowSource& src, const RowRect& r) {
-  const size_t plain = 3 * size_t(r.width);
-  const size_t capacity = std::max(kPieceSize, kBitmapFixed + plain + 4);
-  std::vector<BYTE> piece, pixels(plain + 4), code, previous;
-  bool havePrevious = false;
-  piece.reserve(capacity);
-  head.hdr.length = 0;
-  piece.resize(kBitmapFixed);
-  std::memcpy(piece.data(), &head, sizeof head);
-  auto close = [&](bool last) {
-    MetRecordHeader h;
-    std::memcpy(&h, piece.data(), sizeof h);
-    h.length = DWORD(piece.size());
-    if (!last) h.type |= kContinued;
-    std::memcpy(piece.data(), &h, sizeof h);
-    return WriteRecordData(dev, piece.data(), DWORD(piece.size()));
-  };
-  for (LONG y = 0; y < r.height; ++y) {
-    if (capacity - piece.size() < plain + 4) {
-      if (!close(false)) return FALSE;
-      const MetRecordHeader more{kMetBitmapMore, 0, 0};
-      piece.assign(reinterpret_cast<const BYTE*>(&more), reinterpret_cast<const BYTE*>(&more) + sizeof more);
-      havePrevious = false;
-    }
-    ConvertRow(e, src, r, y, pixels.data(), pixels.size());
-    bool runs;
-    CodeRle24Row(pixels.data(), r.width, havePrevious ? &previous : nullptr, &code, &runs);
-    piece.insert(piece.end(), code.begin(), code.end());
-    if (!runs) {
-      havePrevious = false;
-    } else if (!(code.size() == 1 && code[0] == 0x82)) {
-      previous = code;
-      havePrevious = true;
-    }
+// Header, palette and rows: the rows through the encoding's conversion
+// into WriteRowsFilter, or into the kind 7 coder, which frames its pieces.
+BOOL WriteBitmap(PDEVICE* dev, DWORD id, const Encoding& e, const DibSource* dib, const GDIBITMAP* bitmap,
+                 int sourceBpp, const RowRect& r) {
+  if (e.kind == 7) {
+    RleContext rle;
+    StartRle(&rle, dev, Header(id, r.width, -r.height, e, 0), r.width, r.height);
+    FilterSlot chain[] = {{sourceBpp == 32 ? Rle32Filter : Rle24Filter, &rle}, {}};
+    return WalkRows(dev, dib, bitmap, sourceBpp, r, chain) != 0;
   }
-  return close(true);
-}
-
-// Header, palette and rows; with `keep` the rows' source bytes are kept.
-BOOL WriteBitmap(PDEVICE* dev, DWORD id, const Encoding& e, const RowSource& src, const RowRect& r) {
-  if (e.kind == 7) return WriteRle24(dev, Header(id, r.width, -r.height, e, 0), e, src, r);
   const size_t rowSize = PaddedRow(r.width, e.bpp);
-  const MetBitmap head = Header(id, r.width, -r.height, e, uint64_t(rowSize) * uint64_t(r.height));
   if (uint64_t(kBitmapFixed) + e.palette.size() + uint64_t(rowSize) * uint64_t(r.height) > 0xFFFFFFFFu) return FALSE;
+  const MetBitmap head = Header(id, r.width, -r.height, e, uint64_t(rowSize) * uint64_t(r.height));
   if (!WriteRecordData(dev, &head, sizeof head)) return FALSE;
   if (!e.palette.empty() && !WriteRecordData(dev, e.palette.data(), DWORD(e.palette.size()))) return FALSE;
-  std::vector<BYTE> row(rowSize);
-  for (LONG y = 0; y < r.height; ++y) {
-    ConvertRow(e, src, r, y, row.data(), rowSize);
-    if (!WriteRecordData(dev, row.data(), DWORD(rowSize))) return FALSE;
+  WriteRowsContext write;
+  write.device = dev;
+  write.rowBits = DWORD(r.width) * DWORD(e.bpp);
+  if (!e.convert) {
+    FilterSlot chain[] = {{WriteRowsFilter, &write}, {}};
+    return WalkRows(dev, dib, bitmap, sourceBpp, r, chain) != 0;
   }
-  return TRUE;
+  // Converted rows go into a buffer of at least 64 KB that holds a row.
+  ConvertContext convert;
+  convert.device = dev;
+  convert.width = DWORD(r.width);
+  convert.outputStep = DWORD(rowSize);
+  std::vector<BYTE> output(std::max<size_t>(0xFFFF, rowSize));
+  convert.output = output.data();
+  convert.outputSize = DWORD(output.size());
+  convert.table = e.table;
+  FilterSlot chain[] = {{e.convert, &convert}, {WriteRowsFilter, &write}, {}};
+  return WalkRows(dev, dib, bitmap, sourceBpp, r, chain) != 0;
 }
 
 DWORD TakeId(BitmapTable* table, DWORD options) {
@@ -208,7 +176,7 @@ Encoding ChooseDibEncoding(PDEVICE* dev, const DibSource& dib, const RowRect& r,
     return e;
   }
   if (dib.bpp == 24 && (options & kBitmapOptionMono) && BlackWhite(&dib, nullptr, r)) {
-    e.bpp = 1, e.convert = Convert::kRgb24ToMono;
+    e.bpp = 1, e.convert = Rgb24ToMonoFilter;
     e.palette.assign(kBlackWhite, kBlackWhite + 8);
     return e;
   }
@@ -223,7 +191,7 @@ Encoding ChooseDibEncoding(PDEVICE* dev, const DibSource& dib, const RowRect& r,
     }
     // Indexes beyond the palette read as black, as they print.
     if (blackWhite) {
-      e.bpp = 1, e.convert = Convert::kIndex8ToMono;
+      e.bpp = 1, e.convert = Index8ToMonoFilter;
       std::memcpy(e.table, white, sizeof white);
       e.palette.assign(kBlackWhite, kBlackWhite + 8);
       return e;
@@ -234,47 +202,22 @@ Encoding ChooseDibEncoding(PDEVICE* dev, const DibSource& dib, const RowRect& r,
     if (dib.bpp == 8) {
       for (DWORD i = 0; i < dib.paletteCount; ++i)
         e.table[i] = GrayOf(dib.palette[4 * i], dib.palette[4 * i + 1], dib.palette[4 * i + 2]);
-      e.convert = Convert::kIndex8ToGray;
+      e.convert = Index8ToGrayFilter;
     } else {
-      e.convert = dib.bpp == 24 ? Convert::kRgb24ToGray : Convert::kRgb32ToGray;
+      e.convert = dib.bpp == 24 ? Rgb24ToGrayFilter : Rgb32ToGrayFilter;
     }
     e.bpp = 8;
     e.palette.clear();
     return e;
   }
   if (dib.bpp == 32) {
-    e.bpp = 24, e.convert = Convert::kRgb32ToRgb24;
+    e.bpp = 24;
     e.palette.clear();
   }
+  // Kind 7 codes 32-bit rows itself (Rle32Filter drops the fourth byte).
   if ((dib.bpp == 32 || dib.bpp == 24) && Compressed(dev, options)) e.kind = 7;
+  else if (dib.bpp == 32) e.convert = Rgb32ToRgb24Filter;
   return e;
-}
-
-// The rows of a 32-bit DIB as imgcore32 copies them ("Img32OffsetCopy":
-// destination, source, offset, length), one at a time; read in place when
-// the job has no imgcore32 export.
-struct Core32Rows {
-  using Copy = BOOL (*)(void* destination, const void* source, DWORD offset, DWORD length);
-  const DibSource* dib;
-  Copy copy;
-  mutable std::vector<BYTE> row;
-  static const BYTE* Row(const void* self, LONG y) {
-    const auto* c = static_cast<const Core32Rows*>(self);
-    const BYTE* at = c->dib->TopRow(y);
-    const size_t offset = size_t(at - c->dib->bits);
-    if (offset > 0xFFFFFFFFu || !c->copy(c->row.data(), c->dib->bits, DWORD(offset), DWORD(c->row.size())))
-      return at;
-    return c->row.data();
-  }
-};
-
-RowSource RowsOf(const PDEVICE* dev, const DibSource& dib, Core32Rows* core) {
-  if (dib.bpp != 32 || !dev->hCore32) return DibRows(dib);
-  core->dib = &dib;
-  core->copy = reinterpret_cast<Core32Rows::Copy>(GetProcAddress32W(dev->hCore32, "Img32OffsetCopy"));
-  if (!core->copy) return DibRows(dib);
-  core->row.assign(dib.stride, 0);
-  return RowSource{Core32Rows::Row, core, 32};
 }
 
 }  // namespace
@@ -331,7 +274,6 @@ BOOL RecordSourceBitmap(PDEVICE* dev, const GDIBITMAP* bitmap, const DRAWMODE* d
   r.width = std::min<LONG>(want.right, bitmap->bmWidth) - r.left;
   r.height = std::min<LONG>(want.bottom, bitmap->bmHeight) - r.top;
   if (r.empty()) return FALSE;
-  const RowSource src = BitmapRows(*bitmap);
 
   Encoding e;
   e.bpp = depth;
@@ -345,15 +287,15 @@ BOOL RecordSourceBitmap(PDEVICE* dev, const GDIBITMAP* bitmap, const DRAWMODE* d
     }
     e.palette.assign(&colours[0][0], &colours[0][0] + sizeof colours);
   } else if ((options & kBitmapOptionMono) && BlackWhite(nullptr, bitmap, r)) {
-    e.bpp = 1, e.convert = Convert::kRgb24ToMono;
+    e.bpp = 1, e.convert = Rgb24ToMonoFilter;
     e.palette.assign(kBlackWhite, kBlackWhite + 8);
   } else if (MonochromeJob(dev) && (options & kBitmapOptionGray)) {
-    e.kind = 3, e.bpp = 8, e.convert = Convert::kRgb24ToGray;
+    e.kind = 3, e.bpp = 8, e.convert = Rgb24ToGrayFilter;
   } else if (Compressed(dev, options)) {
     e.kind = 7;
   }
   *id = TakeId(table, options);
-  return WriteBitmap(dev, *id, e, src, r);
+  return WriteBitmap(dev, *id, e, nullptr, bitmap, depth, r);
 }
 
 BOOL RecordDibBitmap(PDEVICE* dev, const BITMAPINFO* info, const void* bits, const RECT* src, const RECT& dst,
@@ -394,8 +336,7 @@ BOOL RecordDibBitmap(PDEVICE* dev, const BITMAPINFO* info, const void* bits, con
   } else {
     const Encoding e = ChooseDibEncoding(dev, dib, r, options);
     *id = TakeId(table, options);
-    Core32Rows core{};
-    written = WriteBitmap(dev, *id, e, RowsOf(dev, dib, &core), r);
+    written = WriteBitmap(dev, *id, e, &dib, nullptr, dib.bpp, r);
   }
   if (written && cacheable) {
     CachedBitmap& slot = table->slots[table->ring];

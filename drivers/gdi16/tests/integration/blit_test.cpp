@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "metstream/pictures.h"
 #include "print_fixture.h"
 
 namespace imgdrv::hosttest {
@@ -232,6 +233,98 @@ TEST_P(EncodingTest, TheWriterChoosesTheEncodingOfTheJobAndOperation) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, EncodingTest, ::testing::ValuesIn(kEncodingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pixels whose neighbours all differ, so that run-length rows go plain.
+uint32_t Noise(int x, int y) { return uint32_t(x * 0x1F3D5B + y * 0x2A7 + 1) & 0xFFFFFF; }
+
+// The written rows, decoded by the stream reader, against what the DIB
+// holds: kind 7 pieces of 24- and 32-bit rows, and 1- and 4-bit rows read
+// from inside a byte.
+TEST_F(BlitTest, WrittenRowsDecodeToTheSourceRectangle) {
+  SetUpDc("Encoding", "VERANTOC5200", "[PrinterSettings]\r\nLanguageFeatures=0x2\r\n");
+  const int w = 400, h = 200;
+  const Dib colour(24, w, h, 0, Noise);
+  Dib wide(24, w, h, 0, Noise);
+  {
+    BITMAPINFOHEADER head;
+    std::memcpy(&head, wide.info.data(), sizeof head);
+    head.biBitCount = 32;
+    std::memcpy(wide.info.data(), &head, sizeof head);
+    wide.bits.assign(size_t(w) * h * 4, 0xEE);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        std::memcpy(&wide.bits[(size_t(y) * w + x) * 4], &colour.bits[size_t(y) * (3 * w) + 3 * size_t(x)], 3);
+  }
+  const Dib mono(1, 37, 9, 2, [](int x, int y) { return uint32_t(x * 3 + y) % 5 == 0; });
+  const Dib nibbles(4, 37, 9, 16, [](int x, int y) { return uint32_t(x + 2 * y) & 15; });
+  struct Case {
+    const char* what;
+    const Dib* dib;
+    int left, width;  // of the source, whose rows are the DIB's
+    int bpp;
+  };
+  const Case cases[] = {
+      {"24-bit runs", &colour, 0, w, 24},
+      {"32-bit runs", &wide, 0, w, 32},
+      {"1 bit from column 3", &mono, 3, 29, 1},
+      {"4 bits from column 1", &nibbles, 1, 30, 4},
+  };
+  const Stream s = Print(1, [&](int) {
+    for (const Case& c : cases) {
+      const int rows = std::abs(reinterpret_cast<const BITMAPINFOHEADER*>(c.dib->info.data())->biHeight);
+      SetDIBitsToDevice(dc_, 100, 100, c.width, rows, c.left, 0, 0, rows, c.dib->bits.data(), c.dib->Info(),
+                        DIB_RGB_COLORS);
+    }
+  });
+  EXPECT_TRUE(s.problems.empty()) << Problems(s);
+  std::vector<size_t> firsts;
+  for (size_t i = 0; i < s.records.size(); ++i)
+    if (s.records[i].baseType() == kMetBitmap) firsts.push_back(i);
+  ASSERT_EQ(firsts.size(), std::size(cases));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    const BITMAPINFOHEADER* head = reinterpret_cast<const BITMAPINFOHEADER*>(c.dib->info.data());
+    Picture picture;
+    std::string why;
+    ASSERT_TRUE(BitmapPicture(s, firsts[k], &picture, &why)) << c.what << ": " << why;
+    ASSERT_EQ(picture.width, c.width) << c.what;
+    ASSERT_EQ(picture.height, std::abs(head->biHeight)) << c.what;
+    const size_t stride = (size_t(head->biWidth) * c.bpp + 31) / 32 * 4;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const uint8_t* row = c.dib->bits.data() + stride * size_t(picture.height - 1 - y);
+        const int sx = c.left + x;
+        uint8_t blue, green, red;
+        if (c.bpp >= 24) {
+          const uint8_t* p = row + size_t(sx) * (c.bpp / 8);
+          blue = p[0], green = p[1], red = p[2];
+        } else {
+          const unsigned v = c.bpp == 4 ? (row[sx / 2] >> (sx % 2 ? 0 : 4)) & 15 : (row[sx / 8] >> (7 - sx % 8)) & 1;
+          const uint8_t* entry = c.dib->info.data() + sizeof(BITMAPINFOHEADER) + 4 * v;
+          blue = entry[0], green = entry[1], red = entry[2];
+        }
+        const uint8_t* got = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+        ASSERT_EQ((std::vector<uint8_t>{got[0], got[1], got[2]}), (std::vector<uint8_t>{red, green, blue}))
+            << c.what << " at " << x << "," << y;
+      }
+  }
+  // The large images take several pieces: the first continued, the last a
+  // plain MetBitmapMore; 32-bit rows code exactly as their 24-bit pixels.
+  std::vector<std::string> pieces[2];
+  for (size_t k = 0; k < 2; ++k) {
+    for (size_t i = firsts[k];; ++i) {
+      const Record& r = s.records[i];
+      pieces[k].emplace_back(reinterpret_cast<const char*>(r.bytes) + (i == firsts[k] ? 12 : 0),
+                             r.length - (i == firsts[k] ? 12 : 0));
+      if (!r.continued()) break;
+    }
+    EXPECT_EQ(s.records[firsts[k]].type, kMetBitmap | kContinued);
+    EXPECT_GT(pieces[k].size(), 2u);
+    EXPECT_EQ(s.records[firsts[k] + pieces[k].size() - 1].type, kMetBitmapMore);
+  }
+  EXPECT_EQ(pieces[0], pieces[1]);
+  EXPECT_EQ(Dump({"--job", "1"}).code, 0);
+}
 
 TEST_F(BlitTest, MemoryBitmapsBlitAsTheirRectangleAndTinySolidSourcesAsFills) {
   SetUpDc("Colour C5200", "VERANTOC5200");
