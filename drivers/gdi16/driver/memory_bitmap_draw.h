@@ -34,6 +34,15 @@ void CopyBitmap24(GDIBITMAP* dst, LONG x, LONG y, const GDIBITMAP* src, LONG src
 // here (1); -1 hands anything else to the DIB engine.
 INT BltMemoryBitmap(GDIBITMAP* dst, LONG x, LONG y, const GDIBITMAP* src, LONG srcX, LONG srcY, LONG width,
                     LONG height, DWORD rop, const RealizedBrush* brush, const DRAWMODE* drawMode);
+// OUTPUT's rectangle fill: the brush over the rectangle, cut to the bitmap.
+void FillRectMemoryBitmap(GDIBITMAP* bitmap, const RealizedBrush* brush, const DRAWMODE* drawMode, const RECT& rect);
+// OUTPUT on a colour memory bitmap: scanlines and scan lists copied with a
+// solid brush (or, without a brush, the pen's colour) are filled here, each
+// segment cut to the clip and the bitmap (1); -1 hands anything else to the
+// DIB engine (other styles, raw operations, hatches and patterns).
+INT OutputColourBitmap(GDIBITMAP* bitmap, int style, int count, const POINTS* points, const RealizedPen* pen,
+                       const RealizedBrush* brush, const DRAWMODE* drawMode, const void* clip);
+
 // PIXEL on a colour memory bitmap: with a draw mode that copies, sets the
 // pixel (1); without one, answers its colour (red in the low byte). False
 // in `handled` for what the DIB engine is to do (a pixel outside, another

@@ -1,8 +1,10 @@
-// OUTPUT: GDI's entry for lines and areas. GDI's memory bitmaps are drawn
-// by the DIB engine (with the engine's parts of the pen and brush), every
-// style; on the driver's device each call is recorded by its style.
+// OUTPUT: GDI's entry for lines and areas. Memory bitmaps are drawn by the
+// DIB engine (with the engine's parts of the pen and brush), but for the
+// scanlines the device fills on its colour bitmaps; on the driver's device
+// each call is recorded by its style.
 #include "device.h"
 #include "job.h"
+#include "memory_bitmap_draw.h"
 #include "scanlines.h"
 
 namespace imgdrv {
@@ -46,11 +48,15 @@ OutputAdmission AdmitOutput(PDEVICE* dev) {
   return (dev->sJobState & JOB_DROPPING) ? kSkipOutput : kRecordOutput;
 }
 
-// GDI's memory bitmaps: every style is drawn by the DIB engine with the
-// engine's parts of the pen and brush, so the bitmap reads back as GDI
-// would have drawn it.
+// Memory bitmaps: the device fills the scanlines of its colour bitmaps
+// itself where it draws them as the DIB engine would; everything else is
+// drawn by the engine with its parts of the pen and brush, so the bitmap
+// reads back as GDI would have drawn it.
 int OutputMemoryBitmap(LPGDIBITMAP bitmap, int style, int count, const POINTS* points, const void* pen,
                        const void* brush, LPDRAWMODE drawMode, const void* clip) {
+  const INT drawn = OutputColourBitmap(bitmap, style, count, points, static_cast<const RealizedPen*>(pen),
+                                       static_cast<const RealizedBrush*>(brush), drawMode, clip);
+  if (drawn >= 0) return drawn;
   return DMOUTPUT(bitmap, style, count, points, GetEnginePen(pen), GetEngineBrush(brush), drawMode, clip);
 }
 

@@ -34,24 +34,8 @@ BOOL WriteFill(PDEVICE* dev, const ScanBatch* batch, const RECT& rect, DWORD cli
 // Each rectangle the clip lets through of each segment or scan pair.
 template <class Add>
 bool ForEachScanRect(const OutputCall& call, int style, Add&& add) {
-  auto pieces = [&](const RECT& r) { return ForEachClipPiece(call.dev, call.clip, r, add); };
-  if (style == OS_SCANLINES) {
-    if (call.count < 1 || !call.points) return true;
-    const LONG y = call.points[0].y;
-    for (LONG i = 1; i < call.count; ++i)
-      if (!pieces(RECT{call.points[i].x, y, call.points[i].y, y + 1})) return false;
-    return true;
-  }
-  if (call.count <= 0 || !call.points) return true;
-  CLIPREGION scans{};
-  scans.nScans = DWORD(call.count);
-  scans.lpScans = reinterpret_cast<const BYTE*>(call.points);
-  bool ok = true;
-  ForEachScan(scans, [&](const ClipScan& scan) {
-    for (WORD k = 0; ok && k < scan.pairs(); ++k)
-      ok = pieces(RECT{scan.Wall(WORD(2 * k)), scan.top, scan.Wall(WORD(2 * k + 1)), scan.bottom});
-  });
-  return ok;
+  return ForEachScanPair(style, call.count, call.points,
+                         [&](const RECT& r) { return ForEachClipPiece(call.dev, call.clip, r, add); });
 }
 
 }  // namespace

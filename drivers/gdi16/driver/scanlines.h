@@ -6,6 +6,7 @@
 // clipped by a rectangle list.
 #pragma once
 
+#include "clip_records.h"
 #include "output.h"
 
 namespace imgdrv {
@@ -37,6 +38,31 @@ BOOL AddScanRect(PDEVICE* dev, ScanBatch* batch, const RECT& rect);
 BOOL MergeScanRect(PDEVICE* dev, ScanBatch* batch, const RECT& rect);
 // Writes the batch and empties it: 1, or 0 when a write failed.
 BOOL FlushScanBatch(PDEVICE* dev, ScanBatch* batch);
+
+// The rectangle of each segment (OS_SCANLINES: points[0].y the row, each
+// later point a pair left, right) or scan pair (OS_POLYSCANLINE: `count`
+// scans in the region form), each handed to `rect`; false as soon as it
+// answers false.
+template <class F>
+bool ForEachScanPair(int style, int count, const POINTS* points, F&& rect) {
+  if (style == OS_SCANLINES) {
+    if (count < 1 || !points) return true;
+    const LONG y = points[0].y;
+    for (LONG i = 1; i < count; ++i)
+      if (!rect(RECT{points[i].x, y, points[i].y, y + 1})) return false;
+    return true;
+  }
+  if (count <= 0 || !points) return true;
+  CLIPREGION scans{};
+  scans.nScans = DWORD(count);
+  scans.lpScans = reinterpret_cast<const BYTE*>(points);
+  bool ok = true;
+  ForEachScan(scans, [&](const ClipScan& scan) {
+    for (WORD k = 0; ok && k < scan.pairs(); ++k)
+      ok = rect(RECT{scan.Wall(WORD(2 * k)), scan.top, scan.Wall(WORD(2 * k + 1)), scan.bottom});
+  });
+  return ok;
+}
 
 // OUTPUT styles 4 and 5 (segments of a row, scans in the region form), 80
 // and 81 (begin and end a batch): 1, or 0 when writing failed.

@@ -1,7 +1,8 @@
 // The device's own fills, copies and pixels on its colour memory bitmaps:
 // each BITBLT the driver draws itself leaves the bitmap byte for byte as
 // the DIB engine would have drawn it; other operations still reach the
-// engine; a copy onto the same bitmap one row down moves every row; PIXEL
+// engine; OUTPUT's scanlines filled by the device match the engine's too;
+// a copy onto the same bitmap one row down moves every row; PIXEL
 // sets and reads the device's colour bytes.
 #include <cstring>
 #include <functional>
@@ -85,6 +86,73 @@ TEST_F(MemoryBitmapDrawTest, TheDevicesOwnBlitsLeaveWhatTheDibEngineWould) {
   EXPECT_EQ(BltMemoryBitmap(&t.header, 0, 0, nullptr, 0, 0, 4, 4, PATCOPY,
                             static_cast<const RealizedBrush*>(hatch.get()), &mode),
             -1);
+}
+
+// OUTPUT's scanlines (a row's segments) and scan lists (scans in the
+// region form): the device's own fills leave each bitmap byte for byte as
+// the DIB engine draws them, and what it does not fill reaches the engine.
+TEST_F(MemoryBitmapDrawTest, ScanlineFillsLeaveWhatTheDibEngineWould) {
+  // Row 4: segments 2-7, 9-30 (past the right edge) and -5-1 (past the left).
+  const std::vector<POINTS> segments{{0, 4}, {2, 7}, {9, 30}, {-5, 1}};
+  // Two scans: rows 1-3 with pairs (0, 5), (8, 12); rows 6-14 (past the
+  // bottom) with pair (3, 25).
+  const std::vector<SHORT> scanWords{4, 1, 3, 0, 5, 8, 12, 4, 2, 6, 14, 3, 25, 2};
+  const RegionClip region({RECT{0, 0, 19, 2}, RECT{4, 2, 10, 9}, RECT{12, 2, 16, 9}});
+  const RECTS inside{1, 1, 15, 8};
+  struct Case {
+    const char* name;
+    int style;
+    WORD brushStyle;  // 0xFFFF: no brush
+    WORD rop2;
+    const void* clip;
+    bool device;      // filled by the device (else the engine's)
+  };
+  const Case cases[] = {
+      {"segments of a solid brush", OS_SCANLINES, BS_SOLID, R2_COPYPEN, nullptr, true},
+      {"a scan list of a solid brush", OS_POLYSCANLINE, BS_SOLID, R2_COPYPEN, nullptr, true},
+      {"segments in the pen's colour", OS_SCANLINES, 0xFFFF, R2_COPYPEN, nullptr, true},
+      {"a hollow brush", OS_POLYSCANLINE, BS_HOLLOW, R2_COPYPEN, nullptr, true},
+      {"a rectangle clip", OS_POLYSCANLINE, BS_SOLID, R2_COPYPEN, &inside, true},
+      {"a region clip", OS_POLYSCANLINE, BS_SOLID, R2_COPYPEN, region.get(), true},
+      {"segments cut by a region", OS_SCANLINES, BS_SOLID, R2_COPYPEN, region.get(), true},
+      {"an inverting raw operation (the engine's)", OS_SCANLINES, BS_SOLID, R2_NOT, nullptr, false},
+      {"a hatched brush (the engine's)", OS_POLYSCANLINE, BS_HATCHED, R2_COPYPEN, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    DRAWMODE mode{};
+    mode.Rop2 = c.rop2;
+    mode.bkMode = OPAQUE;
+    mode.TextColor = mode.LTextColor = 0x0000FF;
+    mode.bkColor = mode.LbkColor = 0x00FF00;
+    Target mine = Make(), engine = Make();
+    Realised brush;
+    if (c.brushStyle != 0xFFFF) brush = BrushFor(mine, c.brushStyle, RGB(10, 120, 240), HS_CROSS);
+    DDILOGPEN logPen{};
+    logPen.lopnStyle = PS_SOLID;
+    logPen.lopnColor = RGB(200, 30, 90);
+    Realised pen = Realise(OBJ_PEN, &logPen, nullptr, &mine.header);
+    ASSERT_NE(pen.get(), nullptr) << c.name;
+    const POINTS* points = c.style == OS_SCANLINES ? segments.data() : reinterpret_cast<const POINTS*>(scanWords.data());
+    const int count = c.style == OS_SCANLINES ? int(segments.size()) : 2;
+    EXPECT_EQ(OutputColourBitmap(&mine.header, c.style, count, points, static_cast<RealizedPen*>(pen.get()),
+                                 static_cast<RealizedBrush*>(brush.get()), &mode, c.clip) == 1,
+              c.device)
+        << c.name;
+    if (!c.device) {
+      EXPECT_EQ(OUTPUT(&mine.header, c.style, count, points, pen.get(), brush.get(), &mode, c.clip), 1) << c.name;
+    }
+    EXPECT_EQ(DMOUTPUT(&engine.header, c.style, count, points, GetEnginePen(pen.get()), GetEngineBrush(brush.get()),
+                       &mode, c.clip),
+              1)
+        << c.name;
+    EXPECT_EQ(0, std::memcmp(mine.bytes(), engine.bytes(), mine.size())) << c.name;
+  }
+  // Other styles are the engine's.
+  Target t = Make();
+  DRAWMODE mode{};
+  mode.Rop2 = R2_COPYPEN;
+  const std::vector<POINTS> line{{0, 0}, {10, 5}};
+  EXPECT_EQ(OutputColourBitmap(&t.header, OS_POLYLINE, 2, line.data(), nullptr, nullptr, &mode, nullptr), -1);
 }
 
 TEST_F(MemoryBitmapDrawTest, ACopyOntoItselfOneRowDownMovesEveryRow) {
