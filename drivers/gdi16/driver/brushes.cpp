@@ -245,18 +245,22 @@ void ExpandBrushRow(BYTE* row, LONG x, LONG y, LONG count, const RealizedBrush* 
     case BS_HATCHED: {
       const BYTE* rows = HatchPattern(brush->hatch);
       if (!rows) return;
-      const BYTE bits = rows[Modulo(int64_t(y) + brush->originY, 8)];
-      LONG col = Modulo(int64_t(x) + brush->originX, 8);
+      const BYTE bits = rows[Modulo(int64_t(y) - brush->originY, 8)];
+      LONG col = Modulo(int64_t(x) - brush->originX, 8);
       for (LONG i = 0; i < count; ++i, col = (col + 1) % 8) put(i, Colour(brush->entries[(bits >> (7 - col)) & 1]));
       return;
     }
     case BS_PATTERN: {
       const GDIBITMAP& p = brush->pattern;
       const LONG width = p.bmWidth, height = p.bmHeight;
-      if (width <= 0 || height <= 0) return;
+      // Rows of 1 bit, or of the device's 24-bit colour, that hold the width.
+      const size_t rowBytes = size_t(p.bmPlanes) * size_t(p.bmWidthBytes);
+      if (width <= 0 || height <= 0 || (Depth(p) != 1 && Depth(p) != 24) ||
+          rowBytes < (size_t(width) * size_t(Depth(p)) + 7) / 8)
+        return;
       const BYTE* bits =
-          PatternBits(brush) + size_t(p.bmPlanes) * size_t(Modulo(int64_t(y) + brush->originY, height)) * size_t(p.bmWidthBytes);
-      LONG col = Modulo(int64_t(x) + brush->originX, width);
+          PatternBits(brush) + size_t(p.bmPlanes) * size_t(Modulo(int64_t(y) - brush->originY, height)) * size_t(p.bmWidthBytes);
+      LONG col = Modulo(int64_t(x) - brush->originX, width);
       const DWORD text = drawMode ? drawMode->TextColor : 0, background = drawMode ? drawMode->bkColor : 0xFFFFFF;
       for (LONG i = 0; i < count; ++i, col = col + 1 == width ? 0 : col + 1) {
         if (Depth(p) == 1) {

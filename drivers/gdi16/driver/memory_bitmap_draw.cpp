@@ -44,6 +44,17 @@ void Fill(GDIBITMAP* b, LONG x, LONG y, LONG width, LONG height, BYTE value) {
   for (LONG row = 0; row < height; ++row) std::memset(Pixel(b, x, y + row), value, 3 * size_t(width));
 }
 
+}  // namespace
+
+bool DrawsBrush(const RealizedBrush* brush) {
+  if (!brush) return true;
+  const int depth = brush->pattern.bmPlanes * brush->pattern.bmBitsPixel;
+  return brush->style == BS_SOLID || brush->style == BS_HOLLOW ||
+         (brush->style == BS_PATTERN && (depth == 1 || depth == 24));
+}
+
+namespace {
+
 void PutColour(BYTE* at, DWORD colour) { at[0] = BYTE(colour >> 16), at[1] = BYTE(colour >> 8), at[2] = BYTE(colour); }
 
 }  // namespace
@@ -105,10 +116,7 @@ INT BltMemoryBitmap(GDIBITMAP* dst, LONG x, LONG y, const GDIBITMAP* src, LONG s
     case kRopIndexWhiteness: FillBitmapWhite(dst, x, y, width, height); return 1;
     case kRopIndexBlackness: FillBitmapBlack(dst, x, y, width, height); return 1;
     case kRopIndexPatCopy:
-      // Hatches and patterns are the engine's: it draws a hatch's gaps in
-      // the draw mode's background (or leaves them, transparent) and lays
-      // patterns from the brush origin as GDI does.
-      if (brush && brush->style != BS_SOLID && brush->style != BS_HOLLOW) return -1;
+      if (!DrawsBrush(brush)) return -1;
       PatternFillBitmap(dst, x, y, width, height, brush, drawMode);
       return 1;
     case kRopIndexSrcCopy:

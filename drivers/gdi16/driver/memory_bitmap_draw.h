@@ -3,8 +3,8 @@
 // a brush, copies between colour bitmaps (safe when they overlap), one-bit
 // sources expanded in the draw mode's colours, and pixels. Every rectangle
 // is cut to the bitmaps it touches. What these routines do not cover (other
-// raster operations, 1-bit destinations, raw operations other than copying
-// a pixel) stays the DIB engine's, which draws every operation exactly.
+// raster operations, 1-bit destinations, raw operations other than copying,
+// hatches) stays the DIB engine's, which draws every operation exactly.
 #pragma once
 
 #include "pdevice.h"
@@ -29,17 +29,25 @@ void ExpandMonoToBitmap(GDIBITMAP* dst, LONG x, LONG y, const GDIBITMAP* src, LO
 void CopyBitmap24(GDIBITMAP* dst, LONG x, LONG y, const GDIBITMAP* src, LONG srcX, LONG srcY, LONG width,
                   LONG height);
 
+// The brushes the device lays itself, as the DIB engine does: none, solid,
+// hollow, and patterns of 1 bit or of its 24-bit colour. Hatches are the
+// engine's: the device's own hatch table (lines two pixels wide, as its
+// pages print them, gaps in the colour the brush was realised with) is not
+// the one GDI draws into bitmaps (lines one pixel wide, gaps in the draw
+// mode's background or left as they are when it is transparent).
+bool DrawsBrush(const RealizedBrush* brush);
+
 // BITBLT onto a colour memory bitmap: WHITENESS, BLACKNESS, SRCCOPY from a
-// 1-bit or colour source and PATCOPY of a solid (or no) brush are drawn
+// 1-bit or colour source and PATCOPY of a brush the device lays are drawn
 // here (1); -1 hands anything else to the DIB engine.
 INT BltMemoryBitmap(GDIBITMAP* dst, LONG x, LONG y, const GDIBITMAP* src, LONG srcX, LONG srcY, LONG width,
                     LONG height, DWORD rop, const RealizedBrush* brush, const DRAWMODE* drawMode);
 // OUTPUT's rectangle fill: the brush over the rectangle, cut to the bitmap.
 void FillRectMemoryBitmap(GDIBITMAP* bitmap, const RealizedBrush* brush, const DRAWMODE* drawMode, const RECT& rect);
 // OUTPUT on a colour memory bitmap: scanlines and scan lists copied with a
-// solid brush (or, without a brush, the pen's colour) are filled here, each
-// segment cut to the clip and the bitmap (1); -1 hands anything else to the
-// DIB engine (other styles, raw operations, hatches and patterns).
+// brush the device lays (or, without a brush, the pen's colour) are filled
+// here, each segment cut to the clip and the bitmap (1); -1 hands anything
+// else to the DIB engine (other styles, raw operations, hatches).
 INT OutputColourBitmap(GDIBITMAP* bitmap, int style, int count, const POINTS* points, const RealizedPen* pen,
                        const RealizedBrush* brush, const DRAWMODE* drawMode, const void* clip);
 

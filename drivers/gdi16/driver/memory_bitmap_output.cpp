@@ -23,8 +23,8 @@ INT OutputColourBitmap(GDIBITMAP* bitmap, int style, int count, const POINTS* po
     penColour.style = BS_SOLID;
     penColour.colour = (pen->penWord & metstream::kDirectColour ? pen->penWord : pen->record.colour) & 0x00FFFFFF;
     brush = &penColour;
-  } else if (brush->style != BS_SOLID && brush->style != BS_HOLLOW) {
-    return -1;  // hatches and patterns, as for BITBLT
+  } else if (!DrawsBrush(brush)) {
+    return -1;  // hatches, as for BITBLT
   }
   // The clip's pieces are cut to the bitmap, which stands for the page.
   PDEVICE bounds{};

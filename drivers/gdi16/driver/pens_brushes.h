@@ -99,7 +99,9 @@ inline constexpr DWORD kEnumColours[8] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00
 int EnumBrushes(PDEVICE* dev, DDIENUMOBJPROC callback, LPARAM data);
 
 // `count` pixels (blue, green, red) of the brush as it lies on row y from
-// column x, for the device's colour memory bitmaps.
+// column x, for the device's colour memory bitmaps. The brush origin is
+// the pixel where the pattern's first row and column lie, as GDI means it:
+// column (x - origin x) of the pattern, row (y - origin y).
 void ExpandBrushRow(BYTE* row, LONG x, LONG y, LONG count, const RealizedBrush* brush, const DRAWMODE* drawMode);
 
 // The rows of a hatch: 8 bytes, most significant bit leftmost; a 0 bit is

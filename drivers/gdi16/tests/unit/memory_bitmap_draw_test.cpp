@@ -2,6 +2,7 @@
 // each BITBLT the driver draws itself leaves the bitmap byte for byte as
 // the DIB engine would have drawn it; other operations still reach the
 // engine; OUTPUT's scanlines filled by the device match the engine's too;
+// patterns lie from the brush origin;
 // a copy onto the same bitmap one row down moves every row; PIXEL
 // sets and reads the device's colour bytes.
 #include <cstring>
@@ -35,11 +36,15 @@ class MemoryBitmapDrawTest : public DrawingFixture {
     for (size_t i = 0; i < t.size(); ++i) t.bytes()[i] = BYTE(i * 7 + i / 13);
     return t;
   }
-  Realised BrushFor(Target& t, WORD style, COLORREF colour, WORD hatch = 0) {
+  // A brush realised for the bitmap with its origin at (3, 1); a pattern
+  // brush takes `pattern`, or else a 1-bit one of the test's own.
+  Realised BrushFor(Target& t, WORD style, COLORREF colour, WORD hatch = 0, const GDIBITMAP* pattern = nullptr) {
+    const Target mono = Make(true);  // the brush keeps a copy of its bits
     DDILOGBRUSH brush{};
     brush.lbStyle = style;
     brush.lbColor = colour;
     brush.lbHatch = hatch;
+    brush.lbPattern = style == BS_PATTERN ? (pattern ? pattern : &mono.header) : nullptr;
     brush.lbBkColor = RGB(255, 255, 255);
     const POINTS origin{3, 1};
     return Realise(OBJ_BRUSH, &brush, &origin, &t.header);
@@ -62,6 +67,7 @@ TEST_F(MemoryBitmapDrawTest, TheDevicesOwnBlitsLeaveWhatTheDibEngineWould) {
       {"blackness", BLACKNESS, 0, BS_SOLID, 0},
       {"a solid pattern", PATCOPY, 0, BS_SOLID, 0},
       {"a hatched pattern (the engine's)", PATCOPY, 0, BS_HATCHED, HS_DIAGCROSS},
+      {"a one-bit pattern from the brush origin", PATCOPY, 0, BS_PATTERN, 0},
       {"a colour source", SRCCOPY, 1, BS_SOLID, 0},
       {"a one-bit source", SRCCOPY, 2, BS_SOLID, 0},
       {"an inverting source (the engine's)", SRCINVERT, 1, BS_SOLID, 0},
@@ -117,6 +123,7 @@ TEST_F(MemoryBitmapDrawTest, ScanlineFillsLeaveWhatTheDibEngineWould) {
       {"segments cut by a region", OS_SCANLINES, BS_SOLID, R2_COPYPEN, region.get(), true},
       {"an inverting raw operation (the engine's)", OS_SCANLINES, BS_SOLID, R2_NOT, nullptr, false},
       {"a hatched brush (the engine's)", OS_POLYSCANLINE, BS_HATCHED, R2_COPYPEN, nullptr, false},
+      {"a one-bit pattern brush", OS_POLYSCANLINE, BS_PATTERN, R2_COPYPEN, region.get(), true},
   };
   for (const Case& c : cases) {
     DRAWMODE mode{};
@@ -153,6 +160,26 @@ TEST_F(MemoryBitmapDrawTest, ScanlineFillsLeaveWhatTheDibEngineWould) {
   mode.Rop2 = R2_COPYPEN;
   const std::vector<POINTS> line{{0, 0}, {10, 5}};
   EXPECT_EQ(OutputColourBitmap(&t.header, OS_POLYLINE, 2, line.data(), nullptr, nullptr, &mode, nullptr), -1);
+}
+
+// A pattern in the device's colour, which the engine has no part of: its
+// first pixel lies at the brush origin, and it repeats from there.
+TEST_F(MemoryBitmapDrawTest, AColourPatternLiesFromTheBrushOrigin) {
+  Target t = Make(), pattern = Make();
+  pattern.header.bmWidth = 5, pattern.header.bmHeight = 3;
+  Realised brush = BrushFor(t, BS_PATTERN, 0, 0, &pattern.header);
+  ASSERT_NE(brush.get(), nullptr);
+  DRAWMODE mode{};
+  mode.Rop2 = R2_COPYPEN;
+  EXPECT_EQ(BITBLT(&t.header, 2, 2, nullptr, 0, 0, 12, 7, PATCOPY, brush.get(), &mode), 1);
+  const size_t row = size_t(t.header.bmWidthBytes) * 3, patternRow = size_t(pattern.header.bmWidthBytes) * 3;
+  for (int y = 2; y < 9; ++y)
+    for (int x = 2; x < 14; ++x) {
+      const int px = ((x - 3) % 5 + 5) % 5, py = ((y - 1) % 3 + 3) % 3;
+      EXPECT_EQ(0, std::memcmp(t.bytes() + row * size_t(y) + 3 * size_t(x),
+                               pattern.bytes() + patternRow * size_t(py) + 3 * size_t(px), 3))
+          << x << "," << y;
+    }
 }
 
 TEST_F(MemoryBitmapDrawTest, ACopyOntoItselfOneRowDownMovesEveryRow) {

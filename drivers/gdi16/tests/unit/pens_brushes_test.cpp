@@ -252,14 +252,14 @@ TEST_F(PensBrushesTest, EnumObjListsThePensAndBrushesOfTheDevice) {
 
 TEST_F(PensBrushesTest, BrushRowsWrapAroundAnyOrigin) {
   // A vertical hatch (columns 0 and 1 of 8 in the line colour) whose origin
-  // lies left of the row: the columns are counted from the origin modulo 8.
+  // lies anywhere: the pattern's column 0 lies at the origin, modulo 8.
   for (SHORT origin : {SHORT(0), SHORT(-3), SHORT(-13), SHORT(5)}) {
     Realised hatch = Brush(BS_HATCHED, 0x0000FF, HS_VERTICAL, 0xFFFFFF, nullptr, POINTS{origin, origin});
     const auto* brush = static_cast<const RealizedBrush*>(hatch.get());
     BYTE row[3 * 20];
     ExpandBrushRow(row, -7, -2, 20, brush, &mode_);
     for (LONG i = 0; i < 20; ++i) {
-      const LONG col = (((-7 + i + origin) % 8) + 8) % 8;
+      const LONG col = (((-7 + i - origin) % 8) + 8) % 8;
       const bool line = col < 2;
       EXPECT_EQ(row[3 * i + 2], 0xFF) << origin << " " << i;           // red in both
       EXPECT_EQ(row[3 * i], line ? 0 : 0xFF) << origin << " " << i;    // blue only in the background
