@@ -141,13 +141,13 @@ TEST_F(MemoryBitmapDrawTest, ScanlineFillsLeaveWhatTheDibEngineWould) {
     ASSERT_NE(pen.get(), nullptr) << c.name;
     const POINTS* points = c.style == OS_SCANLINES ? segments.data() : reinterpret_cast<const POINTS*>(scanWords.data());
     const int count = c.style == OS_SCANLINES ? int(segments.size()) : 2;
-    EXPECT_EQ(OutputColourBitmap(&mine.header, c.style, count, points, static_cast<RealizedPen*>(pen.get()),
+    // Who draws it (on a bitmap of its own), then the entry.
+    Target scratch = Make();
+    EXPECT_EQ(OutputColourBitmap(&scratch.header, c.style, count, points, static_cast<RealizedPen*>(pen.get()),
                                  static_cast<RealizedBrush*>(brush.get()), &mode, c.clip) == 1,
               c.device)
         << c.name;
-    if (!c.device) {
-      EXPECT_EQ(OUTPUT(&mine.header, c.style, count, points, pen.get(), brush.get(), &mode, c.clip), 1) << c.name;
-    }
+    EXPECT_EQ(OUTPUT(&mine.header, c.style, count, points, pen.get(), brush.get(), &mode, c.clip), 1) << c.name;
     EXPECT_EQ(DMOUTPUT(&engine.header, c.style, count, points, GetEnginePen(pen.get()), GetEngineBrush(brush.get()),
                        &mode, c.clip),
               1)
