@@ -74,8 +74,10 @@ function(mfp_add_tests name)
     endif()
   endforeach()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests run headless even where a display is set (MFP_HEADLESS); the
+  # display tests start an X server of their own and leave it.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MFP_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "MFP_BUILD_DIR=${CMAKE_BINARY_DIR}" ENVIRONMENT_MODIFICATION "MFP_HEADLESS=set:1")
   # The source folder reaches tests as a compile definition (a second
   # ENVIRONMENT entry does not survive test discovery).
   target_compile_definitions(${name} PRIVATE

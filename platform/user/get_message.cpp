@@ -2,8 +2,10 @@
 // the waits for input, DispatchMessage and TranslateMessage.
 #include <algorithm>
 
+#include "display/display_seam.h"
 #include "queue.h"
 #include "timers.h"
+#include "win/display.h"
 #include "win/errors.h"
 #include "win/kobject.h"
 #include "win/system.h"
@@ -35,7 +37,10 @@ bool LookLocked(ThreadQueue& q, MSG& out, HWND filter, UINT first, UINT last, bo
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
     if (!InRange(it->message, first, last) || !FilterTakes(filter, it->hwnd)) continue;
     out = *it;
-    if (remove) q.posted.erase(it);
+    if (remove) {
+      q.posted.erase(it);
+      TakeKeyMessage(out, q.focus);
+    }
     return true;
   }
   if (q.quit) {
@@ -59,6 +64,26 @@ DWORD WaitingBitsLocked(const ThreadQueue& q) {
   if (!q.posted.empty() || q.quit) bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (!q.sent.empty()) bits |= QS_SENDMESSAGE;
   return bits;
+}
+
+// The character of a key goes before everything queued after the key (as
+// on Windows, where it is taken before the next input): a key typed before
+// Enter reaches the edit before Enter ends the dialog.
+void PostCharacter(HWND hwnd, UINT message, WPARAM ch, LPARAM lParam) {
+  if (OwnerThread(hwnd) != GetCurrentThreadId()) {
+    PostMessageA(hwnd, message, ch, lParam);
+    return;
+  }
+  std::shared_ptr<ThreadQueue> q = CurrentQueue();
+  MSG msg{};
+  msg.hwnd = hwnd;
+  msg.message = message;
+  msg.wParam = ch;
+  msg.lParam = lParam;
+  msg.time = GetTickCount();
+  std::lock_guard<std::mutex> lock(mfp::WaitMutex());
+  q->posted.push_front(msg);
+  NoteChangeLocked(*q, QS_POSTMESSAGE | QS_ALLPOSTMESSAGE);
 }
 
 DWORD RemainingMs(Clock::time_point deadline) {
@@ -106,6 +131,7 @@ extern "C" BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMs
       Clock::time_point due;
       if (NextTimerDueLocked(*q, hWnd, wMsgFilterMin, wMsgFilterMax, due)) waitMs = RemainingMs(due);
     }
+    DisplayIdle();  // after `seen`: display input arriving meanwhile ends the wait
     std::function<bool()> ready = [&] { return !q->sent.empty() || q->changes != seen; };
     mfp::WaitForHandles(0, nullptr, false, waitMs, &ready);
   }
@@ -113,6 +139,7 @@ extern "C" BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMs
 
 extern "C" DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds,
                                              DWORD dwWakeMask, DWORD dwFlags) {
+  DisplayIdle();
   std::shared_ptr<ThreadQueue> q = CurrentQueue();
   bool anyInput = (dwFlags & MWMO_INPUTAVAILABLE) != 0;
   bool forever = dwMilliseconds == INFINITE;
@@ -203,7 +230,9 @@ extern "C" BOOL TranslateMessage(const MSG* lpMsg) {
   if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
   WPARAM key = lpMsg->wParam;
   int ch = 0;
-  if (key >= 'A' && key <= 'Z') {
+  if (lpMsg->lParam & mfp::kKeyCarriesCharacter) {  // typed on a display, with its character
+    ch = static_cast<int>((lpMsg->lParam >> 16) & 0xFF);
+  } else if (key >= 'A' && key <= 'Z') {
     ch = static_cast<int>(key - 'A' + 'a');
   } else if (key >= '0' && key <= '9') {
     ch = static_cast<int>(key);
@@ -212,6 +241,6 @@ extern "C" BOOL TranslateMessage(const MSG* lpMsg) {
   } else if (key == VK_SPACE || key == VK_RETURN || key == VK_BACK || key == VK_TAB || key == VK_ESCAPE) {
     ch = static_cast<int>(key);
   }
-  if (ch) PostMessageA(lpMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch), lpMsg->lParam);
+  if (ch) PostCharacter(lpMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch), lpMsg->lParam);
   return TRUE;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "display/display_seam.h"
 #include "win/errors.h"
 #include "win/kobject.h"
 #include "win/module.h"
@@ -180,6 +181,7 @@ LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (!exists) return 0;
   AssertMayCallProcedure();
+  NoteWindowChange();
   return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam);
 }
 

@@ -2,6 +2,7 @@
 // their messages, z order among siblings, placement and coordinate mapping.
 #include <algorithm>
 
+#include "display/display_seam.h"
 #include "window_ops.h"
 #include "window_table.h"
 #include "win/errors.h"
@@ -145,7 +146,7 @@ extern "C" BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int 
     pos.cy = old.bottom - old.top;
   }
   if (!(uFlags & SWP_NOSENDCHANGING)) SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
-  bool moved, sized;
+  bool moved, sized, hiddenTopLevel;
   {
     std::lock_guard<WindowMutex> lock(WindowLock());
     if (!LookupLocked(hWnd)) return FALSE;
@@ -155,8 +156,10 @@ extern "C" BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int 
     w->rect = r;
     if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (pos.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    hiddenTopLevel = (pos.flags & SWP_HIDEWINDOW) && !(w->style & WS_CHILD);
     if (!(pos.flags & SWP_NOZORDER)) Reorder(*w, pos.hwndInsertAfter);
   }
+  if (hiddenTopLevel) DisplayWindowHidden(hWnd);  // gone from the screen now, not at the next idle
   if (sized || (pos.flags & SWP_FRAMECHANGED)) UpdateClientArea(hWnd);
   if (!moved) pos.flags |= SWP_NOMOVE;
   if (!sized) pos.flags |= SWP_NOSIZE;

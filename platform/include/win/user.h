@@ -609,6 +609,12 @@ BOOL SetForegroundWindow(HWND hWnd);
 HWND GetForegroundWindow(void);
 BOOL BringWindowToTop(HWND hWnd);
 
+// The keyboard's state as the display backend keeps it (win/display.h): the
+// high bit while the key is down; toggles are not kept. Headless, every key
+// is up. GetAsyncKeyState answers the same.
+SHORT GetKeyState(int nVirtKey);
+SHORT GetAsyncKeyState(int vKey);
+
 // Finding windows: case is ignored in class and title, NULL matches any.
 // FindWindow looks at this process's top-level windows (front to back),
 // then at the published windows of other processes (dead processes'

@@ -286,6 +286,14 @@ HWND SheetCurrentPage(HWND window) {
   return s ? CurrentPage(*s) : nullptr;
 }
 
+bool SheetStepPage(HWND window, int step) {
+  Sheet* s = SheetOf(window);
+  if (!s || s->pages.empty()) return false;
+  int n = static_cast<int>(s->pages.size());
+  Select(window, *s, ((s->current + step) % n + n) % n);
+  return true;
+}
+
 }  // namespace mfp::user
 
 using namespace mfp::user;

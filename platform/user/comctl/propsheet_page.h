@@ -26,6 +26,10 @@ HWND MakePageWindow(HPROPSHEETPAGE page, HWND sheet, int x, int y, std::string* 
 // For a property sheet, the page it shows; null for any other window.
 HWND SheetCurrentPage(HWND window);
 
+// For a property sheet, shows the page `step` places on (wrapping round),
+// as Ctrl+Tab and Ctrl+PgDn do; false for any other window.
+bool SheetStepPage(HWND window, int step);
+
 // The page's title: PSP_USETITLE's text, else its template's caption.
 std::string PageTitle(HPROPSHEETPAGE page);
 

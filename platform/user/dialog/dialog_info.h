@@ -57,6 +57,9 @@ inline int ResourceNumber(LPCSTR name) {
   return v < 0x10000 ? static_cast<int>(v) : 0;
 }
 
+// The process's dialog driver (a UI script), null when none is installed.
+mfp::DialogDriver* CurrentDialogDriver();
+
 // Keeps the text of the thread's last refused dialog and writes it to stderr.
 void SetDialogError(const std::string& text);
 void ClearDialogError();

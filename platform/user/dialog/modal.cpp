@@ -1,11 +1,12 @@
 // The modal loop: the owner disabled, the dialog's queue run, and each time
-// it is empty the next answer (the process's dialog driver, else the
-// default button). A dialog that its answers do not end is reported with
+// it is empty the next answer (the process's dialog driver; on a display,
+// the person's input; else the default button). A dialog that its answers do not end is reported with
 // what it shows and cancelled, so nothing waits for input that cannot come.
 #include <atomic>
 #include <cstdio>
 #include <string>
 
+#include "../display/display_seam.h"
 #include "dialog_info.h"
 
 namespace mfp::user {
@@ -77,6 +78,7 @@ INT_PTR RunModalDialog(HWND dialog, HWND owner) {
     }
     mfp::DialogDriver* d = driver.load();
     if (d && d->NextStep(dialog)) continue;
+    if (!d && WaitForDisplayInput()) continue;  // shown on a display: the person answers
     DefaultAnswer(dialog, stage);
   }
   INT_PTR result = IsWindow(dialog) ? InfoOf(dialog)->result : -1;
@@ -85,6 +87,8 @@ INT_PTR RunModalDialog(HWND dialog, HWND owner) {
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
   return result;
 }
+
+mfp::DialogDriver* CurrentDialogDriver() { return driver.load(); }
 
 }  // namespace mfp::user
 

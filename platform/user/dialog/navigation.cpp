@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../comctl/propsheet_page.h"
 #include "dialog_info.h"
 #include "win/strings.h"
 
@@ -99,12 +100,15 @@ bool Key(HWND dialog, const MSG& msg) {
   if (code & DLGC_WANTALLKEYS) return false;
   switch (msg.wParam) {
     case VK_TAB: {
+      bool back = GetKeyState(VK_SHIFT) < 0;  // headless, no key is down: Tab moves forward
+      if (GetKeyState(VK_CONTROL) < 0 && SheetStepPage(dialog, back ? -1 : 1)) return true;
       if (code & DLGC_WANTTAB) return false;
-      // Headless, no key state is kept: Tab moves forward; WM_NEXTDLGCTL
-      // moves back.
-      if (HWND next = GetNextDlgTabItem(dialog, focus, FALSE)) FocusItem(next);
+      if (HWND next = GetNextDlgTabItem(dialog, focus, back)) FocusItem(next);
       return true;
     }
+    case VK_PRIOR:
+    case VK_NEXT:
+      return GetKeyState(VK_CONTROL) < 0 && SheetStepPage(dialog, msg.wParam == VK_NEXT ? 1 : -1);
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
