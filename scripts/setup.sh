@@ -19,6 +19,8 @@ packages=(
   netpbm socat netcat-openbsd iproute2 procps
   libkrb5-3 libk5crypto3 libcom-err2  # the libraries LPRng's lpd links (unpacked below)
   file dpkg-dev util-linux  # the .deb (CPack, dpkg-shlibdeps), the install test (unshare)
+  libx11-dev  # the X11 display backend of the dialogs
+  xvfb libxtst-dev xdotool  # the display tests: a private X server, input sent by XTEST
 )
 
 missing=()
