@@ -56,6 +56,12 @@ void Pump(DWORD thread) {
 }
 
 void Sync(DWORD thread) {
+  // A window procedure that waits for messages while the backend paints or
+  // hands it input (an owner-drawn control's painter, say) does not sync
+  // again inside.
+  static thread_local bool syncing = false;
+  if (syncing) return;
+  syncing = true;
   Connection& c = Link();
   {
     std::lock_guard<std::recursive_mutex> lock(c.lock);
@@ -67,6 +73,7 @@ void Sync(DWORD thread) {
     // where poll() cannot see them.
     if (XEventsQueued(c.display, QueuedAlready) > 0) mfp::WakeDisplayThread(thread);
   }
+  syncing = false;
   std::lock_guard<std::mutex> lock(syncedLock);
   ++syncs;
   syncedSignal.notify_all();

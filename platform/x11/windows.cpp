@@ -213,9 +213,10 @@ void ReconcileWindows(DWORD thread) {
   Connection& c = Link();
   ThreadWindows now;
   EnumThreadWindows(thread, Collect, reinterpret_cast<LPARAM>(&now));
-  // Windows gone or hidden lose their X window.
+  // Windows gone (also those of a thread that ended) or hidden lose their
+  // X window.
   for (auto it = c.shown.begin(); it != c.shown.end();) {
-    bool keep = it->second.thread != thread || (IsWindow(it->first) && IsWindowVisible(it->first));
+    bool keep = IsWindow(it->first) && (it->second.thread != thread || IsWindowVisible(it->first));
     if (!keep) {
       XDestroyWindow(c.display, it->second.xwindow);
       it = c.shown.erase(it);
