@@ -66,6 +66,14 @@ DWORD WaitingBitsLocked(const ThreadQueue& q) {
   return bits;
 }
 
+// A control of a dialog (a tab stop) takes the focus when clicked, as the
+// edit, list and combo boxes of Windows do themselves before they see the
+// button; the focus is then right for the keys queued after the click.
+void FocusClickedControl(HWND hwnd) {
+  DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+  if ((style & (WS_CHILD | WS_TABSTOP | WS_DISABLED)) == (WS_CHILD | WS_TABSTOP) && GetFocus() != hwnd) SetFocus(hwnd);
+}
+
 // The character of a key goes before everything queued after the key (as
 // on Windows, where it is taken before the next input): a key typed before
 // Enter reaches the edit before Enter ends the dialog.
@@ -220,6 +228,7 @@ extern "C" LRESULT DispatchMessageA(const MSG* lpMsg) {
     SetLastError(IsWindow(lpMsg->hwnd) ? ERROR_WINDOW_OF_OTHER_THREAD : ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  if (lpMsg->message == WM_LBUTTONDOWN) FocusClickedControl(lpMsg->hwnd);
   return CallProcedure(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

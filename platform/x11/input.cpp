@@ -1,6 +1,8 @@
 // The display's events as the platform's messages, posted to the window's
 // queue as Windows would queue them: keys to the focus (with their
-// Windows-1252 characters), buttons to the control under the pointer, the
+// Windows-1252 characters; the focus as it is when they are taken),
+// buttons to the control under the pointer (which takes the focus when the
+// click is dispatched), the
 // window manager's close as SC_CLOSE, moves and sizes given by the window
 // manager back to the window's record. A disabled window (the owner of a
 // modal dialog) takes no input.
@@ -92,11 +94,7 @@ void Button(HWND top, Shown& s, const XButtonEvent& e, bool down) {
   } else {
     target = ChildUnder(top, p);
   }
-  if (down && e.button == Button1) {
-    s.pressed = target;
-    // Controls take the focus when clicked; the dialog's own face does not.
-    if (target != top && IsWindowEnabled(target) && (StyleOf(target) & WS_TABSTOP)) SetFocus(target);
-  }
+  if (down && e.button == Button1) s.pressed = target;
   if (!down && e.button == Button1) s.pressed = nullptr;
   UINT message = e.button == Button1 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
   PostMessageA(target, message, ButtonKeys(e.state), Point(p));

@@ -179,9 +179,15 @@ class XPerson {
     for (auto m = held.rbegin(); m != held.rend(); ++m) XTestFakeKeyEvent(d_, Code(*m), False, 0);
     XSync(d_, False);
   }
-  // UTF-8 text typed key by key (Latin-1 and a few more characters).
+  // Text typed key by key (Latin-1 and a few more characters).
   void Type(const std::u32string& text) {
-    for (char32_t c : text) Key(c < 0x100 ? static_cast<KeySym>(c) : (c == 0x20AC ? XK_EuroSign : 0x01000000 | c));
+    for (char32_t c : text) Key(KeySymOf(c));
+  }
+  // Gives the characters the keyboard lacks a key each before any program
+  // reads the keyboard's layout, so that no layout changes while a test
+  // types.
+  void Prepare(const std::u32string& text) {
+    for (char32_t c : text) Code(KeySymOf(c));
   }
 
   // What a window manager sends when its close button is pressed.
@@ -200,6 +206,9 @@ class XPerson {
   Display* display() { return d_; }
 
  private:
+  static KeySym KeySymOf(char32_t c) {
+    return c < 0x100 ? static_cast<KeySym>(c) : (c == 0x20AC ? XK_EuroSign : 0x01000000 | c);
+  }
   KeySym XkbKeycodeToKeysymCompat(KeyCode code, int index) {
     int per = 0;
     KeySym* map = XGetKeyboardMapping(d_, code, 1, &per);

@@ -24,12 +24,16 @@ using mfp::test::Rgb;
 using mfp::test::TemplateBuilder;
 using mfp::test::XPerson;
 
+// Characters the tests type that the server's keyboard has no key for.
+constexpr const char32_t* kOffTheKeyboard = U"üß€";
+
 // One X server for the test program: the display is chosen once per process.
 class XServer : public ::testing::Environment {
  public:
   void SetUp() override {
     try {
       server_ = std::make_unique<mfp::test::Xvfb>();
+      XPerson(server_->Name()).Prepare(kOffTheKeyboard);
       setenv("DISPLAY", server_->Name().c_str(), 1);
       unsetenv("MFP_HEADLESS");
     } catch (const std::exception& e) {
