@@ -87,6 +87,29 @@ BOOL WriteProfileSection(LPCSTR section, LPCSTR data);
 
 }  // extern "C"
 
+// A read-only profile file that the installation keeps outside the root
+// (a template beside the programs): read once when made, then read as the
+// private-profile functions read theirs (the same section, key, quote and
+// integer rules). A missing or unreadable file reads as empty.
+#ifdef __cplusplus
+#include <string>
+namespace mfp {
+class InstalledProfile {
+ public:
+  explicit InstalledProfile(const std::string& linuxPath);
+  bool Exists() const { return exists_; }
+  // As GetPrivateProfileString with a section and a key.
+  DWORD GetString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size) const;
+  // As GetPrivateProfileInt (32-bit): negative values come back negative.
+  INT GetInt(LPCSTR section, LPCSTR key, INT defaultValue) const;
+
+ private:
+  std::string bytes_;
+  bool exists_ = false;
+};
+}  // namespace mfp
+#endif
+
 // The ANSI names of the 32-bit modules.
 #define GetPrivateProfileStringA GetPrivateProfileString
 #define GetPrivateProfileIntA GetPrivateProfileInt
