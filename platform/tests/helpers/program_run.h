@@ -24,9 +24,9 @@ struct ProgramResult {
   long peakKilobytes = 0;  // the most memory it held at once (resident set)
 };
 
-inline ProgramResult RunBuiltProgram(const std::string& root, const char* name, const std::vector<std::string>& args) {
-  const char* build = getenv("MFP_BUILD_DIR");
-  std::string program = std::string(build ? build : ".") + "/bin/" + name;
+// Runs the program at `path` with its arguments, its output and errors
+// caught in files of the root.
+inline ProgramResult RunProgram(const std::string& root, std::string program, const std::vector<std::string>& args) {
   std::vector<char*> argv{program.data()};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -47,6 +47,12 @@ inline ProgramResult RunBuiltProgram(const std::string& root, const char* name, 
   r.out = ReadLinuxFile(outPath);
   r.err = ReadLinuxFile(errPath);
   return r;
+}
+
+// Runs a program of the build's bin folder.
+inline ProgramResult RunBuiltProgram(const std::string& root, const char* name, const std::vector<std::string>& args) {
+  const char* build = getenv("MFP_BUILD_DIR");
+  return RunProgram(root, std::string(build ? build : ".") + "/bin/" + name, args);
 }
 
 // Runs a program found on PATH (a peer such as jbigkit's jbgtopbm) with

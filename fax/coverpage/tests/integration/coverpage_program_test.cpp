@@ -100,7 +100,7 @@ class CoverPageProgramTest : public imgdrv::hosttest::HostFixture {
   // Runs the program on the cover record; answers its exit code.
   int Run(const std::vector<std::string>& args = {}) {
     EXPECT_TRUE(SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COVERPAGEPOUT, &cover_, sizeof cover_));
-    const auto r = mfp::test::RunBuiltProgram(root_, "coverpage", args);
+    const auto r = mfp::test::RunProgram(root_, MFP_COVERPAGE_PROGRAM, args);
     err_ = r.err;
     return r.code;
   }
