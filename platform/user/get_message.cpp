@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/display_seam.h"
+#include "mouse_input.h"
 #include "queue.h"
 #include "timers.h"
 #include "win/display.h"
@@ -111,11 +112,16 @@ extern "C" BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wM
   }
   if (!ValidFilter(hWnd)) return FALSE;
   std::shared_ptr<ThreadQueue> q = CurrentQueue();
-  ProcessSentMessages(*q);
-  std::lock_guard<std::mutex> lock(mfp::WaitMutex());
-  if (!LookLocked(*q, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0)) return FALSE;
-  q->messageTime = lpMsg->time;
-  return TRUE;
+  const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+  for (;;) {
+    ProcessSentMessages(*q);
+    {
+      std::lock_guard<std::mutex> lock(mfp::WaitMutex());
+      if (!LookLocked(*q, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove)) return FALSE;
+      q->messageTime = lpMsg->time;
+    }
+    if (!remove || TakeMouseMessage(*lpMsg)) return TRUE;  // else a mouse hook dropped it
+  }
 }
 
 extern "C" BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
@@ -129,15 +135,20 @@ extern "C" BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMs
     ProcessSentMessages(*q);
     uint64_t seen;
     DWORD waitMs = INFINITE;
+    bool taken = false;
     {
       std::lock_guard<std::mutex> lock(mfp::WaitMutex());
       if (LookLocked(*q, *lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true)) {
         q->messageTime = lpMsg->time;
-        return lpMsg->message != WM_QUIT;
+        taken = true;
       }
       seen = q->changes;
       Clock::time_point due;
-      if (NextTimerDueLocked(*q, hWnd, wMsgFilterMin, wMsgFilterMax, due)) waitMs = RemainingMs(due);
+      if (!taken && NextTimerDueLocked(*q, hWnd, wMsgFilterMin, wMsgFilterMax, due)) waitMs = RemainingMs(due);
+    }
+    if (taken) {
+      if (!TakeMouseMessage(*lpMsg)) continue;  // a mouse hook dropped it
+      return lpMsg->message != WM_QUIT;
     }
     DisplayIdle();  // after `seen`: display input arriving meanwhile ends the wait
     std::function<bool()> ready = [&] { return !q->sent.empty() || q->changes != seen; };

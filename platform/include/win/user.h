@@ -689,6 +689,40 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL MessageBeep(UINT uType);
 
+
+// The mouse, headless: the cursor is where the last mouse message taken
+// from a queue put it (its point made a screen point), or where
+// SetCursorPos put it, kept within the ClipCursor rectangle. Capture is
+// recorded per process (GetCapture answers it); no input is routed by it.
+BOOL GetCursorPos(LPPOINT lpPoint);
+BOOL SetCursorPos(int X, int Y);
+BOOL ClipCursor(const RECT* lpRect);
+BOOL GetClipCursor(LPRECT lpRect);
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture(void);
+HWND GetCapture(void);
+
+// Hooks: WH_MOUSE only, and only for one thread of this process: a hook
+// for every thread of the desktop (dwThreadId 0) is refused with
+// ERROR_INVALID_PARAMETER, so no module is ever called from input that is
+// not its own thread's. The procedure is called
+// with HC_ACTION, the message number and a MOUSEHOOKSTRUCT each time
+// GetMessage or PeekMessage (PM_REMOVE) of that thread is about to answer a
+// mouse message; a nonzero answer drops the message. hMod is not used.
+#define WH_MOUSE 7
+#define HC_ACTION 0
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+typedef struct tagMOUSEHOOKSTRUCT {
+  POINT pt;  // screen point
+  HWND hwnd;
+  UINT wHitTestCode;
+  ULONG_PTR dwExtraInfo;
+} MOUSEHOOKSTRUCT, *LPMOUSEHOOKSTRUCT;
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hMod, DWORD dwThreadId);
+BOOL UnhookWindowsHookEx(HHOOK hhk);
+// Calls the next hook of the chain (the one installed before), 0 at its end.
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+
 }  // extern "C"
 
 #define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance, param) \
@@ -728,3 +762,4 @@ BOOL MessageBeep(UINT uType);
 #define DispatchMessage DispatchMessageA
 #define RegisterWindowMessage RegisterWindowMessageA
 #define MessageBox MessageBoxA
+#define SetWindowsHookEx SetWindowsHookExA
