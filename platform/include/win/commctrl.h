@@ -252,3 +252,68 @@ typedef struct tagTCITEMA {
   LPARAM lParam;
 } TCITEMA, *LPTCITEMA;
 #define TCITEM TCITEMA
+
+// Tooltips: a window of tools, each a rectangle of a window (or a whole
+// window with TTF_IDISHWND) and its text. Relayed mouse moves
+// (TTM_RELAYEVENT) over a tool show its tip after the initial delay, below
+// the cursor; a button press, leaving the tool or the automatic pop hides
+// it. A tracking tool (TTF_TRACK) shows at once by TTM_TRACKACTIVATE at the
+// TTM_TRACKPOSITION point (screen; for a tooltip made as a child window,
+// its parent's client point). The tip is as large as its text in the
+// tooltip's font plus the margins (TTM_SETMARGIN, 2 x 1 at first) and a
+// one-pixel border; pictures draw it in its colours (TTM_SETTIPBKCOLOR,
+// TTM_SETTIPTEXTCOLOR; black on pale yellow at first) with a black
+// border. The tool's window gets WM_NOTIFY TTN_SHOW and TTN_POP. Text
+// callbacks (LPSTR_TEXTCALLBACK) are not asked: such a tool shows no tip.
+#define TOOLTIPS_CLASS "tooltips_class32"
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_SUBCLASS 0x0010
+#define TTF_TRACK 0x0020
+#define TTF_ABSOLUTE 0x0080
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOLA (WM_USER + 4)
+#define TTM_DELTOOLA (WM_USER + 5)
+#define TTM_NEWTOOLRECTA (WM_USER + 6)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLINFOA (WM_USER + 8)
+#define TTM_GETTEXTA (WM_USER + 11)
+#define TTM_UPDATETIPTEXTA (WM_USER + 12)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_GETCURRENTTOOLA (WM_USER + 15)
+#define TTM_TRACKACTIVATE (WM_USER + 17)
+#define TTM_TRACKPOSITION (WM_USER + 18)
+#define TTM_SETTIPBKCOLOR (WM_USER + 19)
+#define TTM_SETTIPTEXTCOLOR (WM_USER + 20)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_GETTIPBKCOLOR (WM_USER + 22)
+#define TTM_GETTIPTEXTCOLOR (WM_USER + 23)
+#define TTM_SETMARGIN (WM_USER + 26)
+#define TTM_GETMARGIN (WM_USER + 27)
+#define TTM_POP (WM_USER + 28)
+#define TTN_FIRST (0U - 520U)
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define LPSTR_TEXTCALLBACKA ((LPSTR)(LONG_PTR)-1)
+typedef struct tagTOOLINFOA {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;      // the window the tool belongs to (its notifications go there)
+  UINT_PTR uId;   // the tool's id, or its window with TTF_IDISHWND
+  RECT rect;      // in hwnd's client coordinates
+  HINSTANCE hinst;
+  LPSTR lpszText;  // a text, or a string id of hinst (MAKEINTRESOURCE)
+  LPARAM lParam;
+} TOOLINFOA, *LPTOOLINFOA;
+#define TOOLINFO TOOLINFOA
+#define TTM_ADDTOOL TTM_ADDTOOLA
+#define TTM_DELTOOL TTM_DELTOOLA
+#define TTM_GETTEXT TTM_GETTEXTA
+#define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTA

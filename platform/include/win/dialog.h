@@ -216,11 +216,17 @@ class DialogDriver {
  public:
   virtual ~DialogDriver() = default;
   virtual bool NextStep(HWND dialog) = 0;
+  // For modeless dialogs that a program runs together in a loop of its
+  // own: the next answer for one of `dialogs` (the first takes what names
+  // no dialog of its own); false when none is due.
+  virtual bool NextStepAmong(const HWND* dialogs, size_t count) { return count && NextStep(dialogs[0]); }
 };
 
 // Sets the driver of the process's modal dialogs (null: none); answers the
 // one before. The caller keeps it alive while it is set.
 DialogDriver* SetDialogDriver(DialogDriver* driver);
+// The driver set, or null.
+DialogDriver* CurrentDialogDriver();
 
 }  // namespace mfp
 

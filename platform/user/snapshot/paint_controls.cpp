@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../comctl/tooltips.h"
 #include "classic_look.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
@@ -292,11 +293,29 @@ void PaintTabs(HDC dc, HWND h, const RECT& r) {
   }
 }
 
+// A tip: its colour, a black border, the text after the margins.
+bool PaintTooltip(HDC dc, HWND h, const RECT& r) {
+  COLORREF back, ink;
+  RECT margin;
+  HFONT font;
+  if (!TooltipLook(h, back, ink, margin, font)) return false;
+  Fill(dc, r, back);
+  HBRUSH black = CreateSolidBrush(kDark);
+  FrameRect(dc, &r, black);
+  DeleteObject(black);
+  RECT in{r.left + 1 + margin.left, r.top + 1 + margin.top, r.right - 1 - margin.right, r.bottom - 1 - margin.bottom};
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  Text(dc, in, TextOf(h), ink, 1, true);
+  if (old) SelectObject(dc, old);
+  return true;
+}
+
 }  // namespace
 
 bool PaintControl(HDC dc, HWND control, const RECT& r) {
   char cls[32] = "";
   GetClassNameA(control, cls, sizeof cls);
+  if (PaintTooltip(dc, control, r)) return true;
   if (lstrcmpi(cls, "Button") == 0) return PaintButton(dc, control, r), true;
   if (lstrcmpi(cls, "Static") == 0) return PaintStatic(dc, control, r), true;
   if (lstrcmpi(cls, "Edit") == 0) return PaintEdit(dc, control, r), true;
