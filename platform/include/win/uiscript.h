@@ -33,6 +33,19 @@
 //   page 2                     a property sheet's page, counted from 0
 //                              (PSM_SETCURSEL); controls are looked for in
 //                              the dialog, then in the page it shows
+//   move 702 40 30             the mouse moved to a point of the control
+//                              (its client pixels)
+//   drag 702 10 10 90 60       a drag with the left button from the first
+//                              point of the control to the second
+//                              (a move, the button down, moves, the button
+//                              up); both post mouse messages as a user's
+//                              mouse does, to the control or, for a static
+//                              without SS_NOTIFY, to its parent
+//
+// Modeless dialogs that a program runs together (NextStepAmong): a
+// `dialog` statement picks one of them; statements that follow go to it,
+// and to the first of them while none was picked. A modal dialog opened
+// meanwhile takes its default answer unless a `dialog` statement names it.
 //
 // When a dialog's statements are done it takes its default answer (its
 // default button) unless one of them ended it. A statement that cannot be
@@ -57,6 +70,7 @@ class UiScript : public DialogDriver {
   static std::unique_ptr<UiScript> Load(const std::string& path, std::string* error);
 
   bool NextStep(HWND dialog) override;
+  bool NextStepAmong(const HWND* dialogs, size_t count) override;
 
   // Empty while every statement played; else the first failure. Call once
   // the dialogs are over: statements never played are reported then.
@@ -76,7 +90,10 @@ class UiScript : public DialogDriver {
   bool Select(HWND dialog, const Step& step, HWND control);
   bool Mouse(HWND dialog, const Step& step, HWND control);
   bool ExpectItems(HWND dialog, const Step& step, HWND control);
+  bool MoveMouse(HWND dialog, const Step& step, HWND control);
   bool Fail(HWND dialog, const Step& step, const std::string& why);
+
+  HWND modeless_ = nullptr;  // the modeless dialog a `dialog` statement picked
 
   std::vector<Step> steps_;
   size_t next_ = 0;

@@ -93,6 +93,7 @@ mfp::DialogDriver* CurrentDialogDriver() { return driver.load(); }
 }  // namespace mfp::user
 
 mfp::DialogDriver* mfp::SetDialogDriver(DialogDriver* d) { return mfp::user::driver.exchange(d); }
+mfp::DialogDriver* mfp::CurrentDialogDriver() { return mfp::user::driver.load(); }
 
 using namespace mfp::user;
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "../comctl/propsheet_page.h"
 #include "../dialog/dialog_info.h"
@@ -32,6 +33,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"picture", 1},        {"right-click", 2},
       {"double-click", 2},   {"click-column", 2},
       {"expect-item", 3},    {"expect-count", 2},
+      {"move", 3},           {"drag", 5},
   };
   return verbs;
 }
@@ -93,6 +95,16 @@ bool ParseId(const std::string& word, int& id) {
   return id <= 0xFFFF;
 }
 
+// A pixel coordinate: an optional '-' and up to five digits.
+bool ParseCoordinate(const std::string& word, int* value = nullptr) {
+  size_t start = !word.empty() && word[0] == '-' ? 1 : 0;
+  if (word.size() == start || word.size() - start > 5) return false;
+  for (size_t i = start; i < word.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(word[i]))) return false;
+  if (value) *value = std::atoi(word.c_str());
+  return true;
+}
+
 std::string TextOf(HWND h) {
   std::string s(static_cast<size_t>(GetWindowTextLengthA(h)) + 1, '\0');
   s.resize(static_cast<size_t>(GetWindowTextA(h, s.data(), static_cast<int>(s.size()))));
@@ -135,6 +147,10 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
     if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
       return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
     if (words[0] == "key" && (quoted[2] || !Keys().count(words[2]))) return fail("\"" + words[2] + "\" is not a key");
+    if (words[0] == "move" || words[0] == "drag") {
+      for (size_t i = 2; i < words.size(); ++i)
+        if (quoted[i] || !ParseCoordinate(words[i])) return fail("\"" + words[i] + "\" is not a pixel coordinate");
+    }
     if ((words[0] == "set" || words[0] == "type" || words[0] == "expect-text") && !quoted[2])
       return fail(words[0] + " takes its text in quotes");
     if ((words[0] == "click-column" || words[0] == "expect-item" || words[0] == "expect-count") &&
@@ -187,6 +203,20 @@ bool UiScript::Fail(HWND dialog, const Step& step, const std::string& why) {
   return true;
 }
 
+namespace {
+
+// Whether `dialog` is the one a `dialog` statement names.
+bool Names(const UiScript::Step& step, HWND dialog) {
+  const std::string& want = step.args[0];
+  if (want[0] == '"') return TextOf(dialog) == want.substr(1);
+  int id = 0;
+  ParseId(want, id);
+  user::DialogInfo* info = user::InfoOf(dialog);
+  return info && info->templateId == id;
+}
+
+}  // namespace
+
 bool UiScript::NextStep(HWND dialog) {
   if (!error_.empty()) {
     CancelDialog(dialog);  // a failed script answers nothing more
@@ -195,20 +225,13 @@ bool UiScript::NextStep(HWND dialog) {
   if (Finished()) return false;
   const Step& step = steps_[next_];
   if (step.verb == "dialog") {
-    const std::string& want = step.args[0];
-    bool match;
-    if (want[0] == '"') {
-      match = TextOf(dialog) == want.substr(1);
-    } else {
-      int id = 0;
-      ParseId(want, id);
-      user::DialogInfo* info = user::InfoOf(dialog);
-      match = info && info->templateId == id;
-    }
-    if (!match) return false;  // not this one: it takes its default answer
+    if (!Names(step, dialog)) return false;  // not this one: it takes its default answer
+    modeless_ = nullptr;
     ++next_;
     return true;
   }
+  // Statements for a modeless dialog are not this modal one's.
+  if (modeless_ && modeless_ != dialog && IsWindow(modeless_)) return false;
   ++next_;
   return Play(dialog, step);
 }
@@ -325,6 +348,59 @@ bool UiScript::ExpectItems(HWND dialog, const Step& step, HWND control) {
   return true;
 }
 
+bool UiScript::NextStepAmong(const HWND* dialogs, size_t count) {
+  if (count == 0) return false;
+  if (!error_.empty()) {
+    CancelDialog(dialogs[0]);
+    return true;
+  }
+  if (Finished()) return false;
+  const Step& step = steps_[next_];
+  if (step.verb == "dialog") {
+    for (size_t i = 0; i < count; ++i)
+      if (dialogs[i] && Names(step, dialogs[i])) {
+        modeless_ = dialogs[i];
+        ++next_;
+        return true;
+      }
+    return false;
+  }
+  HWND target = dialogs[0];
+  for (size_t i = 0; i < count; ++i)
+    if (dialogs[i] && dialogs[i] == modeless_) target = modeless_;
+  ++next_;
+  return Play(target, step);
+}
+
+// `move` and `drag`: mouse messages posted where the mouse would send
+// them, the points made the target's client points.
+bool UiScript::MoveMouse(HWND dialog, const Step& step, HWND control) {
+  std::vector<POINT> points;
+  for (size_t i = 1; i + 1 < step.args.size(); i += 2) {
+    POINT p{0, 0};
+    ParseCoordinate(step.args[i], reinterpret_cast<int*>(&p.x));
+    ParseCoordinate(step.args[i + 1], reinterpret_cast<int*>(&p.y));
+    points.push_back(p);
+  }
+  HWND target = control;
+  char cls[32] = "";
+  GetClassNameA(control, cls, sizeof cls);
+  if (lstrcmpi(cls, "Static") == 0 && !(GetWindowLongA(control, GWL_STYLE) & SS_NOTIFY)) target = GetParent(control);
+  if (target != control) MapWindowPoints(control, target, points.data(), static_cast<UINT>(points.size()));
+  auto post = [&](UINT message, WPARAM keys, POINT p) {
+    PostMessageA(target, message, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+  };
+  if (!IsWindowEnabled(target)) return Fail(dialog, step, "control " + step.args[0] + " is disabled");
+  post(WM_MOUSEMOVE, 0, points[0]);
+  if (step.verb == "move") return true;
+  const POINT from = points[0], to = points[1];
+  post(WM_LBUTTONDOWN, MK_LBUTTON, from);
+  for (int k = 1; k <= 4; ++k)
+    post(WM_MOUSEMOVE, MK_LBUTTON, POINT{from.x + (to.x - from.x) * k / 4, from.y + (to.y - from.y) * k / 4});
+  post(WM_LBUTTONUP, 0, to);
+  return true;
+}
+
 // `select`: an item of a list or combo box by index (from 0) or by its
 // text, chosen as a user would (the parent is told of the change); a list
 // view's item is clicked.
@@ -410,6 +486,8 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     return Mouse(dialog, step, control);
   } else if (v == "expect-item" || v == "expect-count") {
     return ExpectItems(dialog, step, control);
+  } else if (v == "move" || v == "drag") {
+    return MoveMouse(dialog, step, control);
   } else if (v == "check" || v == "uncheck") {
     if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");
     SendMessageA(control, BM_SETCHECK, v == "check" ? BST_CHECKED : BST_UNCHECKED, 0);
