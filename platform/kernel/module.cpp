@@ -144,6 +144,40 @@ HMODULE ModuleFromAddress(const void* address) {
   return nullptr;
 }
 
+HMODULE HoldModuleAt(const void* address) {
+  Dl_info info;
+  struct link_map* owner = nullptr;
+  if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) || !info.dli_fname) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  std::lock_guard<std::recursive_mutex> lock(LoaderLock());
+  MainProgram();
+  for (auto& [handle, m] : Modules()) {
+    if (m.map != owner) continue;
+    if (!m.pinned) ++m.references;
+    return handle;
+  }
+  // Loaded by a host's own dlopen: one more reference of the loader, so
+  // the library stays while the module is held.
+  void* native = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (!native) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  Module m;
+  m.native = native;
+  m.map = owner;
+  m.handle = static_cast<HMODULE>(NewHandle(std::make_shared<ModuleObject>()));
+  m.linuxPath = RealPath(info.dli_fname);
+  m.windowsPath = WindowsPathFor(m.linuxPath, LastComponent(m.linuxPath), ".DLL");
+  m.stem = BuiltFileName(LastComponent(m.linuxPath).c_str(), FileKind::kModule);
+  m.references = 1;
+  HMODULE handle = m.handle;
+  Modules().emplace(handle, std::move(m));
+  return handle;
+}
+
 void* NativeModuleHandle(HMODULE module) {
   std::lock_guard<std::recursive_mutex> lock(LoaderLock());
   Module* m = Lookup(module);

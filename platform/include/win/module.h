@@ -76,6 +76,13 @@ bool FindModule(const char* name, std::string& linuxPath);
 // NULL. The main program answers GetModuleHandle(NULL).
 HMODULE ModuleFromAddress(const void* address);
 
+// A reference to the module that holds `address`, counted as LoadLibrary
+// counts one; also for a library a host loaded with its own dlopen (a
+// TWAIN source loaded by its source manager), which becomes a module
+// until its last reference is given back with FreeLibrary. No DllMain is
+// called. NULL with ERROR_MOD_NOT_FOUND.
+HMODULE HoldModuleAt(const void* address);
+
 // The dlopen handle behind a module (for the resources of a module).
 void* NativeModuleHandle(HMODULE module);
 
