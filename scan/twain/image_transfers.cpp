@@ -4,6 +4,7 @@
 #include "capability_state.h"
 #include "error_boxes.h"
 #include "image_writers.h"
+#include "scan_dialogs.h"
 #include "scanner_device.h"
 #include "transfer_setup.h"
 #include "transfer_state.h"
@@ -12,6 +13,7 @@ namespace {
 
 // Prepares and runs the final scan; kDone leaves the image stream to read.
 ScanResult Scan() {
+  HideScanWindows();
   if (!EnsurePrepared()) return Session().prepareFailure;
   Session().phase = 2;
   return StartFinalScan();

@@ -8,6 +8,7 @@
 #include "pixel_lines.h"
 #include "processed_lines.h"
 #include "progress.h"
+#include "scan_dialogs.h"
 #include "scan_processing.h"
 #include "scanner_device.h"
 #include "source_strings.h"
@@ -72,6 +73,7 @@ TW_UINT16 Refused(TW_IMAGEMEMXFER& x, TW_UINT16 code) {
 
 // The first strip: the device scans the whole raw image.
 ScanResult BeginScan() {
+  HideScanWindows();
   ScanResult r = CheckDeviceForScan();
   if (r == ScanResult::kDone) r = SetFinalWindow();
   if (r != ScanResult::kDone) return r;

@@ -45,10 +45,12 @@ ProgressIndicator* g_indicator = nullptr;
 
 }  // namespace
 
-ProgressIndicator& CurrentIndicator() {
+ProgressIndicator& HeadlessProgressIndicator() {
   static HeadlessIndicator headless;
-  return g_indicator ? *g_indicator : headless;
+  return headless;
 }
+
+ProgressIndicator& CurrentIndicator() { return g_indicator ? *g_indicator : HeadlessProgressIndicator(); }
 
 void SetProgressIndicator(ProgressIndicator* indicator) { g_indicator = indicator; }
 

@@ -1,6 +1,7 @@
 // The progress indicator every scanning and writing phase shows, with the
-// user's cancel. Its dialog comes with the scan dialogs; until then it is
-// headless (progress_indicator.h). CAP_INDICATORS FALSE shows none.
+// user's cancel: dialog 770 while the scan dialogs are up
+// (progress_dialog.h), else headless (progress_indicator.h).
+// CAP_INDICATORS FALSE shows none.
 #pragma once
 
 #include <string>

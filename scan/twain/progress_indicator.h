@@ -21,4 +21,6 @@ class ProgressIndicator {
 
 // The indicator in use (the headless one unless set); null restores it.
 ProgressIndicator& CurrentIndicator();
+// The headless indicator itself (other indicators take its cancel too).
+ProgressIndicator& HeadlessProgressIndicator();
 void SetProgressIndicator(ProgressIndicator* indicator);

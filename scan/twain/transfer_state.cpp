@@ -3,6 +3,7 @@
 
 #include "image_stream.h"
 #include "raw_scan.h"
+#include "scan_dialogs.h"
 #include "twain_memory.h"
 
 TransferState& Transfers() {
@@ -23,6 +24,7 @@ void EndTransfer() {
   ScanSession& s = Session();
   s.phase = 0;
   s.prepared = s.scanning = s.imageOpen = false;
+  ShowScanWindows();  // the dialogs, hidden while the transfer scanned
 }
 
 TW_UINT16 ScanFailure(ScanResult r) {

@@ -31,7 +31,8 @@ constexpr const char* kDefaultTransferFile = "TWAIN.TMP";
 void FreeOwnTransferBlock();
 
 // The end of every transfer: the image stream and any image file closed
-// and deleted, the scan's flags cleared.
+// and deleted, the scan's flags cleared, the scan dialogs shown again when
+// they are up.
 void EndTransfer();
 
 // The answer to a scan that did not end well: TWRC_CANCEL for the user's

@@ -30,6 +30,9 @@ TW_UINT16 EnableDs(const TripletCall& call) {
       return TWRC_FAILURE;
     }
     s.state = kStateEnabled;
+    // An application without an event loop of its own for the dialogs
+    // gets the source's loop until Scan or Close.
+    if (!ApplicationPumpsEvents(s.owner)) RunScanDialogs();
     return TWRC_SUCCESS;
   }
   // Without the dialogs every adjustment is neutral but the negotiated

@@ -348,7 +348,8 @@ TW_UINT16 SourceManagerHarness::Receive(pTW_IDENTITY origin, pTW_IDENTITY dest, 
   if (msg == MSG_XFERREADY) {
     if (state_ != 5 && !(enabling_ && state_ == 4)) Violation("MSG_XFERREADY in state " + std::to_string(state_));
     state_ = 6;
-  } else if (state_ < 5) {
+  } else if (state_ < 5 && !(enabling_ && state_ == 4)) {
+    // Close pressed in the source's own loop comes while it is enabled.
     Violation("MSG_CLOSEDSREQ in state " + std::to_string(state_));
   }
   return TWRC_SUCCESS;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "session_fixture.h"
+#include "win/user.h"
 
 namespace {
 
@@ -20,26 +21,13 @@ TEST_F(OpenSession, WithoutTheDialogsATransferIsReadyBeforeEnableReturns) {
   EXPECT_TRUE(TakeMessageBoxes().empty());
 }
 
-TEST_F(OpenSession, DialogsThatCannotBeMadeRefuseTheEnabling) {
-  // Until the scan dialogs exist, enabling with them fails as it fails
-  // without memory for them: no application waits for a transfer that no
-  // window can start.
-  EXPECT_EQ(dsm_.EnableSource(true), TWRC_FAILURE);
-  EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_LOWMEMORY);
-  EXPECT_EQ(OnlyBox(),
-            "General failure in response to MSG_ENABLEDS.  Low Memory Condition encountered, free up some memory and "
-            "try again.");
-  EXPECT_EQ(dsm_.State(), 4);
-  EXPECT_TRUE(dsm_.Notifications().empty());
-  EXPECT_FALSE(dsm_.Capability(CAP_INDICATORS, MSG_GET).container.empty());
+TEST_F(OpenSession, EnablingTwiceIsOutOfSequence) {
   // An event that no dialog takes is the application's.
   TW_UINT16 message = MSG_XFERREADY;
-  int event = 0;
+  MSG event{nullptr, WM_USER, 0, 0, 0, {0, 0}};
   EXPECT_EQ(dsm_.ProcessEvent(&event, &message), TWRC_NOTDSEVENT);
   EXPECT_EQ(message, MSG_XFERREADY);
 
-  // The source stays open and can be enabled without them; enabling twice
-  // is out of sequence.
   ASSERT_EQ(dsm_.EnableSource(false), TWRC_SUCCESS);
   EXPECT_EQ(dsm_.EnableSource(false), TWRC_FAILURE);
   EXPECT_EQ(dsm_.Status().ConditionCode, TWCC_SEQERROR);
