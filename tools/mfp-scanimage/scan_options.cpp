@@ -43,6 +43,11 @@ const char* ScanUsage() {
          "      --format=FORMAT        tiff, bmp, png or pnm (default pnm)\n"
          "  -o, --output-file=PATH     write the image there (default standard output)\n"
          "  -p, --progress             show the progress on standard error\n"
+         "      --show-ui              scan through the source's dialogs; without a\n"
+         "                             display they take the answers of --ui-script,\n"
+         "                             else Scan is pressed with what they hold\n"
+         "      --ui-script=FILE       a UI script for the dialogs (implies --show-ui)\n"
+         "      --picture-dir=DIR      where the script's picture statements write\n"
          "  -h, --help                 show this text\n"
          "\n"
          "Devices are configured by $MFP_USBSCAN or the file usbscan.conf of the\n"
@@ -88,6 +93,16 @@ bool ParseScanOptions(int argc, char** argv, ScanOptions& o, std::string& error)
     } else if (arg == "-p" || arg == "--progress") {
       if (!flag()) return false;
       o.progress = true;
+    } else if (arg == "--show-ui") {
+      if (!flag()) return false;
+      o.showUi = true;
+    } else if (arg == "--ui-script") {
+      if (!take()) return false;
+      o.uiScript = value;
+      o.showUi = true;
+    } else if (arg == "--picture-dir") {
+      if (!take()) return false;
+      o.pictureDir = value;
     } else if (arg == "-d" || arg == "--device-name" || arg == "--device") {
       if (!take()) return false;
       o.device = value;

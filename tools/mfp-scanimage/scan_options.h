@@ -17,6 +17,11 @@ struct ScanOptions {
   std::string format = "pnm";  // tiff, bmp, png, pnm
   std::string outputFile;      // empty: standard output
   bool progress = false;
+  // The source's dialogs (ShowUI TRUE): shown on the display when there is
+  // one, else played headless by the UI script (or their default button).
+  bool showUi = false;
+  std::string uiScript;     // --ui-script: a UI script file for the dialogs
+  std::string pictureDir;   // --picture-dir: where its `picture` statements write
 };
 
 // Reads the arguments; false, with `error` set, when they are not usable.

@@ -11,8 +11,10 @@
 
 #include "image_output.h"
 #include "twain_harness.h"
+#include "win/dialog.h"
 #include "win/profile.h"
 #include "win/scansim.h"
+#include "win/uiscript.h"
 #include "win/usbscan.h"
 
 namespace {
@@ -158,6 +160,14 @@ int MemoryScan(SourceManagerHarness& dsm, const ScanOptions& o) {
   return status;
 }
 
+// Whether the source announced a transfer (its dialogs may have asked to
+// be closed instead).
+bool ReadyToTransfer(const SourceManagerHarness& dsm) {
+  for (const auto& n : dsm.Notifications())
+    if (n.msg == MSG_XFERREADY) return true;
+  return false;
+}
+
 }  // namespace
 
 int ListDevices(FILE* out) {
@@ -233,10 +243,26 @@ int RunScan(const ScanOptions& o) {
     status = Fail(dsm, "contrast");
   else if (!SetArea(dsm, o))
     status = Fail(dsm, "scan area");
+  std::unique_ptr<mfp::UiScript> script;
+  if (status == 0 && !o.uiScript.empty()) {
+    std::string error;
+    script = mfp::UiScript::Load(o.uiScript, &error);
+    if (!script) {
+      std::fprintf(stderr, "mfp-scanimage: %s\n", error.c_str());
+      status = 2;
+    } else {
+      script->SetPictureFolder(o.pictureDir);
+      mfp::SetDialogDriver(script.get());
+    }
+  }
   if (status == 0) {
     if (o.progress) setenv("MFP_SCAN_PROGRESS", "1", 1);
-    if (dsm.EnableSource(false) != TWRC_SUCCESS) {
+    if (dsm.EnableSource(o.showUi) != TWRC_SUCCESS) {
       status = Fail(dsm, "the scanner could not be enabled");
+    } else if (!ReadyToTransfer(dsm)) {
+      std::fprintf(stderr, "mfp-scanimage: the dialogs were closed without a scan\n");
+      status = 1;
+      dsm.DisableSource();
     } else {
       status = o.format == "tiff" || o.format == "bmp" ? FileScan(dsm, o) : MemoryScan(dsm, o);
       TW_PENDINGXFERS pending = {};
@@ -246,5 +272,13 @@ int RunScan(const ScanOptions& o) {
   }
   ShowBoxes();
   dsm.CloseSource();
+  if (script) {
+    mfp::SetDialogDriver(nullptr);
+    const std::string error = script->Error();
+    if (!error.empty()) {
+      std::fprintf(stderr, "mfp-scanimage: ui script %s: %s\n", o.uiScript.c_str(), error.c_str());
+      if (status == 0) status = 1;
+    }
+  }
   return status;
 }

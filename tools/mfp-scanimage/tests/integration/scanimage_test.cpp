@@ -199,3 +199,45 @@ TEST_F(ScanImage, FullDisksFailWithoutLeavingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+// --show-ui: the source's dialogs played by a UI script headless; the
+// scan the dialog starts is transferred as without them.
+TEST_F(ScanImage, TheDialogsScanWhatTheScriptChose) {
+  const std::string script = Path("gray.uis");
+  std::ofstream(script) << "dialog 710\n"
+                           "select 711 \"Custom\"\n"
+                           "select 712 \"Gray\"\n"
+                           "select 713 \"150 dpi\"\n"
+                           "picture \"settings.png\"\n"
+                           "click 718\n";
+  // The area on the command line is the dialog's frame to begin with.
+  Result r = Run(With({"--ui-script", script, "--picture-dir", root_, "-o", Path("gray.pnm")}, kArea));
+  ASSERT_EQ(r.status, 0) << r.output;
+  Pnm image;
+  ASSERT_TRUE(mfp::test::ParsePnm(mfp::test::ReadFileBytes(Path("gray.pnm")), image));
+  EXPECT_EQ(image.channels, 1);  // gray, as the dialog chose over --mode Color
+  // The frame goes through the preview's pixels (about 5 hundredths of an
+  // inch each, 7 pixels at 150 dpi).
+  EXPECT_NEAR(image.width, 150, 8);
+  EXPECT_NEAR(image.height, 75, 8);
+  EXPECT_TRUE(std::filesystem::exists(Path("settings.png")));
+
+  // Closing the dialogs scans nothing.
+  std::ofstream(script) << "dialog 710\nclick 2\n";
+  r = Run({"--ui-script", script, "-o", Path("none.pnm")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("closed without a scan"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(Path("none.pnm")));
+  // A statement that cannot be played is the tool's failure too.
+  std::ofstream(script) << "dialog 710\nclick 999\n";
+  r = Run({"--ui-script", script, "-o", Path("bad.pnm")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("has no control 999"), std::string::npos) << r.output;
+  // Without a script the dialogs' default button scans.
+  r = Run(With({"--show-ui", "-o", Path("default.pnm")}, kArea));
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+}  // namespace
