@@ -221,6 +221,62 @@ TEST_F(Dialogs, AnUnpluggedScannerIsReportedAndTheDialogsStayUsable) {
   EndSession();
 }
 
+TEST_F(Dialogs, ManualModeHelpAndClear) {
+  std::filesystem::remove(Temp("HX3VTR.TMP"));
+  Script(
+      "dialog 710\n"
+      "click 715\n"  // to the manual dialog: its own controls
+      "dialog 730\n"
+      "expect-checked 715\n"
+      "select 712 \"True Color\"\n"
+      "select 725 \"Right 90\"\n"
+      "picture \"manual.png\"\n"
+      "click 761\n"  // Default: rotation back to none
+      "expect-text 725 \"None\"\n"
+      "dialog 700\n"
+      "click 708\n"
+      "click 709\n"
+      "click 706\n"  // Clear: the prescan is gone
+      "dialog 730\n"
+      "click 714\n"
+      "dialog 710\n"
+      "expect-checked 714\n"
+      "click 2\n");
+  ASSERT_EQ(dsm_.EnableSource(true), TWRC_SUCCESS);
+  EXPECT_EQ(script_->Error(), "");
+  EXPECT_FALSE(std::filesystem::exists(Temp("HX3VTR.TMP")));
+  std::ifstream help(root_ + "/run/winhelp.log");
+  std::stringstream logged;
+  logged << help.rdbuf();
+  EXPECT_NE(logged.str().find("C:\\\\WINDOWS\\\\TWAIN_32\\\\scansrc\\\\scansrc.HLP\" command=0x0003"),
+            std::string::npos)
+      << logged.str();
+  ASSERT_EQ(dsm_.Notifications().size(), 1u);
+  EXPECT_EQ(dsm_.Notifications()[0].msg, MSG_CLOSEDSREQ);
+  EndSession();
+}
+
+TEST_F(Dialogs, TheProgressDialogTakesTheUsersCancel) {
+  Script("dialog 710\nclick 718\n");
+  ASSERT_EQ(dsm_.EnableSource(true), TWRC_SUCCESS);
+  ASSERT_EQ(dsm_.State(), 6);
+  setenv("MFP_SCAN_CANCEL", "40:Transferring", 1);
+  TW_HANDLE image = nullptr;
+  EXPECT_EQ(dsm_.NativeTransfer(image), TWRC_CANCEL);
+  unsetenv("MFP_SCAN_CANCEL");
+  EXPECT_EQ(image, nullptr);
+  // The dialogs are shown again, and usable.
+  HWND settings = FindWindowA(nullptr, " VERANTO 7140");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(IsWindowVisible(settings));
+  EXPECT_TRUE(IsWindowEnabled(settings));
+  EXPECT_EQ(FindWindowA(nullptr, "Transferring Image..."), nullptr);
+  EXPECT_EQ(FindWindowA(nullptr, "Transferring True Color"), nullptr);
+  TW_PENDINGXFERS pending{};
+  ASSERT_EQ(dsm_.EndTransfer(pending), TWRC_SUCCESS);
+  EndSession();
+}
+
 // An application with a window of its own: the dialogs are modeless and
 // its loop hands their events to MSG_PROCESSEVENT.
 TEST_F(Dialogs, AnApplicationThatPumpsFeedsTheDialogs) {
@@ -233,6 +289,15 @@ TEST_F(Dialogs, AnApplicationThatPumpsFeedsTheDialogs) {
   HWND settings = FindWindowA(nullptr, " VERANTO 7140");
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(IsWindowVisible(settings));
+  // The pair stays docked: the settings dialog follows the preview window.
+  HWND preview = FindWindowA(nullptr, "VERANTO 7140");
+  ASSERT_NE(preview, nullptr);
+  SetWindowPos(preview, nullptr, 400, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT p, q;
+  GetWindowRect(preview, &p);
+  GetWindowRect(settings, &q);
+  EXPECT_EQ(q.right - q.left + q.left, p.left);
+  EXPECT_EQ(q.top, p.top);
   // The user presses Scan: the message comes through the application's loop.
   PostMessageA(settings, WM_COMMAND, MAKEWPARAM(718, BN_CLICKED), 0);
   int taken = 0;
