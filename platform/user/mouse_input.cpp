@@ -35,10 +35,12 @@ MouseState& State() {
   return state;
 }
 
+// Points and rectangles are packed: their fields are read by value.
 void ClipLocked(MouseState& s) {
   if (!s.clipped) return;
-  s.cursor.x = std::clamp(s.cursor.x, s.clip.left, std::max(s.clip.left, s.clip.right - 1));
-  s.cursor.y = std::clamp(s.cursor.y, s.clip.top, std::max(s.clip.top, s.clip.bottom - 1));
+  const LONG x = s.cursor.x, y = s.cursor.y, left = s.clip.left, top = s.clip.top;
+  const LONG right = std::max(left, s.clip.right - 1), bottom = std::max(top, s.clip.bottom - 1);
+  s.cursor = POINT{std::clamp(x, left, right), std::clamp(y, top, bottom)};
 }
 
 // The hook before `handle` in the calling thread's chain (the newest is

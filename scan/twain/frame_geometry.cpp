@@ -31,8 +31,10 @@ RECT FrameFromSettings(const PreviewArea& area, const ScanSettings& s) {
 
 void FrameToSettings(const PreviewArea& area, const RECT& frame, ScanSettings& s) {
   const double W = std::max(1, area.Width()), H = std::max(1, area.Height());
-  const LONG lo = std::min(frame.top, frame.bottom), hi = std::max(frame.top, frame.bottom);
-  const LONG l = std::min(frame.left, frame.right), r = std::max(frame.left, frame.right);
+  // The platform's rectangles are packed: their fields are read by value.
+  const LONG ft = frame.top, fb = frame.bottom, fl = frame.left, fr = frame.right;
+  const LONG lo = std::min(ft, fb), hi = std::max(ft, fb);
+  const LONG l = std::min(fl, fr), r = std::max(fl, fr);
   s.top = std::clamp(Round(kBedHeight * (lo - area.rect.top - 1) / H), 0, kBedHeight);
   s.bottom = std::clamp(Round(kBedHeight * (hi - area.rect.top + 1) / H), s.top, kBedHeight);
   s.left = std::clamp(Round(kBedWidth * (l - area.rect.left - 1) / W), 0, kBedWidth);
@@ -51,8 +53,11 @@ bool PaperFrame(const PreviewArea& area, int size, RECT& frame) {
   return true;
 }
 
-void FinishFrame(const PreviewArea& area, RECT& f) {
-  const RECT& a = area.rect;
+void FinishFrame(const PreviewArea& area, RECT& frame) {
+  const RECT a = area.rect;
+  struct {
+    LONG left, top, right, bottom;
+  } f = {frame.left, frame.top, frame.right, frame.bottom};
   if (f.left > f.right) std::swap(f.left, f.right);
   if (f.top > f.bottom) std::swap(f.top, f.bottom);
   // A side shorter than 2 pixels becomes 2 around its centre, inside.
@@ -72,13 +77,14 @@ void FinishFrame(const PreviewArea& area, RECT& f) {
   // The minimum size, integer divisions exactly so.
   if (static_cast<long>(f.bottom - f.top) * H * 100 / kBedHeight < 100) f.bottom = f.top + kBedHeight / H;
   if (static_cast<long>(f.right - f.left) * W * 100 / kBedWidth < 100) f.right = f.left + kBedWidth / W;
+  frame = RECT{f.left, f.top, f.right, f.bottom};
 }
 
 POINT InsideArea(const PreviewArea& area, POINT p) {
-  const RECT& a = area.rect;
-  p.x = std::clamp<LONG>(p.x, a.left + 1, std::max(a.left + 1, a.right - 1));
-  p.y = std::clamp<LONG>(p.y, a.top + 1, std::max(a.top + 1, a.bottom - 1));
-  return p;
+  const LONG left = area.rect.left + 1, top = area.rect.top + 1;
+  const LONG right = std::max(left, area.rect.right - 1), bottom = std::max(top, area.rect.bottom - 1);
+  const LONG x = p.x, y = p.y;
+  return POINT{std::clamp(x, left, right), std::clamp(y, top, bottom)};
 }
 
 RECT MovedFrame(const PreviewArea& area, const RECT& frame, POINT topLeft) {
@@ -92,8 +98,9 @@ RECT MovedFrame(const PreviewArea& area, const RECT& frame, POINT topLeft) {
 }
 
 FrameSpot SpotOf(const PreviewArea& area, const RECT& frame, POINT p) {
-  const LONG l = std::min(frame.left, frame.right), r = std::max(frame.left, frame.right);
-  const LONG t = std::min(frame.top, frame.bottom), b = std::max(frame.top, frame.bottom);
+  const LONG fl = frame.left, fr = frame.right, ft = frame.top, fb = frame.bottom;
+  const LONG l = std::min(fl, fr), r = std::max(fl, fr);
+  const LONG t = std::min(ft, fb), b = std::max(ft, fb);
   RECT inside{l, t, r, b};
   if (PtInRect(&inside, p)) return kSpotInside;
   RECT zone{l - 6, t - 6, r + 6, b + 6};

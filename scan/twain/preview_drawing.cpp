@@ -66,8 +66,9 @@ COLORREF NextDashColor(const BYTE pattern[8], int phase, BYTE& mask) {
 }
 
 void DrawFrameSides(HDC dc, const RECT& frame, const BYTE pattern[8], int phase) {
-  const LONG l = std::min(frame.left, frame.right), r = std::max(frame.left, frame.right);
-  const LONG t = std::min(frame.top, frame.bottom), b = std::max(frame.top, frame.bottom);
+  const LONG fl = frame.left, fr = frame.right, ft = frame.top, fb = frame.bottom;
+  const LONG l = std::min(fl, fr), r = std::max(fl, fr);
+  const LONG t = std::min(ft, fb), b = std::max(ft, fb);
   BYTE mask = 128;
   for (LONG x = l; x < r - 1; ++x) SetPixel(dc, x, t, NextDashColor(pattern, phase, mask));  // top
   for (LONG y = t; y < b - 2; ++y) SetPixel(dc, r - 1, y, NextDashColor(pattern, phase, mask));  // right

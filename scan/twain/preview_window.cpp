@@ -65,15 +65,16 @@ void DragTo(ScanDialogState& d, POINT p) {
   if (d.moving) {
     d.frame = MovedFrame(d.area, d.frame, POINT{p.x - d.offset.x, p.y - d.offset.y});
   } else {
-    LONG& x = d.moveRight ? d.frame.right : d.frame.left;
-    LONG& y = d.moveBottom ? d.frame.bottom : d.frame.top;
+    // The frame's fields are written one by one (the rectangle is packed).
+    auto setX = [&](LONG x) { (d.moveRight ? d.frame.right : d.frame.left) = x; };
+    auto setY = [&](LONG y) { (d.moveBottom ? d.frame.bottom : d.frame.top) = y; };
     if (d.spot == kSpotLeftRight) {
-      x = p.x;
+      setX(p.x);
     } else if (d.spot == kSpotTopBottom) {
-      y = p.y;
+      setY(p.y);
     } else {
-      x = p.x;
-      y = p.y;
+      setX(p.x);
+      setY(p.y);
       if (d.spot == kSpotNwSe || d.spot == kSpotNeSw) {
         // The corner cursor turns as the frame turns over.
         const bool sameSense = (d.frame.right > d.frame.left) == (d.frame.bottom > d.frame.top);
@@ -147,10 +148,9 @@ void OnPreviewMouse(HWND preview, UINT message, WPARAM keys, POINT p) {
       d.dragging = true;
       d.moving = d.spot == kSpotInside;
       if (d.moving) {
-        d.offset = POINT{p.x - std::min(d.frame.left, d.frame.right), p.y - std::min(d.frame.top, d.frame.bottom)};
-        const RECT f = d.frame;
-        d.frame = RECT{std::min(f.left, f.right), std::min(f.top, f.bottom), std::max(f.left, f.right),
-                       std::max(f.top, f.bottom)};
+        const LONG l = d.frame.left, t = d.frame.top, r = d.frame.right, b = d.frame.bottom;
+        d.offset = POINT{p.x - std::min(l, r), p.y - std::min(t, b)};
+        d.frame = RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
         Cursor(kOwnCursorMove, IDC_SIZEALL);
       } else if (d.spot == kSpotArea) {
         // A new frame from the point (one pixel in from the top or left edge).

@@ -377,10 +377,10 @@ bool UiScript::NextStepAmong(const HWND* dialogs, size_t count) {
 bool UiScript::MoveMouse(HWND dialog, const Step& step, HWND control) {
   std::vector<POINT> points;
   for (size_t i = 1; i + 1 < step.args.size(); i += 2) {
-    POINT p{0, 0};
-    ParseCoordinate(step.args[i], reinterpret_cast<int*>(&p.x));
-    ParseCoordinate(step.args[i + 1], reinterpret_cast<int*>(&p.y));
-    points.push_back(p);
+    int x = 0, y = 0;
+    ParseCoordinate(step.args[i], &x);
+    ParseCoordinate(step.args[i + 1], &y);
+    points.push_back(POINT{x, y});
   }
   HWND target = control;
   char cls[32] = "";
