@@ -1,14 +1,26 @@
 // The module's entry point, InitializeMonitorEx and the port-form exports.
 #include "monitor_functions.h"
 #include "monitor_state.h"
+#include "port_dialogs.h"
 #include "win/errors.h"
 #include "win/module.h"
 #include "win/wnet.h"
 
 #define TCPMON_EXPORT extern "C" __attribute__((visibility("default")))
 
-TCPMON_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) tcpmon::CreateState();
+namespace tcpmon {
+namespace {
+HINSTANCE g_instance = nullptr;
+}
+void SetModuleInstance(HINSTANCE instance) { g_instance = instance; }
+HINSTANCE ModuleInstance() { return g_instance; }
+}  // namespace tcpmon
+
+TCPMON_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    tcpmon::SetModuleInstance(instance);  // for the dialogs' resources
+    tcpmon::CreateState();
+  }
   if (reason == DLL_PROCESS_DETACH) tcpmon::DestroyState();
   return TRUE;
 }

@@ -1,11 +1,11 @@
-// Adding, configuring and deleting ports. The Add Port and Configure Port
-// dialogs come with the dialog layer; until then the MONITOR slots take
-// the path a dialog closed without input takes, and the port form
-// (TCPMON_PORT_DATA) is filled by the caller instead.
+// Adding, configuring and deleting ports: the MONITOR slots through the
+// Add Port and Configure Port dialog, and the port form (TCPMON_PORT_DATA)
+// that tools fill without one.
 #include <cstring>
 
 #include "monitor_functions.h"
 #include "monitor_state.h"
+#include "port_dialogs.h"
 #include "trace.h"
 #include "win/errors.h"
 #include "win/profile.h"
@@ -88,21 +88,35 @@ BOOL GetPortData(const char* portName, TCPMON_PORT_DATA& data) {
   return TRUE;
 }
 
-BOOL WINAPI AddPort(LPSTR, HWND, LPSTR) {
-  // The Add Port dialog starts with an empty port name: closed without
-  // input it cancels.
-  Trace("Add Port: no dialog can be shown here; ports are added with the port form (%s)", TCPMON_ADD_PORT_EXPORT);
-  return Fail(ERROR_CANCELLED);
+BOOL WINAPI AddPort(LPSTR, HWND hWnd, LPSTR) {
+  TCPMON_PORT_DATA data{};
+  if (!RunPortDialog(hWnd, PortDialogMode::kAdd, data) || !data.szPortName[0]) return Fail(ERROR_CANCELLED);
+  bool exists;
+  {
+    Locked lock;
+    exists = FindPort(data.szPortName) != nullptr;
+  }
+  if (exists) {
+    PortMessageBox(hWnd, MB_OK | MB_ICONSTOP, kStrCaption, kStrPortExists, data.szPortName);
+    return Fail(ERROR_ALREADY_EXISTS);
+  }
+  // COM1..COM9 are refused by the dialog: a device name never becomes a
+  // port (the port list would drop it at the next start).
+  return AddPortFromData(data);
 }
 
-BOOL WINAPI ConfigurePort(LPSTR, HWND, LPSTR pPortName) {
-  // The Configure Port dialog shows the stored entry; closed with OK it
-  // writes that entry again.
+BOOL WINAPI ConfigurePort(LPSTR, HWND hWnd, LPSTR pPortName) {
   std::string name = pPortName ? pPortName : "";
-  PortEntry entry = ParseEntry(ReadEntryText(name));
-  Trace("Configure Port %s: no dialog can be shown here; the entry stays as it is", name.c_str());
-  if (entry.address.empty()) return Fail(ERROR_CANCELLED);
-  return WriteProfileString("TCPIPPorts", EntryKey(name).c_str(), FormatEntry(entry).c_str());
+  {
+    Locked lock;
+    Port* port = FindPort(name);
+    if (!port) return Fail(ERROR_UNKNOWN_PORT);
+    name = port->name;
+  }
+  TCPMON_PORT_DATA data;
+  FillData(name, ParseEntry(ReadEntryText(name)), data);
+  if (!RunPortDialog(hWnd, PortDialogMode::kConfigure, data) || !data.szAddress[0]) return Fail(ERROR_CANCELLED);
+  return ConfigurePortFromData(data);
 }
 
 BOOL WINAPI DeletePort(LPSTR, HWND, LPSTR pPortName) {

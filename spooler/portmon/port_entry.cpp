@@ -77,11 +77,19 @@ DWORD CheckPortName(const std::string& name) {
   return bad ? ERROR_INVALID_NAME : 0;
 }
 
+bool UsableField(const std::string& s) {
+  return s.size() < MAX_PATH && !HasControl(s) && s.find_first_of(", ") == std::string::npos;
+}
+
+bool ReadPortNumber(const std::string& text, DWORD& value) {
+  DWORD n = ReadNumber(text);
+  if (n == 0 || n > 65535) return false;
+  value = n;
+  return true;
+}
+
 DWORD CheckPortSettings(const PortEntry& e) {
-  auto badText = [](const std::string& s) {
-    return s.size() >= MAX_PATH || HasControl(s) || s.find_first_of(", ") != std::string::npos;
-  };
-  bool bad = e.address.empty() || badText(e.address) || badText(e.queue) || e.portNumber > 65535 ||
+  bool bad = e.address.empty() || !UsableField(e.address) || !UsableField(e.queue) || e.portNumber > 65535 ||
              (!e.lpr && e.portNumber == 0);
   return bad ? ERROR_INVALID_PARAMETER : 0;
 }

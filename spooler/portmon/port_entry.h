@@ -31,6 +31,11 @@ bool IsDeviceName(const std::string& name);
 DWORD CheckPortName(const std::string& name);
 // 0, or ERROR_INVALID_PARAMETER for an unusable address, port number or queue.
 DWORD CheckPortSettings(const PortEntry& entry);
+// True for an address or queue the entry can hold: shorter than MAX_PATH,
+// no comma, blank or control character (may be empty).
+bool UsableField(const std::string& text);
+// A port number as typed: decimal digits only, 1..65535.
+bool ReadPortNumber(const std::string& text, DWORD& value);
 
 // The form's fields as an entry, and back.
 PortEntry EntryOfData(const TCPMON_PORT_DATA& data);

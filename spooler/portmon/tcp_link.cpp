@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "port_dialogs.h"
 #include "trace.h"
 #include "win/errors.h"
 #include "win/system.h"
@@ -100,15 +101,25 @@ bool TcpLink::Open(const std::string& address, WORD port, const MonitorSettings&
     WSASetLastError(error);
     return false;
   }
-  // Without a dialog to ask, a bounded number of tries (the dialog's
-  // automatic retry every few seconds) stands for "Retry" and "Cancel".
+  // Someone who can answer is asked (Retry, or its own retry after a few
+  // seconds, or Cancel); without anyone, a bounded number of tries
+  // settings.retryDelay apart stands for the dialog.
+  const bool ask = UiCanBeShown();
   for (DWORD attempt = 1;; ++attempt) {
     if (ConnectOnce(to)) return true;
     int error = WSAGetLastError();
     if (socket_ != INVALID_SOCKET) closesocket(socket_);
     socket_ = INVALID_SOCKET;
-    Trace("%s: Can not connect to printer, please check printer/ network. (%s:%u, err=%d, try %u of %u)",
-          kCaption, address.c_str(), port, error, attempt, settings.connectAttempts);
+    std::string tries = std::to_string(attempt);
+    if (!ask) tries += " of " + std::to_string(settings.connectAttempts);
+    Trace("%s: Can not connect to printer, please check printer/ network. (%s:%u, err=%d, try %s)", kCaption,
+          address.c_str(), port, error, tries.c_str());
+    if (ask) {
+      if (AskToRetryConnection() == IDOK) continue;
+      Close();
+      WSASetLastError(error);
+      return false;
+    }
     if (attempt >= settings.connectAttempts) {
       Close();
       WSASetLastError(error);

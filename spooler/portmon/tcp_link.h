@@ -20,8 +20,9 @@ class TcpLink {
   // Connects to address:port. An address beginning with a digit is a
   // dotted IPv4 address (an invalid one fails without a name lookup);
   // anything else is a host name for the system resolver. A refused or
-  // silent device is tried settings.connectAttempts times,
-  // settings.retryDelay apart. False with the Winsock error set.
+  // silent device is offered again through the retry dialog while someone
+  // can answer it (UiCanBeShown), else tried settings.connectAttempts
+  // times, settings.retryDelay apart. False with the Winsock error set.
   bool Open(const std::string& address, WORD port, const MonitorSettings& settings);
 
   // Sends all bytes, each wait for the device to take more bounded by

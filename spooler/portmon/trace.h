@@ -1,6 +1,6 @@
-// The monitor's trace: one line on standard error per event that the
-// original showed in a message box or dialog (no dialog layer is present),
-// prefixed with the module's name.
+// The monitor's trace: one line on standard error per event of a job that
+// the original showed in a message box (a spooler run has no one to read
+// it), prefixed with the module's name.
 #pragma once
 
 namespace tcpmon {

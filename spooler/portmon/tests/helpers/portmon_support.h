@@ -16,6 +16,7 @@
 #include "win/errors.h"
 #include "win/module.h"
 #include "win/profile.h"
+#include "win/registry.h"
 #include "win/strings.h"
 #include "win/winspool.h"
 #include "win/wnet.h"
@@ -56,6 +57,19 @@ inline std::string Pattern(size_t size, unsigned seed) {
 
 inline void SetSetting(const char* key, DWORD value) {
   WriteProfileString("TCPIPMonitor", key, std::to_string(value).c_str());
+}
+
+// The "IPAddress" value AddPort recorded for a port; "(none)" when the
+// port has no key.
+inline std::string RegisteredAddress(const std::string& port) {
+  HKEY key;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, (MFP_PORTS_KEY "\\" + port).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "(none)";
+  char address[MAX_PATH] = {};
+  DWORD size = sizeof address - 1;
+  RegQueryValueEx(key, "IPAddress", nullptr, nullptr, reinterpret_cast<BYTE*>(address), &size);
+  RegCloseKey(key);
+  return address;
 }
 
 inline std::string BuiltProgram(const char* name) { return std::string(MFP_BUILD_DIR_PATH) + "/bin/" + name; }

@@ -93,13 +93,7 @@ TEST_F(MonitorTest, PortFormAddsConfiguresAndDeletes) {
   EXPECT_EQ(AddPort("ip_127.0.0.1"), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
 
   // tcpmonx keeps the address in the registry as well.
-  HKEY key;
-  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, MFP_PORTS_KEY "\\IP_127.0.0.1", 0, KEY_READ, &key), ERROR_SUCCESS);
-  char address[64] = {};
-  DWORD size = sizeof address;
-  EXPECT_EQ(RegQueryValueEx(key, "IPAddress", nullptr, nullptr, reinterpret_cast<BYTE*>(address), &size), ERROR_SUCCESS);
-  EXPECT_STREQ(address, "127.0.0.1");
-  RegCloseKey(key);
+  EXPECT_EQ(RegisteredAddress("IP_127.0.0.1"), "127.0.0.1");
 
   // Names and values that would break WIN.INI, the registry path or the
   // entry are refused, and nothing is added.
@@ -128,7 +122,8 @@ TEST_F(MonitorTest, PortFormAddsConfiguresAndDeletes) {
   EXPECT_FALSE(Export<PFN_TCPMON_CONFIGURE_PORT>(TCPMON_CONFIGURE_PORT_EXPORT)(&data));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_UNKNOWN_PORT));
 
-  // Without a dialog, Add Port cancels and Configure Port keeps the entry.
+  // With no one to answer, the dialogs take their default button: Add Port
+  // has no name and cancels, Configure Port keeps the entry.
   EXPECT_FALSE(monitor_->pfnAddPort(nullptr, nullptr, const_cast<LPSTR>(TCPMON_MONITOR_NAME)));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
   EXPECT_TRUE(monitor_->pfnConfigurePort(nullptr, nullptr, const_cast<LPSTR>("IP_127.0.0.1")));
@@ -145,8 +140,7 @@ TEST_F(MonitorTest, SecondBuildWritesNoRegistryValue) {
   ASSERT_TRUE(Load("tcpmon.dll"));
   ASSERT_EQ(AddPort("IP_10.1.1.1", "10.1.1.1"), 0u);
   EXPECT_EQ(EntryOf("IP_10.1.1.1"), "10.1.1.1,0,9100,0,,");
-  HKEY key;
-  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, MFP_PORTS_KEY "\\IP_10.1.1.1", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegisteredAddress("IP_10.1.1.1"), "(none)");
 }
 
 TEST_F(MonitorTest, APortInUseIsNotDeleted) {
