@@ -21,8 +21,11 @@ const char kUsage[] =
     "  list                             every port: name, monitor and where it prints\n"
     "  show <port>                      one TCP/IP port\n"
     "  add <port> <address> [options]   a TCP/IP port (RAW to TCP port 9100 unless told otherwise)\n"
+    "  add --dialog [dialog options]    a TCP/IP port made in the monitor's Add Port dialog\n"
     "  configure <port> [<address>] [options]\n"
     "                                   change a TCP/IP port (what is not given stays)\n"
+    "  configure <port> --dialog [dialog options]\n"
+    "                                   change it in the monitor's Configure Port dialog\n"
     "  delete <port>                    remove a port\n"
     "  send <port> <file> [--document NAME] [--job N]\n"
     "                                   print a file on the port (\"-\": standard input)\n"
@@ -38,6 +41,10 @@ const char kUsage[] =
     "  --formatted        LPR: ask the server to print the job as formatted text (control\n"
     "                     file line 'f'; a text filter may strip control characters)\n"
     "  --literal          LPR: ask the server to print the job as it is (line 'l', the default)\n"
+    "Dialog options (on a display the dialogs wait for the person; without one they\n"
+    "take the answers of the script, else their default buttons):\n"
+    "  --ui-script FILE   a UI script for the dialogs\n"
+    "  --picture-dir DIR  where the script's picture statements write\n"
     "The address is a dotted IPv4 address or a host name. Texts are UTF-8.\n";
 
 }  // namespace
@@ -89,6 +96,17 @@ bool ApplyOptions(std::vector<const char*> args, TCPMON_PORT_DATA& data, int& st
   return true;
 }
 
+// The options after --dialog; false with the usage printed.
+bool ReadDialogOptions(const std::vector<const char*>& args, DialogAnswers& answers, int& status) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    if (a == "--ui-script" && i + 1 < args.size()) answers.uiScript = args[++i];
+    else if (a == "--picture-dir" && i + 1 < args.size()) answers.pictureDir = args[++i];
+    else return status = Usage(("unknown dialog option " + a).c_str()), false;
+  }
+  return true;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) return Usage(nullptr);
   std::string command = argv[1];
@@ -97,6 +115,15 @@ int Run(int argc, char** argv) {
   if (command == "list" && rest.empty()) return ListPorts(stdout);
   if (command == "show" && rest.size() == 1) return ShowPort(Text(rest[0]), stdout);
   if (command == "delete" && rest.size() == 1) return DeletePort(Text(rest[0]));
+  if ((command == "add" || command == "configure") && !rest.empty()) {
+    // --dialog follows "add" or the configured port's name.
+    size_t at = command == "add" ? 0 : 1;
+    if (at < rest.size() && std::strcmp(rest[at], "--dialog") == 0) {
+      DialogAnswers answers;
+      if (!ReadDialogOptions({rest.begin() + at + 1, rest.end()}, answers, status)) return status;
+      return command == "add" ? AddPortWithDialog(answers) : ConfigurePortWithDialog(Text(rest[0]), answers);
+    }
+  }
   if (command == "add" && rest.size() >= 2) {
     TCPMON_PORT_DATA data{};
     Copy(data.szPortName, sizeof data.szPortName, Text(rest[0]));

@@ -1,8 +1,10 @@
 // The commands of mfp-port.
 #include "port_tool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "win/profile.h"
 #include "win/spooler.h"
 #include "win/strings.h"
+#include "win/uiscript.h"
 #include "win/winspool.h"
 
 namespace mfpport {
@@ -36,6 +39,52 @@ Proc TcpExport(const char* name) {
 }
 
 std::string Utf8(const char* text) { return mfp::Cp1252ToUtf8(text ? text : ""); }
+
+// The names of every port (EnumPorts level 1).
+std::vector<std::string> PortNames() {
+  DWORD needed = 0, count = 0;
+  EnumPortsA(nullptr, 1, nullptr, 0, &needed, &count);
+  std::vector<BYTE> buffer(needed + 1);
+  std::vector<std::string> names;
+  if (!EnumPortsA(nullptr, 1, buffer.data(), needed, &needed, &count)) return names;
+  for (DWORD i = 0; i < count; ++i) {
+    PORT_INFO_1A info;
+    std::memcpy(&info, buffer.data() + i * sizeof info, sizeof info);
+    names.push_back(info.pName);
+  }
+  return names;
+}
+
+// Runs `call` (a monitor slot showing a dialog) with the script's answers;
+// kBadInput when the script cannot be read, kFailed when it did not play
+// through or `call` failed.
+template <class Call>
+int WithDialogs(const DialogAnswers& answers, const std::string& what, Call call) {
+  std::unique_ptr<mfp::UiScript> script;
+  if (!answers.uiScript.empty()) {
+    std::string error;
+    script = mfp::UiScript::Load(answers.uiScript, &error);
+    if (!script) {
+      fprintf(stderr, "mfp-port: %s\n", error.c_str());
+      return kBadInput;
+    }
+    script->SetPictureFolder(answers.pictureDir);
+    mfp::SetDialogDriver(script.get());
+  }
+  mfp::LoadInstalledPortMonitors();
+  bool done = call();
+  DWORD error = GetLastError();
+  if (script) {
+    mfp::SetDialogDriver(nullptr);
+    if (!script->Error().empty()) {
+      fprintf(stderr, "mfp-port: ui script %s: %s\n", answers.uiScript.c_str(), script->Error().c_str());
+      return kFailed;
+    }
+  }
+  SetLastError(error);
+  if (!done) return error == ERROR_CANCELLED ? kTool.Fail(what + ": cancelled") : Failed(what);
+  return kOk;
+}
 
 // "RAW 10.0.0.5:9100" or "LPR 10.0.0.5 queue lp, byte counting" (", formatted"
 // when the server is asked to format the job).
@@ -142,6 +191,23 @@ int ConfigurePort(const TCPMON_PORT_DATA& data) {
   auto configure = TcpExport<PFN_TCPMON_CONFIGURE_PORT>(TCPMON_CONFIGURE_PORT_EXPORT);
   if (!configure || !configure(&data)) return Failed("the port " + Utf8(data.szPortName) + " was not changed");
   return kOk;
+}
+
+int AddPortWithDialog(const DialogAnswers& answers) {
+  mfp::LoadInstalledPortMonitors();
+  std::vector<std::string> before = PortNames();
+  char monitor[] = TCPMON_MONITOR_NAME;
+  int status = WithDialogs(answers, "no port was added", [&] { return AddPortA(nullptr, nullptr, monitor); });
+  if (status != kOk) return status;
+  for (const std::string& name : PortNames())
+    if (std::find(before.begin(), before.end(), name) == before.end()) printf("added %s\n", Utf8(name.c_str()).c_str());
+  return kOk;
+}
+
+int ConfigurePortWithDialog(const std::string& name, const DialogAnswers& answers) {
+  std::string port = name;
+  return WithDialogs(answers, "the port " + Utf8(name.c_str()) + " was not changed",
+                     [&] { return ConfigurePortA(nullptr, nullptr, port.data()); });
 }
 
 int DeletePort(const std::string& name) {

@@ -28,6 +28,18 @@ int ShowPort(const std::string& name, FILE* out);
 int AddPort(const TCPMON_PORT_DATA& data);
 int ConfigurePort(const TCPMON_PORT_DATA& data);
 int DeletePort(const std::string& name);
+
+// How the monitor's dialogs are answered: on a display by the person, else
+// by a UI script (or their default buttons); `pictureDir` is where the
+// script's picture statements write.
+struct DialogAnswers {
+  std::string uiScript;
+  std::string pictureDir;
+};
+// The monitor's Add Port dialog; prints "added NAME" for the port it made.
+int AddPortWithDialog(const DialogAnswers& answers);
+// The monitor's Configure Port dialog for a port.
+int ConfigurePortWithDialog(const std::string& name, const DialogAnswers& answers);
 // Sends a file (a Linux path, "-" for standard input) to a port as one document.
 int SendFile(const std::string& port, const std::string& file, const std::string& document, DWORD jobId);
 

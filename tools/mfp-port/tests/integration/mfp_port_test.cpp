@@ -2,6 +2,8 @@
 // and a file sent to a RAW port that socat records on 127.0.0.1.
 #include <sys/wait.h>
 
+#include <filesystem>
+
 #include "net_peers.h"
 #include "test_support.h"
 
@@ -85,6 +87,51 @@ TEST_F(MfpPortTest, AFileIsSentToARawPort) {
 
   EXPECT_EQ(Tool({"send", "Device", root_ + "/missing.prn"}).status, 1);
   EXPECT_EQ(Tool({"send", "Nowhere", file}).status, 1);
+}
+
+TEST_F(MfpPortTest, APortMadeInTheAddDialogPrints) {
+  uint16_t port = mfp::test::FreeLoopbackPort();
+  const std::string script = root_ + "/add.uis";
+  mfp::test::WriteWholeFile(script, "dialog \"Add New Port\"\n"
+                                    "type 1000 \"127.0.0.1\"\n"
+                                    "set 1010 \"" + std::to_string(port) + "\"\n"
+                                    "picture \"mfp-port-add.png\"\n"
+                                    "click OK\n");
+  ToolRun added = Tool({"add", "--dialog", "--ui-script", script, "--picture-dir", root_});
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out, "added IP_127.0.0.1\n");
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/mfp-port-add.png"));
+  EXPECT_EQ(Tool({"show", "IP_127.0.0.1"}).out, "IP_127.0.0.1\tRAW 127.0.0.1:" + std::to_string(port) + "\n");
+
+  const std::string received = root_ + "/received.bin";
+  mfp::test::PeerProcess sink;
+  ASSERT_TRUE(sink.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                          "CREATE:" + received}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  const std::string file = root_ + "/job.prn";
+  mfp::test::WriteWholeFile(file, std::string(20000, 'x') + "end");
+  ToolRun sent = Tool({"send", "IP_127.0.0.1", file});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  ASSERT_TRUE(sink.Wait(10000));
+  EXPECT_EQ(mfp::test::ReadWholeFile(received), std::string(20000, 'x') + "end");
+
+  // Configure in its dialog; without a script the dialog takes its default
+  // button (OK: the entry as it was); a script that does not play through
+  // fails the run.
+  mfp::test::WriteWholeFile(script, "dialog \"Configure Port\"\nclick 1009\nset 1012 \"lp\"\nclick OK\n");
+  EXPECT_EQ(Tool({"configure", "IP_127.0.0.1", "--dialog", "--ui-script", script}).status, 0);
+  EXPECT_EQ(Tool({"show", "IP_127.0.0.1"}).out, "IP_127.0.0.1\tLPR 127.0.0.1 queue lp, streaming\n");
+  EXPECT_EQ(Tool({"configure", "IP_127.0.0.1", "--dialog"}).status, 0);
+  EXPECT_EQ(Tool({"show", "IP_127.0.0.1"}).out, "IP_127.0.0.1\tLPR 127.0.0.1 queue lp, streaming\n");
+  mfp::test::WriteWholeFile(script, "dialog 200\nexpect-text 201 \"Someone\"\nclick OK\n");
+  EXPECT_EQ(Tool({"configure", "IP_127.0.0.1", "--dialog", "--ui-script", script}).status, 1);
+
+  // Without an answer the Add dialog has no name and cancels.
+  ToolRun cancelled = Tool({"add", "--dialog"});
+  EXPECT_EQ(cancelled.status, 1);
+  EXPECT_NE(cancelled.err.find("cancelled"), std::string::npos) << cancelled.err;
+  EXPECT_EQ(Tool({"add", "--dialog", "--ui-script", root_ + "/missing.uis"}).status, 2);
+  EXPECT_EQ(Tool({"add", "--dialog", "--colour"}).status, 2);
 }
 
 TEST_F(MfpPortTest, MonitorSettingsAreShownAndChangedWithinTheirRanges) {
