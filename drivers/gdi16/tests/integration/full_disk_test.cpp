@@ -63,7 +63,8 @@ TEST_F(FullDiskTest, ADocumentThatRunsOutOfRoomIsNotPrinted) {
     if (run.answer == "-3" + failure || run.answer == "-4" + failure) {
       ++failed;
     } else {
-      EXPECT_EQ(run.answer, "1 0 jobs 1 port 0 pages 197 of 197") << leave << " bytes free";  // a blank back page too
+      // The document's pages and no other (no blank front cover first).
+      EXPECT_EQ(run.answer, "1 0 jobs 1 port 0 pages 196 of 196") << leave << " bytes free";
       ++whole;
     }
   }

@@ -39,6 +39,9 @@ void FillPictureWatermark(LPCSTR device, const QLDEVMODE* record, PRINTJOB* job,
     // A cover page left by an earlier job is another person's document.
     if (IsCoverPageFile(path) && (job->tcCoverPageFile[0] == '\0' || !SamePath(path, job->tcCoverPageFile))) {
       DropJobWatermark(wm, "the cover page was not made for this job");
+      // The blank front cover is the sheet the cover page is printed on:
+      // without the page it would come out as an empty first sheet.
+      if (job->sFrontCover == 1) job->sFrontCover = 0;
       return;
     }
     if (!SetJobWatermarkFile(wm, g.wcWMFileName, sizeof g.wcWMFileName)) return;

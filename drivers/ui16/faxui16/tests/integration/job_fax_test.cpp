@@ -365,6 +365,7 @@ TEST_F(FaxJobTest, ACoverPageIsEmbeddedOnlyIntoTheJobItWasMadeFor) {
   QLDEVMODE colour = ColourRecord();
   colour.gui.ulWMType = 0x24;
   std::strcpy(colour.gui.wcWMFileName, "c:/windows/system/COVERPAGE.wm");
+  colour.gui.sFrontCover = 1;  // the blank front cover the fax presets add for the cover page
   const std::vector<Case> cases = {
       {"a job of another printer", colour, "Unrelated"},
       {"the cover-page program's own job", FaxRecord(), COVER_PAGE_DOCUMENT},
@@ -378,6 +379,8 @@ TEST_F(FaxJobTest, ACoverPageIsEmbeddedOnlyIntoTheJobItWasMadeFor) {
     EXPECT_EQ(jobtest::Packed(loop.watermark()->sWMType), 0) << c.name;
     EXPECT_EQ(loop.watermark()->cWMString[0], '\0') << c.name;
     EXPECT_TRUE(Traced("ERROR: watermark dropped: the cover page was not made for this job\n")) << c.name;
+    // Nor its blank front cover: the job's first sheet is its first page.
+    EXPECT_EQ(ActiveJobState(GuiInfo(&record_))->sFrontCover, 0) << c.name;
     EXPECT_EQ(loop.EndDoc(), JOB_DONE) << c.name;
     SetFaxValue<DWORD>(FAX_VALUE_IDS, 0);
   }
