@@ -23,6 +23,10 @@ void OutputStream::Printf(const char* format, ...) {
 
 void OutputStream::Write(const void* data, size_t count) {
   if (failed_) return;
+  if (hold_) {
+    if (!stopPending_) hold_->append(static_cast<const char*>(data), count);
+    return;
+  }
   const BYTE* p = static_cast<const BYTE*>(data);
   const size_t room = kBufferSize - fill_;
   if (count <= room) {
@@ -48,19 +52,43 @@ void OutputStream::Write(const void* data, size_t count) {
 }
 
 void OutputStream::Flush() {
+  if (hold_) return;  // what is buffered goes out before the held bands
   const size_t count = fill_;
   fill_ = 0;
   Send(buffer_, count);
 }
 
 void OutputStream::Stop() {
+  if (hold_) {
+    stopPending_ = true;
+    return;
+  }
   Flush();
   failed_ = true;
 }
 
 void OutputStream::WriteDirect(const void* data, size_t count) {
+  if (hold_) {
+    Write(data, count);
+    return;
+  }
   Flush();
   Send(data, count);
+}
+
+void OutputStream::Release(const void* data, size_t count) {
+  std::string* held = hold_;
+  hold_ = nullptr;
+  Write(data, count);
+  hold_ = held;
+}
+
+void OutputStream::EndHold() {
+  hold_ = nullptr;
+  if (stopPending_) {
+    stopPending_ = false;
+    Stop();
+  }
 }
 
 }  // namespace ocm

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine_import.h"
 
@@ -24,12 +25,22 @@ class OutputStream {
   // Unbuffered: whatever is buffered goes first, then the data.
   void WriteDirect(const void* data, size_t count);
 
-  bool failed() const { return failed_; }
+  bool failed() const { return failed_ || stopPending_; }
   // Ends the output where the module cannot go on (an encoder or a block
   // could not be had): what is buffered is whole and still goes out, then
   // the sticky error refuses everything after it.
   void Stop();
   size_t buffered() const { return fill_; }
+
+  // While bands are coded elsewhere, what is written is held in `*to`
+  // (behind the last band in flight) instead; Stop then refuses what
+  // follows and takes effect when the hold ends.
+  void Hold(std::string* to) { hold_ = to; }
+  bool holding() const { return hold_ != nullptr; }
+  // Writes past the hold: a band in flight and what was held behind it.
+  void Release(const void* data, size_t count);
+  // Writes as before; a Stop made while holding takes effect now.
+  void EndHold();
 
  private:
   void Send(const void* data, size_t count);
@@ -38,6 +49,8 @@ class OutputStream {
   BYTE buffer_[kBufferSize];
   size_t fill_ = 0;
   bool failed_ = false;
+  std::string* hold_ = nullptr;
+  bool stopPending_ = false;
 };
 
 }  // namespace ocm

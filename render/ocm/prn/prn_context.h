@@ -1,6 +1,9 @@
 // The printer module's per-job context.
 #pragma once
 
+#include <memory>
+
+#include "band_pipeline.h"
 #include "block_list.h"
 #include "config.h"
 #include "device_info.h"
@@ -51,10 +54,12 @@ struct PrnContext {
   bool defaultArea;
   int planeCount;
   DWORD rowsGiven[4];
-  DWORD encoders[4];
+  // The band's encoders and blocks (a set of its own while bands are coded
+  // on the pool); the count and width it was made for.
+  std::unique_ptr<EncoderSet> set;
   int encoderCount;
   DWORD encoderWidth;
-  BlockList lists[4];
+  BandPipeline pipeline;
   DWORD dataCount[3];
   BYTE cutRows[kCutRowsSize];  // rows on their way to an encoder, cut to the image width
 };
@@ -66,6 +71,8 @@ void ReleaseColour(PrnContext& c);
 // Pages (prn_page.cpp).
 void WriteJobHeader(PrnContext& c, DWORD copies);
 void ReleaseEncoders(PrnContext& c);
+// Every band in flight written, in the order the bands ended.
+void FinishBands(PrnContext& c);
 
 int PrnColorConvert(void* context, DWORD targetFormat, BYTE* objectFlags, ULONG_PTR unused, const DWORD* source,
                     void* result);

@@ -15,6 +15,7 @@ namespace {
 // The end of a job on the device: the last sheet out, the printer reset,
 // the PJL job closed. Objects are freed; a band in progress is dropped.
 int EndJob(PrnContext& c) {
+  FinishBands(c);  // the bands coded on the pool are whole: they go out
   ReleaseColour(c);
   ReleaseEncoders(c);
   if (!c.jobStarted) return Status(c);
@@ -34,6 +35,7 @@ int DocBegin(void* context, ULONG_PTR, DWORD colour, ULONG_PTR, DWORD copies, DW
              const void* jobData) {
   auto& c = *static_cast<PrnContext*>(context);
   if (c.jobStarted) return IMO_OK;  // one header per job
+  c.pipeline.Configure(EncoderThreads());
   c.colour = colour != 0;
   if (int error = SettleJobColour(c, jobDataSize, jobData)) return error;
   WriteJobHeader(c, copies);

@@ -19,24 +19,40 @@ constexpr int kPlaneOrder[4] = {2, 1, 0, 3};
 constexpr int kPlaneId[4] = {3, 2, 1, 0};  // by plane number
 
 void FreeLists(PrnContext& c) {
-  for (BlockList& list : c.lists) list.Free();
+  if (c.set)
+    for (BlockList& list : c.set->lists) list.Free();
 }
+
+void FreeEncoder(DWORD encoder) { TheEngine().EncoderFree(encoder); }
 
 // Makes `count` encoders of `width` pixels; on failure the output stops.
 void CreateEncoders(PrnContext& c, int count, DWORD width) {
   const Engine& e = TheEngine();
-  ReleaseEncoders(c);
+  c.inBand = false;
+  if (c.set) c.set->Release(FreeEncoder);
+  else c.set = std::make_unique<EncoderSet>();
+  c.encoderCount = 0;
+  c.encoderWidth = 0;
   for (int p = 0; p < count && !c.out.failed(); ++p) {
-    c.encoders[p] = e.EncoderNew(width, 0, PlaneBlockCallback, &c.lists[p]);
-    if (!c.encoders[p]) {
+    c.set->encoders[p] = e.EncoderNew(width, 0, PlaneBlockCallback, &c.set->lists[p]);
+    if (!c.set->encoders[p]) {
       Log(ENG_LOG_ERROR, "ImoSheetBegin", "Could not allocate compression encoder; uWidth: %u", width);
       c.out.Stop();
     }
   }
   if (!c.out.failed()) {
-    c.encoderCount = count;
-    c.encoderWidth = width;
+    c.encoderCount = c.set->count = count;
+    c.encoderWidth = c.set->width = width;
   }
+}
+
+// After the last set went to the pool with its band: a spare one, if one
+// fits (else the caller makes new encoders).
+void TakeSpare(PrnContext& c, int count, DWORD width) {
+  if (c.set) return;
+  c.set = c.pipeline.Spare(count, width);
+  c.encoderCount = c.set ? c.set->count : 0;
+  c.encoderWidth = c.set ? c.set->width : 0;
 }
 
 // The printable area the device assumes for a band without a position.
@@ -65,13 +81,14 @@ int BeginBand(PrnContext& c, bool colour, const RECT& rect, bool defaultArea) {
   // Four planes only when the document has their encoders.
   c.planeCount = colour && c.colour ? 4 : 1;
   const int needed = c.colour ? 4 : 1;
+  TakeSpare(c, needed, BandWidth(c));
   if (c.encoderCount < needed || c.encoderWidth < BandWidth(c)) CreateEncoders(c, needed, BandWidth(c));
   if (c.out.failed()) return IMO_ERROR_OUTPUT;
   FreeLists(c);
   const DWORD size[2] = {BandWidth(c), BandHeight(c)};
   for (int p = 0; p < c.planeCount; ++p) {
     c.rowsGiven[p] = 0;
-    if (e.EncoderBegin(c.encoders[p], size, kStripeRows) != 0) c.out.Stop();
+    if (e.EncoderBegin(c.set->encoders[p], size, kStripeRows) != 0) c.out.Stop();
   }
   c.inBand = true;
   return Status(c);
@@ -98,7 +115,7 @@ void FeedCutRows(PrnContext& c, int plane, const BYTE* bits, DWORD stride, DWORD
       row[imageBytes - 1] &= lastMask;
       std::memset(row + imageBytes, 0, rowBytes - imageBytes);
     }
-    if (TheEngine().EncoderRows(c.encoders[plane], c.cutRows, rowBytes, count) != 0) c.out.Stop();
+    if (TheEngine().EncoderRows(c.set->encoders[plane], c.cutRows, rowBytes, count) != 0) c.out.Stop();
     done += count;
   }
 }
@@ -111,16 +128,16 @@ void FeedPlane(PrnContext& c, int plane, const ImoBandPlane* part) {
   if (rows == 0) return;
   if (bits && part->stride && c.imageWidth < BandWidth(c))
     FeedCutRows(c, plane, bits, part->stride, rows);
-  else if (TheEngine().EncoderRows(c.encoders[plane], bits, part ? part->stride : 0, rows) != 0)
+  else if (TheEngine().EncoderRows(c.set->encoders[plane], bits, part ? part->stride : 0, rows) != 0)
     c.out.Stop();
   c.rowsGiven[plane] += rows;
 }
 
-void WriteBlocks(PrnContext& c, BlockList& list) {
+void WriteBlocks(OutputStream& o, BlockList& list) {
   BlockNode* node = list.head;
   const DWORD header = std::min(node->used, kImageHeaderSize);
-  c.out.Printf("\x1B*b%uV", header);
-  c.out.Write(NodeData(node), header);
+  o.Printf("\x1B*b%uV", header);
+  o.Write(NodeData(node), header);
   DWORD skip = header;
   // A node the encoder never wrote into (the one handed out after a full
   // node at the band's end) sends nothing: the node before it is the last.
@@ -129,49 +146,62 @@ void WriteBlocks(PrnContext& c, BlockList& list) {
     while (next && next->used == 0) next = next->next;
     const DWORD length = node->used - skip;
     if (length || !next) {
-      c.out.Printf("\x1B*b%u%c", length, next ? 'V' : 'W');
-      c.out.Write(NodeData(node) + skip, length);
+      o.Printf("\x1B*b%u%c", length, next ? 'V' : 'W');
+      o.Write(NodeData(node) + skip, length);
     }
     skip = 0;
   }
   list.Free();
 }
 
-void WriteBand(PrnContext& c) {
-  OutputStream& o = c.out;
-  o.Printf("\x1B&l%dA", c.paperCode);
-  o.Printf("\x1B&l%dO", c.orientation);
-  o.Printf("\x1B&l%dM", c.mediaCode);
-  if (c.paperCode == kCustomPaperSize) {
-    o.Printf("\x1B&f%uI", c.customWidth);
-    o.Printf("\x1B&f%uJ", c.customHeight);
+BandHeader HeaderOf(const PrnContext& c) {
+  return BandHeader{c.paperCode,  c.orientation, c.mediaCode,    c.customWidth,
+                    c.customHeight, c.planeCount, BandWidth(c),   BandHeight(c),
+                    {c.dataCount[0], c.dataCount[1], c.dataCount[2]}};
+}
+
+// A band whose colour planes carry no ink goes out as its black plane.
+void WriteBand(OutputStream& o, const BandHeader& band, BlockList* lists) {
+  int planeCount = band.planeCount;
+  if (planeCount == 4 && band.dataCount[0] == 0 && band.dataCount[1] == 0 && band.dataCount[2] == 0) {
+    for (int p = 0; p < 3; ++p) lists[p].Free();
+    lists[0].Take(lists[3]);
+    planeCount = 1;
   }
-  o.Printf(c.planeCount == 4 ? "\x1B*r11114U" : "\x1B*r1U");
-  o.Printf("\x1B*r%uS", BandWidth(c));
-  o.Printf("\x1B*r%uT", BandHeight(c));
+  o.Printf("\x1B&l%dA", band.paperCode);
+  o.Printf("\x1B&l%dO", band.orientation);
+  o.Printf("\x1B&l%dM", band.mediaCode);
+  if (band.paperCode == kCustomPaperSize) {
+    o.Printf("\x1B&f%uI", band.customWidth);
+    o.Printf("\x1B&f%uJ", band.customHeight);
+  }
+  o.Printf(planeCount == 4 ? "\x1B*r11114U" : "\x1B*r1U");
+  o.Printf("\x1B*r%uS", band.width);
+  o.Printf("\x1B*r%uT", band.height);
   o.Printf("\x1B*b94M");
   o.Printf("\x1B*r0A");
   for (int plane : kPlaneOrder) {
-    if (plane >= c.planeCount || !c.lists[plane].head) continue;
-    o.Printf("\x1B*i%dP", c.planeCount == 4 ? kPlaneId[plane] : 0);
-    WriteBlocks(c, c.lists[plane]);
+    if (plane >= planeCount || !lists[plane].head) continue;
+    o.Printf("\x1B*i%dP", planeCount == 4 ? kPlaneId[plane] : 0);
+    WriteBlocks(o, lists[plane]);
     o.Printf("\x1B*i9P");
   }
   o.Printf("\x1B*rC");
 }
 
+int EndEncoder(DWORD encoder) { return TheEngine().EncoderEnd(encoder); }
+
 }  // namespace
 
 void ReleaseEncoders(PrnContext& c) {
-  for (DWORD& encoder : c.encoders) {
-    if (encoder) TheEngine().EncoderFree(encoder);
-    encoder = 0;
-  }
+  c.pipeline.Discard(FreeEncoder);
+  if (c.set) c.set->Release(FreeEncoder);
   c.encoderCount = 0;
   c.encoderWidth = 0;
   c.inBand = false;
-  FreeLists(c);
 }
+
+void FinishBands(PrnContext& c) { c.pipeline.Finish(c.out, WriteBand); }
 
 void WriteJobHeader(PrnContext& c, DWORD copies) {
   OutputStream& o = c.out;
@@ -193,6 +223,7 @@ int PrnSheetBegin(void* context, const POINT* resolution, const POINT* paper, DW
   // Encoders as wide as the sheet's rows (whole 32-bit words); a sheet with
   // more pixels per row than the last one gets new ones.
   const DWORD pixels = RoundUp32(static_cast<DWORD>(static_cast<long long>(paper->x) * resolution->x / 1000));
+  TakeSpare(c, c.colour ? 4 : 1, pixels);
   if (pixels > c.encoderWidth || c.encoderCount < (c.colour ? 4 : 1)) CreateEncoders(c, c.colour ? 4 : 1, pixels);
 
   const bool first = c.sheetCount == 0;
@@ -245,19 +276,21 @@ int PrnBandEnd(void* context) {
   auto& c = *static_cast<PrnContext*>(context);
   if (!c.inBand) return Status(c);
   c.inBand = false;
-  for (int p = 0; p < c.planeCount; ++p)
-    if (TheEngine().EncoderEnd(c.encoders[p]) != 0) c.out.Stop();
-  if (c.out.failed()) {  // a band cut short is not sent at all
+  if (c.pipeline.parallel() && !c.out.failed()) {
+    // The planes are coded on the pool; the next band takes another set.
+    c.pipeline.Submit(std::move(c.set), HeaderOf(c), c.out, EndEncoder, WriteBand);
+    c.encoderCount = 0;
+    c.encoderWidth = 0;
+  } else {
+    for (int p = 0; p < c.planeCount; ++p)
+      if (EndEncoder(c.set->encoders[p]) != 0) c.out.Stop();
+    if (c.out.failed()) {  // a band cut short is not sent at all
+      FreeLists(c);
+      return IMO_ERROR_OUTPUT;
+    }
+    WriteBand(c.out, HeaderOf(c), c.set->lists);
     FreeLists(c);
-    return IMO_ERROR_OUTPUT;
   }
-  if (c.planeCount == 4 && c.dataCount[0] == 0 && c.dataCount[1] == 0 && c.dataCount[2] == 0) {
-    for (int p = 0; p < 3; ++p) c.lists[p].Free();
-    c.lists[0].Take(c.lists[3]);
-    c.planeCount = 1;
-  }
-  WriteBand(c);
-  FreeLists(c);
   c.dataCount[0] = c.dataCount[1] = c.dataCount[2] = 0;
   ++c.sheetBands;
   ++c.docBands;

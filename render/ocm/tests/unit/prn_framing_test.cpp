@@ -9,11 +9,18 @@ using imo::Raster;
 
 namespace {
 
+// The framing as each call writes it: the serial road, where a band is
+// coded and written when it ends (prn_parallel_test.cpp has the pool's).
 class PrnFraming : public ocmtest::ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
+    setenv("MFP_ENCODER_THREADS", "1", 1);
     ASSERT_TRUE(ocmtest::Ready(driver, "ocmprn.dll"));
+  }
+  void TearDown() override {
+    unsetenv("MFP_ENCODER_THREADS");
+    ModuleTest::TearDown();
   }
   std::string Out() const { return ocmtest::Bytes(driver.written); }
   jobstream::PrinterJob Parse(std::vector<jobstream::Problem>& problems) {
