@@ -3,7 +3,8 @@
 # set of registry values is imported into a fresh root, a printer of a sample
 # model is set up there, and its settings and capabilities are shown. The
 # test page and a text file are printed with mfp-lp to file ports, with a
-# picture of every page. Then a document is printed over the network, to a
+# picture of every page, and the text file is sent as a fax with
+# mfp-sendfax to a fax printer's file port. Then a document is printed over the network, to a
 # RAW device (socat) and to an LPD queue (LPRng's lpd), both served on
 # 127.0.0.1 at free ports for this run only, and what each of them received
 # is shown.
@@ -35,6 +36,17 @@ echo "== mfp-lp: the test page and README.md to file ports"
   -t "README" README.md
 "$bin/jobdump" "$MFP_ROOT/c/OUT/TESTPAGE.PRN" | head -3
 echo "job streams: $MFP_ROOT/c/OUT/TESTPAGE.PRN and README.PRN; pictures: $MFP_ROOT/preview/*/page-*.png"
+
+# ---- The fax command: two pages of this README as a fax to two numbers.
+# A fax printer of the sample fax model is set up on first use (on the file
+# port C:\OUT\MFP-FAX.PRN); the destinations sheet is answered with the
+# numbers given.
+echo
+echo "== mfp-sendfax: README.md as a fax to two numbers, on a fax printer's file port"
+"$bin/mfp-sendfax" -d "Ann Example@0301 555 01" -d 0302 -r "README" -f "mfphost demo" \
+  --preview "$MFP_ROOT/preview/fax" -P 1-2 README.md
+"$bin/jobdump" "$MFP_ROOT/c/OUT/MFP-FAX.PRN" | head -4
+echo "fax job stream: $MFP_ROOT/c/OUT/MFP-FAX.PRN; pictures: $MFP_ROOT/preview/fax/page-*.png"
 
 # ---- Printing to the network: the peers live in a folder of their own and
 # end with the script, however it ends.

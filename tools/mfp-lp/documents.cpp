@@ -90,4 +90,15 @@ Document TestPage() {
   return d;
 }
 
+bool LoadDocuments(bool testPage, const std::vector<std::string>& files, std::vector<Document>* documents,
+                   std::string* error) {
+  if (testPage) documents->push_back(TestPage());
+  for (const std::string& file : files) {
+    Document d;
+    if (!LoadDocument(file, &d, error)) return false;
+    documents->push_back(std::move(d));
+  }
+  return true;
+}
+
 }  // namespace mfplp

@@ -24,4 +24,9 @@ bool LoadDocument(const std::string& path, Document* document, std::string* erro
 
 Document TestPage();
 
+// The test page (when asked for) and every file, in order; false with the
+// first file's `error`.
+bool LoadDocuments(bool testPage, const std::vector<std::string>& files, std::vector<Document>* documents,
+                   std::string* error);
+
 }  // namespace mfplp

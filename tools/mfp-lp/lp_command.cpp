@@ -41,6 +41,32 @@ bool ParsePageList(const std::string& list, std::vector<std::pair<int, int>>* ra
   return true;
 }
 
+bool ParseOptionValue(const std::string& v, std::vector<std::pair<std::string, std::string>>* options,
+                      std::string* error) {
+  // A bare name is a yes ("-o landscape"), as CUPS takes it.
+  const size_t equals = v.find('=');
+  if (equals == std::string::npos) {
+    options->emplace_back(v, "true");
+    return true;
+  }
+  if (equals == 0 || equals + 1 == v.size()) {
+    *error = "an option is name=value: " + v;
+    return false;
+  }
+  options->emplace_back(v.substr(0, equals), v.substr(equals + 1));
+  return true;
+}
+
+bool ParseThreads(const std::string& v, int* threads, std::string* error) {
+  long n = 0;
+  if (!Number(v, 1, 256, &n)) {
+    *error = "the number of threads must be 1 to 256: " + v;
+    return false;
+  }
+  *threads = static_cast<int>(n);
+  return true;
+}
+
 bool PageSelected(const std::vector<std::pair<int, int>>& ranges, int page) {
   if (ranges.empty()) return true;
   for (const auto& [first, last] : ranges)
@@ -89,17 +115,9 @@ bool ParseLpCommand(int argc, char** argv, LpCommand* c, std::string* error) {
           if (!Number(v, 1, 999, &n)) return fail("the number of copies must be 1 to 999: " + v);
           c->copies = static_cast<int>(n);
           break;
-        case 'o': {
-          // A bare name is a yes ("-o landscape"), as CUPS takes it.
-          const size_t equals = v.find('=');
-          if (equals == std::string::npos) {
-            c->options.emplace_back(v, "true");
-            break;
-          }
-          if (equals == 0 || equals + 1 == v.size()) return fail("an option is name=value: " + v);
-          c->options.emplace_back(v.substr(0, equals), v.substr(equals + 1));
+        case 'o':
+          if (!ParseOptionValue(v, &c->options, error)) return false;
           break;
-        }
         case 't':
           c->title = v;
           break;
@@ -110,8 +128,7 @@ bool ParseLpCommand(int argc, char** argv, LpCommand* c, std::string* error) {
           break;
         }
         case 'j':
-          if (!Number(v, 1, 256, &n)) return fail("the number of threads must be 1 to 256: " + v);
-          c->threads = static_cast<int>(n);
+          if (!ParseThreads(v, &c->threads, error)) return false;
           break;
       }
     } else if (arg.size() > 1 && arg[0] == '-') {

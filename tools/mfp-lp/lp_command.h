@@ -30,6 +30,13 @@ bool ParseLpCommand(int argc, char** argv, LpCommand* command, std::string* erro
 // (last 0: to the end); false for a malformed list.
 bool ParsePageList(const std::string& list, std::vector<std::pair<int, int>>* ranges);
 
+// The values mfp-lp and mfp-sendfax take alike: an -o option ("name=value",
+// or a bare name for yes), a -j number of threads (1 to 256). False with
+// `error`.
+bool ParseOptionValue(const std::string& text, std::vector<std::pair<std::string, std::string>>* options,
+                      std::string* error);
+bool ParseThreads(const std::string& text, int* threads, std::string* error);
+
 // Whether page `page` (from 1) is in `ranges` (an empty list holds every page).
 bool PageSelected(const std::vector<std::pair<int, int>>& ranges, int page);
 

@@ -6,6 +6,10 @@
 
 #include "cp1252_edge.h"
 #include "setup.h"
+#include "ui16/xpi_format.h"
+#include "win/printerdata.h"
+#include "win/registry.h"
+#include "win/errors.h"
 #include "win/paths.h"
 #include "win/profile.h"
 #include "win/spooler.h"
@@ -14,7 +18,7 @@ namespace mfplp {
 namespace {
 
 struct Installed {
-  std::string name, port;
+  std::string name, port, driver;
 };
 
 std::vector<Installed> InstalledPrinters() {
@@ -25,7 +29,8 @@ std::vector<Installed> InstalledPrinters() {
   if (needed == 0 || !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) return out;
   const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
   for (DWORD i = 0; i < count; ++i)
-    out.push_back({info[i].pPrinterName ? info[i].pPrinterName : "", info[i].pPortName ? info[i].pPortName : ""});
+    out.push_back({info[i].pPrinterName ? info[i].pPrinterName : "", info[i].pPortName ? info[i].pPortName : "",
+                   info[i].pDriverName ? info[i].pDriverName : ""});
   return out;
 }
 
@@ -36,11 +41,30 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool SetUpSample(PrinterChoice* choice, std::string* error) {
+// Whether the installed driver's model is a fax model: one of the fax
+// build speaking the image language, whose jobs are faxes.
+bool IsFaxDriver(const std::string& driver) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(MFP_DRIVERS_KEY) + "\\" + driver).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return false;
+  char file[MAX_PATH] = {};
+  DWORD size = sizeof file - 1, type = 0;
+  const bool read = RegQueryValueExA(key, "Data File", nullptr, &type, reinterpret_cast<BYTE*>(file), &size) ==
+                    ERROR_SUCCESS && type == REG_SZ;
+  RegCloseKey(key);
+  std::string path;
+  if (!read || !mfp::MapPath((std::string("C:\\WINDOWS\\SYSTEM\\") + file).c_str(), path)) return false;
+  mfpprinter::ModelFile model;
+  std::string error;
+  return mfpprinter::LoadModel(path, &model, &error) && model.imageLanguage && model.build == XPI_BUILD_FAX;
+}
+
+bool SetUpSample(const char* printer, const char* model, const char* port, PrinterChoice* choice, std::string* error) {
   mfpprinter::SetupRequest request;
-  request.printer = kSamplePrinter;
-  request.port = kSamplePort;
-  if (!mfpprinter::LoadModel(kSampleModel, &request.model, error)) return false;
+  request.printer = printer;
+  request.port = port;
+  if (!mfpprinter::LoadModel(model, &request.model, error)) return false;
   // The file port's folder exists before the first job is written.
   std::string folder;
   if (!mfp::MapPath("C:\\OUT", folder) || !mfp::MakeDirs(folder)) {
@@ -52,7 +76,7 @@ bool SetUpSample(PrinterChoice* choice, std::string* error) {
     *error = "the sample printer could not be set up: " + *error;
     return false;
   }
-  *choice = {kSamplePrinter, kSamplePort, true};
+  *choice = {printer, port, true};
   return true;
 }
 
@@ -74,7 +98,7 @@ bool ChoosePrinter(const std::string& named, PrinterChoice* choice, std::string*
     *error = "unknown printer " + named + (printers.empty() ? " (no printer is set up yet)" : "");
     return false;
   }
-  if (printers.empty()) return SetUpSample(choice, error);
+  if (printers.empty()) return SetUpSample(kSamplePrinter, kSampleModel, kSamplePort, choice, error);
   char device[256] = {};
   GetProfileStringA("windows", "device", "", device, sizeof device);
   const std::string preferred = std::string(device).substr(0, std::string(device).find(','));
@@ -85,6 +109,22 @@ bool ChoosePrinter(const std::string& named, PrinterChoice* choice, std::string*
     }
   *choice = {printers.front().name, printers.front().port, false};
   return true;
+}
+
+bool ChooseFaxPrinter(const std::string& named, PrinterChoice* choice, std::string* error) {
+  if (!named.empty()) {
+    if (!ChoosePrinter(named, choice, error)) return false;
+    for (const Installed& p : InstalledPrinters())
+      if (p.name == choice->name && IsFaxDriver(p.driver)) return true;
+    *error = "printer " + named + " is not a fax printer";
+    return false;
+  }
+  for (const Installed& p : InstalledPrinters())
+    if (IsFaxDriver(p.driver)) {
+      *choice = {p.name, p.port, false};
+      return true;
+    }
+  return SetUpSample(kSampleFax, kSampleFaxModel, kSampleFaxPort, choice, error);
 }
 
 std::string FilePortPath(const std::string& port) {

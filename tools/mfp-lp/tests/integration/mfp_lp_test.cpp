@@ -3,8 +3,6 @@
 // road, the raw road to socat and the LPD road to LPRng's lpd on
 // 127.0.0.1, the settings reaching the job, page lists, failed deliveries
 // and bad input. The job streams are read back with the job-stream decoder.
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,29 +10,21 @@
 #include "jobstream.h"
 #include "lprng_server.h"
 #include "net_peers.h"
+#include "tool_runs.h"
 #include "test_support.h"
 #include "win/paths.h"
 #include "win/spooler.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
+using mfplptest::ToolRun;
 
 class MfpLpTest : public mfp::test::RootFixture {
  protected:
-  ToolRun Program(const std::string& name, std::vector<std::string> args) {
-    args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/" + name);
-    mfp::test::PeerProcess tool;
-    const std::string out = root_ + "/out.txt", err = root_ + "/err.txt";
-    EXPECT_TRUE(tool.Start(args, out, err));
-    int status = -1;
-    EXPECT_TRUE(tool.Wait(120000, &status));
-    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, mfp::test::ReadWholeFile(out),
-               mfp::test::ReadWholeFile(err)};
+  ToolRun Program(const std::string& name, const std::vector<std::string>& args) {
+    return mfplptest::RunProgram(root_, name, args);
   }
+
   ToolRun Lp(const std::vector<std::string>& args) { return Program("mfp-lp", args); }
 
   void AddPrinter(const std::string& name, const std::string& model, const std::string& port) {
@@ -68,14 +58,6 @@ class MfpLpTest : public mfp::test::RootFixture {
     EXPECT_TRUE(job.endOfJob);
     return job;
   }
-  // The bands a job of one text page gets on `printer` (a printer on a file
-  // port `port`): what a job carries beside its pages is the same for every
-  // job of the printer, so page counts are judged against it.
-  size_t OnePage(const std::string& printer, const char* port) {
-    const ToolRun r = Lp({"-d", printer, "-q", Text(1)});
-    EXPECT_EQ(r.status, 0) << r.err;
-    return PrinterJob(Port(port)).bands.size();
-  }
   static std::vector<mfp::SpoolJobInfo> Jobs() {
     std::vector<mfp::SpoolJobInfo> jobs;
     mfp::ListSpoolJobs(jobs);
@@ -87,66 +69,82 @@ TEST_F(MfpLpTest, TheFirstUseSetsUpTheSamplePrinterAndPrintsTheTestPage) {
   const std::string preview = root_ + "/preview";
   const ToolRun r = Lp({"--test-page", "--preview", preview});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("\"VERANTO P4100\" now prints to C:\\OUT\\MFP-LP.PRN"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("printed 1 page, 1 copy, on VERANTO P4100"), std::string::npos) << r.out;
-  const size_t bands = PrinterJob(Port("C:\\OUT\\MFP-LP.PRN")).bands.size();
-  ASSERT_GE(bands, 1u);
-  // A picture of every band of the job.
-  for (size_t n = 1; n <= bands; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/page-%03zu.png", n);
-    EXPECT_TRUE(std::filesystem::exists(preview + name)) << name;
-  }
+  EXPECT_NE(r.err.find("\"VERANTO P6500\" now prints to C:\\OUT\\MFP-LP.PRN"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("printed 1 page, 1 copy, on VERANTO P6500"), std::string::npos) << r.out;
+  // One band, and its picture: the page is the job's first sheet.
+  EXPECT_EQ(PrinterJob(Port("C:\\OUT\\MFP-LP.PRN")).bands.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(preview + "/page-001.png"));
+  EXPECT_FALSE(std::filesystem::exists(preview + "/page-002.png"));
   // The second use finds the printer, and quietly.
   const ToolRun again = Lp({"-q", Text(3)});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(again.err.empty() && again.out.empty()) << again.err << again.out;
-  EXPECT_EQ(PrinterJob(Port("C:\\OUT\\MFP-LP.PRN")).bands.size(), bands + 2);
+  EXPECT_EQ(PrinterJob(Port("C:\\OUT\\MFP-LP.PRN")).bands.size(), 3u);
 }
 
+// Models of both builds of the user-interface module: a job carries a band
+// per page and nothing before its first page (the fax build's presets add
+// a blank front cover for the cover page, which a printer job never has).
 TEST_F(MfpLpTest, EverySamplePrinterModelPrintsTextOnTheFileRoad) {
-  for (const char* model : {"VERANTOP4100", "VERANTOC5200"}) {
+  for (const char* model : {"VERANTOP4100", "VERANTOC5200", "VERANTOP6500", "VERANTOC7300"}) {
     SCOPED_TRACE(model);
     const std::string port = std::string("C:\\OUT\\") + model + ".PRN";
     AddPrinter(model, model, port);
-    const size_t one = OnePage(model, port.c_str());
-    const ToolRun r = Lp({"-d", model, "-q", Text(3)});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const jobstream::PrinterJob job = PrinterJob(Port(port.c_str()));
-    EXPECT_EQ(job.bands.size(), one + 2);  // a band per page side
-    EXPECT_EQ(job.copies, 1);
+    for (int pages : {1, 3}) {
+      const ToolRun r = Lp({"-d", model, "-q", Text(pages)});
+      ASSERT_EQ(r.status, 0) << r.err;
+      const jobstream::PrinterJob job = PrinterJob(Port(port.c_str()));
+      EXPECT_EQ(job.bands.size(), size_t(pages));
+      EXPECT_EQ(job.copies, 1);
+    }
   }
 }
 
-TEST_F(MfpLpTest, SettingsAndPageListsReachTheJob) {
-  AddPrinter("Laser", "VERANTOP4100", "C:\\OUT\\LASER.PRN");
-  const size_t one = OnePage("Laser", "C:\\OUT\\LASER.PRN");
-  const jobstream::PrinterJob plain = PrinterJob(Port("C:\\OUT\\LASER.PRN"));
-
-  const ToolRun r = Lp({"-d", "laser", "-q", "-n", "2", "-o", "resolution=1200", "-o", "orientation-requested=4", "-P",
-                        "2-3", Text(5)});
-  ASSERT_EQ(r.status, 0) << r.err;
-  const jobstream::PrinterJob job = PrinterJob(Port("C:\\OUT\\LASER.PRN"));
-  EXPECT_EQ(job.copies, 2);
-  EXPECT_EQ(job.resolution, 1200);
-  ASSERT_EQ(job.bands.size(), one + 1);
-  // The pages are turned: the raster is wider than high, twice the
-  // resolution each way.
-  EXPECT_LT(plain.bands[0].width, plain.bands[0].height);
-  EXPECT_GT(job.bands[0].width, job.bands[0].height);
-  EXPECT_NEAR(job.bands[0].width, 2 * plain.bands[0].height, 200);
+// The paper and orientation of -o reach the page and its band header: the
+// raster's size at 600 dpi and the device's paper code and orientation.
+TEST_F(MfpLpTest, PaperAndOrientationReachTheBand) {
+  AddPrinter("Laser", "VERANTOP6500", "C:\\OUT\\LASER.PRN");
+  const struct {
+    std::vector<std::string> options;
+    long paperCode, orientation;
+    double inchesWide, inchesHigh;  // the paper
+  } cases[] = {
+      {{"-o", "paper=A4"}, 26, 0, 210 / 25.4, 297 / 25.4},
+      {{"-o", "media=Letter"}, 2, 0, 8.5, 11},
+      {{"-o", "PageSize=Legal"}, 3, 0, 8.5, 14},
+      {{"-o", "paper=Letter", "-o", "landscape"}, 2, 1, 11, 8.5},
+      {{"-o", "paper=A4", "-o", "orientation-requested=4"}, 26, 1, 297 / 25.4, 210 / 25.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options[1] + (c.options.size() > 2 ? " " + c.options[3] : ""));
+    std::vector<std::string> args = {"-d", "Laser", "-q"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(Text(1));
+    const ToolRun r = Lp(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const jobstream::PrinterJob job = PrinterJob(Port("C:\\OUT\\LASER.PRN"));
+    ASSERT_EQ(job.bands.size(), 1u);
+    const jobstream::Band& band = job.bands[0];
+    EXPECT_EQ(band.paperCode, c.paperCode);
+    EXPECT_EQ(band.orientation, c.orientation);
+    // The band is the printable area: the paper less margins of under half
+    // an inch a side.
+    EXPECT_LE(band.width, c.inchesWide * 600);
+    EXPECT_GE(band.width, (c.inchesWide - 1) * 600);
+    EXPECT_LE(band.height, c.inchesHigh * 600);
+    EXPECT_GE(band.height, (c.inchesHigh - 1) * 600);
+  }
 }
 
 TEST_F(MfpLpTest, ImagesOfEveryFormatArePrinted) {
   AddPrinter("Colour", "VERANTOC5200", "C:\\OUT\\COLOUR.PRN");
-  const size_t one = OnePage("Colour", "C:\\OUT\\COLOUR.PRN");
   std::string ppm = "P6\n4 2\n255\n";
   for (int i = 0; i < 8; ++i) ppm += std::string("\xff\x00\x00", 3);
   const std::string pgm = "P2\n2 2\n15\n0 5 10 15\n";
   for (const std::string& image : {File("a.ppm", ppm), File("b.pgm", pgm)}) {
     const ToolRun r = Lp({"-d", "Colour", "-q", image});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(PrinterJob(Port("C:\\OUT\\COLOUR.PRN")).bands.size(), one);
+    EXPECT_EQ(PrinterJob(Port("C:\\OUT\\COLOUR.PRN")).bands.size(), 1u);
   }
 }
 
@@ -189,8 +187,6 @@ TEST_F(MfpLpTest, TheRawRoadReachesADeviceAndAFailedDeliveryStaysResendable) {
   ASSERT_EQ(Program("mfp-port", {"add", "Device", "127.0.0.1", "--raw", std::to_string(port)}).status, 0);
   ASSERT_EQ(Program("mfp-port", {"settings", "ConnectAttempts=1"}).status, 0);
   AddPrinter("Net", "VERANTOP4100", "Device");
-  AddPrinter("Local", "VERANTOP4100", "C:\\OUT\\LOCAL.PRN");
-  const size_t one = OnePage("Local", "C:\\OUT\\LOCAL.PRN");
   // Nobody listens yet: the job is reported and stays queued.
   const ToolRun failed = Lp({"-d", "Net", Text(2)});
   EXPECT_EQ(failed.status, 1) << failed.err;
@@ -206,7 +202,7 @@ TEST_F(MfpLpTest, TheRawRoadReachesADeviceAndAFailedDeliveryStaysResendable) {
   const ToolRun resent = Program("mfp-spool", {"resend", std::to_string(queued[0].id)});
   EXPECT_EQ(resent.status, 0) << resent.err;
   ASSERT_TRUE(device.Wait(10000));
-  EXPECT_EQ(PrinterJob(mfp::test::ReadWholeFile(received)).bands.size(), one + 1);
+  EXPECT_EQ(PrinterJob(mfp::test::ReadWholeFile(received)).bands.size(), 2u);
 
   // And printed straight away once the device is there.
   mfp::test::PeerProcess again;
@@ -227,13 +223,11 @@ TEST_F(MfpLpTest, TheLpdRoadReachesAnLprngQueue) {
   ASSERT_EQ(Program("mfp-port", {"settings", "LprPort=" + std::to_string(port)}).status, 0);
   ASSERT_EQ(Program("mfp-port", {"add", "Queue", "127.0.0.1", "--lpr", "office"}).status, 0);
   AddPrinter("Shared", "VERANTOC5200", "Queue");
-  AddPrinter("Local", "VERANTOC5200", "C:\\OUT\\LOCAL.PRN");
-  const size_t one = OnePage("Local", "C:\\OUT\\LOCAL.PRN");
   const ToolRun r = Lp({"-d", "Shared", "-q", "-t", "Quarterly report", Text(2)});
   ASSERT_EQ(r.status, 0) << r.err;
   portmon_test::LprngServer::StoredJob job;
   ASSERT_TRUE(lpd.WaitForStoredJob("office", job)) << lpd.Log();
-  EXPECT_EQ(PrinterJob(job.data).bands.size(), one + 1);
+  EXPECT_EQ(PrinterJob(job.data).bands.size(), 2u);
   EXPECT_NE(job.hold["J"].find("Quarterly"), std::string::npos) << job.hold["J"];
 }
 
