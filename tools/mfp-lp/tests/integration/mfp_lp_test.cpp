@@ -136,6 +136,63 @@ TEST_F(MfpLpTest, PaperAndOrientationReachTheBand) {
   }
 }
 
+// An image as high as the page's area inside its margins is drawn at its
+// own size: the page decoded back from the job stream holds its pixels,
+// half an inch below the printable area's top, and no other ink.
+TEST_F(MfpLpTest, AnImagePageDecodesBackToItsPixels) {
+  for (const char* model : {"VERANTOP6500", "VERANTOP4100"}) {
+    SCOPED_TRACE(model);
+    const std::string port = std::string("C:\\OUT\\") + model + ".PRN";
+    AddPrinter(model, model, port);
+    ASSERT_EQ(Lp({"-d", model, "-q", Text(1)}).status, 0);
+    const long area = PrinterJob(Port(port.c_str())).bands.at(0).height;  // 600 dpi
+    const int w = 1000, h = static_cast<int>(area) - 600;                // half-inch margins
+    // A frame, a diagonal and blocks of a fixed random pattern.
+    std::vector<std::vector<bool>> ink(h, std::vector<bool>(w));
+    unsigned seed = 5;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (x % 8 == 0 && y % 8 == 0) seed = seed * 1103515245u + 12345u;
+        ink[y][x] = x < 3 || y < 3 || x >= w - 3 || y >= h - 3 || x == y * w / h ||
+                    ((seed >> 16) & 3) == 0;
+      }
+    std::string pbm = "P4\n" + std::to_string(w) + " " + std::to_string(h) + "\n";
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; x += 8) {
+        unsigned char byte = 0;
+        for (int b = 0; b < 8 && x + b < w; ++b) byte |= ink[y][x + b] ? 0x80 >> b : 0;
+        pbm += static_cast<char>(byte);
+      }
+    const ToolRun r = Lp({"-d", model, "-q", File("page.pbm", pbm)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const jobstream::PrinterJob job = PrinterJob(Port(port.c_str()));
+    ASSERT_EQ(job.bands.size(), 1u);
+    ASSERT_EQ(job.bands[0].planes.size(), 1u);
+    const imo::Raster& page = job.bands[0].planes[0].image;
+    // Where the image landed: its frame's top left corner.
+    int left = -1, top = -1;
+    for (int y = 0; y < page.height && top < 0; ++y)
+      for (int x = 0; x < page.width; ++x)
+        if (page.Get(x, y)) {
+          left = x;
+          top = y;
+          break;
+        }
+    ASSERT_EQ(top, 300);
+    ASSERT_GE(left, 300);
+    long wrong = 0, inked = 0, expected = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        expected += ink[y][x];
+        wrong += page.Get(left + x, top + y) != ink[y][x];
+      }
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) inked += page.Get(x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(inked, expected);  // nothing beside the image
+  }
+}
+
 TEST_F(MfpLpTest, ImagesOfEveryFormatArePrinted) {
   AddPrinter("Colour", "VERANTOC5200", "C:\\OUT\\COLOUR.PRN");
   std::string ppm = "P6\n4 2\n255\n";
