@@ -72,13 +72,30 @@ namespace {
 
 // Bytes the job being spooled to `printer` holds so far: what the driver
 // has handed on (the newest such job is this process's).
-uint64_t JobBytes(const std::string& printer) {
+// The newest job of `printer` (this process's), spooling or any.
+bool NewestJob(const std::string& printer, bool spooling, mfp::SpoolJobInfo* job) {
   std::vector<mfp::SpoolJobInfo> jobs;
-  if (!mfp::ListSpoolJobs(jobs)) return 0;
+  if (!mfp::ListSpoolJobs(jobs)) return false;
   const mfp::SpoolJobInfo* newest = nullptr;
   for (const mfp::SpoolJobInfo& j : jobs)
-    if (j.state == mfp::SpoolJobState::Spooling && j.printer == printer && (!newest || j.id > newest->id)) newest = &j;
-  return newest ? newest->size : 0;
+    if ((!spooling || j.state == mfp::SpoolJobState::Spooling) && j.printer == printer && (!newest || j.id > newest->id))
+      newest = &j;
+  if (newest) *job = *newest;
+  return newest != nullptr;
+}
+
+uint64_t JobBytes(const std::string& printer) {
+  mfp::SpoolJobInfo job;
+  return NewestJob(printer, true, &job) ? job.size : 0;
+}
+
+// Why the job did not reach the port: the error EndDoc left, else the
+// one the spooler kept with the job (a delivery that failed part way).
+std::string DeliveryError(const std::string& printer, DWORD why) {
+  mfp::SpoolJobInfo job;
+  if (!why && NewestJob(printer, false, &job) && job.lastError)
+    return mfp::SpoolErrorText(job.lastError) + " (job " + std::to_string(job.id) + ")";
+  return mfp::SpoolErrorText(why);
 }
 
 }  // namespace
@@ -144,7 +161,7 @@ int RunJob(const JobRequest& r, const mfptool::Tool& tool) {
   if (!ended) AbortDoc(dc);
   DeleteDC(dc);
   if (!ended)
-    return tool.Fail("the job did not reach port " + Cp1252ToUtf8(port) + ": " + mfp::SpoolErrorText(why) +
+    return tool.Fail("the job did not reach port " + Cp1252ToUtf8(port) + ": " + DeliveryError(r.printer, why) +
                      " (a queued job is resent with mfp-spool resend)");
   if (!r.quiet) {
     std::string where = file.empty() ? "port " + Cp1252ToUtf8(port) : file;

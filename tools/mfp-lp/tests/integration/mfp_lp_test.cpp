@@ -261,6 +261,35 @@ TEST_F(MfpLpTest, TheRawRoadReachesADeviceAndAFailedDeliveryStaysResendable) {
   ASSERT_TRUE(device.Wait(10000));
   EXPECT_EQ(PrinterJob(mfp::test::ReadWholeFile(received)).bands.size(), 2u);
 
+  // A device that goes away part way through a job (it takes 100000 bytes
+  // of a job of megabytes and ends): reported, and the job stays queued.
+  std::string noise = "P4\n2400 3000\n";
+  unsigned seed = 1;
+  for (int i = 0; i < 300 * 3000; ++i) noise += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  mfp::test::PeerProcess cut;
+  ASSERT_TRUE(cut.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                         "SYSTEM:head -c 100000 >" + root_ + "/cut.bin"}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  const ToolRun killed = Lp({"-d", "Net", File("noise.pbm", noise)});
+  EXPECT_EQ(killed.status, 1) << killed.err;
+  // The reason is the spooler's for the job (the connection reset or its
+  // time-out, as the device's end arrives).
+  EXPECT_NE(killed.err.find("did not reach port Device: "), std::string::npos) << killed.err;
+  EXPECT_NE(killed.err.find("(job "), std::string::npos) << killed.err;
+  EXPECT_EQ(killed.err.find("error 0"), std::string::npos) << killed.err;
+  ASSERT_TRUE(cut.Wait(10000));
+  EXPECT_EQ(mfp::test::ReadWholeFile(root_ + "/cut.bin").size(), 100000u);
+  const std::vector<mfp::SpoolJobInfo> left = Jobs();
+  ASSERT_EQ(left.size(), 1u);
+  mfp::test::PeerProcess whole;
+  ASSERT_TRUE(whole.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                           "CREATE:" + received + "3"}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  EXPECT_EQ(Program("mfp-spool", {"resend", std::to_string(left[0].id)}).status, 0);
+  ASSERT_TRUE(whole.Wait(30000));
+  EXPECT_EQ(PrinterJob(mfp::test::ReadWholeFile(received + "3")).bands.size(), 1u);
+  EXPECT_TRUE(Jobs().empty());
+
   // And printed straight away once the device is there.
   mfp::test::PeerProcess again;
   ASSERT_TRUE(again.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
