@@ -5,8 +5,12 @@
 //   set NAME       create the named event (the exit code 183 at the end
 //                  tells that it existed already), set it, close it
 //   mapwrite NAME TEXT   write TEXT into the named memory mapping
+//   pid PATH       write its process id into the Linux file PATH
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "win/errors.h"
@@ -44,6 +48,9 @@ int main(int argc, char** argv) {
       UnmapViewOfFile(view);
       CloseHandle(mapping);
       i += 2;
+    } else if (action == "pid") {
+      std::ofstream(arg, std::ios::trunc) << getpid() << "\n";
+      ++i;
     } else {
       return 99;
     }

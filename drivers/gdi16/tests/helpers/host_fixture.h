@@ -7,7 +7,8 @@
 // (testspl, which hands the metafile's bytes back), so the spool job of a
 // "FILE:" job holds the record stream again, and the print processor renders
 // it on its way to the file, as it renders the jobs of spooled ports. The fax build's job functions
-// reach the stand-ins of the destinations sheet and the cover-page program.
+// reach the destinations sheet (answered by the tests' dialog driver) and
+// the cover-page program of the build.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,10 +59,8 @@ class HostFixture : public mfp::test::SpoolFixture {
     SpoolFixture::SetUp();
     renderPlan_ = root_ + "/render-plan.txt";
     renderLog_ = root_ + "/render.log";
-    jobPlan_ = root_ + "/job-plan.txt";
-    setenv("MFP_PATH", (std::string(MFP_RENDER_DOUBLES_DIR) + ":" + MFP_JOB_DOUBLES_DIR).c_str(), 1);
+    setenv("MFP_PATH", MFP_RENDER_DOUBLES_DIR, 1);
     setenv("MFP_RENDER_DOUBLE_PLAN", renderPlan_.c_str(), 1);
-    setenv("MFP_JOB_DOUBLE_PLAN", jobPlan_.c_str(), 1);
     RenderPlan("normal");
     MakeFolder("C:\\WINDOWS\\SYSTEM");
     // A fax job's destinations sheet chooses one person of the address book.
@@ -74,7 +73,6 @@ class HostFixture : public mfp::test::SpoolFixture {
     mfp::SetDialogDriver(previousDriver_);
     unsetenv("MFP_PATH");
     unsetenv("MFP_RENDER_DOUBLE_PLAN");
-    unsetenv("MFP_JOB_DOUBLE_PLAN");
     unsetenv("MFP_RENDER_WINDOW_WAIT");
     SpoolFixture::TearDown();
   }
@@ -149,7 +147,7 @@ class HostFixture : public mfp::test::SpoolFixture {
     return left;
   }
 
-  std::string renderPlan_, renderLog_, jobPlan_;
+  std::string renderPlan_, renderLog_;
   mfptest::FaxSheetAnswers sheet_;
   mfp::DialogDriver* previousDriver_ = nullptr;
 };

@@ -129,7 +129,7 @@ bool WaitForShell(LPCSTR program, LPCSTR markerPath, DWORD timeoutMs) {
         done = found.nFileSizeLow != 0 || found.nFileSizeHigh != 0;
         FindClose(search);
       }
-      if (!done) Tracef(1, "ERROR: %s wrote no %s\n", program, markerPath);
+      if (!done) Tracef(2, "ERROR: %s wrote no %s\n", program, markerPath);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

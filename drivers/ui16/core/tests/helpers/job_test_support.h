@@ -1,7 +1,8 @@
 // Helpers of the job tests: a root with the sample models installed as
-// printers, settings records for them, the answers to the destinations
-// sheet (the real rcptthunk16 and rcptdlg32), the plan of the cover-page
-// stand-in, and registry access to the fax values.
+// printers (the fax printer a real one, set up by mfp-printer, on which the
+// build's cover-page program prints), settings records for them, the
+// answers to the destinations sheet (the real rcptthunk16 and rcptdlg32),
+// and registry access to the fax values.
 #pragma once
 
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "core_test_support.h"
 #include "fax_sheet_answers.h"
 #include "faxrec/records.h"
+#include "program_run.h"
 #include "faxrec/store.h"
 #include "ui16/devmode.h"
 #include "ui16/filewrap.h"
@@ -97,13 +99,12 @@ class JobRoot : public coretest::TraceRoot {
     TraceRoot::SetUp();
     system_ = root_ + "/c/WINDOWS/SYSTEM";
     mfp::MakeDirs(system_);
-    plan_ = root_ + "/plan.txt";
-    log_ = root_ + "/doubles.log";
-    setenv("MFP_PATH", MFP_JOB_DOUBLES_DIR, 1);
-    setenv("MFP_JOB_DOUBLE_PLAN", plan_.c_str(), 1);
+    log_ = root_ + "/sheet.log";
     sheet_ = std::make_unique<mfptest::FaxSheetAnswers>(log_);
     previousDriver_ = mfp::SetDialogDriver(sheet_.get());
-    coretest::InstallPrinter(kFaxPrinter, "VERANTO 7140", {});
+    const auto setUp =
+        mfp::test::RunBuiltProgram(root_, "mfp-printer", {"add", kFaxPrinter, "VERANTO7140", "--port", "FILE:"});
+    ASSERT_EQ(setUp.code, 0) << setUp.out << setUp.err;
     coretest::InstallPrinter(kColourPrinter, "VERANTO C5200", {});
     InstallModel("VERANTO7140.XPI", coretest::SampleModel("VERANTO7140"));
     InstallModel("VERANTOC5200.XPI", coretest::SampleModel("VERANTOC5200"));
@@ -111,8 +112,6 @@ class JobRoot : public coretest::TraceRoot {
   }
   void TearDown() override {
     mfp::SetDialogDriver(previousDriver_);
-    unsetenv("MFP_PATH");
-    unsetenv("MFP_JOB_DOUBLE_PLAN");
     TraceRoot::TearDown();
   }
 
@@ -120,15 +119,12 @@ class JobRoot : public coretest::TraceRoot {
     coretest::WriteFileBytes(system_ + "/" + name, bytes.data(), bytes.size());
   }
 
-  // What the next destinations sheets answer and the cover-page stand-in
-  // does: "fax=<number>" lines become persons of the address book that the
-  // sheet chooses ("\r" and "\n" in a number stand for those bytes),
-  // "result=cancel" cancels the sheet, "cover=<n>" is the cover style the
-  // sheet keeps; the other lines are the stand-in's plan (the log line is
-  // added). Each sheet shown logs "sheet <n>".
+  // What the next destinations sheets answer: "fax=<number>" lines become
+  // persons of the address book that the sheet chooses ("\r" and "\n" in a
+  // number stand for those bytes), "result=cancel" cancels the sheet,
+  // "cover=<n>" is the cover style the sheet keeps. Each sheet shown logs
+  // "sheet <n>".
   void Plan(const std::vector<std::string>& lines) {
-    std::ofstream out(plan_, std::ios::trunc);
-    out << "log=" << log_ << "\n";
     std::vector<std::string> numbers;
     bool cancel = false;
     int claimed = -1, records = -1;
@@ -146,7 +142,7 @@ class JobRoot : public coretest::TraceRoot {
         cover.sCOVERPAGESTYLE = SHORT(std::atoi(l.c_str() + 6));
         SetFaxValue(FAX_VALUE_COVERPAGEPOUT, cover);
       } else {
-        out << l << "\n";
+        ADD_FAILURE() << "no such plan line: " << l;
       }
     }
     if (!lines.empty() && std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("cover=", 0) == 0; })) {
@@ -186,7 +182,7 @@ class JobRoot : public coretest::TraceRoot {
     }
     return out;
   }
-  std::string DoublesLog() { return coretest::ReadFileText(log_); }
+  std::string SheetLog() { return coretest::ReadFileText(log_); }
 
   // A settings record of the fax printer as the fax defaults make it:
   // A4, the cover-page watermark and a blank front cover.
@@ -247,7 +243,7 @@ class JobRoot : public coretest::TraceRoot {
     return stat((root_ + "/" + rootPath).c_str(), &st) == 0;
   }
 
-  std::string system_, plan_, log_;
+  std::string system_, log_;
   std::unique_ptr<mfptest::FaxSheetAnswers> sheet_;
   mfp::DialogDriver* previousDriver_ = nullptr;
 };

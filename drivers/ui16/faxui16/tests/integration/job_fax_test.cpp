@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -15,8 +16,10 @@
 
 #include "job_driver_loop.h"
 #include "job_fax.h"
+#include "metstream/reader.h"
 #include "ui16/job.h"
 #include "ui16/ocm_data.h"
+#include "win/thread.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ class FaxJobTest : public JobRoot {
       EXPECT_STREQ(got->ReceiveInfo[i].Fax, expected.ReceiveInfo[i].Fax) << name << " destination " << i;
   }
 
-  bool SheetShown() { return DoublesLog().find("sheet") != std::string::npos; }
+  bool SheetShown() { return SheetLog().find("sheet") != std::string::npos; }
 
   QLDEVMODE record_;
 };
@@ -326,10 +329,18 @@ TEST_F(FaxJobTest, TheCoverPageProgramRunsAndItsPageBecomesTheWatermark) {
   coretest::WriteFileBytes(system_ + "/coverpage.WM", "stale", 5);
   DriverLoop loop(&record_);
   ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED);
-  // The program ran once, hidden, with no arguments, after the destinations
-  // and "DriverPath" were in place.
-  EXPECT_NE(DoublesLog().find("cover Office Fax 2 args 0 coverpage.EXE\n"), std::string::npos) << DoublesLog();
-  EXPECT_EQ(coretest::ReadFileText(system_ + "/coverpage.WM"), "cover page of the job");
+  // The build's program printed its page on the fax printer that
+  // "DriverPath" names, after the destinations were in place: the driver's
+  // record stream of one cover page, in place of the stale file.
+  EXPECT_FALSE(Traced("coverpage.EXE wrote no")) << Trace();
+  const std::string page = coretest::ReadFileText(system_ + "/coverpage.WM");
+  const metstream::Stream s = metstream::ParseStream(reinterpret_cast<const uint8_t*>(page.data()), page.size());
+  EXPECT_EQ(s.kind, metstream::StreamKind::kRecording);
+  EXPECT_TRUE(s.problems.empty());
+  ASSERT_FALSE(s.records.empty());
+  EXPECT_EQ(s.records[0].baseType(), metstream::kMetPageSize);
+  EXPECT_TRUE(std::any_of(s.records.begin(), s.records.end(),
+                          [](const metstream::Record& r) { return r.baseType() == metstream::kMetText; }));
   const WMINFO* wm = loop.watermark();
   EXPECT_EQ(jobtest::Packed(wm->sWMType), 0x24);
   EXPECT_STREQ(wm->cWMString, jobtest::kCoverMarker);
@@ -387,25 +398,36 @@ TEST_F(FaxJobTest, ACoverPageIsEmbeddedOnlyIntoTheJobItWasMadeFor) {
 }
 
 TEST_F(FaxJobTest, WithoutACoverPageTheCoverWatermarkAndFrontCoverGo) {
+  // The program runs and prints nothing when the printer the job names is
+  // not there, or when the page is too long for the driver (its own check).
   struct Case {
     const char* name;
-    std::vector<std::string> plan;
+    int style;
+    const char* printer;
+    SHORT paperLength;  // of the cover settings, 0.1 mm
     bool programRuns;
   };
   const std::vector<Case> cases = {
-      {"no cover page chosen", {"fax=0301", "cover=0"}, false},
-      {"program wrote no page", {"fax=0301", "cover=2", "marker=no"}, true},
-      {"program wrote an empty page", {"fax=0301", "cover=2", "marker=empty"}, true},
+      {"no cover page chosen", 0, jobtest::kFaxPrinter, 2794, false},
+      {"the printer is gone", 2, "Gone Fax", 2794, true},
+      {"a page too long for the driver", 2, jobtest::kFaxPrinter, 32000, true},
   };
   for (const Case& c : cases) {
     coretest::WriteFileBytes(system_ + "/coverpage.WM", "stale", 5);
-    Plan(c.plan);
+    auto ui = FaxValue<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEUI);
+    ui.sTargetWidth = 2159;
+    ui.sTargetLength = c.paperLength;
+    SetFaxValue(FAX_VALUE_COVERPAGEUI, ui);
+    Plan({"fax=0301", "cover=" + std::to_string(c.style)});
     record_ = FaxRecord();
+    std::strcpy(record_.dm.dmDeviceName, c.printer);
     DriverLoop loop(&record_);
     ASSERT_EQ(loop.StartDoc("Doc"), JOB_STARTED) << c.name;
-    EXPECT_EQ(DoublesLog().find("cover ") != std::string::npos, c.programRuns) << c.name;
+    EXPECT_EQ(Traced("ERROR: coverpage.EXE wrote no C:\\WINDOWS\\SYSTEM\\coverpage.WM\n"), c.programRuns)
+        << c.name << "\n" << Trace();
     if (c.programRuns) {
-      EXPECT_NE(coretest::ReadFileText(system_ + "/coverpage.WM"), "stale") << c.name;  // deleted first
+      struct stat st;
+      EXPECT_NE(stat((system_ + "/coverpage.WM").c_str(), &st), 0) << c.name;  // deleted first, none made
     }
     const DDIGUIINFO& g = record_.gui;
     EXPECT_EQ(jobtest::Packed(g.ulWMType), 0u) << c.name;
@@ -421,15 +443,41 @@ TEST_F(FaxJobTest, WithoutACoverPageTheCoverWatermarkAndFrontCoverGo) {
   }
 }
 
-TEST_F(FaxJobTest, ACoverPageProgramThatDoesNotEndIsStopped) {
-  Plan({"marker=hang"});
-  EXPECT_FALSE(WaitForShell(FAX_FILE_COVERPROGRAM, jobtest::kCoverMarker, 2000));
-  EXPECT_TRUE(Traced("ERROR: coverpage.EXE did not end in time\n"));
+// The wait for the program: it must end in time and leave a page that is
+// not empty; one that does not end is stopped. A test program stands in.
+TEST_F(FaxJobTest, TheWaitForTheCoverPageProgram) {
+  const std::string marker = system_ + "/coverpage.WM";
+  struct Case {
+    const char* name;
+    const char* page;  // left in the marker file before the run; null: none
+    bool done;
+    const char* trace;
+  };
+  const std::vector<Case> cases = {
+      {"it ends and the page is there", "page", true, nullptr},
+      {"it ends and leaves no page", nullptr, false, "ERROR: proc_child return 0 wrote no C:\\WINDOWS\\SYSTEM\\coverpage.WM\n"},
+      {"it ends and leaves an empty page", "", false, "ERROR: proc_child return 0 wrote no C:\\WINDOWS\\SYSTEM\\coverpage.WM\n"},
+  };
+  for (const Case& c : cases) {
+    std::remove(marker.c_str());
+    if (c.page) coretest::WriteFileBytes(marker, c.page, std::strlen(c.page));
+    EXPECT_EQ(WaitForShell("proc_child return 0", jobtest::kCoverMarker, 20000), c.done) << c.name;
+    if (c.trace) {
+      EXPECT_TRUE(Traced(c.trace)) << c.name << "\n" << Trace();
+    }
+  }
+
+  // One that waits for an event nobody sets.
+  HANDLE never = CreateEventA(nullptr, TRUE, FALSE, "CoverPageNeverSet");
+  ASSERT_NE(never, nullptr);
+  const std::string pidFile = root_ + "/child.pid";
+  const std::string program = "proc_child pid " + pidFile + " wait CoverPageNeverSet";
+  EXPECT_FALSE(WaitForShell(program.c_str(), jobtest::kCoverMarker, 2000));
+  EXPECT_TRUE(Traced("ERROR: " + program + " did not end in time\n")) << Trace();
+  CloseHandle(never);
   // The program is gone, not left to print its page later.
-  const std::string log = DoublesLog();
-  const size_t at = log.find("hang ");
-  ASSERT_NE(at, std::string::npos) << log;
-  const pid_t pid = pid_t(std::atol(log.c_str() + at + 5));
+  const pid_t pid = pid_t(std::atol(coretest::ReadFileText(pidFile).c_str()));
+  ASSERT_GT(pid, 0);
   errno = 0;
   EXPECT_EQ(kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
@@ -495,7 +543,6 @@ TEST_F(FaxJobTest, FailuresLeaveNoJobState) {
     if (c.trace) {
       EXPECT_TRUE(Traced(c.trace)) << c.name;
     }
-    setenv("MFP_PATH", MFP_JOB_DOUBLES_DIR, 1);
   }
   // Without a started job the page and end functions refuse.
   PGINFO pg{};
