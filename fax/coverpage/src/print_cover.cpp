@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "step_font.h"
 #include "win/images.h"
 #include "win/system.h"
 
@@ -20,27 +21,11 @@ std::string Field(const char (&field)[N]) {
 
 void Text(HDC dc, int x, int y, const std::string& text) { TextOutA(dc, x, y, text.c_str(), int(text.size())); }
 
-// A font of the template's face, made for one step and deleted after it.
-class StepFont {
+// A font of the template's face for one step.
+class TemplateFont : public StepFont {
  public:
-  StepFont(const CoverPage& page, int height, int weight) : dc_(page.dc) {
-    const std::string face = page.style->FontName();
-    font_ = CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, DWORD(page.style->CharSet()), 0, 0, 0, 0, face.c_str());
-    old_ = font_ ? SelectObject(dc_, font_) : nullptr;
-  }
-  ~StepFont() {
-    if (font_) {
-      SelectObject(dc_, old_);
-      DeleteObject(font_);
-    }
-  }
-  StepFont(const StepFont&) = delete;
-  StepFont& operator=(const StepFont&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  TemplateFont(const CoverPage& page, int height, int weight)
+      : StepFont(page.dc, height, 0, weight, page.style->CharSet(), page.style->FontName().c_str()) {}
 };
 
 SIZE Extent(HDC dc, const std::string& text) {
@@ -64,7 +49,7 @@ Anchor PrintStyle(const CoverPage& page) {
   if (!page.style->Style(page.record->sCOVERPAGESTYLE, &style)) return anchor;
   HDC dc = page.dc;
   {
-    StepFont font(page, style.titleFontSize * d, 700);
+    TemplateFont font(page, style.titleFontSize * d, 700);
     anchor.centred = style.centred;
     const int x = style.centred ? (g.width - m) / 2 : style.titleX * d;
     const int y = style.titleY * d;
@@ -215,12 +200,12 @@ void PrintCoverPage(const CoverPage& page) {
     DeleteObject(pen);
   }
   if (c.sCOVERPAGE_SUBJECT) {
-    StepFont font(page, 5 * d, 400);
+    TemplateFont font(page, 5 * d, 400);
     SetTextAlign(dc, (anchor.centred ? TA_CENTER : TA_LEFT) | TA_BOTTOM);
     Text(dc, anchor.centred ? (m + g.width) / 2 : anchor.x, anchor.y, Field(c.tcCOVERPAGE_SUBJECT));
   }
   {
-    StepFont font(page, d * 17 / 10, 400);
+    TemplateFont font(page, d * 17 / 10, 400);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     const int h = int(Extent(dc, "G").cy);
     const int middle = (m + g.width) / 2;

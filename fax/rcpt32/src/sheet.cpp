@@ -90,6 +90,7 @@ INT_PTR RunReceiverPropertySheet(HWND owner, HINSTANCE instance) {
   header.phpage = pages;
   const INT_PTR result = PropertySheetA(&header);
   if (state->images) ImageList_Destroy(state->images);
+  FreeCoverPreview(&state->preview);
   return result;
 }
 
@@ -131,17 +132,27 @@ void LimitTextLength(HWND dialog, int editId) {
   SendDlgItemMessageA(dialog, editId, EM_SETSEL, FAX_TEXT_LIMIT, FAX_TEXT_LIMIT);
 }
 
-void FilterPhoneNumber(HWND dialog, int editId) {
+namespace {
+
+void KeepOnly(HWND dialog, int editId, const std::string& allowed) {
   char text[256] = "";
   GetDlgItemTextA(dialog, editId, text, sizeof text);
   std::string kept;
   const std::string before = text;
   for (char c : before)
-    if (std::string(" #*+-0123456789P").find(c) != std::string::npos) kept += c;
+    if (c != '\0' && allowed.find(c) != std::string::npos) kept += c;
   if (kept == before) return;
   SetDlgItemTextA(dialog, editId, kept.c_str());
   // The caret where the text ended before it was filtered (as the sheet did).
   SendDlgItemMessageA(dialog, editId, EM_SETSEL, before.size(), before.size());
+}
+
+}  // namespace
+
+void FilterPhoneNumber(HWND dialog, int editId) { KeepOnly(dialog, editId, " #*+-0123456789P"); }
+
+void FilterEmailAddress(HWND dialog, int editId) {
+  KeepOnly(dialog, editId, "@_-.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 }
 
 }  // namespace rcpt

@@ -3,6 +3,7 @@
 // ended (never while a page may still use it).
 #pragma once
 
+#include "cover_preview.h"
 #include "destination_lists.h"
 #include "faxrec/records.h"
 #include "win/commctrl.h"
@@ -40,6 +41,12 @@ struct RECEIVERSHEETINFO {
   ListSort sort[2];
   HIMAGELIST images = nullptr;   // the rows' pictures, both lists
   bool saved = false;
+  // The Cover Sheet page: its preview, whether it is being filled in, and
+  // the image being dragged (with the cursor's offset inside it).
+  CoverPreview preview;
+  bool initialising = false;
+  bool dragging = false;
+  POINT grab{};
 };
 
 RECEIVERSHEETINFO* StateOf(HWND page);
@@ -72,8 +79,10 @@ void ShowPageHelp(RECEIVERSHEETINFO* state, HWND page, DWORD context);
 int GetOSVersionCode();
 // On the NT family, cuts an edit's text to 32 characters.
 void LimitTextLength(HWND dialog, int editId);
-// Keeps only the dial characters (blank, # * + - 0-9 P) in a number edit.
+// Keeps only the dial characters (blank, # * + - 0-9 P) in a number edit,
+// and only the address characters (@ _ - . 0-9 A-Z a-z) in an e-mail edit.
 void FilterPhoneNumber(HWND dialog, int editId);
+void FilterEmailAddress(HWND dialog, int editId);
 
 // A string of the sheet's resources.
 std::string SheetString(const RECEIVERSHEETINFO* state, UINT id);
@@ -81,5 +90,6 @@ void ErrorBox(HWND page, const RECEIVERSHEETINFO* state, UINT textId);
 
 INT_PTR CALLBACK DestinationPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK CoverSheetPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SenderDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace rcpt

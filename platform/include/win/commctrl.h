@@ -74,6 +74,8 @@ typedef struct {
 #define UDM_GETBUDDY (WM_USER + 106)
 #define UDN_FIRST (0U - 721U)
 #define UDN_DELTAPOS (UDN_FIRST - 1)
+#define SB_LINEUP 0  // scroll codes of WM_VSCROLL
+#define SB_LINEDOWN 1
 #define SB_THUMBPOSITION 4
 typedef struct _NM_UPDOWN {
   NMHDR hdr;

@@ -40,8 +40,10 @@ class SheetSessionTest : public SheetRoot {
     EXPECT_EQ(File(FAX_FILE_DESTINATIONS), Bytes(destinations));
     const COUNTINFO count = Value<COUNTINFO>(FAX_VALUE_COUNTPOUT), want = ExpectedCount(int(destinations.size()));
     EXPECT_EQ(std::memcmp(&count, &want, sizeof count), 0) << "CountPout: " << count.TotalMember;
+    // The settings as read; the rectangles are the preview's once the Cover
+    // Sheet page was shown.
     const FAXCOVERPAGEINFO cover = Value<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT), expected = ExpectedCover();
-    EXPECT_EQ(std::memcmp(&cover, &expected, sizeof cover), 0) << "CoverPagePout";
+    EXPECT_EQ(std::memcmp(&cover, &expected, offsetof(FAXCOVERPAGEINFO, rectCOVERPAGE_left)), 0) << "CoverPagePout";
   }
 };
 
@@ -141,6 +143,8 @@ TEST_F(SheetSessionTest, FiveDestinationsThenTwoLeaveExactlyTwo) {
 TEST_F(SheetSessionTest, OkAfterVisitingBothPagesSavesOnce) {
   EXPECT_GT(RunSheet(TypeIn("Zoe", "0301") + "page 1\npage 0\nclick 1\n"), 0);
   ExpectSaved({Typed("Zoe", "0301")});
+  const FAXCOVERPAGEINFO cover = Value<FAXCOVERPAGEINFO>(FAX_VALUE_COVERPAGEPOUT);
+  EXPECT_GT(cover.rectCOVERPAGE_right, cover.rectCOVERPAGE_left);  // the preview was drawn
 }
 
 // A half-typed entry is refused with the message naming what is missing; a
