@@ -27,6 +27,14 @@ constexpr SHORT kMaxPageRefs = 5;
 
 bool IsRecordingJob(SHORT state) { return state == JOB_REDIRECTED || state == JOB_COVER_PAGE; }
 
+// Whether the job's first watermark is a recorded file shown on one page.
+bool OnePageFileWatermark(const PDEVICE* dev) {
+  if (!dev->lpWMInfo || dev->sNumWMInfo < 1) return false;
+  WMINFO first;
+  std::memcpy(&first, dev->lpWMInfo, sizeof first);
+  return (BYTE(first.sWMType) & kWatermarkIsFile) && first.bWMOnePage;
+}
+
 void CloseSheet(PDEVICE* dev) {
   ++dev->sSheetCount;
   dev->sSheetPages = 0;
@@ -133,8 +141,18 @@ BOOL CallStartPage(PDEVICE* dev, PGINFO* page, bool allowEmpty) {
     // An empty page comes first; then the page is asked for again.
     BOOL written;
     if (dev->sSheetSide == 0) {
-      const DWORD flags = dev->ulPageSerial == 0 && dev->sOverlayId && dev->sCoverOverlay ? kPageEmptyOverlay : 0;
-      written = WriteSheetEndPage(dev, *page, metstream::kOverlayIdFirst, flags);
+      DWORD flags = dev->ulPageSerial == 0 && dev->sOverlayId && dev->sCoverOverlay ? kPageEmptyOverlay : 0;
+      DWORD overlay = metstream::kOverlayIdFirst;
+      if (!flags && dev->ulPageSerial == 0 && !dev->bWMOnFrontPage && OnePageFileWatermark(dev)) {
+        // The empty front page (the fax job's blank cover) is the job's
+        // first page: a watermark for one page only (the cover page the
+        // fax job start made) goes onto it, not over the document's first
+        // page.
+        flags = kPageEmptyOverlay;
+        overlay = metstream::kOverlayIdWatermark0;
+        dev->bWMOnFrontPage = 1;
+      }
+      written = WriteSheetEndPage(dev, *page, overlay, flags);
     } else {
       written = WriteEmptyPage(dev, *page, 0, 0);
     }

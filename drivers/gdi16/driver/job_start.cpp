@@ -208,6 +208,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
   dev->ulPageFlags = 0;
   dev->bStreamFailed = 0;
   dev->sOverlayId = dev->sOverlayId2 = dev->sCoverOverlay = dev->sUnderlay = dev->sOverlayExtra = 0;
+  dev->bWMOnFrontPage = 0;
   dev->szOverlayFile[0] = dev->szOverlayFile2[0] = '\0';
   dev->sJobSerial = NextJobSerial();
   dev->ulPenId = dev->ulBrushSerial = 4;

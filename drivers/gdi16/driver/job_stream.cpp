@@ -239,7 +239,7 @@ BOOL WriteOverlayRefs(PDEVICE* dev, const PGINFO& page) {
   if (dev->lpWMInfo && dev->sNumWMInfo > 0) {
     WMINFO first;
     std::memcpy(&first, dev->lpWMInfo, sizeof first);
-    const bool onThisPage = !first.bWMOnePage || dev->ulPageSerial == 1;
+    const bool onThisPage = !first.bWMOnePage || (dev->ulPageSerial == 1 && !dev->bWMOnFrontPage);
     if ((BYTE(first.sWMType) & kWatermarkIsFile) && onThisPage && !(page.dwExceptions & kExceptionPage) &&
         !WriteWatermarkRef(dev, 0))
       return FALSE;

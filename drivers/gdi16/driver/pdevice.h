@@ -99,6 +99,7 @@ typedef struct tagPDEVICE {
   LPWMINFO lpWMInfo;
   SHORT sNumWMInfo;
   SHORT sWMRefs[5];
+  SHORT bWMOnFrontPage;        // the one-page file watermark went onto the empty front page
   PGINFO PageInfo, NextPageInfo, EndPageInfo;
   LPBYTE lpWork1;              // work buffer: render pulls, embedded recordings
   LPBYTE lpWork2;              // the point list buffer (point_list.h)
