@@ -82,7 +82,6 @@ void RenderTemplate(RECEIVERSHEETINFO* state, int style, SIZE frame) {
   CoverPreview& p = state->preview;
   FreeSurface(&p.templateDc, &p.templateBitmap, p.oldTemplateBitmap);
   MakeSurface(&p.templateDc, &p.templateBitmap, &p.oldTemplateBitmap, SIZE{frame.cx + 1, frame.cy + 1});
-  ++p.templatesRendered;
   HDC dc = p.templateDc;
   const RECT all{0, 0, frame.cx + 1, frame.cy + 1};
   FillWith(dc, all, kWhite);

@@ -56,7 +56,6 @@ struct CoverPreview {
   DWORD colorTableSize = 0;
   bool imageTried = false;
   HDRAWDIB drawDib = nullptr;
-  int templatesRendered = 0;  // how often the template was drawn (it is drawn only when its key changes)
 };
 
 void FreeCoverImage(CoverPreview* preview);
