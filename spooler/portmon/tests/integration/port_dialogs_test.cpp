@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "lprng_server.h"
 #include "port_dialogs.h"
 #include "portmon_support.h"
 #include "win/snapshot.h"
@@ -120,6 +121,24 @@ TEST_F(PortDialogTest, HandNamedLprPort) {
   EXPECT_EQ(PortNames(), Names{"Office"});
   EXPECT_EQ(EntryOf("Office"), "10.0.0.51,1,9100,1,lp,");
   EXPECT_EQ(RegisteredAddress("Office"), "(none)");  // the second build keeps no registry value
+}
+
+TEST_F(PortDialogTest, AnLprPortFromTheDialogPrintsToLprng) {
+  const uint16_t port = mfp::test::FreeLoopbackPort();
+  LprngServer lprng;
+  std::string why;
+  ASSERT_TRUE(lprng.Start(root_ + "/lprng", port, {"lp"}, &why)) << why;
+  SetSetting("LprPort", port);  // the server on a free port, not 515
+  ASSERT_TRUE(Load());
+  ASSERT_EQ(AddWithDialog("dialog 200\ntype 1000 \"127.0.0.1\"\nclick 1009\nset 1012 \"lp\"\nclick 1013\nclick OK\n"), 0u);
+  EXPECT_EQ(EntryOf("IP_127.0.0.1"), "127.0.0.1,1,9100,1,lp,");
+  const std::string job = Pattern(40000, 5);
+  ASSERT_EQ(Print("IP_127.0.0.1", Pieces(job, {16384})), 0u);
+  LprngServer::StoredJob stored;
+  ASSERT_TRUE(lprng.WaitForStoredJob("lp", stored)) << lprng.Log();
+  EXPECT_EQ(stored.hold["Q"], "lp");
+  EXPECT_EQ(stored.hold["size"], std::to_string(job.size()));
+  EXPECT_TRUE(stored.data == job) << "the data file differs";
 }
 
 TEST_F(PortDialogTest, RefusedInputKeepsTheDialogWithItsMessage) {
