@@ -12,6 +12,7 @@
 #include "source_trace.h"
 #include "window_placement.h"
 #include "win/dialog.h"
+#include "win/display.h"
 #include "win/errors.h"
 #include "win/module.h"
 #include "win/show.h"
@@ -149,8 +150,12 @@ void RunScanDialogs() {
       continue;
     }
     HWND dialogs[2] = {CurrentSettingsDialog(), d.preview};
-    if (mfp::DialogDriver* driver = mfp::CurrentDialogDriver())
-      if (driver->NextStepAmong(dialogs, 2)) continue;
+    mfp::DialogDriver* driver = mfp::CurrentDialogDriver();
+    if (driver && driver->NextStepAmong(dialogs, 2)) continue;
+    if (!driver && mfp::DisplayActive()) {  // shown on a display: the person answers
+      WaitMessage();
+      continue;
+    }
     DefaultAnswer(stage);
   }
   d.loopRunning = false;

@@ -10,9 +10,10 @@
 // gets the source's own loop inside MSG_ENABLEDS, on the application's
 // thread, until Scan has announced the transfer or Close has asked for
 // the source to be closed; a UI script (the process's dialog driver)
-// plays its statements there, and without one the default button (Scan)
-// is pressed. Everything stays on one thread, so the scan state needs no
-// locks.
+// plays its statements there. Without one the loop waits for the person
+// when the dialogs are shown on a display, and headless it presses the
+// default button (Scan). Everything stays on one thread, so the scan state
+// needs no locks.
 #pragma once
 
 #include "win/types.h"
