@@ -3,6 +3,7 @@
 // printable area: the pages must agree pixel for pixel, except where the
 // record stream keeps less than the application drew, which each case
 // names with the share of inked pixels that may differ.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -316,10 +317,22 @@ const std::vector<Case> kShapeCases = {
 class ReferenceTest : public GdiReferenceFixture {};
 
 // The colour model at 600 dpi: every bitmap encoding the driver writes,
-// stretched, mirrored, from memory bitmaps, with raster operations.
+// stretched, mirrored, from memory bitmaps, with raster operations. The
+// cases run as two tests of about half the pages each, so a sanitizer build
+// compares them side by side.
+std::vector<Case> BitmapCaseRange(size_t first, size_t end) {
+  return {kBitmapCases.begin() + first, kBitmapCases.begin() + std::min(end, kBitmapCases.size())};
+}
+constexpr size_t kBitmapHalf = 10;
+
 TEST_F(ReferenceTest, BitmapsOfEveryEncodingAgree) {
   SetUpModel("Colour C5200", "VERANTOC5200");
-  ExpectAgree("bitmap", kBitmapCases);
+  ExpectAgree("bitmap", BitmapCaseRange(0, kBitmapHalf));
+}
+
+TEST_F(ReferenceTest, CachedStretchedAndBlittedBitmapsAgree) {
+  SetUpModel("Colour C5200", "VERANTOC5200");
+  ExpectAgree("bitmap", BitmapCaseRange(kBitmapHalf, kBitmapCases.size()));
 }
 
 // Text in three faces and several sizes, bold, italic, underlined, opaque,
