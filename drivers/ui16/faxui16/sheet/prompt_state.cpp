@@ -173,14 +173,7 @@ PROMPT* GetPrompt(QLDEVMODE* record) {
 }
 
 void ReleaseSheetBlocks(PROMPT* p) {
-  if (p->AddressCountInfo) {
-    for (int i = 0; p->lpUserMemory && i < p->AddressCountInfo->TotalMember; ++i) FreeBlock(p->lpUserMemory[i]);
-    for (int i = 0; p->lpGroupMemory && i < p->AddressCountInfo->TotalGroup; ++i) FreeBlock(p->lpGroupMemory[i]);
-    GlobalFreePtr(p->AddressCountInfo);
-    p->AddressCountInfo = nullptr;
-  }
-  FreeBlock(p->lpUserMemory);
-  FreeBlock(p->lpGroupMemory);
+  FreeAddressPage(p);
   for (GUI_INFO* gui : {p->ZRB_lpGuiInfo, p->lpGuiInfo}) {
     if (!gui) continue;
     ReleaseBlockSlot<FAXCOVERPAGEINFO>(gui->FaxCoverPageInfo);

@@ -77,6 +77,10 @@ PROMPT* PromptOfRecord(const QLDEVMODE* record);
 // (address book, cover pages, senders).
 void ReleaseSheetBlocks(PROMPT* prompt);
 
+// Releases the address book page's state (the book in memory and its list's
+// images).
+void FreeAddressPage(PROMPT* prompt);
+
 // Called by each page that tracks changes at the end of its apply.
 void SetResult(PROMPT* prompt, int page);
 // The combination check of the commit: TRUE (after telling the user) when

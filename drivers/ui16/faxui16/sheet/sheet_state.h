@@ -15,6 +15,8 @@
 #include "win/dialog.h"
 #include "win/images.h"
 
+struct AddressPageState;
+
 #define PROMPT_PAGES 20     // page indexes 0 to 19
 #define PROMPT_TITLE 128    // a caption or tab title, with its terminator
 
@@ -84,11 +86,9 @@ struct PROMPT {
   SHORT bCoverpageDialogFlag = 0, bFrontCoverCall = 0, bBackCoverCall = 0, sCheckDlgAP = 0;
   SHORT bZRBCheckFigure = 0, sDlgchkEasyset = 0, sCheckTemp = 0, bCleanFlag = 0;
 
-  // The address book's state (filled by its page; released at the end).
-  SHORT bAddressChanged = 0;
-  LPCOUNTINFO AddressCountInfo = nullptr;
-  LPVOID* lpUserMemory = nullptr;  // TotalMember blocks
-  LPVOID* lpGroupMemory = nullptr; // TotalGroup blocks
+  // The address book page's state: the book in memory, its list and sort
+  // (made by the page; released with the other blocks at the end).
+  AddressPageState* lpAddress = nullptr;
 
   char DriverPath[260] = {};       // the system directory with a trailing backslash
 };

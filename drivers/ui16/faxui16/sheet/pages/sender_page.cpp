@@ -1,8 +1,10 @@
 // The sender page (template 3150, page index 2, help context 200): the
 // seven sender fields of the cover page, edited in the working copy's
-// cover-page block and copied into the caller's at apply.
+// cover-page block (numbers and e-mail through their input filters) and
+// copied into the caller's at apply.
 #include <cstring>
 
+#include "faxbook/ui.h"
 #include "sheet.h"
 #include "win/strings.h"
 
@@ -19,6 +21,7 @@ constexpr SenderField kFields[] = {
 };
 #undef FIELD
 constexpr size_t kFieldSize = sizeof(USERINFO::UserName);
+enum : int { kPhone = 3154, kFax = 3155, kEmail = 3156 };
 
 char* FieldOf(FAXCOVERPAGEINFO* cover, const SenderField& f) {
   return reinterpret_cast<char*>(&cover->SenderInfo) + f.offset;
@@ -43,11 +46,15 @@ void Init(HWND hDlg, PROMPT* p) {
 }
 
 // A field was edited: its text goes into the working copy, and the page
-// tells the sheet whether it now differs from the caller's.
+// tells the sheet whether it now differs from the caller's. Numbers and the
+// e-mail address are filtered first; a filter that removed a character
+// changed the field again, and that change copies the cleaned text.
 void Edited(HWND hDlg, PROMPT* p, int id) {
   FAXCOVERPAGEINFO* working = CoverPageOf(p->ZRB_lpGuiInfo);
   FAXCOVERPAGEINFO* caller = CoverPageOf(p->lpGuiInfo);
   if (!working || !caller) return;
+  if ((id == kPhone || id == kFax) && !faxbook::CheckTelNumber(hDlg, id)) return;
+  if (id == kEmail && !faxbook::CheckEmailAddr(hDlg, id)) return;
   for (const SenderField& f : kFields) {
     if (f.id != id) continue;
     char* field = FieldOf(working, f);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "sheet_fixture.h"
 #include "faxrec/store.h"
 #include "gui_test_support.h"
 #include "win/handles.h"
@@ -26,21 +27,11 @@
 
 namespace {
 
-constexpr char kPrinter[] = "Office Fax";
-constexpr char kCaption[] = "Office Fax Document Settings";
+using sheettest::kCaption;
+using sheettest::kPrinter;
 
-class SheetTest : public guitest::GuiTest {
+class SheetTest : public sheettest::SheetFixture {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    coretest::InstallSamplePrinter(root_, kPrinter, "VERANTO7140");
-    slots_ = mfp::LiveSlotCount();
-  }
-  void TearDown() override {
-    mfp::SetDialogDriver(nullptr);
-    EXPECT_EQ(mfp::LiveSlotCount(), slots_) << "a block or the state outlived the sheet";
-    GuiTest::TearDown();
-  }
 
   // The record the driver hands over: a global block the sheet frees.
   QLDEVMODE* HandedRecord(DWORD icmMethod = 0) {
@@ -98,7 +89,6 @@ class SheetTest : public guitest::GuiTest {
 
   QLDEVMODE defaults_{}, seen_{};
   std::unique_ptr<mfp::UiScript> script_;
-  size_t slots_ = 0;
 };
 
 // A stored record is the handed one, with what the sheet settles when it
@@ -181,6 +171,28 @@ TEST_F(SheetTest, ACommitWithoutTheUpdateBitLeavesTheStoredDefaults) {
   EXPECT_EQ(ended, 1);
   EXPECT_STREQ(AsCover(CoverPageUI()).SenderInfo.Department, "Sales");
   EXPECT_TRUE(StoredDefaults().empty());
+}
+
+TEST_F(SheetTest, TheSendersNumbersAndEmailAreFilteredAndAChangeBackIsNoChange) {
+  // Letters leave the numbers (P stays), blanks and commas the address;
+  // a name changed and changed back leaves nothing to store for it.
+  const std::string script = std::string("dialog \"") + kCaption + "\"\npage 1\n" +
+                             "set 3154 \"+1 (555) x12\"\nexpect-text 3154 \"+1 555 12\"\n" +
+                             "set 3155 \"12a3P4\"\nexpect-text 3155 \"123P4\"\n" +
+                             "set 3156 \"ann b,@x.example\"\nexpect-text 3156 \"annb@x.example\"\n" +
+                             "click OK\n";
+  auto [shown, ended] = RunOwnSheet(script, DM_UPDATE);
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(shown, 1);
+  const FAXCOVERPAGEINFO c = AsCover(CoverPageUI());
+  EXPECT_STREQ(c.SenderInfo.Phone, "+1 555 12");
+  EXPECT_STREQ(c.SenderInfo.Fax, "123P4");
+  EXPECT_STREQ(c.SenderInfo.Email, "annb@x.example");
+
+  auto [again, _] = RunOwnSheet(std::string("dialog \"") + kCaption + "\"\npage 1\nset 3151 \"X\"\n" +
+                                    "set 3151 \"\"\nclick OK\n",
+                                DM_UPDATE);
+  EXPECT_EQ(again, 2);  // nothing changed, nothing committed
 }
 
 TEST_F(SheetTest, AnApplicationsSheetHasNoAboutTab) {
