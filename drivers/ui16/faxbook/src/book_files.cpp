@@ -2,9 +2,11 @@
 // counters, with every count and id checked against what is really there.
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "faxbook/book.h"
 #include "faxrec/store.h"
+#include "win/files.h"
 #include "win/windowsx.h"
 
 namespace faxbook {
@@ -37,6 +39,65 @@ void Note(std::string* note, const std::string& what) {
   *note += what;
 }
 
+constexpr int kGroupNumbers = 32767 - FAX_GROUP_ID_BASE;
+
+// An id is its decimal text alone: a person's 0 to 4999, a group's 6000 on.
+bool Decimal(const std::string& t) {
+  return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+}
+bool ValidPersonId(const USERINFO& p) {
+  return Decimal(BOOK_TEXT(p, UserIndex)) && PersonKey(p) < FAX_PERSON_ID_LIMIT;
+}
+bool ValidGroupKey(const GROUPINFO& g) {
+  return Decimal(BOOK_TEXT(g, GroupIndex)) && GroupKey(g) >= FAX_GROUP_ID_BASE && GroupKey(g) < 32767;
+}
+
+// Persons and groups whose id is not valid or repeats an earlier one get the
+// next free id (their rows would otherwise stand for another kind of row or
+// another entry); without a free id they are left out.
+void RenumberInvalid(AddressBook& book, std::string* note) {
+  std::set<int> seen;
+  int renumbered = 0, dropped = 0;
+  for (size_t i = 0; i < book.persons.size();) {
+    USERINFO& p = book.persons[i];
+    if (ValidPersonId(p) && seen.insert(PersonKey(p)).second) {
+      ++i;
+      continue;
+    }
+    if (book.counts.MaxUserIndex >= FAX_PERSON_ID_LIMIT) {
+      book.persons.erase(book.persons.begin() + long(i));
+      ++dropped;
+      continue;
+    }
+    SetText(p.UserIndex, sizeof p.UserIndex, std::to_string(book.counts.MaxUserIndex++), 7);
+    seen.insert(PersonKey(p));
+    ++renumbered;
+    ++i;
+  }
+  seen.clear();
+  for (size_t i = 0; i < book.groups.size();) {
+    GROUPINFO& g = book.groups[i];
+    if (ValidGroupKey(g) && seen.insert(GroupKey(g)).second) {
+      ++i;
+      continue;
+    }
+    if (book.counts.MaxGroupIndex >= kGroupNumbers) {
+      book.groups.erase(book.groups.begin() + long(i));
+      ++dropped;
+      continue;
+    }
+    SetText(g.GroupIndex, sizeof g.GroupIndex, std::to_string(FAX_GROUP_ID_BASE + book.counts.MaxGroupIndex++), 7);
+    seen.insert(GroupKey(g));
+    ++renumbered;
+    ++i;
+  }
+  if (renumbered) Note(note, std::to_string(renumbered) + " entries with a wrong or repeated id got new ids.");
+  if (dropped) Note(note, std::to_string(dropped) + " entries with a wrong id were left out (no id was free).");
+  book.counts.TotalMember = SHORT(book.persons.size());
+  book.counts.TotalGroup = SHORT(book.groups.size());
+  if (renumbered || dropped) book.changed = true;
+}
+
 }  // namespace
 
 AddressBook LoadAddressBook(const std::string& dir, std::string* note) {
@@ -62,15 +123,18 @@ AddressBook LoadAddressBook(const std::string& dir, std::string* note) {
   c.TotalMember = SHORT(book.persons.size());
   c.TotalGroup = SHORT(book.groups.size());
 
-  // The next ids lie above every id present.
+  // The next ids lie above every valid id present.
   int nextPerson = std::max<int>(c.MaxUserIndex, 0), nextGroup = std::max<int>(c.MaxGroupIndex, 0);
-  for (const USERINFO& p : book.persons) nextPerson = std::max(nextPerson, PersonKey(p) + 1);
-  for (const GROUPINFO& g : book.groups) nextGroup = std::max(nextGroup, GroupKey(g) - FAX_GROUP_ID_BASE + 1);
+  for (const USERINFO& p : book.persons)
+    if (ValidPersonId(p)) nextPerson = std::max(nextPerson, PersonKey(p) + 1);
+  for (const GROUPINFO& g : book.groups)
+    if (ValidGroupKey(g)) nextGroup = std::max(nextGroup, GroupKey(g) - FAX_GROUP_ID_BASE + 1);
   nextPerson = std::min(nextPerson, FAX_PERSON_ID_LIMIT);
-  nextGroup = std::min(nextGroup, 32767 - FAX_GROUP_ID_BASE);
+  nextGroup = std::min(nextGroup, kGroupNumbers);
   if (nextPerson != c.MaxUserIndex || nextGroup != c.MaxGroupIndex) Note(note, "The next ids were corrected.");
   c.MaxUserIndex = SHORT(nextPerson);
   c.MaxGroupIndex = SHORT(nextGroup);
+  RenumberInvalid(book, note);
   return book;
 }
 
@@ -78,12 +142,25 @@ bool SaveAddressBook(AddressBook& book, const std::string& dir, std::string* err
   book.counts.TotalMember = SHORT(book.persons.size());
   book.counts.TotalGroup = SHORT(book.groups.size());
   const std::string users = dir + FAX_FILE_USERS, groups = dir + FAX_FILE_GROUPS;
-  if (!WriteRecordFile(users.c_str(), book.persons.data(), sizeof(USERINFO), int(book.persons.size()))) {
+  // Both files are written in full before either replaces its old one, so a
+  // failed write leaves the old book whole.
+  char stagedUsers[MAX_PATH], stagedGroups[MAX_PATH];
+  if (!StageRecordFile(users.c_str(), book.persons.data(), sizeof(USERINFO), int(book.persons.size()), stagedUsers)) {
     if (error) *error = "The address book could not be written to " + users + ".";
     return false;
   }
-  if (!WriteRecordFile(groups.c_str(), book.groups.data(), sizeof(GROUPINFO), int(book.groups.size()))) {
+  if (!StageRecordFile(groups.c_str(), book.groups.data(), sizeof(GROUPINFO), int(book.groups.size()), stagedGroups)) {
+    DeleteFile(stagedUsers);
     if (error) *error = "The address book's groups could not be written to " + groups + ".";
+    return false;
+  }
+  if (!CommitRecordFile(stagedGroups, groups.c_str())) {
+    DeleteFile(stagedUsers);
+    if (error) *error = "The address book's groups could not be written to " + groups + ".";
+    return false;
+  }
+  if (!CommitRecordFile(stagedUsers, users.c_str())) {
+    if (error) *error = "The address book could not be written to " + users + ".";
     return false;
   }
   if (!SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTINFO, &book.counts, sizeof book.counts)) {

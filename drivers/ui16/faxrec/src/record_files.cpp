@@ -27,15 +27,15 @@ int ReadRecordFile(LPCSTR path, DWORD recordSize, int claimed, int limit, LPVOID
   return count;
 }
 
-BOOL WriteRecordFile(LPCSTR path, LPCVOID records, DWORD recordSize, int count) {
+BOOL StageRecordFile(LPCSTR path, LPCVOID records, DWORD recordSize, int count, LPSTR staged) {
+  staged[0] = '\0';
   if (count < 0 || (count > 0 && records == nullptr)) return 0;
   std::string dir = path;
   const size_t slash = dir.find_last_of("\\/");
   dir = slash == std::string::npos ? "." : dir.substr(0, slash);
 
-  char temp[MAX_PATH];
-  if (GetTempFileName(dir.c_str(), "REC", 0, temp) == 0) return 0;
-  HANDLE file = CreateFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (GetTempFileName(dir.c_str(), "REC", 0, staged) == 0) return 0;
+  HANDLE file = CreateFile(staged, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   bool ok = file != INVALID_HANDLE_VALUE;
   if (ok) {
     const DWORD size = DWORD(count) * recordSize;
@@ -44,7 +44,20 @@ BOOL WriteRecordFile(LPCSTR path, LPCVOID records, DWORD recordSize, int count) 
     ok = FlushFileBuffers(file) && ok;
     ok = CloseHandle(file) && ok;
   }
-  if (ok) ok = MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING);
-  if (!ok) DeleteFile(temp);
+  if (!ok) {
+    DeleteFile(staged);
+    staged[0] = '\0';
+  }
   return ok ? 1 : 0;
+}
+
+BOOL CommitRecordFile(LPCSTR staged, LPCSTR path) {
+  if (MoveFileEx(staged, path, MOVEFILE_REPLACE_EXISTING)) return 1;
+  DeleteFile(staged);
+  return 0;
+}
+
+BOOL WriteRecordFile(LPCSTR path, LPCVOID records, DWORD recordSize, int count) {
+  char staged[MAX_PATH];
+  return StageRecordFile(path, records, recordSize, count, staged) && CommitRecordFile(staged, path);
 }

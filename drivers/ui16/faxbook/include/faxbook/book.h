@@ -5,8 +5,10 @@
 //
 // Counts and ids read from the files and the registry are never trusted:
 // negative counts read as 0, only whole records present are taken (at most
-// 1000 of each), and the next ids are raised above every id present, so a
-// hand-edited "CountInfo" cannot make two persons share an id.
+// 1000 of each), the next ids are raised above every id present, so a
+// hand-edited "CountInfo" cannot make two persons share an id, and an entry
+// whose id is wrong (not decimal, out of its kind's range) or repeated gets
+// a new one.
 #pragma once
 
 #include <string>
@@ -48,9 +50,10 @@ int FindPersonByName(const AddressBook& book, const std::string& name);
 // "DriverPath" holds it). Sets *note (when given) to what was repaired, or
 // empty when the files and counts agreed.
 AddressBook LoadAddressBook(const std::string& dir, std::string* note = nullptr);
-// Writes both files (each whole, replacing the old one at once) and then
-// "CountInfo"; clears `changed`. On failure nothing more is written, the
-// book stays changed and *error says what failed.
+// Writes both files in full into new files, then lets them replace the old
+// ones and writes "CountInfo"; clears `changed`. When a file cannot be
+// written the old book stays whole, the book stays changed and *error says
+// what failed.
 bool SaveAddressBook(AddressBook& book, const std::string& dir, std::string* error);
 
 // Why an add is refused (empty when it may go ahead).

@@ -85,13 +85,34 @@ TEST_F(BookFixture, DamagedFilesAndCountersReadAsWhatIsThere) {
   EXPECT_TRUE(empty.persons.empty() && empty.groups.empty());
 }
 
+TEST_F(BookFixture, WrongAndRepeatedIdsGetNewOnes) {
+  // Ids "3", "3" (repeated), "6001" (a group's range), "x" (no number).
+  std::string users;
+  for (const char* id : {"3", "3", "6001", "x"}) {
+    USERINFO p = Person(std::string("N") + id, "1");
+    faxbook::SetText(p.UserIndex, sizeof p.UserIndex, id, 7);
+    users.append(reinterpret_cast<const char*>(&p), sizeof p);
+  }
+  WriteBytes(FAX_FILE_USERS, users);
+  SetCounts({2, 0, 4, 0});
+  std::string note;
+  const faxbook::AddressBook book = faxbook::LoadAddressBook(kDir, &note);
+  ASSERT_EQ(book.persons.size(), 4u);
+  std::vector<int> ids;
+  for (const USERINFO& p : book.persons) ids.push_back(faxbook::PersonKey(p));
+  EXPECT_EQ(ids, (std::vector<int>{3, 4, 5, 6}));
+  EXPECT_EQ(book.counts.MaxUserIndex, 7);
+  EXPECT_TRUE(book.changed);  // Apply writes the repaired ids
+  EXPECT_NE(note.find("3 entries"), std::string::npos) << note;
+}
+
 TEST_F(BookFixture, UnterminatedFieldsOfAFileEndWithinTheirWidth) {
   WriteBytes(FAX_FILE_USERS, std::string(470, 'x'));
   SetCounts({0, 0, 1, 0});
   const faxbook::AddressBook book = faxbook::LoadAddressBook(kDir);
   ASSERT_EQ(book.persons.size(), 1u);
   EXPECT_EQ(BOOK_TEXT(book.persons[0], UserName).size(), 65u);
-  EXPECT_EQ(BOOK_TEXT(book.persons[0], UserIndex).size(), 7u);
+  EXPECT_EQ(BOOK_TEXT(book.persons[0], UserIndex), "0");  // "xxxxxxx" is no id
 }
 
 TEST_F(BookFixture, AFailedWriteKeepsTheOldBookAndTheCounters) {
@@ -107,6 +128,7 @@ TEST_F(BookFixture, AFailedWriteKeepsTheOldBookAndTheCounters) {
   EXPECT_NE(error.find(FAX_FILE_GROUPS), std::string::npos) << error;
   EXPECT_TRUE(book.changed);
   EXPECT_EQ(StoredCounts().TotalMember, 2);
+  EXPECT_EQ(FileBytes(FAX_FILE_USERS), before);  // not replaced while the groups file failed
 }
 
 TEST(AddressBook, IdsStopBelow5000AndMemberListsStayWithinTheirBytes) {

@@ -43,3 +43,10 @@ int ReadRecordFile(LPCSTR path, DWORD recordSize, int claimed, int limit, LPVOID
 // never a mixture or stale records behind the new ones. On failure the old
 // file stays as it was and the answer is 0.
 BOOL WriteRecordFile(LPCSTR path, LPCVOID records, DWORD recordSize, int count);
+
+// The two halves of WriteRecordFile, for files that are replaced together:
+// StageRecordFile writes the records into a new file beside `path` and puts
+// its name into `staged` (MAX_PATH bytes); CommitRecordFile renames it over
+// `path` (or removes it when that fails). Answer 1, or 0 on failure.
+BOOL StageRecordFile(LPCSTR path, LPCVOID records, DWORD recordSize, int count, LPSTR staged);
+BOOL CommitRecordFile(LPCSTR staged, LPCSTR path);

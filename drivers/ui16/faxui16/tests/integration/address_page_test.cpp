@@ -4,6 +4,7 @@
 // dialog and export read back by Python's csv module.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -136,6 +137,21 @@ TEST_F(AddressPageTest, CancelDiscardsEveryChange) {
             2);
   EXPECT_EQ(File(FAX_FILE_USERS), before);
   EXPECT_EQ(Counts().TotalMember, 3);
+}
+
+TEST_F(AddressPageTest, ABookThatCannotBeWrittenKeepsTheSheetOpen) {
+  StoreBook(3);
+  const std::string before = File(FAX_FILE_USERS);
+  // The groups file's name is taken by a folder (the page says the groups
+  // are missing): Apply fails, says so, and the sheet stays open with the
+  // book in memory; Cancel then ends it.
+  std::remove((root_ + "/c/WINDOWS/SYSTEM/" FAX_FILE_GROUPS).c_str());
+  mfp::MakeDirs(root_ + "/c/WINDOWS/SYSTEM/" FAX_FILE_GROUPS "/x");
+  EXPECT_EQ(Run(kSheet + "page 2\nselect 3204 \"P1\"\nclick 3209\nexpect-count 3204 2\nclick OK\nexpect-count 3204 2\nclick CANCEL\n"), 2);
+  EXPECT_NE(Log().find("The groups file holds 0 of the 2 groups counted."), std::string::npos) << Log();
+  EXPECT_NE(Log().find("could not be written"), std::string::npos) << Log();
+  EXPECT_EQ(Counts().TotalMember, 3);
+  EXPECT_EQ(File(FAX_FILE_USERS), before);  // the persons file is not replaced alone
 }
 
 TEST_F(AddressPageTest, ThePersonDialogRefusesWhatIsMissingAndAsksAboutADuplicateName) {
