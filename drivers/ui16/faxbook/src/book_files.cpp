@@ -110,8 +110,10 @@ AddressBook LoadAddressBook(const std::string& dir, std::string* note) {
   }
   COUNTINFO& c = book.counts;
   const int claimedPersons = c.TotalMember, claimedGroups = c.TotalGroup;
-  book.persons = ReadRecords<USERINFO>(dir + FAX_FILE_USERS, claimedPersons, FAX_MAX_PERSONS);
-  book.groups = ReadRecords<GROUPINFO>(dir + FAX_FILE_GROUPS, claimedGroups, FAX_MAX_GROUPS);
+  // Every whole record of a file counts, whatever "CountInfo" claims (a
+  // count edited lower would otherwise lose persons at the next Apply).
+  book.persons = ReadRecords<USERINFO>(dir + FAX_FILE_USERS, FAX_MAX_PERSONS, FAX_MAX_PERSONS);
+  book.groups = ReadRecords<GROUPINFO>(dir + FAX_FILE_GROUPS, FAX_MAX_GROUPS, FAX_MAX_GROUPS);
   for (USERINFO& p : book.persons) Terminate(p);
   for (GROUPINFO& g : book.groups) Terminate(g);
   if (int(book.persons.size()) != claimedPersons)

@@ -4,8 +4,9 @@
 // export and the mfp-faxbook tool all work on this one model.
 //
 // Counts and ids read from the files and the registry are never trusted:
-// negative counts read as 0, only whole records present are taken (at most
-// 1000 of each), the next ids are raised above every id present, so a
+// every whole record present is taken (at most 1000 of each) whatever the
+// counts claim, so a short file makes no phantom entries and a count edited
+// lower loses none, the next ids are raised above every id present, so a
 // hand-edited "CountInfo" cannot make two persons share an id, and an entry
 // whose id is wrong (not decimal, out of its kind's range) or repeated gets
 // a new one.
