@@ -212,4 +212,18 @@ TEST_F(AddressPageTest, ImportWithTheDuplicateDialogThenExportReadBackByPython) 
             "7|J\xC3\xBCrgen|888|K\xC3\xB6ln\n");
 }
 
+TEST_F(AddressPageTest, AFileThatCannotBeImportedIsRefusedBeforeTheMapping) {
+  StoreBook(2);
+  mfp::test::WriteLinuxFile(root_ + "/c/OPEN.CSV", "Name,Fax Number\r\n\"Ann,1\r\n");
+  mfp::test::WriteLinuxFile(root_ + "/c/ONE.CSV", "Name\r\nAnn\r\n");
+  std::string script = kSheet + "page 2\n";
+  for (const char* file : {"OPEN", "ONE"})
+    script += std::string("click 3210\ndialog \"Open\"\nset 1152 \"C:\\\\") + file + ".CSV\"\nclick OK\n";
+  EXPECT_EQ(Run(script + "expect-count 3204 4\nclick OK\n"), 2);  // nothing changed
+  EXPECT_NE(Log().find("Format error on imported file.\\nline 2: a quoted field is never closed"), std::string::npos)
+      << Log();
+  EXPECT_NE(Log().find("text=\"Format error on imported file.\""), std::string::npos) << Log();
+  EXPECT_EQ(faxbook::LoadAddressBook(kDir).persons.size(), 2u);
+}
+
 }  // namespace
