@@ -82,6 +82,8 @@ void BandPipeline::Submit(std::unique_ptr<EncoderSet> set, const BandHeader& hea
   band->set = std::move(set);
   band->header = header;
   band->pending = header.planeCount;
+  band->bytes = static_cast<uint64_t>((header.width + 7) / 8) * header.height * header.planeCount;
+  bytesInFlight_ += band->bytes;
   Band* b = band.get();
   bands_.push_back(std::move(band));
   for (int p = 0; p < header.planeCount; ++p) {
@@ -95,8 +97,9 @@ void BandPipeline::Submit(std::unique_ptr<EncoderSet> set, const BandHeader& hea
   }
   out.Hold(&b->after);
   // The bands already coded go out; the oldest is waited for while the
-  // pool has as many as it has threads.
-  while (!bands_.empty() && (bands_.size() > static_cast<size_t>(threads_) || Done(*bands_.front())))
+  // pool has as many as it has threads, or holds too much of the page.
+  while (!bands_.empty() && (bands_.size() > static_cast<size_t>(threads_) ||
+                             (bands_.size() > 1 && bytesInFlight_ > kMaxBytesInFlight) || Done(*bands_.front())))
     WriteFront(out, write, true);
 }
 
@@ -116,6 +119,7 @@ void BandPipeline::WriteFront(OutputStream& out, const WriteFn& write, bool wait
       lock.unlock();
       for (BlockList& list : dropped.set->lists) list.Free();
       spare_.push_back(std::move(dropped.set));
+      bytesInFlight_ -= dropped.bytes;
       bands_.pop_back();
     }
     out.EndHold();
@@ -131,6 +135,7 @@ void BandPipeline::WriteFront(OutputStream& out, const WriteFn& write, bool wait
   out.Release(band.after.data(), band.after.size());
   for (BlockList& list : band.set->lists) list.Free();
   spare_.push_back(std::move(band.set));
+  bytesInFlight_ -= band.bytes;
   bands_.pop_front();
   if (bands_.empty()) out.EndHold();
   else out.Hold(&bands_.back()->after);
@@ -159,6 +164,7 @@ void BandPipeline::Discard(const std::function<void(DWORD)>& free) {
     band->set->Release(free);
   }
   bands_.clear();
+  bytesInFlight_ = 0;
   for (auto& set : spare_) set->Release(free);
   spare_.clear();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -97,11 +98,18 @@ class BandPipeline {
     std::string after;  // what the module wrote behind the band
     int pending = 0;    // planes still coding
     bool failed = false;
+    uint64_t bytes = 0;  // of the planes' rows in the encoders
   };
   bool Done(const Band& band);
   void WriteFront(OutputStream& out, const WriteFn& write, bool wait);
 
+  // The bytes of page the bands in flight hold in their encoders (a
+  // colour page at 1200 dpi holds 170 MB): past this bound the oldest is
+  // waited for, however many threads there are.
+  static constexpr uint64_t kMaxBytesInFlight = 512ull << 20;
+
   int threads_ = 1;
+  uint64_t bytesInFlight_ = 0;
   std::unique_ptr<WorkerPool> pool_;
   std::mutex mutex_;
   std::condition_variable done_;
