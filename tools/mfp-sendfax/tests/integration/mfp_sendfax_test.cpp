@@ -116,6 +116,25 @@ TEST_F(MfpSendfaxTest, TheCoverPageChoiceReachesTheJobAndTheUsersSenderStays) {
   EXPECT_EQ(Cover(FAX_VALUE_COVERPAGEPOUT).sCOVERPAGESTYLE, 0);
 }
 
+// A fax printer on a raw TCP port: the fax job reaches the device.
+TEST_F(MfpSendfaxTest, AFaxReachesADeviceOnTheRawRoad) {
+  const uint16_t port = mfp::test::FreeLoopbackPort();
+  ASSERT_EQ(Program("mfp-port", {"add", "FaxDevice", "127.0.0.1", "--raw", std::to_string(port)}).status, 0);
+  ASSERT_EQ(Program("mfp-printer", {"add", "Net Fax", "VERANTO7140", "--port", "FaxDevice"}).status, 0);
+  const std::string received = root_ + "/device.bin";
+  mfp::test::PeerProcess device;
+  ASSERT_TRUE(device.Start({"socat", "-u", "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                            "CREATE:" + received}));
+  ASSERT_TRUE(mfp::test::WaitForListener(port, 10000));
+  const ToolRun r = Fax({"-q", "-h", "net fax", "-d", "0301", "-d", "0302 7", Text(2)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(device.Wait(10000));
+  const jobstream::FaxJob job = FaxJob(mfp::test::ReadWholeFile(received));
+  EXPECT_EQ(job.destinations, (std::vector<std::string>{"0301", "03027"}));
+  EXPECT_EQ(job.pages.size(), 2u);
+  EXPECT_EQ(Jobs(), 0u);
+}
+
 TEST_F(MfpSendfaxTest, RefusalsGiveOneLineAndSendNothing) {
   ASSERT_EQ(Program("mfp-printer", {"add", "Laser", "VERANTOP6500", "--port", "C:\\OUT\\LASER.PRN"}).status, 0);
   const struct {
