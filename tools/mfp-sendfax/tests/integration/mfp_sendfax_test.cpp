@@ -109,11 +109,15 @@ TEST_F(MfpSendfaxTest, TheCoverPageChoiceReachesTheJobAndTheUsersSenderStays) {
   EXPECT_STREQ(job.SenderInfo.Fax, "0300 2");
   const FAXCOVERPAGEINFO after = Cover(FAX_VALUE_COVERPAGEUI);
   EXPECT_STREQ(after.SenderInfo.UserName, "Usual Sender");
-  EXPECT_EQ(FaxJob(Port("C:\\OUT\\MFP-FAX.PRN")).destinations, std::vector<std::string>{"0301"});
+  // The cover page the cover-page program made comes first.
+  const jobstream::FaxJob withCover = FaxJob(Port("C:\\OUT\\MFP-FAX.PRN"));
+  EXPECT_EQ(withCover.destinations, std::vector<std::string>{"0301"});
+  EXPECT_EQ(withCover.pages.size(), 2u);
 
   // -n: no cover page for the next one.
   ASSERT_EQ(Fax({"-q", "-n", "-d", "0302", Text(1)}).status, 0);
   EXPECT_EQ(Cover(FAX_VALUE_COVERPAGEPOUT).sCOVERPAGESTYLE, 0);
+  EXPECT_EQ(FaxJob(Port("C:\\OUT\\MFP-FAX.PRN")).pages.size(), 1u);
 }
 
 // A fax printer on a raw TCP port: the fax job reaches the device.
