@@ -48,9 +48,14 @@ int Dump(const std::string& path) {
   for (int i = 0; i < p->nMediaType; ++i)
     printf("media        \"%s\" pjl %.32s\n", Name(src, p->lpMediaType[i].sidMedia).c_str(),
            p->lpMediaType[i].cMedia);
-  for (int i = 0; i < p->nResolutions; ++i)
-    printf("resolution   %d x %d \"%s\"\n", p->lpResolutions[i].sXResolution,
+  for (int i = 0; i < p->nResolutions; ++i) {
+    printf("resolution   %d x %d \"%s\"", p->lpResolutions[i].sXResolution,
            p->lpResolutions[i].sYResolution, Name(src, p->lpResolutions[i].sidResolution).c_str());
+    if (p->lpPrnResolutions != nullptr)
+      printf(" pjl %d halftone %d x %d data %d", p->lpPrnResolutions[i].sidPJL, p->lpPrnResolutions[i].sHalftoneDim,
+             p->lpPrnResolutions[i].sHalftoneDim, p->lpPrnResolutions[i].sHalftoneId);
+    printf("\n");
+  }
   printf("fonts        %d in %d groups\n", p->sNumResidentFonts, p->nFontGroups);
   printf("pjl options  %d, colour corrections %d, invalid combinations %d, margins %d\n",
          p->nPJLOptions, p->nColorCorrections, p->nInvalidCombo, p->nPrinterMargin);

@@ -85,10 +85,22 @@ bool CheckXpiModel(const XpiModel& m, std::string* error) {
   for (const PRN_MARGIN& r : m.margins)
     if (r.sResolution <= 0) c.Fail("margin: resolution must be above 0");
   if (m.hasMargins && m.marginFallback.sResolution <= 0) c.Fail("margin-fallback: resolution must be above 0");
-  for (const QLRESOLUTION& r : m.resolutions) {
+  for (const PRNRESOLUTION& r : m.resolutions) {
     c.Name(r.sidResolution, "resolution");
-    if (r.sWinResolution <= 0 || r.sXResolution <= 0 || r.sYResolution <= 0)
+    if (r.sResolution <= 0 || r.sXResolution <= 0 || r.sYResolution <= 0)
       c.Fail("resolution: dots per inch must be above 0");
+    const bool printer = m.info.sBuild == XPI_BUILD_PRINTER;
+    if (!printer && (r.sidPJL != 0 || r.sHalftoneDim != 0 || r.sHalftoneId != 0))
+      c.Fail("resolution: pjl=, halftone-dim= and halftone-data= are rows of printer-build models");
+    if (r.sidPJL != 0) c.Pjl(r.sidPJL, "resolution");
+    if (r.sHalftoneDim < 0 || r.sHalftoneDim > 32) c.Fail("resolution: halftone-dim is 0 to 32");
+    if (r.sHalftoneId != 0) {
+      auto it = m.data.find(r.sHalftoneId);
+      if (it == m.data.end())
+        c.Fail("resolution: halftone-data names no halftone-data item");
+      else if (it->second.size() != size_t(r.sHalftoneDim) * r.sHalftoneDim * 32)
+        c.Fail("resolution: halftone-data item is not halftone-dim x halftone-dim x 32 bytes");
+    }
   }
   for (size_t i = 0; i < m.pjlOptions.size(); ++i) {
     const PJLOPTION& r = m.pjlOptions[i];
@@ -97,7 +109,11 @@ bool CheckXpiModel(const XpiModel& m, std::string* error) {
     const size_t end = i + 1 < m.pjlOptions.size() ? size_t(m.pjlOptions[i + 1].sValueIndex) : m.pjlValues.size();
     if (size_t(r.sValueIndex) >= end) c.Fail("pjl-option without pjl-value rows");
   }
-  for (const PJLVALUE& r : m.pjlValues) { c.Name(r.sidUser, "pjl-value"); c.Pjl(r.sidPJL, "pjl-value"); }
+  // A value row named 0 is a value the user types (its option's first row).
+  for (const PJLVALUE& r : m.pjlValues) {
+    c.Name(r.sidUser, "pjl-value", false);
+    if (r.sidUser != 0) c.Pjl(r.sidPJL, "pjl-value");
+  }
   for (const COLOR_CORRECTION& r : m.corrections) {
     c.NonZero(r.dwColorCorrection, "color-correction value");
     c.Name(r.sidCorrection, "color-correction");

@@ -31,7 +31,9 @@ struct XpiModel {
   std::vector<PRN_MARGIN> margins;
   PRN_MARGIN marginFallback{};  // the end row of the margin list
   bool hasMargins = false;
-  std::vector<QLRESOLUTION> resolutions;
+  // Resolution rows in the printer build's form (sResolution the dots per
+  // inch); a fax-build model stores them as QLRESOLUTION.
+  std::vector<PRNRESOLUTION> resolutions;
   std::vector<PJLOPTION> pjlOptions;
   std::vector<PJLVALUE> pjlValues;
   std::vector<COLOR_CORRECTION> corrections;
@@ -47,6 +49,7 @@ struct XpiModel {
   std::vector<std::vector<uint8_t>> fonts;  // printer font metrics records
   std::map<int, std::vector<uint8_t>> pictures;  // whole bitmap file images
   std::vector<uint8_t> colorCommands;
+  std::map<int, std::vector<uint8_t>> data;  // the printer build's data area by data id
   std::map<std::string, std::pair<int, int>> commandNames;  // offset, length
 };
 

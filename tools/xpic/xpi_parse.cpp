@@ -146,6 +146,7 @@ class Parser {
   bool MarginRow();
   bool MarginFallbackRow();
   bool ResolutionRow();
+  bool HalftoneData();
   bool PjlOptionRow();
   bool PjlValueRow();
   bool ScreeningRow();
@@ -274,7 +275,31 @@ bool Parser::Scalar(const std::string& kw, bool* handled) {
       return Fail("halftone needs width x width values");
     return true;
   }
+  if (kw == "halftone-data") return HalftoneData();
   *handled = false;
+  return true;
+}
+
+// "halftone-data ID DIM": the thresholds of a DIM x DIM halftone cell for
+// 32 levels (DIM x DIM x 32 bytes), generated as an ordered dither: level k
+// of cell (x, y) is the cell's rank in a Bayer order, spread over 0..255
+// and shifted by 8 per level.
+bool Parser::HalftoneData() {
+  int64_t id, dim;
+  if (!Num(1, &id) || !Num(2, &dim)) return false;
+  if (id < 1 || id > XPI_DATA_ID_MASK) return Fail("halftone-data id is 1 to 16383");
+  if (dim < 1 || dim > 32) return Fail("halftone-data dimension is 1 to 32");
+  if (m_->data.count(int(id)) != 0) return Fail("halftone-data id used twice");
+  std::vector<uint8_t>& bytes = m_->data[int(id)];
+  const int n = int(dim);
+  for (int k = 0; k < 32; ++k)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        int rank = 0;
+        for (int bit = 0, xx = x, yy = y; bit < 5; ++bit, xx >>= 1, yy >>= 1)
+          rank = (rank << 2) | (((xx ^ yy) & 1) << 1) | (yy & 1);
+        bytes.push_back(uint8_t((rank * 255 / 1023 + 8 * k) & 0xFF));
+      }
   return true;
 }
 
@@ -410,9 +435,10 @@ bool Parser::MarginRow() { return Margin(false); }
 bool Parser::MarginFallbackRow() { return Margin(true); }
 
 bool Parser::ResolutionRow() {
-  QLRESOLUTION r{};
-  if (!Key("name", &r.sidResolution) || !Key("win", &r.sWinResolution) || !Key("x", &r.sXResolution) ||
-      !Key("y", &r.sYResolution))
+  PRNRESOLUTION r{};
+  if (!Key("name", &r.sidResolution) || !Key("win", &r.sResolution) || !Key("x", &r.sXResolution) ||
+      !Key("y", &r.sYResolution) || !Key("pjl", &r.sidPJL, false) || !Key("halftone-dim", &r.sHalftoneDim, false) ||
+      !Key("halftone-data", &r.sHalftoneId, false))
     return false;
   m_->resolutions.push_back(r);
   return true;

@@ -82,7 +82,14 @@ void WriteSection(const XpiModel& m, ByteWriter& s) {
     end.sSize = 0;
     s.Raw(&end, sizeof end);
   }
-  p.lpResolutions = Table(s, m.resolutions);
+  if (p.sBuild == XPI_BUILD_PRINTER) {
+    p.lpResolutions = Table(s, m.resolutions);
+  } else {
+    std::vector<QLRESOLUTION> rows;
+    for (const PRNRESOLUTION& r : m.resolutions)
+      rows.push_back(QLRESOLUTION{r.sidResolution, r.sResolution, r.sXResolution, r.sYResolution});
+    p.lpResolutions = Table(s, rows);
+  }
   p.lpPJLOptions = Table(s, m.pjlOptions);
   p.lpPJLValues = Table(s, m.pjlValues, false);
   p.lpColorCorrections = Table(s, m.corrections);
@@ -204,6 +211,21 @@ bool WriteXpi(const XpiModel& m, std::vector<uint8_t>* out, std::string* error) 
   h.lColorCommandTable = LONG(w.Size());
   h.lColorCommandLength = LONG(m.colorCommands.size());
   w.Raw(m.colorCommands.data(), m.colorCommands.size());
+
+  // The data area: an offset table by data id (absent ids 0xFFFFFFFF), then
+  // the items.
+  if (!m.data.empty()) {
+    w.Align(4);
+    h.lReserved2 = LONG(w.Size());
+    at = 0;
+    for (int id = 0; id <= m.data.rbegin()->first; ++id) {
+      auto it = m.data.find(id);
+      w.U32(it == m.data.end() ? 0xFFFFFFFFu : at);
+      if (it != m.data.end()) at += DWORD(it->second.size());
+    }
+    h.lReserved3 = LONG(w.Size());
+    for (const auto& [id, item] : m.data) w.Raw(item.data(), item.size());
+  }
 
   std::memcpy(w.Bytes().data(), &h, sizeof h);
   *out = w.Bytes();

@@ -1,5 +1,6 @@
 // The reader's operations on an open model file.
 #include "ui16/filewrap.h"
+#include "win/windowsx.h"
 #include "ui16/trace.h"
 #include "ui16/xpi_source.h"
 
@@ -62,4 +63,26 @@ int GetXPIFontList(HFILE file, LONG* groups, int capacity) {
 LONG GetXPIColorCommands(HFILE file, LPVOID buffer, DWORD size) {
   XpiHandle src(file);
   return XpiColorCommands(src, buffer, size);
+}
+
+
+XPIHEADER* GetXPIheader(HFILE file) {
+  XpiHandle src(file);
+  auto* header = static_cast<XPIHEADER*>(GlobalAllocPtr(GHND, sizeof(XPIHEADER)));
+  if (header == nullptr) {
+    Tracef(0, "ERROR: MALLOC(xpi_header) failed.\n");
+    return nullptr;
+  }
+  DWORD actual = 0;
+  if (!src.ReadAt(0, header, sizeof(XPIHEADER), &actual)) {
+    Tracef(1, "ERROR: ReadFile(xpi_header) failed.  actual=%lu\n", actual);
+    GlobalFreePtr(header);
+    return nullptr;
+  }
+  return header;
+}
+
+LONG GetXPIdata(HFILE file, int id, LPVOID buffer, LONG size) {
+  XpiHandle src(file);
+  return XpiData(src, id, buffer, size);
 }

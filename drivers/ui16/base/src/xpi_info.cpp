@@ -20,16 +20,18 @@ class SectionTables {
   SectionTables(BYTE* section, DWORD size, const XPIPRNINFO& raw)
       : section_(section), size_(size), raw_(raw) {}
 
-  // A list of rows ended by a row whose first field (16 or 32 bits) is 0.
-  // The end row must lie whole inside the section.
-  template <class Row, class First>
+  // A list of rows ended by a row whose field at `EndAt` (16 or 32 bits;
+  // the first field unless said) is 0. The end row must lie whole inside
+  // the section.
+  template <class Row, class First, size_t EndAt = 0>
   bool List(const char* name, DWORD offset, Row** ptr, int* count) {
+    static_assert(EndAt + sizeof(First) <= sizeof(Row));
     *ptr = nullptr;
     *count = 0;
     if (offset == 0) return true;
     for (uint64_t pos = offset, i = 0; pos + sizeof(Row) <= size_; pos += sizeof(Row), ++i) {
       First first;
-      std::memcpy(&first, section_ + pos, sizeof first);
+      std::memcpy(&first, section_ + pos + EndAt, sizeof first);
       if (first == 0) {
         *ptr = reinterpret_cast<Row*>(section_ + offset);
         *count = int(i);
@@ -171,7 +173,34 @@ void CopyScalars(const XPIPRNINFO& r, PRNINFO* p) {
   std::memcpy(p->cReserved, r.cReserved, sizeof p->cReserved);
 }
 
-bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p) {
+// Room for the 8-byte copy of a printer-build model's resolution rows: as
+// many rows as the section could hold, and the end row.
+DWORD ResolutionViewBytes(const XPIPRNINFO& r, DWORD sectionSize) {
+  if (r.sBuild != XPI_BUILD_PRINTER) return 0;
+  return DWORD((sectionSize / sizeof(PRNRESOLUTION) + 1) * sizeof(QLRESOLUTION));
+}
+
+// The resolution rows in the model's build's form; a printer-build model's
+// rows are also copied into the 8-byte form at `view` (zeroed, so the
+// copy's end row is there).
+bool Resolutions(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, QLRESOLUTION* view) {
+  if (r.sBuild != XPI_BUILD_PRINTER)
+    return t.List<QLRESOLUTION, SHORT>("Resolutions", r.lpResolutions, &p->lpResolutions, &p->nResolutions);
+  if (!t.List<PRNRESOLUTION, SHORT, offsetof(PRNRESOLUTION, sResolution)>(
+          "Resolutions", r.lpResolutions, &p->lpPrnResolutions, &p->nPrnResolutions))
+    return false;
+  if (p->lpPrnResolutions == nullptr) return true;
+  for (int i = 0; i < p->nPrnResolutions; ++i) {
+    PRNRESOLUTION row;
+    std::memcpy(&row, &p->lpPrnResolutions[i], sizeof row);
+    view[i] = QLRESOLUTION{row.sidResolution, row.sResolution, row.sXResolution, row.sYResolution};
+  }
+  p->lpResolutions = view;
+  p->nResolutions = p->nPrnResolutions;
+  return true;
+}
+
+bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, QLRESOLUTION* view) {
   if (r.sHalftoneWidth < 0) {
     Tracef(1, "ERROR: XPI halftone width %d is not valid.\n", r.sHalftoneWidth);
     return false;
@@ -191,7 +220,7 @@ bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p) {
          t.Block("Halftone", r.lpusHalftone, halftoneBytes, &p->lpusHalftone) &&
          t.List<INVALIDCOMBO, SHORT>("InvalidCombo", r.lpInvalidCombo, &p->lpInvalidCombo, &p->nInvalidCombo) &&
          t.List<PRN_MARGIN, SHORT>("PrinterMargin", r.lpPrinterMargin, &p->lpPrinterMargin, &p->nPrinterMargin) &&
-         t.List<QLRESOLUTION, SHORT>("Resolutions", r.lpResolutions, &p->lpResolutions, &p->nResolutions) &&
+         Resolutions(t, r, p, view) &&
          t.List<PJLOPTION, SHORT>("PJLOptions", r.lpPJLOptions, &p->lpPJLOptions, &p->nPJLOptions) &&
          t.Indexed("PJLValues", r.lpPJLValues, &p->lpPJLValues, &p->nPJLValues) &&
          t.List<COLOR_CORRECTION, DWORD>("ColorCorrections", r.lpColorCorrections, &p->lpColorCorrections, &p->nColorCorrections) &&
@@ -272,29 +301,35 @@ LPPRNINFO XpiLoadInfo(XpiSource& src) {
     return nullptr;
   }
   const DWORD size = DWORD(span);
+  XPIPRNINFO raw;
+  DWORD actual = 0;
+  if (!src.ReadAt(DWORD(layout.h.lPrinterInfo), &raw, sizeof raw, &actual)) {
+    Tracef(1, "ERROR: ReadFile(info) failed.  error=%d\n", GetLastError());
+    return nullptr;
+  }
+  const DWORD viewBytes = ResolutionViewBytes(raw, size);
 
-  BYTE* block = static_cast<BYTE*>(GlobalAllocPtr(GHND, sizeof(PRNINFO) + size + kPadding));
+  BYTE* block = static_cast<BYTE*>(GlobalAllocPtr(GHND, sizeof(PRNINFO) + size + kPadding + viewBytes));
   if (block == nullptr) {
     Tracef(0, "ERROR: MALLOC(info) failed.\n");
     return nullptr;
   }
   PRNINFO* info = reinterpret_cast<PRNINFO*>(block);
   BYTE* section = block + sizeof(PRNINFO);
-  DWORD actual = 0;
+  auto* view = reinterpret_cast<QLRESOLUTION*>(section + size + kPadding);
   if (!src.ReadAt(DWORD(layout.h.lPrinterInfo), section, size, &actual)) {
     Tracef(1, "ERROR: ReadFile(info) failed.  error=%d\n", GetLastError());
     GlobalFreePtr(block);
     return nullptr;
   }
 
-  XPIPRNINFO raw;
   std::memcpy(&raw, section, sizeof raw);
   CopyScalars(raw, info);
   info->lpSection = section;
   info->cbSection = size;
 
   SectionTables tables(section, size, raw);
-  if (!ResolveTables(tables, raw, info)) {
+  if (!ResolveTables(tables, raw, info, view)) {
     GlobalFreePtr(block);
     return nullptr;
   }

@@ -22,7 +22,8 @@ DWORD XpiLayout::AreaEnd(LONG start) const {
   const LONG starts[] = {h.lPrinterName,      h.lPrinterInfo,   h.lLanguageOffsets,
                          h.lStringOffsets,    h.lStringTable,   h.lPJLStringOffsets,
                          h.lPJLStringTable,   h.lFontMetricOffsets, h.lFontMetrics,
-                         h.lBitmapOffsets,    h.lBitmap,        h.lColorCommandTable};
+                         h.lBitmapOffsets,    h.lBitmap,        h.lColorCommandTable,
+                         h.lReserved2,        h.lReserved3};
   DWORD end = length;
   for (LONG s : starts)
     if (s > start && DWORD(s) < end) end = DWORD(s);

@@ -63,7 +63,7 @@ typedef struct tagPRNINFO {
   XPI_WORD* lpusHalftone;         // sHalftoneWidth x sHalftoneWidth entries
   INVALIDCOMBO* lpInvalidCombo;
   PRN_MARGIN* lpPrinterMargin;
-  QLRESOLUTION* lpResolutions;
+  QLRESOLUTION* lpResolutions;    // both builds: see lpPrnResolutions
   SHORT sidResolution;
   SHORT sidDestination;
   SHORT sidCollate;
@@ -110,6 +110,12 @@ typedef struct tagPRNINFO {
   int nInvalidCombo;
   int nPrinterMargin;     // rows before the end row (which is always there)
   int nResolutions;
+  // A printer-build model stores 18-byte resolution rows. They are reached
+  // here, and lpResolutions then points at a copy of them in the 8-byte
+  // form (dots per inch as sWinResolution) behind the section, so that code
+  // of both builds reads one form. Null and 0 for a fax-build model.
+  PRNRESOLUTION* lpPrnResolutions;
+  int nPrnResolutions;
   int nPJLOptions;
   int nPJLValues;
   int nColorCorrections;
@@ -156,6 +162,23 @@ WORD GetXPIFontMetric(HFILE file, LPVOID buffer, DWORD size, LONG font);
 // Number of font groups; with an array, the first font of each group, as
 // far as `capacity` entries reach.
 int GetXPIFontList(HFILE file, LONG* groups, int capacity);
+
+// Exported by name by the printer build's module, hence C names (the fax
+// build's module carries them too, unused).
+extern "C" {
+
+// The model file's 64-byte header in a new block (GlobalFreePtr), or null
+// when the block cannot be had or the header cannot be read.
+XPIHEADER* GetXPIheader(HFILE file);
+
+// Data item `id` of the printer build's data area: answers its offset (from
+// the offset table at lReserved2 + 4 x (id & XPI_DATA_ID_MASK)), and with a
+// buffer and a positive size reads `size` bytes from lReserved3 + offset
+// into it. Answers -1, with the buffer zeroed, when the model has no such
+// item or the bytes do not lie inside its data area.
+LONG GetXPIdata(HFILE file, int id, LPVOID buffer, LONG size);
+
+}  // extern "C"
 
 // Memory available to the driver for a printer of `total` memory.
 int GetXPIAvailMemory(const PRNINFO* info, int total);

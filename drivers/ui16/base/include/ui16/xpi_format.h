@@ -19,6 +19,7 @@
 #define PDL_PCL5 1
 #define PDL_POSTSCRIPT 2
 #define PDL_IMAGE 3
+#define PDL_QUILLON 4  // printer build: a further language that carries exception data too
 
 // Colour modes (sColorMode of a model, ulColorMode of the settings). The
 // second colour mode counts as colour where the code names it.
@@ -55,9 +56,13 @@ typedef struct tagXPIHEADER {
   LONG lBitmap;              // 44
   LONG lColorCommandTable;   // 48
   LONG lColorCommandLength;  // 52
-  LONG lReserved2;           // 56
-  LONG lReserved3;           // 60
+  LONG lReserved2;           // 56: data offset table (printer build), 4 bytes per data id
+  LONG lReserved3;           // 60: data items (printer build), at the offsets of that table
 } XPIHEADER;
+
+// Data ids of the printer build's data area: the low 14 bits index the
+// offset table.
+#define XPI_DATA_ID_MASK 0x3FFF
 
 // The printer information record as stored: every table is a 32-bit offset
 // from the start of the section (0 = absent). The reader turns it into the
@@ -105,7 +110,7 @@ typedef struct tagXPIPRNINFO {
   DWORD lpusHalftone;           // 148
   DWORD lpInvalidCombo;         // 152
   DWORD lpPrinterMargin;        // 156
-  DWORD lpResolutions;          // 160
+  DWORD lpResolutions;          // 160: QLRESOLUTION rows, PRNRESOLUTION for the printer build
   SHORT sidResolution;          // 164
   SHORT sidDestination;         // 166
   SHORT sidCollate;             // 168
@@ -219,6 +224,20 @@ typedef struct tagQLRESOLUTION {
   SHORT sYResolution;
 } QLRESOLUTION;
 
+// A resolution row of a printer-build model (the fax build's rows are
+// QLRESOLUTION). The list ends with a row whose sResolution is 0.
+typedef struct tagPRNRESOLUTION {
+  SHORT sidResolution;  // 0: string id of its name
+  SHORT sReserved;      // 2
+  SHORT sResolution;    // 4: dots per inch; 0 ends the list
+  SHORT sidPJL;         // 6: PJL string id of its resolution line
+  SHORT sReserved2;     // 8
+  SHORT sXResolution;   // 10: dmPrintQuality
+  SHORT sYResolution;   // 12: dmYResolution
+  SHORT sHalftoneDim;   // 14: the halftone dimension the defaults take
+  SHORT sHalftoneId;    // 16: data id of its halftone thresholds
+} PRNRESOLUTION;
+
 typedef struct tagPJLOPTION {
   SHORT sidOption;  // 0 ends the list
   SHORT sidPJL;
@@ -320,6 +339,9 @@ static_assert(offsetof(XPIPRNINFO, dwGUIFeatures) == 262 && offsetof(XPIPRNINFO,
 static_assert(sizeof(PAPERSOURCE) == 8 && sizeof(OUTPUTDEST) == 8 && sizeof(OPTION) == 8);
 static_assert(sizeof(PAPER_SIZE) == 10 && sizeof(QLMEDIA_TYPE) == 48 && sizeof(MEM_CFG) == 4);
 static_assert(sizeof(INVALIDCOMBO) == 64 && sizeof(PRN_MARGIN) == 54 && sizeof(QLRESOLUTION) == 8);
+static_assert(sizeof(PRNRESOLUTION) == 18 && offsetof(PRNRESOLUTION, sResolution) == 4);
+static_assert(offsetof(PRNRESOLUTION, sidPJL) == 6 && offsetof(PRNRESOLUTION, sXResolution) == 10);
+static_assert(offsetof(PRNRESOLUTION, sHalftoneDim) == 14 && offsetof(PRNRESOLUTION, sHalftoneId) == 16);
 static_assert(sizeof(PJLOPTION) == 12 && sizeof(PJLVALUE) == 4 && sizeof(COLOR_CORRECTION) == 8);
 static_assert(sizeof(COLOR_OPTION) == 4 && sizeof(COLOR_VALUE) == 10 && sizeof(COLOR_SELECTION) == 6);
 static_assert(sizeof(OCMVALUE) == 4 && sizeof(SCALEDPAPER) == 6 && sizeof(PFMHEADER) == 117);

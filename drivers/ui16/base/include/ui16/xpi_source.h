@@ -37,3 +37,4 @@ LPVOID XpiDib(XpiSource& src, int id);
 WORD XpiFontMetric(XpiSource& src, LPVOID buffer, DWORD size, LONG font);
 int XpiFontList(XpiSource& src, LONG* groups, int capacity);
 LONG XpiColorCommands(XpiSource& src, LPVOID buffer, DWORD size);
+LONG XpiData(XpiSource& src, int id, LPVOID buffer, LONG size);

@@ -13,43 +13,13 @@
 #include "ui16/xpi_source.h"
 #include "win/memory.h"
 #include "xpi_model.h"
+#include "xpi_test_support.h"
 
 namespace {
 
 using coretest::SampleModel;
 
-struct InfoDeleter {
-  void operator()(PRNINFO* p) const { GlobalFreePtr(p); }
-};
-using Info = std::unique_ptr<PRNINFO, InfoDeleter>;
-
-Info Load(const std::vector<uint8_t>& bytes) {
-  XpiBytes src(bytes);
-  return Info(XpiLoadInfo(src));
-}
-
-std::vector<uint8_t> Compile(const std::string& text) {
-  std::vector<uint8_t> out;
-  std::string error;
-  EXPECT_TRUE(xpic::CompileXpi(text, coretest::SourceDir() + "/resources/models", &out, &error))
-      << error;
-  return out;
-}
-
-XPIHEADER Header(const std::vector<uint8_t>& b) {
-  XPIHEADER h;
-  std::memcpy(&h, b.data(), sizeof h);
-  return h;
-}
-
-// Writes a 32-bit number into a file image.
-void Put32(std::vector<uint8_t>& b, size_t pos, uint32_t v) { std::memcpy(&b[pos], &v, 4); }
-void Put16(std::vector<uint8_t>& b, size_t pos, uint16_t v) { std::memcpy(&b[pos], &v, 2); }
-
-// Position of a PRNINFO field in the file image.
-size_t InfoField(const std::vector<uint8_t>& b, size_t offset) {
-  return size_t(Header(b).lPrinterInfo) + offset;
-}
+using namespace xpitest;
 
 std::string IdString(const std::vector<uint8_t>& b, int lang, int id, int size = 128) {
   XpiBytes src(b);
