@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "ui16/build_hooks.h"
+#include "ui16/halftone_printer.h"
 #include "ui16/job.h"
 #include "ui16/job_watermark.h"
 #include "ui16/language_module.h"
 #include "ui16/ocm_job_data.h"
+#include "ui16/printer_settings_file.h"
 
 void ApplyBuildPresets(QLDEVMODE* record) {
   // The sheet's own state starts with nothing chosen.
@@ -37,8 +39,9 @@ void FillPictureWatermark(LPCSTR, const QLDEVMODE*, PRINTJOB*, WMINFO* wm) {
   DropJobWatermark(wm, "picture watermarks of the watermark list are not taken by the job start");
 }
 
-bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& g, LONG_PTR* answer) {
+bool BuildValue(DWORD selector, LPCSTR device, const DDIGUIINFO& g, LONG_PTR* answer) {
   switch (selector) {
+    case 0x00010000: *answer = PrinterHalftone(device, g); return true;
     case 0x00000050: *answer = LONG(g.ulReserved0); return true;
     case 0x00000060: *answer = g.usBindingMode; return true;
     case 0x00000061: *answer = g.lBindLongBack; return true;
