@@ -9,6 +9,7 @@
 #include "ui16/filewrap.h"
 #include "ui16/printer_data.h"
 #include "ui16/stored_values.h"
+#include "ui16/build_hooks.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"
@@ -144,6 +145,7 @@ void initialize(LPDDIGUIINFO priv) {
   SetDeviceInfo(device, &installed);
   if (info != nullptr) StoreMemory(device, info);
   InstallProcessor(device);
+  BuildInstallSteps(device, record, info);
   GetDefaultsFromINI(device, ini, file, info);
 
   GlobalFreePtr(info);

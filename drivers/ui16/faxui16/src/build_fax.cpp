@@ -45,6 +45,10 @@ void FinishBuildDefaults() {
   ZRBDelFile((SystemDirectory() + "\\DRVSRC").c_str(), "FAX*.*");
 }
 
+void ApplyBuildModelDefaults(QLDEVMODE*, const PRNINFO*) {}
+
+void BuildInstallSteps(LPCSTR, const QLDEVMODE*, const PRNINFO*) {}
+
 int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DEVMODE* dm, PRINTJOB* job,
                       ui16::ocm_data* data) {
   if (docName != nullptr && std::strcmp(docName, COVER_PAGE_DOCUMENT) == 0) {

@@ -24,6 +24,10 @@ void ApplyBuildPresets(QLDEVMODE* record) {
 
 void FinishBuildDefaults() {}
 
+void BuildInstallSteps(LPCSTR device, const QLDEVMODE* record, const PRNINFO* info) {
+  CreateSettingsFile(device, record, info != nullptr ? info->sPDL : PDL_PCL6);
+}
+
 int StartImageRoadJob(LPCSTR device, LPCSTR, QLDEVMODE* record, const DEVMODE*, PRINTJOB* job,
                       ui16::ocm_data* data) {
   // A printer job on the image-language road: the output module's job data.

@@ -38,6 +38,11 @@ void EndImageRoadJob();
 // file, or drops the watermark (DropJobWatermark, ui16/job_watermark.h).
 void FillPictureWatermark(LPCSTR device, const QLDEVMODE* record, PRINTJOB* job, WMINFO* wm);
 
+// The build's install-time step after the print processor and before the
+// driver INI's custom sizes and watermarks (the fax build: none; the
+// printer build: the printer's settings file). `info` may be null.
+void BuildInstallSteps(LPCSTR device, const QLDEVMODE* record, const PRNINFO* info);
+
 // GUIGETVALUE's selectors whose answer is the build's own (fields only its
 // record has, or its own reading of a shared one): true with the answer in
 // `*answer`, false for the core's table.

@@ -16,7 +16,7 @@
 
 // Applies the section to the record; each build defines it for its own
 // record and keys (the fax build: drivers/ui16/faxui16/src/ini_devmode.cpp,
-// the printer build: drivers/ui16/printer/src/ini_devmode_printer.cpp).
+// the printer build: drivers/ui16/printer/src/printer_settings_file.cpp).
 // Answers 0, reading nothing else, when the section names another model
 // (the fax build: "ModelName" against tcModelName; the printer build: "XPI"
 // against the record's model file name); else 1.
