@@ -166,6 +166,7 @@ void ApplyModel(LPCSTR printer, QLDEVMODE* r, const PRNINFO* info, HFILE file, B
   ApplyResolutionAndPaper(r, info);
   ApplyColor(r, info);
   ApplyPjl(r, info, file);
+  ApplyBuildModelDefaults(r, info);
   if (useIni) {
     char ini[kNameSize] = {};
     if (FindIniFile(printer, ini)) ZRB_ReadDevModeFromFile(ini, INI_PRINTER_SETTINGS, r, FALSE, info->sPDL);

@@ -68,26 +68,4 @@ QLDEVMODE MakeTemplate() {
 
 const QLDEVMODE DefaultDevMode = MakeTemplate();
 
-bool IsValidDevMode(const QLDEVMODE* r, const char** why) {
-  const char* failed = nullptr;
-  if (r == nullptr)
-    failed = "no record";
-  else if (DWORD(r->dm.dmSize) + r->dm.dmDriverExtra < QLDEVMODE_SIZE)
-    failed = "dmSize + dmDriverExtra below 2399";
-  else if (r->gui.ulVersion != QL_PRIVATE_VERSION)
-    failed = "ulVersion is not 0xCACA0001";
-  else if (r->gui.gui_info.OEMData.ulOEMOffset != QL_OEM_OFFSET)
-    failed = "ulOEMOffset is not 1248";
-  else if (r->gui.gui_info.OEMData.ulOEMSize != QL_OEM_SIZE)
-    failed = "ulOEMSize is not 460";
-  if (why != nullptr) *why = failed;
-  return failed == nullptr;
-}
-
-void ClearRunTimeSlots(QLDEVMODE* r) {
-  GUI_INFO* gi = GuiInfo(r);
-  gi->State.lpPrint = 0;
-  gi->State.lpPrompt = 0;
-}
-
 void CopyRunTimeSlots(GUI_INFO* to, const GUI_INFO* from) { to->State = from->State; }

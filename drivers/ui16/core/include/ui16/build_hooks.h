@@ -18,6 +18,10 @@
 // cover on every page).
 void ApplyBuildPresets(QLDEVMODE* record);
 
+// The build's own part of the model's defaults, after the shared steps and
+// before the driver INI's settings (the fax build: none).
+void ApplyBuildModelDefaults(QLDEVMODE* record, const PRNINFO* info);
+
 // What the build does once a default record is made (the fax build: fax
 // files an earlier set-up left in the driver source folder are deleted).
 void FinishBuildDefaults();
