@@ -27,9 +27,8 @@ const int kValueSize = 128;
 
 LPSTR Writable(LPCSTR s) { return const_cast<LPSTR>(s); }
 
-// [PrinterDriver] names driver files: each key becomes printer data of the
-// same name holding the file's full path (or the value as it stands when
-// no driver file has that name). "Overlays" names a folder and stays out.
+// [PrinterDriver]: each key becomes printer data of the same name, holding
+// what the build makes of its value (BuildDriverKeyValue).
 void CopyDriverKeys(LPCSTR device, LPCSTR ini) {
   LPSTR keys = static_cast<LPSTR>(GlobalAllocPtr(GHND, kKeyListSize));
   if (keys == nullptr) {
@@ -40,10 +39,10 @@ void CopyDriverKeys(LPCSTR device, LPCSTR ini) {
   for (LPCSTR key = keys; *key != '\0'; key += std::strlen(key) + 1) {
     char value[kValueSize] = {};
     GetPrivateProfileString(INI_PRINTER_DRIVER, key, "", value, sizeof value, ini);
-    if (value[0] == '\0' || lstrcmpi(key, "Overlays") == 0) continue;
+    if (value[0] == '\0') continue;
+    const std::string stored = BuildDriverKeyValue(device, key, value);
+    if (stored.empty()) continue;
     Tracef(2, "   INI: '%s' = '%s'\n", key, value);
-    char path[DRIVER_PATH_SIZE] = {};
-    const std::string stored = FindDependentFile(device, nullptr, value, path) ? path : value;
     if (DrvSetPrinterData(Writable(device), Writable(key), REG_SZ, reinterpret_cast<LPBYTE>(Writable(stored.c_str())),
                           DWORD(stored.size() + 1)) != ERROR_SUCCESS)
       Tracef(2, "ERROR: DrvSetPrinterData(%s=%s) failed\n", key, stored.c_str());

@@ -7,10 +7,12 @@
 #include "job_fax.h"
 #include "ui16/build_hooks.h"
 #include "ui16/defaults.h"
+#include "ui16/driver_files.h"
 #include "ui16/job.h"
 #include "ui16/nls.h"
 #include "ui16/ocm_job_data.h"
 #include "win/files.h"
+#include "win/strings.h"
 
 namespace {
 
@@ -48,6 +50,13 @@ void FinishBuildDefaults() {
 void ApplyBuildModelDefaults(QLDEVMODE*, const PRNINFO*) {}
 
 void BuildInstallSteps(LPCSTR, const QLDEVMODE*, const PRNINFO*) {}
+
+std::string BuildDriverKeyValue(LPCSTR device, LPCSTR key, LPCSTR value) {
+  // Keys name driver files; "Overlays" names a folder and stays out.
+  if (lstrcmpi(key, "Overlays") == 0) return "";
+  char path[DRIVER_PATH_SIZE] = {};
+  return FindDependentFile(device, nullptr, value, path) ? path : value;
+}
 
 int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DEVMODE* dm, PRINTJOB* job,
                       ui16::ocm_data* data) {

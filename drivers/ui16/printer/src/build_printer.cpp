@@ -2,9 +2,11 @@
 // defaults, its image-language job road, its own GUIGETVALUE selectors and
 // the lengths only its record has, and its language module.
 #include <cstring>
+#include <string>
 
 #include "ui16/build_hooks.h"
 #include "ui16/halftone_printer.h"
+#include "ui16/install_watermarks.h"
 #include "ui16/job.h"
 #include "ui16/job_watermark.h"
 #include "ui16/language_module.h"
@@ -24,8 +26,12 @@ void ApplyBuildPresets(QLDEVMODE* record) {
 
 void FinishBuildDefaults() {}
 
+std::string BuildDriverKeyValue(LPCSTR, LPCSTR, LPCSTR value) { return value; }
+
 void BuildInstallSteps(LPCSTR device, const QLDEVMODE* record, const PRNINFO* info) {
-  CreateSettingsFile(device, record, info != nullptr ? info->sPDL : PDL_PCL6);
+  const int pdl = info != nullptr ? info->sPDL : PDL_PCL6;
+  CreateSettingsFile(device, record, pdl);
+  InstallIniWatermarks(device, pdl);
 }
 
 int StartImageRoadJob(LPCSTR device, LPCSTR, QLDEVMODE* record, const DEVMODE*, PRINTJOB* job,

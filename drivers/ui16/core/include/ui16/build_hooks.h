@@ -11,6 +11,7 @@
 #include "ui16/paper_sizes.h"
 #include "win/types.h"
 
+#include <string>
 #include <vector>
 
 // The build's presets on the template record, made before the model's part
@@ -42,9 +43,16 @@ void EndImageRoadJob();
 // file, or drops the watermark (DropJobWatermark, ui16/job_watermark.h).
 void FillPictureWatermark(LPCSTR device, const QLDEVMODE* record, PRINTJOB* job, WMINFO* wm);
 
+// The printer-data value a [PrinterDriver] key of the driver INI gets at
+// install, or "" for none (the fax build: the driver file's full path, or
+// the value when no driver file has that name, and no "Overlays"; the
+// printer build: the value as written).
+std::string BuildDriverKeyValue(LPCSTR device, LPCSTR key, LPCSTR value);
+
 // The build's install-time step after the print processor and before the
 // driver INI's custom sizes and watermarks (the fax build: none; the
-// printer build: the printer's settings file). `info` may be null.
+// printer build: the printer's settings file and the driver INI's
+// watermarks). `info` may be null.
 void BuildInstallSteps(LPCSTR device, const QLDEVMODE* record, const PRNINFO* info);
 
 // GUIGETVALUE's selectors whose answer is the build's own (fields only its
