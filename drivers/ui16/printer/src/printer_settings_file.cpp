@@ -380,7 +380,10 @@ class SectionReader {
       case Enc::kHex: Put32(p, GetPrivateProfileHex(section_, key.c_str(), Get32(p), file_)); break;
       case Enc::kByte: p[0] = BYTE(Int(key, p[0])); break;
       case Enc::kText: {
-        const std::string text = Text(key, FieldText(p, width - 1), width);
+        // A missing key leaves the field as it is (a default text would
+        // come back without its trailing blanks).
+        if (!Has(key)) break;
+        const std::string text = Text(key, "", width);
         std::memset(p, 0, width);
         std::memcpy(p, text.data(), std::min(text.size(), width - 1));
         break;

@@ -269,9 +269,12 @@ TEST_F(PrinterSettingsFileTest, HandEditedValuesStayInsideTheirFields) {
   edited = WithValue(edited, "Copies", "12abc");
   edited = WithValue(edited, "Orientation", "abc");
   edited = WithValue(edited, "DefaultSource", "-1");
+  edited.erase(edited.find("OverlayFile2="), std::strlen("OverlayFile2=\n"));
   WriteFileText(edited);
   QLDEVMODE back = Template();
+  SetText(back.gui.wcOverlayFile2, sizeof back.gui.wcOverlayFile2, "KEEP ");
   ASSERT_EQ(ZRB_ReadDevModeFromFile(kFile, kSection, &back, FALSE, PDL_PCL6), 1);
+  EXPECT_STREQ(back.gui.wcOverlayFile2, "KEEP ") << "a text key the file lacks leaves its field as it is";
   // The string (63 characters) and the face behind it (31) each end inside
   // their own field.
   EXPECT_EQ(strnlen(back.gui.wcWMString, 64), 63u);
