@@ -155,6 +155,7 @@ TEST_F(ControlHelpersTest, ClampedFieldsAnswerTheirKeys) {
   info.sPDL = 3;
   key(1012, VK_END);
   EXPECT_EQ(Field(1012), "500");
+  prompt_.lpPrnInfo = nullptr;  // `info` ends here; the fields still read the prompt when destroyed
 }
 
 TEST_F(ControlHelpersTest, CombosLoadedFromTheLanguageModuleAndReadByData) {
