@@ -77,7 +77,9 @@ void FreeSets(PrnContext& c) {
 
 int HalftoneInit(PrnContext& c) {
   const Engine& e = TheEngine();
-  if (c.format & 0x1013) return IMO_OK;  // contone output needs no screens
+  // Every format gets its screens, the contone ones too: this module's bands
+  // are one-bit planes whatever the job's format, so the engine halftones
+  // each of them through these sets.
   if (c.descs.hasColour && !(c.colourSet = e.HalftoneNew())) {
     Log(ENG_LOG_ERROR, "HalftoneInit", "Could not create color halftone set");
     return IMO_ERROR_NO_MEMORY;

@@ -194,6 +194,25 @@ TEST_F(PrnColour, ColourWorldFilesAndFallBack) {
   }
 }
 
+TEST_F(PrnColour, ContoneFormatsAreHalftonedLikeAnyOther) {
+  // The job's format names contone output, but the bands are one-bit
+  // planes: the screens are loaded and a half ink gives some pixels.
+  for (DWORD format : {0x1u, 0x2u, 0x10u, 0x1000u}) {
+    imo::ModuleDriver d;
+    ASSERT_TRUE(ocmtest::Ready(d, "ocmprn"));
+    ui16::ocm_data data = ocmtest::JobData();
+    data.dwColorFormat = format;
+    ASSERT_EQ(d.DocBegin(false, 1, &data, ui16::kOcmDataPrinterSize), IMO_OK) << format;
+    std::vector<imo::Raster> planes;
+    ASSERT_EQ(d.Halftone(std::vector<BYTE>(64 * 8, 128), 64, 8, false, planes), IMO_OK) << std::hex << format;
+    int ink = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 64; ++x) ink += planes[0].Get(x, y);
+    EXPECT_GT(ink, 64) << std::hex << format;
+    EXPECT_LT(ink, 64 * 8 - 64) << std::hex << format;
+  }
+}
+
 TEST_F(PrnColour, GrayRampThroughTheScreensDarkensSteadily) {
   Start();
   ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);  // 1200 dpi: resource 116
