@@ -1,4 +1,6 @@
 // Splicing a PJL file into the job-start text.
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -28,6 +30,15 @@ bool InDriverFolder(const std::string& path) {
   if (!mfp::NormalizeWindowsPath(path.c_str(), normal) || !mfp::NormalizeWindowsPath(system, folder)) return false;
   const size_t slash = normal.rfind('\\');
   return slash != std::string::npos && lstrcmpi(normal.substr(0, slash).c_str(), folder.c_str()) == 0;
+}
+
+// False when `path` names something other than a regular file itself (a
+// link to a file elsewhere, a folder); a missing file is left to the read.
+bool IsPlainFile(const std::string& path) {
+  std::string host;
+  struct stat st {};
+  if (!mfp::MapPath(path.c_str(), host)) return false;
+  return lstat(host.c_str(), &st) != 0 || S_ISREG(st.st_mode);
 }
 
 // The whole content of a file; false when it cannot be read or is larger
@@ -94,6 +105,8 @@ void file2pjl(std::string& text, std::string& splicedFile) {
   bool spliced = false;
   if (!InDriverFolder(path)) {
     Tracef(1, "ERROR: PJL file %s is not in the driver's folder\n", path.c_str());
+  } else if (!IsPlainFile(path)) {
+    Tracef(1, "ERROR: PJL file %s is not a plain file\n", path.c_str());
   } else if (ReadWhole(path, content)) {
     spliced = true;
   }

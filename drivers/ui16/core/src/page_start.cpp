@@ -1,4 +1,4 @@
-// GUISTARTPAGE and the decision of what each page is.
+// The decision of what each page is (GUISTARTPAGE: page_entry.cpp).
 #include "ui16/page_start.h"
 
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include "page_exceptions.h"
 #include "ui16/job.h"
 #include "ui16/job_media.h"
-#include "ui16/ocm_job_data.h"
 #include "ui16/trace.h"
 #include "win/handles.h"
 
@@ -46,6 +45,7 @@ class PageDecision {
   void Exception();
   void Insert();
   void Ordinary();
+  void MediaOfBin();
   void Scale();
 
   PRINTJOB* job_;
@@ -172,13 +172,8 @@ void PageDecision::Booklet() {
   kind_ = Kind::kBooklet;
   Tracef(1, "   <Booklet Page %ld>\n", page_);
   pg_->sPPS = 2;
-  if (job_->dmDefaultSource < MEDIA_SOURCE_BASE) {
-    pg_->sBin = job_->dmDefaultSource;
-    MediaNameOfIndex(info_, g_.sMediaTypeIndex, MediaName(g_, kMediaType).text, pg_->cMediaType);
-  } else {
-    MediaNameOfSource(info_, job_->dmDefaultSource, pg_->cMediaType);
-    pg_->sBin = DMBIN_AUTO_SELECT;
-  }
+  pg_->sBin = job_->dmDefaultSource;
+  MediaOfBin();
 }
 
 void PageDecision::Interleave() {
@@ -267,15 +262,22 @@ void PageDecision::Insert() {
   }
 }
 
+// The media of the page's bin: a bin of 2000 or more names a media row
+// and goes to the automatic bin; a row the model does not have (the bin
+// comes from the application) counts as the settings' media.
+void PageDecision::MediaOfBin() {
+  const bool mediaBin = pg_->sBin >= MEDIA_SOURCE_BASE;
+  if (mediaBin && info_->lpMediaType != nullptr && pg_->sBin - MEDIA_SOURCE_BASE < info_->nMediaType)
+    MediaNameOfSource(info_, pg_->sBin, pg_->cMediaType);
+  else
+    MediaNameOfIndex(info_, g_.sMediaTypeIndex, MediaName(g_, kMediaType).text, pg_->cMediaType);
+  if (mediaBin) pg_->sBin = DMBIN_AUTO_SELECT;
+}
+
 void PageDecision::Ordinary() {
   kind_ = Kind::kOrdinary;
   Tracef(1, "   <Page %ld>\n", page_);
-  if (pg_->sBin < MEDIA_SOURCE_BASE) {
-    MediaNameOfIndex(info_, g_.sMediaTypeIndex, MediaName(g_, kMediaType).text, pg_->cMediaType);
-  } else {
-    MediaNameOfSource(info_, pg_->sBin, pg_->cMediaType);
-    pg_->sBin = DMBIN_AUTO_SELECT;
-  }
+  MediaOfBin();
   pg_->sPPS = ContentPPS(g_.lPagesPerSheet);
   if (duplex_ && !backSide_ && (image_ ? NextIsException() : NextIsInsertAfterPage())) job_->bBlankBackNext = 1;
 }
@@ -393,48 +395,4 @@ void PageDecision::Run() {
 void DecidePage(PRINTJOB* job, QLDEVMODE* record, const DEVMODE* dm, const PRNINFO* info, bool imageLanguage,
                 PGINFO* page) {
   PageDecision(job, record, dm, info, imageLanguage, page).Run();
-}
-
-extern "C" int GUISTARTPAGE(DDIGUIINFO* priv, DEVMODE* dm, PGINFO* page) {
-  TraceEnter("GuiStartPage");
-  PRINTJOB* job = priv != nullptr ? ActiveJobState(&priv->gui_info) : nullptr;
-  if (job == nullptr || dm == nullptr || page == nullptr) {
-    Tracef(0, "ERROR: GuiStartPage without a started job\n");
-    TraceLeave("GuiStartPage");
-    return JOB_NO_STATE;
-  }
-  QLDEVMODE* record = RecordOfPrivate(priv);
-  const PRNINFO* info = job->lpPrnInfo;
-  const bool image = info->sPDL == PDL_IMAGE;
-  if (image && page->dwDataSize < ui16::kOcmDataSize) {
-    page->dwDataSize = ui16::kOcmDataSize;
-    TraceLeave("GuiStartPage");
-    return JOB_GROW_BUFFER;
-  }
-
-  // Letter, Legal and A4 pages are not scaled; any other paper is.
-  const SHORT paper = dm->dmPaperSize;
-  priv->sScale = paper == DMPAPER_LETTER || paper == DMPAPER_LEGAL || paper == DMPAPER_A4 ? 0 : 1;
-  Tracef(1, "   in back_side:   %d\n", job->bBackSideNext);
-  Tracef(1, "   in blank_back:  %d\n", job->bBlankBackNext);
-  Tracef(1, "   in interleave:  %d\n", job->bInterleaveNext);
-
-  page->dwDataSize = 0;
-  if (image) {
-    if (auto* sheet = static_cast<ui16::ocm_data*>(mfp::ResolveSlot(page->lpPageFeatures))) {
-      char device[CCHDEVICENAME + 1];
-      CopyDeviceName(dm, device);
-      devmode2ocmdata(device, record, sheet, info);
-      page->dwDataSize = ui16::kOcmDataSize;
-    } else {
-      Tracef(0, "ERROR: no sheet data buffer\n");
-    }
-  }
-  DecidePage(job, record, dm, info, image, page);
-
-  Tracef(1, "   out back_side_next:  %d\n", job->bBackSideNext);
-  Tracef(1, "   out blank_back_next: %d\n", job->bBlankBackNext);
-  Tracef(1, "   out interleave_next: %d\n", job->bInterleaveNext);
-  TraceLeave("GuiStartPage");
-  return JOB_DONE;
 }

@@ -10,8 +10,8 @@
 // Replaces the first line that begins with "@PJL SET QLPJLFILE=" by the
 // content of the file it names. Only a line the builder made can begin so
 // (settings and document texts never hold a line break), and only a
-// regular file directly in the driver's folder (the system directory) is
-// read; a line naming any other file, or a file that cannot be read, is
+// regular file (not a link) directly in the driver's folder (the system
+// directory) is read; a line naming any other file, or a file that cannot be read, is
 // removed. A line not ended by CR LF or LF CR leaves the text unchanged.
 //
 // The file is not deleted here: `splicedFile` receives its path (empty when

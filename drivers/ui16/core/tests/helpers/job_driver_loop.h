@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "job_test_support.h"
+#include "slot_buffer.h"
 #include "ui16/job.h"
 
 namespace jobtest {

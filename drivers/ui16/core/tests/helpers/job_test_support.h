@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "loaded_model.h"
+#include "slot_buffer.h"
 #include "fax_sheet_answers.h"
 #include "faxrec/records.h"
 #include "program_run.h"
@@ -38,25 +40,6 @@ const char kCoverMarker[] = "C:\\WINDOWS\\SYSTEM\\coverpage.WM";
 
 using coretest::Packed;
 
-// A buffer of the driver's registered as a slot, as the driver passes its
-// buffers inside the job records.
-struct SlotBuffer {
-  std::vector<BYTE> bytes;
-  DWORD slot = 0;
-  explicit SlotBuffer(size_t size) : bytes(size) { slot = mfp::RegisterSlot(bytes.data()); }
-  ~SlotBuffer() { mfp::ReleaseSlot(slot); }
-  SlotBuffer(const SlotBuffer&) = delete;
-  SlotBuffer& operator=(const SlotBuffer&) = delete;
-  void Resize(size_t size) {
-    bytes.resize(size);
-    mfp::RebindSlot(slot, bytes.data());
-  }
-  template <class T>
-  T* As() {
-    return reinterpret_cast<T*>(bytes.data());
-  }
-};
-
 // Model text: a sample model's description with lines added.
 inline std::string SampleModelText(const std::string& file) {
   return coretest::ReadFileText(coretest::SourceDir() + "/resources/models/" + file);
@@ -76,22 +59,6 @@ inline std::string ModelWith(const std::string& file, const std::string& extra) 
   const size_t strings = text.find("\nlanguage ");
   return text.insert(strings == std::string::npos ? text.size() : strings + 1, extra + "\n");
 }
-
-// An installed model file, open and loaded.
-struct LoadedModel {
-  HFILE file = HFILE_ERROR;
-  LPPRNINFO info = nullptr;
-  explicit LoadedModel(const char* windowsPath) {
-    file = ui16::OpenFile16(windowsPath, ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
-    if (file != HFILE_ERROR) info = GetXPIinfo(file);
-  }
-  ~LoadedModel() {
-    if (info != nullptr) GlobalFreePtr(info);
-    if (file != HFILE_ERROR) ui16::CloseFile16(file);
-  }
-  LoadedModel(const LoadedModel&) = delete;
-  LoadedModel& operator=(const LoadedModel&) = delete;
-};
 
 class JobRoot : public coretest::TraceRoot {
  protected:

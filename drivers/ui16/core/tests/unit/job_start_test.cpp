@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "job_driver_loop.h"
+#include "job_test_support.h"
 #include "ui16/job.h"
 #include "ui16/pjl_text.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "job_driver_loop.h"
+#include "job_test_support.h"
 #include "ui16/ocm_job_data.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "job_driver_loop.h"
+#include "job_test_support.h"
 #include "ui16/ocm_data.h"
 #include "ui16/page_start.h"
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "job_driver_loop.h"
+#include "job_test_support.h"
 #include "job_fax.h"
 #include "metstream/reader.h"
 #include "ui16/job.h"
