@@ -120,15 +120,23 @@ int CallStartJob(PDEVICE* dev, LPCSTR docName, BYTE (&overlay)[INCOVL_AREA_SIZE]
 // empty for a PJL model and builds the text in GUISTARTJOBPJL), asked when
 // the module has the function, for a job that gets a job header. The text
 // is taken with its terminating zero, as the fax build places its own.
-void AskStartJobPjl(PDEVICE* dev, LPCSTR docName) {
+// False when the module answers 0: its text could not be built whole (it
+// does not fit), and a job without its header is not started.
+bool AskStartJobPjl(PDEVICE* dev, LPCSTR docName) {
   const GuiApi& gui = Gui();
-  if (!gui.StartJobPjl || dev->sJobDataLen != 0 || dev->sJobState != JOB_RECORDING) return;
-  if (dev->sJobDataSize < JOB_DATA_SIZE && !ResizeJobData(dev, JOB_DATA_SIZE)) return;
+  if (!gui.StartJobPjl || dev->sJobDataLen != 0 || dev->sJobState != JOB_RECORDING) return true;
+  if (dev->sJobDataSize < JOB_DATA_SIZE && !ResizeJobData(dev, JOB_DATA_SIZE)) return false;
   std::memset(dev->lpJobData, 0, dev->sJobDataSize);
-  gui.StartJobPjl(dev->lpGui, dev->lpDevMode, docName, reinterpret_cast<LPSTR>(dev->lpJobData));
+  const LONG built = gui.StartJobPjl(dev->lpGui, dev->lpDevMode, docName, reinterpret_cast<LPSTR>(dev->lpJobData));
   dev->lpJobData[JOB_DATA_SIZE - 1] = 0;  // the buffer holds at most 8191 characters and their zero
+  if (built == 0) {
+    Tracef(0, "ERROR: GUISTARTJOBPJL could not build the job text\n");
+    dev->sJobDataLen = 0;
+    return false;
+  }
   const DWORD length = DWORD(strnlen(reinterpret_cast<const char*>(dev->lpJobData), JOB_DATA_SIZE - 1));
   dev->sJobDataLen = length ? length + 1 : 0;
+  return true;
 }
 
 void TakeOverlays(PDEVICE* dev, const BYTE (&area)[INCOVL_AREA_SIZE]) {
@@ -253,7 +261,7 @@ int StartDocJob(PDEVICE* dev, LPCSTR docName, const DOCINFOA* info) {
     CopyCut(dev->szDeviceName, sizeof dev->szDeviceName, redirect.cUserName, sizeof redirect.cUserName);
   } else {
     TakeOverlays(dev, overlay);
-    AskStartJobPjl(dev, jobName);
+    if (!AskStartJobPjl(dev, jobName)) return FailStart(dev, SP_ERROR);
   }
   TraceLeave("StartDocJob");
   return 1;

@@ -2,8 +2,9 @@
 // themselves come from the settings core compiled for the printer record
 // (drvui16_gui, linked in whole, and the job functions of drvui16_core).
 #include "ui16/gui_exports.h"
+#include "ui16/job_printer.h"
 
-MFP_EXPORT_ORDINALS(UI16_GUI_EXPORTS);
+MFP_EXPORT_ORDINALS(UI16_GUI_EXPORTS, {GUI_ORD_STARTJOBPJL, "GUISTARTJOBPJL"});
 
 extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return LibMain(instance, 0, 0, nullptr);

@@ -36,9 +36,12 @@ namespace imgdrv::hosttest {
 struct SampleModel {
   const char* model;      // as mfp-printer takes it
   const char* printer;    // the printer set up for it
-  const char* jobText;    // found in the job data; null: the 4122-byte output-module data
+  const char* jobText;    // found in the job data; null: the output-module data (endSize bytes)
   const char* endText;    // the end data; null: the output-module data again
   size_t endSize;
+  // The whole job data, with "%s" for the document's title (null: not
+  // compared).
+  const char* wholeJobText = nullptr;
 };
 inline const SampleModel kSampleModels[] = {
     {"VERANTO7140", "Fax 7140", nullptr, nullptr, 4122},
@@ -47,9 +50,13 @@ inline const SampleModel kSampleModels[] = {
 };
 // The sample models of the printer build, whose printers run on drvui16.
 inline const SampleModel kPrinterBuildModels[] = {
-    {"VERANTOC7300", "Colour C7300", "@PJL JOB NAME=", "@PJL EOJ", 0},
-    {"VERANTOP6500", "PostScript P6500", "@PJL JOB NAME=", "@PJL EOJ", 0},
-    {"VERANTOC8800", "Image C8800", nullptr, nullptr, 4122},
+    {"VERANTOC7300", "Colour C7300", "@PJL JOB NAME=", "@PJL EOJ", 11,
+     "@PJL JOB NAME=\"%s\"\r\n@PJL SET RENDERMODE=COLOR\r\n@PJL SET RESOLUTION=600\r\n"
+     "@PJL SET MEDIATYPE=PLAIN\r\n@PJL SET OUTBIN=UPPER\r\n@PJL SET ECONOMODE=OFF\r\n"},
+    {"VERANTOP6500", "PostScript P6500", "@PJL JOB NAME=", "@PJL EOJ", 11,
+     "@PJL JOB NAME=\"%s\"\r\n@PJL SET RESOLUTION=600\r\n"},
+    // The printer build's binary output-module record is 918 bytes.
+    {"VERANTOC8800", "Image C8800", nullptr, nullptr, 918},
 };
 inline void PrintTo(const SampleModel& m, std::ostream* out) { *out << m.model; }
 

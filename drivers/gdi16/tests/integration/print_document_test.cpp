@@ -29,7 +29,12 @@ class PrintDocumentTest : public HostFixture, public ::testing::WithParamInterfa
         EXPECT_NE(jobData.find(title), std::string::npos) << jobData;
       }
     } else {
-      EXPECT_EQ(jobData.size(), 4122u);
+      EXPECT_EQ(jobData.size(), m.endSize);
+    }
+    if (m.wholeJobText) {
+      std::string whole = m.wholeJobText;
+      whole.replace(whole.find("%s"), 2, title);
+      EXPECT_EQ(jobData, whole + '\0');
     }
     // The end data the module placed (it answers 0 when it placed them).
     const std::string endData = DataOf(s, kMetJobEnd, kJobEndFixed);

@@ -1,5 +1,5 @@
 // The printer build's part of the settings core: its presets of the
-// defaults, its image-language job road, its own GUIGETVALUE selectors and
+// defaults, its own GUIGETVALUE selectors and
 // the lengths only its record has, and its language module.
 #include <cstring>
 #include <string>
@@ -10,7 +10,6 @@
 #include "ui16/job.h"
 #include "ui16/job_watermark.h"
 #include "ui16/language_module.h"
-#include "ui16/ocm_job_data.h"
 #include "ui16/printer_settings_file.h"
 
 void ApplyBuildPresets(QLDEVMODE* record) {
@@ -34,11 +33,10 @@ void BuildInstallSteps(LPCSTR device, const QLDEVMODE* record, const PRNINFO* in
   InstallIniWatermarks(device, pdl);
 }
 
-int StartImageRoadJob(LPCSTR device, LPCSTR, QLDEVMODE* record, const DEVMODE*, PRINTJOB* job,
-                      ui16::ocm_data* data) {
-  // A printer job on the image-language road: the output module's job data.
-  devmode2ocmdata(device, record, data, job->lpPrnInfo);
-  return JOB_STARTED;
+int StartImageRoadJob(LPCSTR, LPCSTR, QLDEVMODE*, const DEVMODE*, PRINTJOB*, ui16::ocm_data*) {
+  // The printer build's job start builds its own output-module data
+  // (ui16/ocm_job_text.h); the shared image-language road is not taken.
+  return JOB_FAILED;
 }
 
 void EndImageRoadJob() {}

@@ -1,0 +1,219 @@
+// GUISTARTJOB and GUISTARTJOBPJL of the printer build.
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "ui16/exception_data.h"
+#include "ui16/job.h"
+#include "ui16/job_printer.h"
+#include "ui16/job_start_parts.h"
+#include "ui16/job_watermark.h"
+#include "ui16/ocm_job_text.h"
+#include "ui16/overlay_capture.h"
+#include "ui16/pjl_job_text.h"
+#include "ui16/pjl_splice.h"
+#include "ui16/trace.h"
+#include "win/handles.h"
+
+namespace {
+
+// The INCOVL area of the driver is 528 bytes: the record, then the flag of
+// the second overlay's kind at 524.
+const size_t kSecondOverlayFlag = 524;
+
+void RequestOverlay(const QLDEVMODE* record, BYTE* area) {
+  const DDIGUIINFO& g = record->gui;
+  if (g.sOverlay < 2 || g.sOverlay > 8 || area == nullptr) return;
+  auto* io = reinterpret_cast<INCOVL*>(area);
+  if (!OverlayPath(g.gui_info, g.wcOverlayFile, sizeof g.wcOverlayFile, io->cFileName, sizeof io->cFileName))
+    return;
+  io->sId = 1;
+  if (g.sOverlay == 3) return;
+  io->bUnderlay = g.sOverlay == 4 || g.sOverlay == 6 || g.sOverlay == 8;
+  const bool two = g.sOverlay == 5 || g.sOverlay == 6;
+  io->sId2 = two && OverlayPath(g.gui_info, g.wcOverlayFile2, sizeof g.wcOverlayFile2, io->cFileName2,
+                                sizeof io->cFileName2)
+                 ? 2
+                 : 0;
+  const SHORT flag = g.sOverlay == 7 || g.sOverlay == 8;
+  std::memcpy(area + kSecondOverlayFlag, &flag, sizeof flag);
+}
+
+// The insert-page list lies in the insert-page area (shared with the
+// exception data); an offset from an application or a file that points
+// anywhere else in the block is not followed.
+bool InsertListInItsArea(const DDIGUIINFO& g) {
+  if (g.sInsertPages == 0 || g.sInsertPageOffset == 0) return true;
+  const int offset = g.sInsertPageOffset > 0 ? g.sInsertPageOffset : -int(g.sInsertPageOffset);
+  const int start = int(offsetof(GUI_INFO, ExceptionData));
+  if (offset >= start && offset + 2 * QL_INSERTPAGE_COUNT <= start + QL_EXCEPTIONDATA_SIZE) return true;
+  Tracef(1, "ERROR: insert-page list at %d is outside its area\n", offset);
+  return false;
+}
+
+SHORT DriverWatermarkCount(const JOBINFO* info) {
+  SHORT count;
+  std::memcpy(&count, info->cReserved, sizeof count);
+  return count;
+}
+
+void SetWatermarkCount(JOBINFO* info, SHORT count) { std::memcpy(info->cReserved, &count, sizeof count); }
+
+// The output-module road's job data into `out`. JOB_STARTED, JOB_GROW_BUFFER
+// (dwDataSize the size needed) or JOB_FAILED.
+int StartOcmJob(LPCSTR device, LPCSTR docName, const QLDEVMODE* record, PRINTJOB* job, LPVOID out, JOBINFO* info) {
+  CopyExceptionPages(&record->gui, job);
+  // Record 0 is the settings' watermark; watermark styles add none yet.
+  const SHORT needed = 1;
+  if (DriverWatermarkCount(info) < needed) {
+    SetWatermarkCount(info, needed);
+    return JOB_GROW_BUFFER;
+  }
+  DWORD size = out != nullptr ? info->dwDataSize : 0;
+  if (!CreateStartJobOCMData(out, &size, docName, device, record, job->lpPrnInfo, job->hXPI)) {
+    if (size <= info->dwDataSize) {
+      Tracef(0, "ERROR: the output-module job data could not be built\n");
+      return JOB_FAILED;
+    }
+    info->dwDataSize = size;
+    return JOB_GROW_BUFFER;
+  }
+  info->dwDataSize = size;
+  SetWatermarkCount(info, needed);
+  return JOB_STARTED;
+}
+
+int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL* makeOvl, JOBINFO* info) {
+  QLDEVMODE* record = RecordOfPrivate(priv);
+  GUI_INFO* gui = GuiInfo(record);
+  char device[CCHDEVICENAME + 1];
+  CopyDeviceName(dm, device);
+
+  if (priv->sOverlay == 1 && makeOvl != nullptr) {
+    const int capture = PrepareOverlayCapture(device, record, makeOvl);
+    if (capture != 1) return capture;
+  } else {
+    RequestOverlay(record, static_cast<BYTE*>(mfp::ResolveSlot(info->lpIO)));
+  }
+
+  PRINTJOB* job = CreateJobState(gui);
+  if (job == nullptr) {
+    Tracef(0, "ERROR: MALLOC(PRINT) failed\n");
+    return JOB_FAILED;
+  }
+  job->dmPaperSize = dm->dmPaperSize;
+  job->dmDefaultSource = dm->dmDefaultSource;
+  job->sFrontCover = priv->sFrontCover;
+  if (!OpenJobModel(job, *gui)) {
+    ReleaseJobState(gui, job);
+    return JOB_FAILED;
+  }
+
+  if (job->lpPrnInfo->sPDL == PDL_IMAGE) {
+    const int answer = StartOcmJob(device, docName, record, job, out, info);
+    if (answer != JOB_STARTED) {
+      ReleaseJobState(gui, job);
+      return answer;
+    }
+  } else {
+    // The PJL text comes from GUISTARTJOBPJL, which the driver asks next.
+    if (InsertListInItsArea(record->gui))
+      TakeInsertList(record, dm, job);
+    else
+      job->sInsertPages = INSERT_NONE;
+    info->dwDataSize = 0;
+  }
+  if (makeOvl != nullptr && makeOvl->bMakeOverlay) return JOB_STARTED;
+
+  auto* color = static_cast<COLORINFO*>(mfp::ResolveSlot(info->lpColorInfo));
+  if (color != nullptr && ((job->lpPrnInfo->sColorMode == COLORMODE_COLOR && dm->dmColor == DMCOLOR_COLOR) ||
+                           priv->ulColorMode == COLORMODE_COLOR_ALT))
+    FillColorCommands(record, job->hXPI, color);
+
+  if (auto* wm = static_cast<WMINFO*>(mfp::ResolveSlot(info->lpWM))) FillJobWatermark(device, record, job, wm);
+  return JOB_STARTED;
+}
+
+LONG StartJobPjl(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer) {
+  QLDEVMODE* record = RecordOfPrivate(priv);
+  GUI_INFO* gui = GuiInfo(record);
+  PRINTJOB* job = ActiveJobState(gui);
+  if (job == nullptr) {
+    Tracef(0, "ERROR: GuiStartJobPJL without a started job\n");
+    return 0;
+  }
+  char device[CCHDEVICENAME + 1];
+  CopyDeviceName(dm, device);
+  std::memset(buffer, 0, PJL_START_CAPACITY);
+  DWORD size = PJL_START_CAPACITY, length = 0;
+  std::string spliced;
+  if (!CreateStartJobPJL(buffer, &size, docName, device, record, job->lpPrnInfo, job->hXPI) ||
+      !SplicePjlFile(buffer, PJL_START_CAPACITY, &length, spliced)) {
+    Tracef(0, "ERROR: the PJL job text does not fit (%d bytes)\n", int(size));
+    std::memset(buffer, 0, PJL_START_CAPACITY);
+    ReleaseJobState(gui, job);
+    return 0;
+  }
+  DeleteSplicedFile(spliced);
+  return 1;
+}
+
+}  // namespace
+
+int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job) {
+  for (auto& style : job->ExceptionStyles) style = ExceptionStyle();
+  for (auto& block : job->ExceptionBlocks) block = ExceptionBlock();
+  job->lpExceptionInfo = nullptr;
+  if (priv->sExceptionInfoOffset <= 0) return 0;
+  ExceptionSet set;
+  DecodeExceptionData(priv->gui_info.ExceptionData, &set);
+  if (set.truncated) {
+    Tracef(1, "ERROR: exception data run past their area; the job has no exception pages\n");
+    return 0;
+  }
+  const int styles = set.nStyles < JOB_EXCEPTION_STYLES ? set.nStyles : JOB_EXCEPTION_STYLES;
+  for (int s = 0; s < styles; ++s) job->ExceptionStyles[s] = set.styles[s];
+  for (int b = 0; b < set.nBlocks; ++b) {
+    const ExceptionBlock& block = set.blocks[b];
+    if (block.bStyleIndex < styles) job->ExceptionBlocks[block.bStyleIndex] = block;
+  }
+  job->lpExceptionInfo = priv->gui_info.ExceptionData;
+  return styles;
+}
+
+extern "C" int GUISTARTJOB(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPCSTR, LPVOID out, MAKEOVL* makeOvl,
+                           JOBINFO* info) {
+  TraceEnter("GuiStartJob");
+  int answer = JOB_FAILED;
+  if (priv == nullptr || dm == nullptr || info == nullptr) {
+    Tracef(0, "ERROR: GuiStartJob without settings or job record\n");
+  } else {
+    try {
+      answer = StartJob(priv, dm, docName, out, makeOvl, info);
+    } catch (...) {
+      // Out of memory: no job state is left behind.
+      GUI_INFO* gui = GuiInfo(RecordOfPrivate(priv));
+      ReleaseJobState(gui, ActiveJobState(gui));
+      answer = JOB_FAILED;
+    }
+  }
+  TraceLeave("GuiStartJob");
+  return answer;
+}
+
+extern "C" LONG GUISTARTJOBPJL(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer) {
+  TraceEnter("GuiStartJobPJL");
+  LONG answer = 0;
+  if (priv != nullptr && dm != nullptr && buffer != nullptr) {
+    try {
+      answer = StartJobPjl(priv, dm, docName, buffer);
+    } catch (...) {
+      GUI_INFO* gui = GuiInfo(RecordOfPrivate(priv));
+      ReleaseJobState(gui, ActiveJobState(gui));
+      std::memset(buffer, 0, PJL_START_CAPACITY);
+      answer = 0;
+    }
+  }
+  TraceLeave("GuiStartJobPJL");
+  return answer;
+}

@@ -1,0 +1,344 @@
+// Whole jobs of the printer build played through the driver's calling and
+// retry rules: the job header and end of each printer sample model, the
+// output-module data of the image-language model at job start, every sheet
+// and job end, overlay capture and use, the print state on failures, and
+// page plans with the model's media.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "job_driver_loop.h"
+#include "printer_job_support.h"
+#include "ui16/exception_data.h"
+#include "ui16/job.h"
+#include "ui16/job_printer.h"
+#include "ui16/pjl_job_text.h"
+
+namespace {
+
+using jobtest::DriverLoop;
+
+class PrinterJobTest : public prnjob::PrinterJobRoot {
+ protected:
+  // GUISTARTJOBPJL as the driver asks it after a job start without data.
+  static std::pair<LONG, std::string> StartJobPjl(QLDEVMODE& r, const char* docName) {
+    std::vector<char> buffer(PJL_START_CAPACITY, '\x55');
+    const LONG answer = GUISTARTJOBPJL(&r.gui, &r.dm, docName, buffer.data());
+    return {answer, std::string(buffer.data(), strnlen(buffer.data(), buffer.size()))};
+  }
+  static bool StateAttached(const QLDEVMODE& r) { return r.gui.gui_info.State.lpPrint != 0; }
+};
+
+struct ModelJob {
+  const char* printer;
+  std::function<void(QLDEVMODE&)> change;
+  std::string header;  // the PJL text (empty: none)
+  std::string end;
+};
+
+TEST_F(PrinterJobTest, EachPjlSampleModelGetsItsJobHeaderAndEnd) {
+  const ModelJob jobs[] = {
+      {prnjob::kPcl6Printer, [](QLDEVMODE&) {},
+       "@PJL JOB NAME=\"Report\"\r\n@PJL SET RENDERMODE=COLOR\r\n@PJL SET RESOLUTION=600\r\n"
+       "@PJL SET MEDIATYPE=PLAIN\r\n@PJL SET OUTBIN=UPPER\r\n@PJL SET ECONOMODE=OFF\r\n",
+       std::string("@PJL EOJ\r\n", 11)},
+      {prnjob::kPsPrinter, [](QLDEVMODE&) {}, "@PJL JOB NAME=\"Report\"\r\n@PJL SET RESOLUTION=600\r\n",
+       std::string("@PJL EOJ\r\n", 11)},
+      {prnjob::kPsPrinter, [](QLDEVMODE& r) { r.gui.sNoPJL = 1; }, "%!PS-Adobe-3.0\r\n", ""},
+  };
+  for (const ModelJob& j : jobs) {
+    QLDEVMODE r = Defaults(j.printer);
+    j.change(r);
+    DriverLoop loop(&r);
+    ASSERT_EQ(loop.StartDoc("Report"), JOB_STARTED) << j.printer;
+    EXPECT_EQ(loop.job.dwDataSize, 0u) << "the text comes from GUISTARTJOBPJL";
+    const auto [answer, text] = StartJobPjl(r, "Report");
+    EXPECT_EQ(answer, 1) << j.printer;
+    EXPECT_EQ(text, j.header) << j.printer;
+    loop.Pages(2);
+    for (const jobtest::Side& s : loop.sides) EXPECT_EQ(s.dataSize, 0u);
+    ASSERT_EQ(loop.EndDoc(), JOB_DONE) << j.printer;
+    EXPECT_EQ(prnjob::Text(loop.endData), j.end) << j.printer;
+    EXPECT_FALSE(StateAttached(r));
+  }
+}
+
+TEST_F(PrinterJobTest, TheImageModelGetsOutputModuleDataAtStartEverySheetAndEnd) {
+  QLDEVMODE r = Defaults(prnjob::kImagePrinter);
+  DriverLoop loop(&r);
+  // A job data buffer too small at first: asked again with 918 bytes.
+  ASSERT_EQ(loop.StartDoc("Report", 100), JOB_STARTED);
+  EXPECT_EQ(loop.startCalls, 2);
+  ASSERT_EQ(loop.header.size(), 918u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(loop.header.data()), "VERANTO C8800");
+  SHORT count;
+  std::memcpy(&count, loop.job.cReserved, sizeof count);
+  EXPECT_EQ(count, 1);
+  loop.ShrinkPageBuffer(64);
+  loop.Pages(3);
+  ASSERT_EQ(loop.sides.size(), 3u);
+  for (const jobtest::Side& s : loop.sides) EXPECT_EQ(s.dataSize, 918u);
+  EXPECT_EQ(loop.lastSheetData, loop.header);
+  ASSERT_EQ(loop.EndDoc(10), JOB_DONE);
+  EXPECT_EQ(loop.endCalls, 2);
+  EXPECT_EQ(loop.endData, loop.header);
+  EXPECT_FALSE(StateAttached(r));
+}
+
+TEST_F(PrinterJobTest, TooFewWatermarkRecordsAskForMoreAndNothingStaysAttached) {
+  QLDEVMODE r = Defaults(prnjob::kImagePrinter);
+  jobtest::SlotBuffer data(4096), wm(sizeof(WMINFO));
+  JOBINFO job{};
+  job.sSize = sizeof job;
+  job.lpWM = wm.slot;
+  job.dwDataSize = 4096;
+  EXPECT_EQ(GUISTARTJOB(&r.gui, &r.dm, "R", nullptr, data.bytes.data(), nullptr, &job), JOB_GROW_BUFFER);
+  SHORT count;
+  std::memcpy(&count, job.cReserved, sizeof count);
+  EXPECT_EQ(count, 1);
+  EXPECT_FALSE(StateAttached(r));
+  EXPECT_EQ(GUISTARTJOB(&r.gui, &r.dm, "R", nullptr, data.bytes.data(), nullptr, &job), JOB_STARTED);
+  EXPECT_TRUE(StateAttached(r));
+  ENDINFO end{};
+  end.dwDataSize = 4096;
+  EXPECT_EQ(GUIENDJOB(&r.gui, &r.dm, data.bytes.data(), &end), JOB_DONE);
+  EXPECT_FALSE(StateAttached(r));
+}
+
+TEST_F(PrinterJobTest, FailuresLeaveNoPrintStateAttached) {
+  {
+    // The model file is gone.
+    QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
+    std::strcpy(r.gui.gui_info.tcXPIName, "C:\\WINDOWS\\SYSTEM\\GONE.XPI");
+    DriverLoop loop(&r);
+    EXPECT_EQ(loop.StartDoc("R"), JOB_FAILED);
+    EXPECT_FALSE(StateAttached(r));
+  }
+  {
+    // A job text longer than 8192 bytes: refused whole, not cut.
+    std::string rows, strings;
+    for (int i = 0; i < 30; ++i) {
+      const int id = 900 + 2 * i;
+      rows += "pjl-option name=701 pjl=" + std::to_string(id) + " option=0\npjl-value name=702 pjl=" +
+              std::to_string(id + 1) + "\npjl-string " + std::to_string(id) + " \"" + std::string(140, 'N') +
+              std::to_string(i) + "\"\npjl-string " + std::to_string(id + 1) + " \"" + std::string(140, 'V') + "\"\n";
+    }
+    InstallVariant("verantoc7300.xpt", rows);
+    QLDEVMODE r = Defaults(prnjob::kVariantPrinter);
+    DriverLoop loop(&r);
+    ASSERT_EQ(loop.StartDoc("R"), JOB_STARTED);
+    const auto [answer, text] = StartJobPjl(r, "R");
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(StateAttached(r));
+    EXPECT_EQ(GUISTARTJOBPJL(&r.gui, &r.dm, "R", std::vector<char>(PJL_START_CAPACITY).data()), 0);
+  }
+}
+
+TEST_F(PrinterJobTest, OverlayCapture) {
+  mfp::MakeDirs(root_ + "/c/OVERLAYS");
+  QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
+  r.gui.sOverlay = 1;
+  std::strcpy(r.gui.gui_info.tcOverlayDir, "C:\\OVERLAYS");
+  r.dm.dmPaperSize = DMPAPER_A4;
+  {
+    MAKEOVL request{};
+    request.bPSNoOverlay = 1;
+    DriverLoop loop(&r);
+    EXPECT_EQ(loop.StartDoc("R", 8192, &request), -1);
+    EXPECT_EQ(request.bMakeOverlay, 0);
+    EXPECT_FALSE(StateAttached(r));
+  }
+  MAKEOVL request{};
+  DriverLoop loop(&r);
+  ASSERT_EQ(loop.StartDoc("R", 8192, &request), JOB_STARTED);
+  EXPECT_EQ(request.bMakeOverlay, 1);
+  const std::string path = request.cFileName;
+  ASSERT_EQ(path.size(), std::string("C:\\OVERLAYS\\12345678.OVL").size()) << path;
+  EXPECT_EQ(path.rfind("C:\\OVERLAYS\\", 0), 0u) << path;
+  EXPECT_EQ(path.find_first_not_of("0123456789ABCDEF", 12), path.size() - 4) << path;
+  EXPECT_STREQ(request.cUserName, ",VERANTOC7300.XPI,9,1,600,2,");
+  EXPECT_TRUE(StateAttached(r));
+  EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+
+}
+
+TEST_F(PrinterJobTest, OverlayModes) {
+  mfp::MakeDirs(root_ + "/c/OVERLAYS");
+  for (const char* name : {"FRONT.OVL", "BACK.OVL"}) coretest::WriteFileBytes(root_ + "/c/OVERLAYS/" + name, "x", 1);
+  struct Case {
+    SHORT mode, id, underlay, id2, flag;
+  } cases[] = {
+      {2, 1, 0, 0, 0}, {3, 1, 0, 0, 0}, {4, 1, 1, 0, 0}, {5, 1, 0, 2, 0},
+      {6, 1, 1, 2, 0}, {7, 1, 0, 0, 1}, {8, 1, 1, 0, 1}, {9, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
+    r.gui.sOverlay = c.mode;
+    std::strcpy(r.gui.gui_info.tcOverlayDir, "C:\\OVERLAYS");
+    std::strcpy(r.gui.wcOverlayFile, "FRONT.OVL");
+    std::strcpy(r.gui.wcOverlayFile2, "BACK.OVL");
+    DriverLoop loop(&r);
+    ASSERT_EQ(loop.StartDoc("R"), JOB_STARTED) << c.mode;
+    const INCOVL* io = loop.overlay();
+    SHORT flag;
+    std::memcpy(&flag, reinterpret_cast<const BYTE*>(io) + 524, sizeof flag);
+    EXPECT_EQ(io->sId, c.id) << c.mode;
+    EXPECT_EQ(io->bUnderlay, c.underlay) << c.mode;
+    EXPECT_EQ(io->sId2, c.id2) << c.mode;
+    EXPECT_EQ(flag, c.flag) << c.mode;
+    if (c.id) EXPECT_STREQ(io->cFileName, "C:\\OVERLAYS\\FRONT.OVL") << c.mode;
+    if (c.id2) EXPECT_STREQ(io->cFileName2, "C:\\OVERLAYS\\BACK.OVL") << c.mode;
+    EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+  }
+}
+
+struct Plan {
+  const char* name;
+  const char* printer;
+  std::function<void(QLDEVMODE&)> settings;
+  std::vector<SHORT> sources;  // the page's source, per document page (the last repeats)
+  int pages;
+  std::vector<std::string> expected;
+};
+
+void Duplex(QLDEVMODE& r) { r.dm.dmDuplex = 2; }
+
+// Exception data of an image-language record: `styles` and `blocks` as the
+// writer lays them out.
+void Exceptions(QLDEVMODE& r, const std::vector<ExceptionStyle>& styles,
+                const std::vector<std::pair<BYTE, std::vector<WORD>>>& blocks) {
+  ExceptionDataWriter w(r.gui.gui_info.ExceptionData);
+  for (const ExceptionStyle& s : styles) ASSERT_TRUE(w.AddStyle(s));
+  for (const auto& [style, pages] : blocks) ASSERT_TRUE(w.AddBlock(style, pages.data(), int(pages.size())));
+  r.gui.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
+}
+
+TEST_F(PrinterJobTest, PagePlans) {
+  const std::vector<Plan> plans = {
+      {"simplex Letter", prnjob::kPcl6Printer, [](QLDEVMODE&) {}, {}, 2, {"P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"media bins name the model's media types", prnjob::kPcl6Printer, [](QLDEVMODE&) {}, {2001, 2002, 1}, 3,
+       {"P 1025 1 x1 THICK", "P 1025 1 x1 TRANSPARENCY", "P 1 1 x1 PLAIN"}},
+      {"a media bin past the model's media count", prnjob::kPcl6Printer, [](QLDEVMODE&) {}, {2003, 2100}, 2,
+       {"P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"duplex, source changes on the back side", prnjob::kPcl6Printer, Duplex, {1025, 2}, 3,
+       {"P 1025 1 x1 PLAIN", "B 1025 1", "P 2 1 x1 PLAIN", "P 2 1 x1 PLAIN"}},
+      {"four pages per sheet", prnjob::kPcl6Printer, [](QLDEVMODE& r) { r.gui.lPagesPerSheet = 4; }, {}, 1,
+       {"P 1025 1 x4 PLAIN"}},
+      {"booklet", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         Duplex(r);
+         r.gui.sBookletPrint = 1;
+       },
+       {}, 2, {"P 1025 1 x2 PLAIN", "P 1025 1 x2 PLAIN"}},
+      {"blank front cover from tray 2 on thick paper", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         r.gui.sFrontCover = 1;
+         r.gui.sFrontBin = 2;
+         r.gui.sFrontMediaIndex = 2;
+       },
+       {}, 2, {"B 2 1 THICK", "P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"separator sheets", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         r.gui.sSeparators = 1;
+         r.gui.sSeparatorBin = 2;
+         r.gui.sSeparatorMediaIndex = 3;
+       },
+       {}, 3, {"P 1025 1 x1 PLAIN", "B 2 1 TRANSPARENCY", "P 1025 1 x1 PLAIN", "B 2 1 TRANSPARENCY", "P 1025 1 x1 PLAIN"}},
+      // With a positive offset an entry E is due when E = P + 1 (or P = E = 1).
+      {"blank sheets for the entries 2 and 3 of a list taken before", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         r.gui.sInsertPages = INSERT_BLANK;
+         r.gui.sInsertPageOffset = QL_EXCEPTIONINFO_OFFSET;
+         r.gui.sInsertPageBin = 2;
+         r.gui.gui_info.sInsertPages[0] = 2;
+         r.gui.gui_info.sInsertPages[1] = 3;
+         r.gui.gui_info.sInsertPages[2] = 0;
+       },
+       {}, 3, {"B 2 1 PLAIN", "P 1025 1 x1 PLAIN", "B 2 1 PLAIN", "P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"blank sheets after pages 1 and 2 of a list taken after", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         r.gui.sInsertPages = INSERT_BLANK;
+         r.gui.sInsertPageOffset = -QL_EXCEPTIONINFO_OFFSET;
+         r.gui.sInsertPageBin = 2;
+         r.gui.gui_info.sInsertPages[0] = 1;
+         r.gui.gui_info.sInsertPages[1] = 2;
+         r.gui.gui_info.sInsertPages[2] = 0;
+       },
+       {}, 3, {"P 1025 1 x1 PLAIN", "B 2 1 PLAIN", "P 1025 1 x1 PLAIN", "B 2 1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"an insert list at an offset past the block is not read", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         r.gui.sInsertPages = INSERT_BLANK;
+         r.gui.sInsertPageOffset = -1700;
+         r.gui.gui_info.sInsertPages[0] = 1;
+       },
+       {}, 2, {"P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"nor one outside the insert-page area", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         r.gui.sInsertPages = INSERT_BLANK;
+         r.gui.sInsertPageOffset = -572;  // sResolution and the words behind it
+         r.gui.gui_info.sResolution = 1;
+         r.gui.gui_info.sInsertPages[0] = 1;
+       },
+       {}, 2, {"P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
+      {"image model, media exception on page 2", prnjob::kImagePrinter,
+       [](QLDEVMODE& r) {
+         ExceptionStyle media;
+         media.bType = EXCEPTION_TYPE_MEDIA;
+         media.sBin = 2;
+         Exceptions(r, {media}, {{0, {2}}});
+       },
+       {}, 3, {"P 1025 1 x1", "P 2 1 x1", "P 1025 1 x1"}},
+      {"image model, exception data running past their area are dropped", prnjob::kImagePrinter,
+       [](QLDEVMODE& r) {
+         BYTE* data = r.gui.gui_info.ExceptionData;
+         data[0] = 1;                 // one style
+         data[1] = 1;                 // one block
+         data[2] = 0xFF, data[3] = 0x7F;  // whose size runs far past the area
+         data[4] = EXCEPTION_TYPE_MEDIA;
+         r.gui.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
+       },
+       {}, 2, {"P 1025 1 x1", "P 1025 1 x1"}},
+  };
+  for (const Plan& p : plans) {
+    QLDEVMODE r = Defaults(p.printer);
+    p.settings(r);
+    DriverLoop loop(&r);
+    ASSERT_EQ(loop.StartDoc("Pages"), JOB_STARTED) << p.name;
+    std::vector<std::string> got;
+    for (int k = 0; k < p.pages; ++k) {
+      if (!p.sources.empty()) r.dm.dmDefaultSource = p.sources[std::min<size_t>(k, p.sources.size() - 1)];
+      for (const jobtest::Side& s : loop.Page()) got.push_back(jobtest::Describe(s));
+    }
+    EXPECT_EQ(got, p.expected) << p.name;
+    EXPECT_EQ(loop.EndDoc(), JOB_DONE) << p.name;
+  }
+}
+
+TEST_F(PrinterJobTest, BackCoverPaperFollowsTheScaling) {
+  struct Case {
+    SHORT paper, scale, target;
+    SHORT expected;
+  } cases[] = {
+      {11, 0, 9, 11}, {-1, 1, 9, 9}, {-1, 33, 9, 9}, {-1, 68, 9, 9}, {-1, 4, 9, 9},
+      {-1, 2, 9, -9}, {-1, 66, 9, -9}, {-1, 0, 9, 1},
+  };
+  for (const Case& c : cases) {
+    QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
+    r.gui.sBackCover = 1;
+    r.gui.sBackBin = 2;
+    r.gui.sBackPaperSize = c.paper;
+    r.gui.sScale = c.scale;
+    r.gui.sScaleTarget = c.target;
+    r.gui.sBackMediaIndex = 2;
+    DriverLoop loop(&r);
+    ASSERT_EQ(loop.StartDoc("R"), JOB_STARTED);
+    ASSERT_EQ(loop.EndDoc(), JOB_DONE);
+    EXPECT_EQ(loop.end.bBackCover, 1);
+    EXPECT_EQ(loop.end.sBin, 2);
+    EXPECT_EQ(loop.end.sPaper, c.expected) << c.paper << " " << c.scale;
+    EXPECT_STREQ(loop.end.cMediaType, "THICK");
+  }
+}
+
+}  // namespace
