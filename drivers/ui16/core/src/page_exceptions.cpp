@@ -33,7 +33,7 @@ bool Applies(int usage, bool listed, LONG t, LONG P, bool orBack, bool oddIsEven
 
 }  // namespace
 
-int IsExceptionPage(const PRINTJOB* job, LONG P, BOOL backSide, SHORT* hits, BYTE* wmException) {
+int IsExceptionPage(const PRINTJOB* job, LONG P, BOOL backSide, SHORT* hits, BYTE* wmException, BYTE* pictures) {
   int any = 0;
   for (int s = 0; s < StyleCount(job); ++s) {
     const ExceptionStyle& style = job->ExceptionStyles[s];
@@ -53,6 +53,9 @@ int IsExceptionPage(const PRINTJOB* job, LONG P, BOOL backSide, SHORT* hits, BYT
         break;
       case EXCEPTION_TYPE_WATERMARK:
         if (wmException != nullptr && Applies(style.bUsage, listed, t, P, false, false)) *wmException = BYTE(s + 1);
+        break;
+      case EXCEPTION_TYPE_PICTURE:
+        if (pictures != nullptr && Applies(style.bUsage, listed, t, P, false, false)) pictures[s] = 1;
         break;
       default:
         break;

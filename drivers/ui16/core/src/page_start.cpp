@@ -46,6 +46,7 @@ class PageDecision {
   void Insert();
   void Ordinary();
   void MediaOfBin();
+  void AddPictureWatermarks();
   void Scale();
 
   PRINTJOB* job_;
@@ -60,6 +61,7 @@ class PageDecision {
   bool backSide_ = false, blankBack_ = false, frontCover_ = false, exception_ = false, insert_ = false;
   bool interleave_ = false, explicitPaper_ = false;
   BYTE wmException_ = 0;
+  BYTE pictures_[JOB_EXCEPTION_STYLES] = {};
   SHORT hits_[JOB_EXCEPTION_STYLES] = {};
   Kind kind_ = Kind::kOrdinary;
 };
@@ -274,6 +276,24 @@ void PageDecision::MediaOfBin() {
   if (mediaBin) pg_->sBin = DMBIN_AUTO_SELECT;
 }
 
+// The records of the picture-watermark styles on this page into the
+// driver's list (its slot at byte 96 of the page record, the count at 100).
+void PageDecision::AddPictureWatermarks() {
+  DWORD slot;
+  std::memcpy(&slot, pg_->cReserved, sizeof slot);
+  auto* list = static_cast<SHORT*>(mfp::ResolveSlot(slot));
+  SHORT count;
+  std::memcpy(&count, pg_->cReserved + sizeof slot, sizeof count);
+  if (count < 0) count = 0;
+  for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) {
+    if (!pictures_[s]) continue;
+    AdvanceExceptionStyle(job_, s);
+    if (list == nullptr || job_->sStyleWatermark[s] <= 0 || count >= JOB_EXCEPTION_STYLES) continue;
+    list[count++] = job_->sStyleWatermark[s];
+  }
+  std::memcpy(pg_->cReserved + sizeof slot, &count, sizeof count);
+}
+
 void PageDecision::Ordinary() {
   kind_ = Kind::kOrdinary;
   Tracef(1, "   <Page %ld>\n", page_);
@@ -326,7 +346,7 @@ void PageDecision::Run() {
     job_->lpExceptionInfo = g_.gui_info.ExceptionData;
     if (g_.sExceptionInfoOffset > 0 && job_->lpExceptionInfo[0] > 0) {
       TraceExceptionStyles(job_);
-      exception_ = IsExceptionPage(job_, page_, backSide_, hits_, &wmException_) != 0;
+      exception_ = IsExceptionPage(job_, page_, backSide_, hits_, &wmException_, pictures_) != 0;
     }
   } else if (job_->sInsertPages != INSERT_NONE) {
     Tracef(3, "   insert_pages[%d]=%d  before=%d\n", job_->sInsertIndex, Li(), job_->bInsertBefore);
@@ -336,9 +356,11 @@ void PageDecision::Run() {
   if (blankBack_) {
     insert_ = interleave_ = exception_ = false;
     wmException_ = 0;
+    std::memset(pictures_, 0, sizeof pictures_);
   } else if (interleave_) {
     insert_ = exception_ = false;
     wmException_ = 0;
+    std::memset(pictures_, 0, sizeof pictures_);
   }
   Tracef(1, "   front cover:    %d\n", frontCover_);
   Tracef(1, "   interleave:     %d\n", interleave_);
@@ -379,6 +401,7 @@ void PageDecision::Run() {
       pg_->dwExceptions |= 1;
       AdvanceExceptionStyle(job_, wmException_ - 1);
     }
+    AddPictureWatermarks();
     if (pg_->sPPS > 1) {
       pg_->sPageOrder = g_.sPageOrder;
       if (!g_.sBookletPrint) pg_->bPageBox = g_.sPageBorders;

@@ -13,7 +13,10 @@
 #include "ui16/pjl_job_text.h"
 #include "ui16/pjl_splice.h"
 #include "ui16/trace.h"
+#include "ui16/watermark_list.h"
 #include "win/handles.h"
+#include "win/strings.h"
+#include "win/windowsx.h"
 
 namespace {
 
@@ -59,18 +62,54 @@ SHORT DriverWatermarkCount(const JOBINFO* info) {
 
 void SetWatermarkCount(JOBINFO* info, SHORT count) { std::memcpy(info->cReserved, &count, sizeof count); }
 
+// The picture style's bytes the job keeps: bOver at 4, bAlpha at 24.
+BYTE StyleByte(const DDIGUIINFO& priv, int style, int at) {
+  const BYTE* data = priv.gui_info.ExceptionData;
+  int pos = int(sizeof(EXCEPTIONINFO));
+  for (int s = 0; s < style; ++s) pos += data[pos] | (data[pos + 1] << 8);
+  return data[pos + at];
+}
+
+// WMINFO record `wm` from watermark `w` of the list for picture style
+// `style`; false (nothing filled) when its file's path does not fit.
+bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, WMINFO* wm) {
+  const bool colour = record->dm.dmColor == DMCOLOR_COLOR || record->gui.ulColorMode == COLORMODE_COLOR_ALT;
+  const char* path = colour ? w.tcColorName : w.tcMonoName;
+  const size_t n = strnlen(path, WM_PATH_SIZE);
+  if (n == 0 || n >= sizeof wm->cWMString) {
+    Tracef(1, "ERROR: the file of picture style %d does not fit the watermark record\n", style);
+    return false;
+  }
+  std::memset(wm, 0, sizeof *wm);
+  wm->sWMType = StyleByte(record->gui, style, 4) ? 36 : 32;
+  std::memcpy(wm->cWMString, path, n);
+  wm->usWMWidth = WORD(w.lWidth);
+  wm->usWMHeight = WORD(w.lHeight);
+  wm->usWMResolution = WORD(w.sWMResolution);
+  wm->ptWMPosition.x = SHORT(w.ptlWMPosition.x);
+  wm->ptWMPosition.y = SHORT(w.ptlWMPosition.y);
+  std::memcpy(&wm->cReserved[0], &w.sPlacement, sizeof w.sPlacement);
+  wm->cReserved[2] = StyleByte(record->gui, style, 24);
+  return true;
+}
+
 // The output-module road's job data into `out`. JOB_STARTED, JOB_GROW_BUFFER
-// (dwDataSize the size needed) or JOB_FAILED.
+// (dwDataSize the size needed, or the watermark count) or JOB_FAILED.
 int StartOcmJob(LPCSTR device, LPCSTR docName, const QLDEVMODE* record, PRINTJOB* job, LPVOID out, JOBINFO* info) {
-  CopyExceptionPages(&record->gui, job);
-  // Record 0 is the settings' watermark; watermark styles add none yet.
-  const SHORT needed = 1;
+  watermark* list = nullptr;
+  const int count = GetWatermarks(device, &list);
+  int styleWatermark[JOB_EXCEPTION_STYLES];
+  const int pictures = CopyExceptionPages(&record->gui, job, list, count, styleWatermark);
+  // Record 0 is the settings' watermark, then one per picture style.
+  const SHORT needed = SHORT(1 + pictures);
   if (DriverWatermarkCount(info) < needed) {
+    if (list != nullptr) GlobalFreePtr(list);
     SetWatermarkCount(info, needed);
     return JOB_GROW_BUFFER;
   }
   DWORD size = out != nullptr ? info->dwDataSize : 0;
   if (!CreateStartJobOCMData(out, &size, docName, device, record, job->lpPrnInfo, job->hXPI)) {
+    if (list != nullptr) GlobalFreePtr(list);
     if (size <= info->dwDataSize) {
       Tracef(0, "ERROR: the output-module job data could not be built\n");
       return JOB_FAILED;
@@ -79,7 +118,14 @@ int StartOcmJob(LPCSTR device, LPCSTR docName, const QLDEVMODE* record, PRINTJOB
     return JOB_GROW_BUFFER;
   }
   info->dwDataSize = size;
-  SetWatermarkCount(info, needed);
+  auto* records = static_cast<WMINFO*>(mfp::ResolveSlot(info->lpWM));
+  SHORT next = 1;
+  for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) {
+    if (styleWatermark[s] < 0 || records == nullptr) continue;
+    if (FillStyleWatermark(record, list[styleWatermark[s]], s, &records[next])) job->sStyleWatermark[s] = next++;
+  }
+  if (list != nullptr) GlobalFreePtr(list);
+  SetWatermarkCount(info, next);
   return JOB_STARTED;
 }
 
@@ -160,25 +206,53 @@ LONG StartJobPjl(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer) {
 
 }  // namespace
 
-int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job) {
+int FindWatermarkByFile(const BYTE* style, int size, const watermark* list, int count) {
+  if (style == nullptr || list == nullptr || size <= PICTURE_STYLE_NAME_AT) return -1;
+  const char* name = reinterpret_cast<const char*>(style) + PICTURE_STYLE_NAME_AT;
+  const size_t room = size_t(size - PICTURE_STYLE_NAME_AT);
+  if (strnlen(name, room) == room) return -1;  // not terminated inside the style
+  for (int i = 0; i < count; ++i) {
+    const char* mono = list[i].tcMonoName;
+    const size_t n = strnlen(mono, sizeof list[i].tcMonoName);
+    if (n == 0 || n == sizeof list[i].tcMonoName) continue;
+    if (lstrcmpi(mono, name) == 0) return i;
+  }
+  return -1;
+}
+
+int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job, const watermark* list, int count,
+                       int styleWatermark[3]) {
   for (auto& style : job->ExceptionStyles) style = ExceptionStyle();
   for (auto& block : job->ExceptionBlocks) block = ExceptionBlock();
+  for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) styleWatermark[s] = -1;
   job->lpExceptionInfo = nullptr;
   if (priv->sExceptionInfoOffset <= 0) return 0;
+  const BYTE* data = priv->gui_info.ExceptionData;
   ExceptionSet set;
-  DecodeExceptionData(priv->gui_info.ExceptionData, &set);
+  DecodeExceptionData(data, &set);
   if (set.truncated) {
     Tracef(1, "ERROR: exception data run past their area; the job has no exception pages\n");
     return 0;
   }
   const int styles = set.nStyles < JOB_EXCEPTION_STYLES ? set.nStyles : JOB_EXCEPTION_STYLES;
-  for (int s = 0; s < styles; ++s) job->ExceptionStyles[s] = set.styles[s];
+  int found = 0;
+  // The decoder has checked every size, so the walk stays inside the area.
+  for (int s = 0, pos = int(sizeof(EXCEPTIONINFO)); s < styles; ++s) {
+    job->ExceptionStyles[s] = set.styles[s];
+    const int size = data[pos] | (data[pos + 1] << 8);
+    if (set.styles[s].bType == EXCEPTION_TYPE_PICTURE) {
+      styleWatermark[s] = FindWatermarkByFile(data + pos, size, list, count);
+      if (styleWatermark[s] >= 0) ++found;
+      else Tracef(1, "ERROR: picture style %d names no watermark of the list\n", s);
+    }
+    pos += size;
+  }
   for (int b = 0; b < set.nBlocks; ++b) {
     const ExceptionBlock& block = set.blocks[b];
     if (block.bStyleIndex < styles) job->ExceptionBlocks[block.bStyleIndex] = block;
   }
-  job->lpExceptionInfo = priv->gui_info.ExceptionData;
-  return styles;
+  job->lpExceptionInfo = data;
+  return found;
 }
 
 extern "C" int GUISTARTJOB(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPCSTR, LPVOID out, MAKEOVL* makeOvl,

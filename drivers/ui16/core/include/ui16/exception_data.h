@@ -15,6 +15,7 @@
 #define EXCEPTION_TYPE_BLANK 2
 #define EXCEPTION_TYPE_BLANK2 3
 #define EXCEPTION_TYPE_WATERMARK 4
+#define EXCEPTION_TYPE_PICTURE 6   // a picture watermark of the watermark list on the page
 
 #define EXCEPTION_USAGE_LISTED 0
 #define EXCEPTION_USAGE_ODD 1

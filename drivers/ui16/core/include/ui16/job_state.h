@@ -30,6 +30,9 @@ struct PRINTJOB {
   // The last page a blank exception of an odd/even style was made for, so
   // that the repeated call for that page prints it instead of another blank.
   LONG lBlankExceptionPage[JOB_EXCEPTION_STYLES] = {};
+  // The driver's WMINFO record a picture-watermark style puts on its pages
+  // (0: none).
+  SHORT sStyleWatermark[JOB_EXCEPTION_STYLES] = {};
   SHORT sInsertPages = INSERT_NONE;
   SHORT sInsertList[QL_INSERTPAGE_COUNT + 1] = {};  // page numbers, ends at a 0 entry;
                                                    // a negative number is a blank tab

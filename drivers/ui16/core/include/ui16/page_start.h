@@ -24,8 +24,11 @@ void DecidePage(PRINTJOB* job, QLDEVMODE* record, const DEVMODE* dm, const PRNIN
 // exception page of one of the job's exception styles (as many as the
 // record's exception data count, at most 3); `hits` (3 entries, optional)
 // marks the styles that hit. A watermark style that applies sets
-// *wmException (optional) to its number + 1 without counting as a hit.
-int IsExceptionPage(const PRINTJOB* job, LONG page, BOOL backSide, SHORT* hits, BYTE* wmException);
+// *wmException (optional) to its number + 1 without counting as a hit; a
+// picture-watermark style that applies marks `pictures` (3 entries,
+// optional), likewise without counting.
+int IsExceptionPage(const PRINTJOB* job, LONG page, BOOL backSide, SHORT* hits, BYTE* wmException,
+                    BYTE* pictures = nullptr);
 
 // The model's scale target for paper `paper`, or 0.
 SHORT GetScaledPaperSize(const PRNINFO* info, SHORT paper);

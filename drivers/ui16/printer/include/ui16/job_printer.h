@@ -5,6 +5,7 @@
 
 #include "ui16/devmode.h"
 #include "ui16/job_state.h"
+#include "ui16/watermark_record.h"
 #include "win/types.h"
 
 #define GUI_ORD_STARTJOBPJL 20
@@ -19,9 +20,21 @@ LONG GUISTARTJOBPJL(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer)
 
 }  // extern "C"
 
+// Where a picture-watermark style (type 6) keeps its file name.
+#define PICTURE_STYLE_NAME_AT 25
+
 // Copies at most three exception styles and the blocks of page numbers
 // that name them from the settings' exception data into the job. Data that
 // run past their area (a style size below its header or beyond the area,
 // counts that claim more than it holds) are dropped whole: the job then has
-// no exception pages. Answers the number of styles copied.
-int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job);
+// no exception pages. A picture-watermark style is matched with the
+// watermark list (`list`, `count` entries): `styleWatermark` (3 entries)
+// receives the index of its watermark, -1 for none. Answers the number of
+// picture-watermark styles that found their watermark.
+int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job, const watermark* list, int count,
+                       int styleWatermark[3]);
+
+// The index of the first watermark of `list` whose monochrome file is named
+// and equals (without regard to case) the file name of the picture style
+// (`size` bytes at `style`; the name must end inside them); else -1.
+int FindWatermarkByFile(const BYTE* style, int size, const watermark* list, int count);

@@ -13,6 +13,7 @@
 #include "ui16/job.h"
 #include "ui16/job_printer.h"
 #include "ui16/pjl_job_text.h"
+#include "ui16/watermark_list.h"
 
 namespace {
 
@@ -313,6 +314,130 @@ TEST_F(PrinterJobTest, PagePlans) {
     EXPECT_EQ(got, p.expected) << p.name;
     EXPECT_EQ(loop.EndDoc(), JOB_DONE) << p.name;
   }
+}
+
+// Raw exception data: picture-watermark styles (type 6) naming `files`,
+// the first with bOver set, each on the listed pages of its block.
+void PictureStyles(QLDEVMODE& r, const std::vector<std::string>& files, const std::vector<std::vector<WORD>>& pages) {
+  BYTE* d = r.gui.gui_info.ExceptionData;
+  std::memset(d, 0, QL_EXCEPTIONDATA_SIZE);
+  d[0] = BYTE(files.size());
+  d[1] = BYTE(pages.size());
+  int pos = 2;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const int size = 26 + int(files[i].size());
+    d[pos] = BYTE(size);
+    d[pos + 2] = EXCEPTION_TYPE_PICTURE;
+    d[pos + 3] = EXCEPTION_USAGE_LISTED;
+    d[pos + 4] = i == 0;        // bOver
+    d[pos + 24] = BYTE(40 + i);  // bAlpha
+    std::memcpy(d + pos + 25, files[i].c_str(), files[i].size() + 1);
+    pos += size;
+  }
+  for (size_t b = 0; b < pages.size(); ++b) {
+    d[pos] = BYTE(b);
+    d[pos + 1] = BYTE(pages[b].size());
+    for (size_t k = 0; k < pages[b].size(); ++k) std::memcpy(d + pos + 2 + 2 * k, &pages[b][k], 2);
+    pos += 2 + 2 * int(pages[b].size());
+  }
+  r.gui.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
+}
+
+TEST_F(PrinterJobTest, PictureWatermarkStylesGetTheirRecordsAndPages) {
+  // The list: a text entry, then two rendered pictures.
+  std::vector<watermark> list(3);
+  std::strcpy(list[1].tcMonoName, "C:\\WM\\00000001.WM");
+  std::strcpy(list[1].tcColorName, "C:\\WM\\00000001.CWM");
+  list[1].lWidth = 300;
+  list[1].lHeight = 200;
+  list[1].sWMResolution = 600;
+  list[1].sPlacement = 3;
+  list[1].ptlWMPosition = {10, 20};
+  std::strcpy(list[2].tcMonoName, "C:\\WM\\00000002.WM");
+  std::strcpy(list[2].tcColorName, std::string("C:\\WM\\" + std::string(70, 'c')).c_str());  // too long for a record
+  ASSERT_EQ(SetWatermarks(prnjob::kImagePrinter, list.data(), 3), DWORD(ERROR_SUCCESS));
+  QLDEVMODE r = Defaults(prnjob::kImagePrinter);
+  PictureStyles(r, {"c:\\wm\\00000001.wm", "C:\\WM\\MISSING.WM", "C:\\WM\\00000002.WM"}, {{2, 3}, {2}, {3}});
+  r.dm.dmColor = DMCOLOR_MONOCHROME;
+
+  jobtest::SlotBuffer data(4096), wm(2 * sizeof(WMINFO));
+  JOBINFO job{};
+  job.sSize = sizeof job;
+  job.lpWM = wm.slot;
+  job.dwDataSize = 4096;
+  SHORT count = 2;
+  std::memcpy(job.cReserved, &count, sizeof count);
+  // Two styles find their watermark: three records are needed.
+  ASSERT_EQ(GUISTARTJOB(&r.gui, &r.dm, "R", nullptr, data.bytes.data(), nullptr, &job), JOB_GROW_BUFFER);
+  std::memcpy(&count, job.cReserved, sizeof count);
+  EXPECT_EQ(count, 3);
+  EXPECT_FALSE(StateAttached(r));
+  wm.Resize(3 * sizeof(WMINFO));
+  ASSERT_EQ(GUISTARTJOB(&r.gui, &r.dm, "R", nullptr, data.bytes.data(), nullptr, &job), JOB_STARTED);
+  std::memcpy(&count, job.cReserved, sizeof count);
+  EXPECT_EQ(count, 3);
+  const WMINFO& first = wm.As<WMINFO>()[1];
+  EXPECT_EQ(first.sWMType, 36);  // bOver
+  EXPECT_STREQ(first.cWMString, "C:\\WM\\00000001.WM");
+  EXPECT_EQ(first.usWMWidth, 300);
+  EXPECT_EQ(first.usWMHeight, 200);
+  EXPECT_EQ(first.usWMResolution, 600);
+  EXPECT_EQ(first.ptWMPosition.x, 10);
+  EXPECT_EQ(first.ptWMPosition.y, 20);
+  EXPECT_EQ(first.cReserved[0], 3);
+  EXPECT_EQ(first.cReserved[2], 40);
+  const WMINFO& second = wm.As<WMINFO>()[2];
+  EXPECT_EQ(second.sWMType, 32);
+  EXPECT_STREQ(second.cWMString, "C:\\WM\\00000002.WM");
+  EXPECT_EQ(second.cReserved[2], 42);
+
+  // Pages 2 and 3 carry the first picture, page 3 the third style's too.
+  std::vector<std::vector<SHORT>> lists;
+  jobtest::SlotBuffer page(4096);
+  for (int p = 1; p <= 4; ++p) {
+    SHORT refs[5] = {};
+    const DWORD refSlot = mfp::RegisterSlot(refs);
+    PGINFO pg{};
+    pg.sSize = sizeof pg;
+    pg.sBin = r.dm.dmDefaultSource;
+    pg.sPaper = r.dm.dmPaperSize;
+    pg.sPPS = 1;
+    pg.lpPageFeatures = page.slot;
+    pg.dwDataSize = 4096;
+    std::memcpy(pg.cReserved, &refSlot, sizeof refSlot);
+    ASSERT_EQ(GUISTARTPAGE(&r.gui, &r.dm, &pg), JOB_DONE);
+    SHORT n;
+    std::memcpy(&n, pg.cReserved + 4, sizeof n);
+    lists.emplace_back(refs, refs + n);
+    mfp::ReleaseSlot(refSlot);
+  }
+  EXPECT_EQ(lists, (std::vector<std::vector<SHORT>>{{}, {1}, {1, 2}, {}}));
+
+  // In colour the second picture's colour file is too long: it is left out.
+  ENDINFO end{};
+  end.dwDataSize = 4096;
+  ASSERT_EQ(GUIENDJOB(&r.gui, &r.dm, data.bytes.data(), &end), JOB_DONE);
+  r.dm.dmColor = DMCOLOR_COLOR;
+  wm.Resize(3 * sizeof(WMINFO));
+  std::memset(wm.bytes.data(), 0, wm.bytes.size());
+  ASSERT_EQ(GUISTARTJOB(&r.gui, &r.dm, "R", nullptr, data.bytes.data(), nullptr, &job), JOB_STARTED);
+  std::memcpy(&count, job.cReserved, sizeof count);
+  EXPECT_EQ(count, 2);
+  EXPECT_STREQ(wm.As<WMINFO>()[1].cWMString, "C:\\WM\\00000001.CWM");
+  EXPECT_TRUE(Traced("the file of picture style 2 does not fit the watermark record"));
+  EXPECT_EQ(GUIENDJOB(&r.gui, &r.dm, data.bytes.data(), &end), JOB_DONE);
+}
+
+TEST_F(PrinterJobTest, PictureStyleNamesMustEndInsideTheirStyle) {
+  std::vector<watermark> list(1);
+  std::strcpy(list[0].tcMonoName, "C:\\WM\\A.WM");
+  std::vector<BYTE> style(40, 0);
+  std::memcpy(style.data() + 25, "C:\\WM\\A.WM", 11);
+  EXPECT_EQ(FindWatermarkByFile(style.data(), 36, list.data(), 1), 0);
+  EXPECT_EQ(FindWatermarkByFile(style.data(), 35, list.data(), 1), -1);  // the zero lies past the style
+  EXPECT_EQ(FindWatermarkByFile(style.data(), 25, list.data(), 1), -1);
+  list[0].tcMonoName[0] = '\0';
+  EXPECT_EQ(FindWatermarkByFile(style.data(), 36, list.data(), 1), -1);
 }
 
 TEST_F(PrinterJobTest, BackCoverPaperFollowsTheScaling) {
