@@ -85,8 +85,10 @@ TEST_F(MfpLpTest, TheFirstUseSetsUpTheSamplePrinterAndPrintsTheTestPage) {
 // Models of both builds of the user-interface module: a job carries a band
 // per page and nothing before its first page (the fax build's presets add
 // a blank front cover for the cover page, which a printer job never has).
+// The printer build's image-language model goes through ocmprn and the
+// image engine in contone RGB.
 TEST_F(MfpLpTest, EverySamplePrinterModelPrintsTextOnTheFileRoad) {
-  for (const char* model : {"VERANTOP4100", "VERANTOC5200", "VERANTOP6500", "VERANTOC7300"}) {
+  for (const char* model : {"VERANTOP4100", "VERANTOC5200", "VERANTOP6500", "VERANTOC7300", "VERANTOC8800"}) {
     SCOPED_TRACE(model);
     const std::string port = std::string("C:\\OUT\\") + model + ".PRN";
     AddPrinter(model, model, port);
