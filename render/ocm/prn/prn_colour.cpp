@@ -220,9 +220,11 @@ int SettleJobColour(PrnContext& c, DWORD jobDataSize, const void* jobData) {
   int contrast = cfg.contrast, brightness = cfg.brightness;
   if (cfg.loaded) {
     // The configuration file rules; the job data is not read.
-  } else if (jobData && jobDataSize >= ui16::kOcmDataPrinterSize) {
-    // A longer record (the whole job data of the fax build) is read to its
-    // first 918 bytes, the part this module knows.
+  } else if (jobData && (jobDataSize == ui16::kOcmDataPrinterSize || jobDataSize == ui16::kOcmDataSize)) {
+    // The printer build's 918-byte record, or the fax build's whole job
+    // data read to its first 918 bytes, the part this module knows. Data of
+    // any other size (a PJL job text, the output module's text form) is not
+    // this record.
     ui16::ocm_data data{};
     std::memcpy(&data, jobData, ui16::kOcmDataPrinterSize);
     TakeJobData(c, data, contrast, brightness);

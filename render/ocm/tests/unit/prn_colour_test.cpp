@@ -213,6 +213,24 @@ TEST_F(PrnColour, ContoneFormatsAreHalftonedLikeAnyOther) {
   }
 }
 
+TEST_F(PrnColour, OnlyJobDataOfTheRecordsSizesIsReadAsTheRecord) {
+  // Job data of another size (a PJL job text, the output module's text
+  // form) is not read as the record, however long it is.
+  ui16::ocm_data data = ocmtest::JobData();
+  std::string text(sizeof data, '\0');
+  std::memcpy(text.data(), &data, sizeof data);
+  struct Case {
+    DWORD size;
+    bool read;
+  } cases[] = {{918, true}, {4122, true}, {919, false}, {2000, false}, {917, false}};
+  for (const Case& c : cases) {
+    imo::ModuleDriver d;
+    ASSERT_TRUE(ocmtest::Ready(d, "ocmprn"));
+    ASSERT_EQ(d.DocBegin(false, 1, text.data(), c.size), IMO_OK) << c.size;
+    EXPECT_EQ(d.HasMessage("OEM data ignored"), !c.read) << c.size;
+  }
+}
+
 TEST_F(PrnColour, GrayRampThroughTheScreensDarkensSteadily) {
   Start();
   ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);  // 1200 dpi: resource 116
