@@ -104,10 +104,13 @@ class EntryText {
 };
 
 // The colour options of one object class in the text form.
+// The record's choices are copied bytewise: the packed record keeps them at
+// any address.
 void ColorOptionEntries(EntryText& text, HFILE xpi, const PRNINFO* info, const COLOR_OPTION* rows, int nRows,
-                        const SHORT (&chosen)[4], const char* intent, const char* preserve,
-                        const char* correction) {
+                        const void* choices, const char* intent, const char* preserve, const char* correction) {
   if (rows == nullptr || info->lpColorValues == nullptr) return;
+  SHORT chosen[4];
+  std::memcpy(chosen, choices, sizeof chosen);
   for (int i = 0; i < nRows && i < 4; ++i) {
     const int row = ValueRow(rows[i].sValueIndex, chosen[i], info->nColorValues);
     const std::string value = row < 0 ? "" : Value(xpi, WORD(info->lpColorValues[row].dwOCMValue & 0xFFFF));
@@ -197,8 +200,10 @@ int TextForm(char* buffer, DWORD* size, LPCSTR docName, const Sources& s, const 
 // The binary values of one object class's colour options (16 entries; the
 // record keeps choices for the first four, later options take their first
 // value).
-void ColorOptionValues(const PRNINFO* info, const COLOR_OPTION* rows, int nRows, const SHORT (&chosen)[4],
+void ColorOptionValues(const PRNINFO* info, const COLOR_OPTION* rows, int nRows, const void* choices,
                        void* field) {
+  SHORT chosen[4];
+  std::memcpy(chosen, choices, sizeof chosen);
   uint32_t values[16] = {};
   if (rows != nullptr && info->lpColorValues != nullptr) {
     for (int i = 0; i < nRows && i < 16; ++i) {

@@ -52,7 +52,7 @@ TEST_F(PrinterJobTest, EachPjlSampleModelGetsItsJobHeaderAndEnd) {
     j.change(r);
     DriverLoop loop(&r);
     ASSERT_EQ(loop.StartDoc("Report"), JOB_STARTED) << j.printer;
-    EXPECT_EQ(loop.job.dwDataSize, 0u) << "the text comes from GUISTARTJOBPJL";
+    EXPECT_EQ(coretest::Packed(loop.job.dwDataSize), 0u) << "the text comes from GUISTARTJOBPJL";
     const auto [answer, text] = StartJobPjl(r, "Report");
     EXPECT_EQ(answer, 1) << j.printer;
     EXPECT_EQ(text, j.header) << j.printer;
@@ -147,13 +147,13 @@ TEST_F(PrinterJobTest, OverlayCapture) {
     request.bPSNoOverlay = 1;
     DriverLoop loop(&r);
     EXPECT_EQ(loop.StartDoc("R", 8192, &request), -1);
-    EXPECT_EQ(request.bMakeOverlay, 0);
+    EXPECT_EQ(coretest::Packed(request.bMakeOverlay), 0);
     EXPECT_FALSE(StateAttached(r));
   }
   MAKEOVL request{};
   DriverLoop loop(&r);
   ASSERT_EQ(loop.StartDoc("R", 8192, &request), JOB_STARTED);
-  EXPECT_EQ(request.bMakeOverlay, 1);
+  EXPECT_EQ(coretest::Packed(request.bMakeOverlay), 1);
   const std::string path = request.cFileName;
   ASSERT_EQ(path.size(), std::string("C:\\OVERLAYS\\12345678.OVL").size()) << path;
   EXPECT_EQ(path.rfind("C:\\OVERLAYS\\", 0), 0u) << path;
@@ -184,9 +184,9 @@ TEST_F(PrinterJobTest, OverlayModes) {
     const INCOVL* io = loop.overlay();
     SHORT flag;
     std::memcpy(&flag, reinterpret_cast<const BYTE*>(io) + 524, sizeof flag);
-    EXPECT_EQ(io->sId, c.id) << c.mode;
-    EXPECT_EQ(io->bUnderlay, c.underlay) << c.mode;
-    EXPECT_EQ(io->sId2, c.id2) << c.mode;
+    EXPECT_EQ(coretest::Packed(io->sId), c.id) << c.mode;
+    EXPECT_EQ(coretest::Packed(io->bUnderlay), c.underlay) << c.mode;
+    EXPECT_EQ(coretest::Packed(io->sId2), c.id2) << c.mode;
     EXPECT_EQ(flag, c.flag) << c.mode;
     if (c.id) EXPECT_STREQ(io->cFileName, "C:\\OVERLAYS\\FRONT.OVL") << c.mode;
     if (c.id2) EXPECT_STREQ(io->cFileName2, "C:\\OVERLAYS\\BACK.OVL") << c.mode;
@@ -377,17 +377,17 @@ TEST_F(PrinterJobTest, PictureWatermarkStylesGetTheirRecordsAndPages) {
   std::memcpy(&count, job.cReserved, sizeof count);
   EXPECT_EQ(count, 3);
   const WMINFO& first = wm.As<WMINFO>()[1];
-  EXPECT_EQ(first.sWMType, 36);  // bOver
+  EXPECT_EQ(coretest::Packed(first.sWMType), 36);  // bOver
   EXPECT_STREQ(first.cWMString, "C:\\WM\\00000001.WM");
-  EXPECT_EQ(first.usWMWidth, 300);
-  EXPECT_EQ(first.usWMHeight, 200);
-  EXPECT_EQ(first.usWMResolution, 600);
-  EXPECT_EQ(first.ptWMPosition.x, 10);
-  EXPECT_EQ(first.ptWMPosition.y, 20);
+  EXPECT_EQ(coretest::Packed(first.usWMWidth), 300);
+  EXPECT_EQ(coretest::Packed(first.usWMHeight), 200);
+  EXPECT_EQ(coretest::Packed(first.usWMResolution), 600);
+  EXPECT_EQ(coretest::Packed(first.ptWMPosition.x), 10);
+  EXPECT_EQ(coretest::Packed(first.ptWMPosition.y), 20);
   EXPECT_EQ(first.cReserved[0], 3);
   EXPECT_EQ(first.cReserved[2], 40);
   const WMINFO& second = wm.As<WMINFO>()[2];
-  EXPECT_EQ(second.sWMType, 32);
+  EXPECT_EQ(coretest::Packed(second.sWMType), 32);
   EXPECT_STREQ(second.cWMString, "C:\\WM\\00000002.WM");
   EXPECT_EQ(second.cReserved[2], 42);
 
@@ -459,9 +459,9 @@ TEST_F(PrinterJobTest, BackCoverPaperFollowsTheScaling) {
     DriverLoop loop(&r);
     ASSERT_EQ(loop.StartDoc("R"), JOB_STARTED);
     ASSERT_EQ(loop.EndDoc(), JOB_DONE);
-    EXPECT_EQ(loop.end.bBackCover, 1);
-    EXPECT_EQ(loop.end.sBin, 2);
-    EXPECT_EQ(loop.end.sPaper, c.expected) << c.paper << " " << c.scale;
+    EXPECT_EQ(coretest::Packed(loop.end.bBackCover), 1);
+    EXPECT_EQ(coretest::Packed(loop.end.sBin), 2);
+    EXPECT_EQ(coretest::Packed(loop.end.sPaper), c.expected) << c.paper << " " << c.scale;
     EXPECT_STREQ(loop.end.cMediaType, "THICK");
   }
 }

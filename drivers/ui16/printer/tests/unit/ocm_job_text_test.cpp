@@ -100,7 +100,7 @@ TEST_F(OcmJobTextTest, TheImageModelGetsTheBinaryRecord) {
   EXPECT_STREQ(d.bytes.data() + 32, r.gui.gui_info.tcXPIName);
   EXPECT_EQ(At<uint32_t>(d.bytes, 232), 0x2u);           // the model's default colour format (contone)
   EXPECT_EQ(At<int16_t>(d.bytes, 236), 2);               // screening row 1's value
-  EXPECT_EQ(At<int16_t>(d.bytes, 494), r.gui.gui_info.sProfile);
+  EXPECT_EQ(At<int16_t>(d.bytes, 494), coretest::Packed(r.gui.gui_info.sProfile));
   EXPECT_EQ(At<int16_t>(d.bytes, 898), 600);
   EXPECT_EQ(At<int16_t>(d.bytes, 900), 600);
   EXPECT_EQ(At<int16_t>(d.bytes, 902), -7);
