@@ -30,7 +30,7 @@ const std::pair<const char*, uint32_t> kStyles[] = {
     {"SS_ICON", 0x0003},           {"SS_BLACKFRAME", 0x0007},     {"SS_GRAYFRAME", 0x0008},
     {"SS_NOPREFIX", 0x0080},       {"SS_SUNKEN", 0x1000},
     {"SS_BLACKRECT", 0x0004},      {"SS_WHITERECT", 0x0006},      {"SS_OWNERDRAW", 0x000D},
-    {"SS_NOTIFY", 0x0100},
+    {"SS_NOTIFY", 0x0100},         {"SBS_HORZ", 0x0000},          {"SBS_VERT", 0x0001},
     {"LBS_NOTIFY", 0x0001},        {"LBS_SORT", 0x0002},
     {"CBS_DROPDOWN", 0x0002},      {"CBS_DROPDOWNLIST", 0x0003},  {"CBS_SORT", 0x0100},
     {"CBS_AUTOHSCROLL", 0x0040},

@@ -10,7 +10,8 @@
 //                              dialogs before it take their default answer
 //   set 3304 "Anna"            the control's text (WM_SETTEXT)
 //   type 3304 "abc"            characters typed after the control's text (WM_CHAR)
-//   key 3304 tab|enter|escape|space|up|down|left|right|back|delete
+//   key 3304 tab|enter|escape|space|up|down|left|right|back|delete|
+//            home|end|pageup|pagedown
 //   check 3305 / uncheck 3305  a check box or radio button (BM_SETCHECK)
 //   click 1                    a button (BM_CLICK)
 //   select 3305 2 / select 3305 "A4"

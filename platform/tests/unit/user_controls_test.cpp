@@ -8,6 +8,7 @@
 #include "user_test_support.h"
 #include "win/dialog.h"
 #include "win/images.h"
+#include "win/scrollbar.h"
 
 namespace {
 
@@ -318,3 +319,77 @@ TEST_F(ListControlTest, ListBoxSelectionsAndKeys) {
 }
 
 }  // namespace
+
+// What a scroll bar tells its parent: (code, position) of each WM_HSCROLL.
+std::vector<std::pair<int, int>>* scrolls = nullptr;
+LRESULT CALLBACK ScrollParent(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_HSCROLL && scrolls) scrolls->push_back({LOWORD(w), static_cast<short>(HIWORD(w))});
+  return DefDlgProcA(h, m, w, l);
+}
+
+TEST_F(ControlTest, ScrollBarsKeepTheirRangeAndTellTheParentWhatTheUserDid) {
+  HWND d = Dialog({{"scrollbar", 10, 5, 5, 100, 10, SBS_HORZ, ""}, {"edit", 11, 5, 20, 40, 12, 0, ""}});
+  HWND bar = GetDlgItem(d, 10);
+  ASSERT_NE(bar, nullptr);
+  // The range and a position within it; only SB_CTL bars exist.
+  EXPECT_TRUE(SetScrollRange(bar, SB_CTL, -100, 100, TRUE));
+  EXPECT_EQ(SetScrollPos(bar, SB_CTL, 250, TRUE), 0);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 100);
+  SetScrollPos(bar, SB_CTL, -7, TRUE);
+  int low = 0, high = 0;
+  EXPECT_TRUE(GetScrollRange(bar, SB_CTL, &low, &high));
+  EXPECT_EQ(low, -100);
+  EXPECT_EQ(high, 100);
+  EXPECT_FALSE(SetScrollRange(d, SB_HORZ, 0, 10, TRUE));
+  EXPECT_FALSE(SetScrollRange(GetDlgItem(d, 11), SB_CTL, 0, 10, TRUE));
+  EXPECT_EQ(GetScrollPos(GetDlgItem(d, 11), SB_CTL), 0);
+
+  std::vector<std::pair<int, int>> seen;
+  scrolls = &seen;
+  SetWindowLongPtrA(d, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ScrollParent));
+  // Keys, each code followed by the end of the scroll.
+  const std::pair<WPARAM, int> keys[] = {{VK_LEFT, SB_LINELEFT},   {VK_RIGHT, SB_LINERIGHT}, {VK_PRIOR, SB_PAGELEFT},
+                                         {VK_NEXT, SB_PAGERIGHT}, {VK_HOME, SB_LEFT},       {VK_END, SB_RIGHT}};
+  for (const auto& [key, code] : keys) {
+    seen.clear();
+    SendMessageA(bar, WM_KEYDOWN, key, 0);
+    ASSERT_EQ(seen.size(), 2u) << key;
+    EXPECT_EQ(seen[0].first, code) << key;
+    EXPECT_EQ(seen[1].first, SB_ENDSCROLL);
+  }
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), -7) << "the parent moves the thumb, not the bar";
+
+  // Presses: the arrows, the trough on either side of the thumb (at 0 of
+  // -100..100: the middle), the thumb dragged to the right end.
+  RECT r;
+  GetClientRect(bar, &r);
+  const int arrow = r.bottom, y = r.bottom / 2;
+  SetScrollPos(bar, SB_CTL, 0, TRUE);
+  const int thumb = arrow + (r.right - 3 * arrow) / 2;
+  const std::pair<int, int> presses[] = {{1, SB_LINELEFT},
+                                         {r.right - 2, SB_LINERIGHT},
+                                         {arrow + 2, SB_PAGELEFT},
+                                         {r.right - arrow - 2, SB_PAGERIGHT}};
+  for (const auto& [x, code] : presses) {
+    seen.clear();
+    SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    ASSERT_EQ(seen.size(), 2u) << x;
+    EXPECT_EQ(seen[0].first, code) << x;
+  }
+  seen.clear();
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(thumb + 1, y));
+  EXPECT_EQ(GetCapture(), bar);
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(thumb + 1 - (r.right - 3 * arrow) / 4, y));
+  SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 40, y));
+  SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 40, y));
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].first, SB_THUMBTRACK);
+  EXPECT_NEAR(seen[0].second, -50, 2);  // a quarter of the way
+  EXPECT_EQ(seen[1], std::make_pair(int{SB_THUMBTRACK}, 100));
+  EXPECT_EQ(seen[2], std::make_pair(int{SB_THUMBPOSITION}, 100));
+  EXPECT_EQ(seen[3].first, SB_ENDSCROLL);
+  EXPECT_EQ(GetCapture(), nullptr);
+  scrolls = nullptr;
+  DestroyWindow(d);
+}

@@ -42,6 +42,7 @@ const std::map<std::string, WPARAM>& Keys() {
   static const std::map<std::string, WPARAM> keys = {
       {"tab", VK_TAB},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE}, {"up", VK_UP},
       {"down", VK_DOWN}, {"left", VK_LEFT},    {"right", VK_RIGHT},   {"back", VK_BACK},   {"delete", VK_DELETE},
+      {"home", VK_HOME}, {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
   };
   return keys;
 }

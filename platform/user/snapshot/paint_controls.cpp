@@ -10,6 +10,7 @@
 #include "classic_look.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
+#include "win/scrollbar.h"
 #include "win/strings.h"
 
 namespace mfp::user {
@@ -312,6 +313,45 @@ bool PaintTooltip(HDC dc, HWND h, const RECT& r) {
 
 }  // namespace
 
+// A scroll bar: the trough, an arrow button at each end and the thumb
+// where the position lies in the range.
+void PaintScrollBar(HDC dc, HWND h, const RECT& r) {
+  const bool vertical = (StyleOf(h) & SBS_VERT) != 0;
+  const int length = vertical ? r.bottom - r.top : r.right - r.left;
+  int arrow = vertical ? r.right - r.left : r.bottom - r.top;
+  if (2 * arrow > length) arrow = length / 2;
+  Fill(dc, r, RGB(224, 224, 224));
+  auto box = [&](int from) {
+    return vertical ? RECT{r.left, r.top + from, r.right, r.top + from + arrow}
+                    : RECT{r.left + from, r.top, r.left + from + arrow, r.bottom};
+  };
+  auto button = [&](RECT b) {
+    Fill(dc, b, kFace);
+    RaisedEdge(dc, b);
+  };
+  // The arrows: small triangles pointing outwards.
+  for (int end = 0; end < 2; ++end) {
+    RECT b = box(end == 0 ? 0 : length - arrow);
+    button(b);
+    const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+      const int d = end == 0 ? i - 2 : 1 - i;  // tip outwards
+      if (vertical) Line(dc, cx - i, cy + d, cx + i + 1, cy + d, Ink(h));
+      else Line(dc, cx + d, cy - i, cx + d, cy + i + 1, Ink(h));
+    }
+  }
+  int minimum = 0, maximum = 0;
+  GetScrollRange(h, SB_CTL, &minimum, &maximum);
+  const int room = length - 3 * arrow;
+  if (room > 0 && IsWindowEnabled(h)) {
+    const int pos = GetScrollPos(h, SB_CTL);
+    const int at = maximum > minimum ? static_cast<int>(static_cast<long long>(pos - minimum) * room /
+                                                        (maximum - minimum))
+                                     : 0;
+    button(box(arrow + at));
+  }
+}
+
 bool PaintControl(HDC dc, HWND control, const RECT& r) {
   char cls[32] = "";
   GetClassNameA(control, cls, sizeof cls);
@@ -321,6 +361,7 @@ bool PaintControl(HDC dc, HWND control, const RECT& r) {
   if (lstrcmpi(cls, "Edit") == 0) return PaintEdit(dc, control, r), true;
   if (lstrcmpi(cls, "ComboBox") == 0) return PaintCombo(dc, control, r), true;
   if (lstrcmpi(cls, "ListBox") == 0) return PaintList(dc, control, r), true;
+  if (lstrcmpi(cls, "ScrollBar") == 0) return PaintScrollBar(dc, control, r), true;
   if (lstrcmpi(cls, WC_LISTVIEW) == 0) return PaintListView(dc, control, r), true;
   if (lstrcmpi(cls, WC_TABCONTROL) == 0) return PaintTabs(dc, control, r), true;
   return false;
