@@ -11,6 +11,44 @@ namespace {
 
 BYTE g_display[4][256];
 
+}  // namespace
+
+void CurveSlopes(const int xs[5], const int ys[5], float slope[8]) {
+  float* m = slope + 2;  // m[-2] .. m[5]
+  for (int k = 0; k < 4; ++k) {
+    const int dx = xs[k + 1] - xs[k];
+    m[k] = dx != 0 ? static_cast<float>(static_cast<double>(ys[k + 1] - ys[k]) / dx) : 0.0f;
+  }
+  m[-1] = 2 * m[0] - m[1];
+  m[-2] = 2 * m[-1] - m[0];
+  m[4] = 2 * m[3] - m[2];
+  m[5] = 2 * m[4] - m[3];
+}
+
+bool StraightSegment(const float slope[8], int k, bool straight) {
+  const float* m = slope + 2;
+  return straight || m[k] == m[k + 1];
+}
+
+double CurveSegmentValue(const int xs[5], const int ys[5], const float slope[8], int k, int i, bool straight) {
+  const float* m = slope + 2;
+  if (StraightSegment(slope, k, straight)) {
+    const double intercept = ys[k] - static_cast<double>(xs[k]) * m[k];
+    return i * static_cast<double>(m[k]) + intercept;
+  }
+  auto tangent = [&](int j) {
+    const double w1 = std::fabs(m[j + 1] - m[j]), w2 = std::fabs(m[j - 1] - m[j - 2]);
+    if (w1 + w2 == 0) return (static_cast<double>(m[j - 1]) + m[j]) / 2;
+    return (w1 * m[j - 1] + w2 * m[j]) / (w1 + w2);
+  };
+  const double t0 = tangent(k), t1 = tangent(k + 1);
+  const double d = xs[k + 1] - xs[k];
+  const double c2 = (3 * m[k] - 2 * t0 - t1) / d;
+  const double c3 = (t0 + t1 - 2 * m[k]) / (d * d);
+  const double u = i - xs[k];
+  return static_cast<float>(((c3 * u + c2) * u + t0) * u + ys[k]);
+}
+
 // Kind 3: the handles of each slot placed on the gamma curve of its percent.
 void PlaceGammaHandles(AdjustSettings& a) {
   const CurveRect& g = a.graphRect;
@@ -38,6 +76,8 @@ void PlaceGammaHandles(AdjustSettings& a) {
   }
 }
 
+namespace {
+
 BYTE ClampCurve(double v) {
   if (v < 0) return 0;
   if (v > 255) return 255;
@@ -52,42 +92,13 @@ void BuildCurve(const CurveHandles& handles, const CurveRect& g, bool straight, 
     xs[k] = w > 1 ? (handles.x[2 + k] - g.left) * 256 / (w - 1) : 0;
     ys[k] = h > 1 ? (g.bottom - handles.y[2 + k]) * 256 / (h - 1) : 0;
   }
-  // Slopes m[-2] .. m[5], stored from index 0.
   float slope[8];
-  float* m = slope + 2;
-  for (int k = 0; k < 4; ++k) {
-    const int dx = xs[k + 1] - xs[k];
-    m[k] = dx != 0 ? static_cast<float>(static_cast<double>(ys[k + 1] - ys[k]) / dx) : 0.0f;
-  }
-  m[-1] = 2 * m[0] - m[1];
-  m[-2] = 2 * m[-1] - m[0];
-  m[4] = 2 * m[3] - m[2];
-  m[5] = 2 * m[4] - m[3];
-
+  CurveSlopes(xs, ys, slope);
   std::memset(curve, 0, 256);
   for (int i = 0; i < 256 && i < xs[0]; ++i) curve[i] = ClampCurve(ys[0]);
   for (int k = 0; k < 4; ++k) {
     const int from = xs[k] < 0 ? 0 : xs[k], to = xs[k + 1] > 256 ? 256 : xs[k + 1];
-    if (from >= to) continue;
-    if (straight || m[k] == m[k + 1]) {
-      const double intercept = ys[k] - static_cast<double>(xs[k]) * m[k];
-      for (int i = from; i < to; ++i) curve[i] = ClampCurve(std::trunc(i * static_cast<double>(m[k]) + intercept));
-      continue;
-    }
-    auto tangent = [&](int j) {
-      const double w1 = std::fabs(m[j + 1] - m[j]), w2 = std::fabs(m[j - 1] - m[j - 2]);
-      if (w1 + w2 == 0) return (static_cast<double>(m[j - 1]) + m[j]) / 2;
-      return (w1 * m[j - 1] + w2 * m[j]) / (w1 + w2);
-    };
-    const double t0 = tangent(k), t1 = tangent(k + 1);
-    const double d = xs[k + 1] - xs[k];
-    const double c2 = (3 * m[k] - 2 * t0 - t1) / d;
-    const double c3 = (t0 + t1 - 2 * m[k]) / (d * d);
-    for (int i = from; i < to; ++i) {
-      const double u = i - xs[k];
-      const float v = static_cast<float>(((c3 * u + c2) * u + t0) * u + ys[k]);
-      curve[i] = ClampCurve(std::trunc(v));
-    }
+    for (int i = from; i < to; ++i) curve[i] = ClampCurve(std::trunc(CurveSegmentValue(xs, ys, slope, k, i, straight)));
   }
   for (int i = xs[4] < 0 ? 0 : xs[4]; i < 256; ++i) curve[i] = ys[4] >= 255 ? 255 : 0;
 }

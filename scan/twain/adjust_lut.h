@@ -49,6 +49,17 @@ void SetBalanceLevels(AdjustSettings& a, const int values[3], int channel);
 // white, and an exponent used unless `neutralGamma`.
 BYTE MapLevel(int x, int inBlack, int inWhite, int outBlack, int outWhite, double exponent, bool neutralGamma);
 
+// Kind 3: every slot's handles placed on the gamma curve of its percent
+// (in the graph rectangle).
+void PlaceGammaHandles(AdjustSettings& a);
+// The curve through five points: the slopes m[-2] .. m[5] (stored from
+// index 0), whether segment k (points k and k + 1) is a straight line
+// (always when `straight`), and its value at `i` (a line, or the cubic
+// with Akima tangents rounded to single precision).
+void CurveSlopes(const int xs[5], const int ys[5], float slope[8]);
+bool StraightSegment(const float slope[8], int k, bool straight);
+double CurveSegmentValue(const int xs[5], const int ys[5], const float slope[8], int k, int i, bool straight);
+
 // The curves of the last build, per slot (composite, red, green, blue),
 // for the Curves dialog's read-out.
 const BYTE (&CurveDisplayTables())[4][256];

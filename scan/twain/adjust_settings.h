@@ -53,6 +53,7 @@ struct AdjustSettings {
   LevelsValues levels[4];    // 0 master, 1 red, 2 green, 3 blue
   int levelsMarker[4] = {128, 128, 128, 128};  // the Levels dialog's mid-marker offsets
   LevelsValues masterColor, masterGray;        // stored master slot by class
+  WORD levelsChannel = 0;                      // the slot the Levels dialog shows (not stored)
 
   CurveRect graphRect;  // the rectangle the live handles are expressed in
   CurveRect savedColorRect, savedGrayRect;

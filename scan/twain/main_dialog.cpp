@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "adjust_dialogs.h"
 #include "adjust_lut.h"
 #include "adjust_settings.h"
 #include "capability_state.h"
@@ -311,9 +312,9 @@ void OnDefault(HWND h) {
 void OnAdjust(HWND h, int id) {
   HWND preview = ScanUi().preview;
   if (preview) ShowWindow(preview, SW_HIDE);
-  // The adjustment dialogs come with their own procedures; until a
-  // template and procedure exist RunDialog answers 0.
-  RunDialog(850 + 10 * (id - kIdFirstAdjust) + (id >= 756 ? 10 : 0), h, nullptr);
+  // Buttons 753 to 758: templates 850, 860, 870, 890, 900 and 910.
+  static const DLGPROC kProcedures[] = {BrigCont, Sharp, Curve, Level, Balance, HueSat};
+  RunDialog(850 + 10 * (id - kIdFirstAdjust) + (id >= 756 ? 10 : 0), h, kProcedures[id - kIdFirstAdjust]);
   if (preview) ShowWindow(preview, SW_SHOWNOACTIVATE);
   RefreshPreview();
 }

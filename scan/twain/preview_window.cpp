@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "adjust_dialogs.h"
 #include "adjust_lut.h"
 #include "adjust_settings.h"
 #include "preview_drawing.h"
@@ -207,30 +208,5 @@ void DrawScanItem(HWND dialog, const DRAWITEMSTRUCT& item) {
     }
     return;
   }
-  if (item.CtlType == ODT_BUTTON && item.CtlID >= kIdFirstAdjust && item.CtlID <= kIdLastAdjust) {
-    // The adjustment buttons: a raised face with the first letters of
-    // the adjustment (its pictures come with the adjustment dialogs).
-    const RECT& r = item.rcItem;
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
-    HPEN light = CreatePen(PS_SOLID, 1, pushed ? RGB(128, 128, 128) : RGB(255, 255, 255));
-    HPEN dark = CreatePen(PS_SOLID, 1, pushed ? RGB(255, 255, 255) : RGB(128, 128, 128));
-    HGDIOBJ old = SelectObject(dc, light);
-    MoveToEx(dc, r.left, r.bottom - 1, nullptr);
-    LineTo(dc, r.left, r.top);
-    LineTo(dc, r.right - 1, r.top);
-    SelectObject(dc, dark);
-    LineTo(dc, r.right - 1, r.bottom - 1);
-    LineTo(dc, r.left, r.bottom - 1);
-    SelectObject(dc, old);
-    DeleteObject(light);
-    DeleteObject(dark);
-    static const char* kLabels[6] = {"B/C", "Sh", "Cv", "Lv", "CB", "H/S"};
-    const char* label = kLabels[item.CtlID - kIdFirstAdjust];
-    SIZE extent{0, 0};
-    GetTextExtentPoint32A(dc, label, static_cast<int>(std::strlen(label)), &extent);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (item.itemState & ODS_DISABLED) ? RGB(128, 128, 128) : RGB(0, 0, 0));
-    TextOutA(dc, (r.right - extent.cx) / 2, (r.bottom - extent.cy) / 2, label, static_cast<int>(std::strlen(label)));
-  }
+  if (item.CtlType == ODT_BUTTON) DrawButtonBitmap(dialog, item);
 }

@@ -71,6 +71,8 @@ void LoadSettings();
 
 // Writes every value with "%d", then the state file.
 void SaveSettings();
+// Only the sharpness (the Sharp dialog's OK).
+void SaveSharpSetting();
 
 // 1 when WIN.INI [intl] iMeasure is not 1 (a metric locale).
 int IsMetricLocale();

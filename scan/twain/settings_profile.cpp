@@ -77,6 +77,8 @@ void LoadSettings() {
   LoadStateFile();
 }
 
+void SaveSharpSetting() { WriteInt(Keys().sharp, Settings().sharp); }
+
 void SaveSettings() {
   const ProfileKeys& k = Keys();
   const ScanSettings& s = Settings();

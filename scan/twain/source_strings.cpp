@@ -75,6 +75,12 @@ const std::unordered_map<UINT, const char*>& Table() {
       {345, "cm"},
       {346, "pixel"},
       {395, "\\TWAIN_32\\scansrc\\scansrc.HLP"},
+      // The channel lists of the Curves and Levels dialogs.
+      {350, "RGB"},
+      {351, "Red"},
+      {352, "Green"},
+      {353, "Blue"},
+      {354, "Gray"},
       // Scanner messages.
       {116, "Prescan is not supported ADF scanning"},
       {104, "Scanner Not Ready"},

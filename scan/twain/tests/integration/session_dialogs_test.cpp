@@ -10,8 +10,8 @@
 #include <memory>
 #include <sstream>
 
+#include "dialog_session.h"
 #include "image_files.h"
-#include "session_fixture.h"
 #include "win/dialog.h"
 #include "win/gdi.h"
 #include "win/profile.h"
@@ -20,38 +20,9 @@
 
 namespace {
 
-using mfp::test::OpenSession;
 using mfp::twain::TakeMessageBoxes;
 
-class Dialogs : public OpenSession {
- protected:
-  void TearDown() override {
-    mfp::SetDialogDriver(nullptr);
-    OpenSession::TearDown();
-  }
-  // Plays `text` as the user's part of the next dialogs.
-  void Script(const std::string& text) {
-    std::string error;
-    script_ = mfp::UiScript::Parse(text, &error);
-    ASSERT_TRUE(script_) << error;
-    const char* pictures = std::getenv("MFP_TEST_PICTURES");
-    script_->SetPictureFolder(pictures ? pictures : root_);
-    mfp::SetDialogDriver(script_.get());
-  }
-  std::string Profile(const char* key) {
-    char value[32] = "";
-    GetPrivateProfileStringA("VERANTO 7140", key, "", value, sizeof value, "UAXXXX.INI");
-    return value;
-  }
-  int ProfileInt(const char* key) { return std::atoi(Profile(key).c_str()); }
-  std::string Temp(const std::string& name) const { return root_ + "/c/TEMP/" + name; }
-  void EndSession() {
-    ASSERT_EQ(dsm_.DisableSource(), TWRC_SUCCESS);
-    ASSERT_EQ(dsm_.CloseSource(), TWRC_SUCCESS);
-  }
-
-  std::unique_ptr<mfp::UiScript> script_;
-};
+using Dialogs = mfp::test::DialogSession;
 
 TEST_F(Dialogs, AnApplicationThatNeverPumpsIsToldWhenScanIsPressed) {
   Script(
