@@ -10,6 +10,7 @@
 
 #include "win/dialog.h"
 #include "win/display.h"
+#include "win/gdi.h"
 #include "win/strings.h"
 #include "x11_display.h"
 
@@ -29,6 +30,22 @@ bool TakesClicks(HWND h) {
   return true;
 }
 
+// A drop-down combo box takes clicks on its selection field only, the part
+// pictures show: its window is as tall as the list it would drop, which
+// must not hide the controls beneath.
+bool OffComboField(HWND h, const RECT& r, POINT p) {
+  char cls[32] = "";
+  GetClassNameA(h, cls, sizeof cls);
+  if (lstrcmpiA(cls, "ComboBox") != 0 || (StyleOf(h) & 3) == CBS_SIMPLE) return false;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(h, WM_GETFONT, 0, 0)));
+  SIZE s{0, 0};
+  GetTextExtentPoint32A(dc, "Xg", 2, &s);
+  if (old) SelectObject(dc, old);
+  DeleteDC(dc);
+  return p.y >= r.top + (s.cy > 0 ? s.cy : 13) + 8;
+}
+
 // The deepest visible child under a point of `parent`'s client area (the
 // point comes back in that child's client coordinates); `parent` itself
 // when none takes it.
@@ -38,7 +55,7 @@ HWND ChildUnder(HWND parent, POINT& point) {
     RECT r;
     GetWindowRect(child, &r);
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-    if (!PtInRect(&r, point)) continue;
+    if (!PtInRect(&r, point) || OffComboField(child, r, point)) continue;
     POINT inside = point;
     MapWindowPoints(parent, child, &inside, 1);
     HWND deeper = ChildUnder(child, inside);
