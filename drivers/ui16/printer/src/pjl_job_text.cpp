@@ -54,13 +54,27 @@ bool IsPostScriptWithoutPjl(const QLDEVMODE* record, const PRNINFO* info) {
   return info->sPDL == PDL_POSTSCRIPT && record->gui.sNoPJL != 0;
 }
 
-// The resolution line of the chosen resolution row. The model's resolution
-// variable carries the row's horizontal resolution as a whole line.
+// The resolution line of the chosen resolution row. A printer-build row
+// names a PJL string: a whole "@PJL" line is taken unchanged, any other text
+// is the value of the model's resolution variable. A row without one (or a
+// row of the 8-byte form) gives the variable the row's x resolution.
 std::string ResolutionLine(const GUI_INFO& gui, const PRNINFO* info, HFILE xpi) {
   if (info->lpResolutions == nullptr || gui.sResolution < 0 || gui.sResolution >= info->nResolutions) return "";
+  std::string value = std::to_string(info->lpResolutions[gui.sResolution].sXResolution);
+  if (info->lpPrnResolutions != nullptr && gui.sResolution < info->nPrnResolutions) {
+    SHORT id;
+    std::memcpy(&id, &info->lpPrnResolutions[gui.sResolution].sidPJL, sizeof id);
+    const std::string text = PjlString(xpi, id);
+    if (text.rfind("@PJL", 0) == 0) {
+      for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') return "";
+      return text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0 ? text : text + "\r\n";
+    }
+    if (!text.empty()) value = text;
+  }
   const std::string name = PjlString(xpi, info->sidResolution);
   if (name.empty()) return "";
-  return "@PJL SET " + name + "=" + std::to_string(info->lpResolutions[gui.sResolution].sXResolution) + "\r\n";
+  return "@PJL SET " + name + "=" + value + "\r\n";
 }
 
 // The media line of media type `index` (counted from 1): the media row's

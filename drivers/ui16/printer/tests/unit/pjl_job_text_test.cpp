@@ -130,6 +130,23 @@ TEST_F(PjlJobTextTest, SampleModelTexts) {
   }
 }
 
+TEST_F(PjlJobTextTest, AResolutionRowsWholeLineIsTakenUnchanged) {
+  InstallVariant("verantoc7300.xpt", "pjl-string 603 \"@PJL SET RESOLUTION=FINE\"\n"
+                                     "resolution name=602 win=2400 x=2400 y=2400 pjl=603 halftone-dim=16 halftone-data=2");
+  QLDEVMODE r = Defaults(prnjob::kVariantPrinter);
+  const struct {
+    SHORT row;
+    const char* line;
+  } cases[] = {{0, "@PJL SET RESOLUTION=600\r\n"}, {1, "@PJL SET RESOLUTION=1200\r\n"},
+               {2, "@PJL SET RESOLUTION=FINE\r\n"}};
+  for (const auto& c : cases) {
+    r.gui.gui_info.sResolution = c.row;
+    const std::string text = Start(nullptr, r);
+    EXPECT_NE(text.find(std::string("@PJL SET RENDERMODE=COLOR\r\n") + c.line + "@PJL SET MEDIATYPE"),
+              std::string::npos) << text;
+  }
+}
+
 TEST_F(PjlJobTextTest, UserValuesThatWouldBreakTheLineAreRefused) {
   for (const char* value : {"ON\r\n@PJL", "A\"B", "X\x1b%-12345X", "\n", "TAB\tX"}) {
     QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
