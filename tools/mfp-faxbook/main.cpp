@@ -2,6 +2,7 @@
 //
 // Exit codes: 0 done, 1 the book or a file refused the work, 2 bad command
 // line or bad input text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -29,6 +30,8 @@ const char kUsage[] =
     "  list                               persons (id and seven fields, tab-separated) and groups\n"
     "  add --name N --fax F [--company C] [--department D] [--phone P] [--email E] [--address A]\n"
     "      [--allow-duplicate]            a person (fields of at most 32 characters)\n"
+    "  add-group <name> <id>...           a group of those persons (at most 50, and as many as\n"
+    "                                     its member list's 199 characters hold)\n"
     "  delete <id>                        a person (id below 5000) or a group (6000 and above)\n"
     "  import <file> [--duplicates replace|add|stop]\n"
     "                                     persons from a CSV file whose first line names the\n"
@@ -108,6 +111,28 @@ int Add(int argc, char** argv) {
   const int pos = faxbook::AddPerson(book, fields);
   if (int rc = Save(book)) return rc;
   std::cout << faxbook::PersonKey(book.persons[size_t(pos)]) << '\n';
+  return kOk;
+}
+
+int AddGroup(int argc, char** argv) {
+  std::string name;
+  if (!mfptool::Utf8ToCp1252(argv[0], name)) return kTool.Bad("the name holds a character Windows-1252 lacks");
+  if (name.empty() || name.size() > FAX_TEXT_LIMIT) return kTool.Bad("a group name has 1 to 32 characters");
+  faxbook::AddressBook book = Load();
+  std::vector<int> members;
+  for (int i = 1; i < argc; ++i) {
+    char* end = nullptr;
+    const long id = std::strtol(argv[i], &end, 10);
+    if (!*argv[i] || *end || id < 0 || id >= FAX_PERSON_ID_LIMIT || faxbook::FindPerson(book, int(id)) < 0)
+      return kTool.Fail(std::string("no person ") + argv[i]);
+    if (std::find(members.begin(), members.end(), int(id)) == members.end()) members.push_back(int(id));
+  }
+  if (!faxbook::MemberText(members, nullptr)) return kTool.Fail("the members do not fit one group");
+  const std::string refused = faxbook::CannotAddGroup(book);
+  if (!refused.empty()) return kTool.Fail(refused);
+  const int pos = faxbook::AddGroup(book, name, members);
+  if (int rc = Save(book)) return rc;
+  std::cout << faxbook::GroupKey(book.groups[size_t(pos)]) << '\n';
   return kOk;
 }
 
@@ -198,6 +223,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "list" && argc == 2) return List();
   if (command == "add") return Add(argc - 2, argv + 2);
+  if (command == "add-group" && argc >= 3) return AddGroup(argc - 2, argv + 2);
   if (command == "delete" && argc == 3) return Delete(argv[2]);
   if (command == "import" && argc >= 3) return Import(argv[2], argc - 3, argv + 3);
   if (command == "export" && argc == 3) return Export(argv[2]);

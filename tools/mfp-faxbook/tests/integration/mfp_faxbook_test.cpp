@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "faxbook/book.h"
+#include "faxrec/store.h"
 #include "file_test_support.h"
 #include "program_run.h"
 #include "test_support.h"
@@ -59,6 +60,39 @@ TEST_F(MfpFaxbookTest, AddListDeleteAndTheirRefusals) {
   ASSERT_EQ(book.persons.size(), 1u);
   EXPECT_EQ(BOOK_TEXT(book.persons[0], UserName), "Ann");
   EXPECT_EQ(book.counts.MaxUserIndex, 2);
+}
+
+TEST_F(MfpFaxbookTest, GroupsTakeMembersWithinTheirBytes) {
+  // Persons 0 to 59.
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(Run({"add", "--name", "P" + std::to_string(i), "--fax", "1"}).code, 0);
+  std::vector<std::string> args = {"add-group", "Fifty"};
+  for (int i = 0; i < 50; ++i) args.push_back(std::to_string(i));
+  auto r = Run(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "6000\n");
+  args.push_back("50");  // the 51st member
+  r = Run(args);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("do not fit"), std::string::npos) << r.err;
+  EXPECT_EQ(Run({"add-group", "Ghosts", "77"}).code, 1);
+  const faxbook::AddressBook book = faxbook::LoadAddressBook(kDir);
+  ASSERT_EQ(book.groups.size(), 1u);
+  EXPECT_EQ(faxbook::GroupMembers(book.groups[0]).size(), 50u);
+  EXPECT_EQ(BOOK_TEXT(book.groups[0], GroupName), "[Fifty]");
+  r = Run({"list"});
+  EXPECT_NE(r.out.find("6000\t[Fifty]\t0\t1\t"), std::string::npos) << r.out;
+
+  // Ids from 1000 on take five characters each: 40 of them pass the 199.
+  const COUNTINFO raised = {1000, 1, 60, 1};
+  ASSERT_TRUE(SetRegistryBINARY(HKEY_CURRENT_USER, FAX_KEY, FAX_VALUE_COUNTINFO, &raised, sizeof raised));
+  std::vector<std::string> big = {"add-group", "Big"};
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_EQ(Run({"add", "--name", "Q" + std::to_string(i), "--fax", "1"}).code, 0);
+    big.push_back(std::to_string(1000 + i));
+  }
+  EXPECT_EQ(Run(big).code, 1);
+  big.pop_back();
+  EXPECT_EQ(Run(big).out, "6001\n");  // 39 fit
 }
 
 TEST_F(MfpFaxbookTest, ExportIsReadBackByPythonsCsvModule) {

@@ -129,6 +129,25 @@ TEST_F(AddressPageTest, ASessionOfEditsIsWrittenAtApplyWithTheOtherPages) {
   EXPECT_STREQ(Cover().SenderInfo.UserName, "Anna Sender");
 }
 
+TEST_F(AddressPageTest, ButtonsFollowTheLimitsAndColumnsSortBothWays) {
+  // 1000 persons and no group: no more persons, but a group may be added.
+  faxbook::AddressBook book;
+  for (int i = 0; i < 1000; ++i) {
+    USERINFO p{};
+    faxbook::SetText(p.UserName, 66, "P" + std::to_string(i));
+    faxbook::SetText(p.Fax, 66, "1");
+    faxbook::AddPerson(book, p);
+  }
+  std::string error;
+  ASSERT_TRUE(faxbook::SaveAddressBook(book, kDir, &error)) << error;
+  EXPECT_EQ(Run(kSheet +
+                "page 2\nexpect-disabled 3205\nexpect-disabled 3210\nexpect-enabled 3207\nexpect-enabled 3211\n"
+                "select 3203 \"Group\"\nexpect-count 3204 0\nexpect-disabled 3208\nexpect-disabled 3209\n"
+                "select 3203 \"All\"\nexpect-item 3204 0 \"P0\"\nclick-column 3204 0\nexpect-item 3204 0 \"P999\"\n"
+                "click-column 3204 0\nexpect-item 3204 0 \"P0\"\nclick CANCEL\n"),
+            2);
+}
+
 TEST_F(AddressPageTest, CancelDiscardsEveryChange) {
   StoreBook(3);
   const std::string before = File(FAX_FILE_USERS);
