@@ -87,6 +87,19 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   });
 }
 
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage) {
+  if (!header || header->biWidth <= 0 || header->biHeight == 0 || header->biWidth > 32767 ||
+      header->biHeight > 32767 || header->biHeight < -32767) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const int height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  HBITMAP bitmap = CreateCompatibleBitmap(hdc, header->biWidth, height);
+  if (bitmap && (init & CBM_INIT) && bits && info) SetDIBits(hdc, bitmap, 0, UINT(height), bits, info, usage);
+  return bitmap;
+}
+
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset) {
   if (bits) *bits = nullptr;
   if (section) {  // no file mapping behind the pixels

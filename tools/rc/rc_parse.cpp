@@ -23,7 +23,7 @@ const std::pair<const char*, uint32_t> kStyles[] = {
     {"DS_CONTROL", 0x0400},        {"DS_CENTER", 0x0800},
     {"BS_PUSHBUTTON", 0x0000},     {"BS_DEFPUSHBUTTON", 0x0001},  {"BS_CHECKBOX", 0x0002},
     {"BS_AUTOCHECKBOX", 0x0003},   {"BS_RADIOBUTTON", 0x0004},    {"BS_GROUPBOX", 0x0007},
-    {"BS_AUTORADIOBUTTON", 0x0009}, {"BS_OWNERDRAW", 0x000B},
+    {"BS_AUTORADIOBUTTON", 0x0009}, {"BS_OWNERDRAW", 0x000B},     {"BS_PUSHLIKE", 0x1000},
     {"ES_LEFT", 0x0000},           {"ES_MULTILINE", 0x0004},      {"ES_AUTOHSCROLL", 0x0080},
     {"ES_READONLY", 0x0800},       {"ES_NUMBER", 0x2000},
     {"SS_LEFT", 0x0000},           {"SS_CENTER", 0x0001},         {"SS_RIGHT", 0x0002},

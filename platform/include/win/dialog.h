@@ -80,6 +80,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BS_OWNERDRAW 0x000B
 #define BS_TYPEMASK 0x000F
 #define BS_LEFTTEXT 0x0020
+#define BS_PUSHLIKE 0x1000  // a check box or radio button drawn as a push button
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_GETSTATE 0x00F2

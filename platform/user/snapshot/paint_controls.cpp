@@ -65,7 +65,8 @@ void PaintButton(HDC dc, HWND h, RECT r) {
   }
   bool box = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
   bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-  if (box || radio) {
+  const bool pushLike = (StyleOf(h) & BS_PUSHLIKE) != 0;  // drawn as a push button, pushed when checked
+  if ((box || radio) && !pushLike) {
     int size = 13;
     RECT mark{r.left, (r.top + r.bottom - size) / 2, r.left + size, (r.top + r.bottom - size) / 2 + size};
     RECT in = mark;
@@ -95,7 +96,7 @@ void PaintButton(HDC dc, HWND h, RECT r) {
     return;
   }
   // Push buttons; the default one has a black frame around its edge.
-  bool pushed = (SendMessageA(h, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  bool pushed = (SendMessageA(h, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0 || (pushLike && state == BST_CHECKED);
   if (kind == BS_DEFPUSHBUTTON) {
     RECT outer = r;
     FrameRect(dc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

@@ -6,6 +6,7 @@
 
 #include "classic_look.h"
 #include "win/dialog.h"
+#include "win/paint.h"
 #include "win/pngfile.h"
 #include "win/snapshot.h"
 
@@ -37,6 +38,18 @@ RECT PaintFrame(HDC dc, HWND h, const RECT& window, POINT clientOrigin) {
 
 void PaintChildren(HDC dc, HWND parent, POINT origin);
 
+bool IsDialog(HWND h) {
+  char cls[64] = "";
+  GetClassNameA(h, cls, sizeof cls);
+  return std::strcmp(cls, WC_DIALOG) == 0;
+}
+
+// A dialog draws its own content (its WM_PAINT) over its face, under its
+// controls.
+void PaintOwnContent(HDC dc, HWND h, POINT clientOrigin) {
+  if (IsDialog(h)) mfp::PaintWindowInto(h, dc, clientOrigin.x, clientOrigin.y);
+}
+
 // A child at its place: a control by its class, a child dialog (a page) as
 // a face with its own children.
 void PaintChild(HDC dc, HWND child, POINT parentOrigin) {
@@ -65,6 +78,7 @@ void PaintChild(HDC dc, HWND child, POINT parentOrigin) {
   GetWindowRect(child, &wr);
   childOrigin.x += client.x - wr.left;
   childOrigin.y += client.y - wr.top;
+  PaintOwnContent(dc, child, childOrigin);
   PaintChildren(dc, child, childOrigin);
 }
 
@@ -107,6 +121,7 @@ bool mfp::DrawWindowPicture(HWND hwnd, WindowPicture* picture) {
   } else {
     PaintFrame(dc, hwnd, whole, origin);
   }
+  PaintOwnContent(dc, hwnd, origin);
   PaintChildren(dc, hwnd, origin);
   // DIB rows are BGR and padded to 4 bytes.
   size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
