@@ -2,6 +2,7 @@
 // and teardown, help (the Help button, context help, what's-this help and
 // the help hot spots), the logo link's cursor and click, and painting.
 #include "sheet.h"
+#include "win/paint.h"
 #include "win/windowsx.h"
 
 namespace {
@@ -68,10 +69,15 @@ void Generic_WM_LBUTTONUP(HWND hDlg, POINT pt) {
   if (p && PointInControl(hDlg, pt, IDC_LOGO)) OpenLogoLink(p);
 }
 
-// Nothing is shown headless, so there is no paint cycle to run inside:
-// the summary is brought up to date as a paint would.
+// The summary and the layout picture, inside a paint cycle (headless it
+// draws into the page's picture, or nowhere).
 void Generic_WM_PAINT(HWND hDlg) {
-  if (PROMPT* p = PromptOf(hDlg)) UpdateSummary(hDlg, nullptr, p, TRUE);
+  PROMPT* p = PromptOf(hDlg);
+  if (!p) return;
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hDlg, &ps);
+  UpdateSummary(hDlg, hdc, p, TRUE);
+  EndPaint(hDlg, &ps);
 }
 
 void Generic_WM_DESTROY(HWND hDlg, int index) {
@@ -119,6 +125,24 @@ void InitInfoIcon(HWND hDlg, int id, HICON icon) {
   ShowWindow(control, SW_HIDE);
 }
 
+BOOL Generic_DialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* answer, int index) {
+  switch (message) {
+    case WM_DESTROY:
+      Generic_WM_DESTROY(hDlg, index);
+      *answer = FALSE;
+      return TRUE;
+    case WM_HELP:
+      Generic_WM_HELP(hDlg, reinterpret_cast<const HELPINFO*>(lParam));
+      *answer = TRUE;
+      return TRUE;
+    case WM_CONTEXTMENU:
+      Generic_WM_CONTEXTMENU(hDlg, reinterpret_cast<HWND>(wParam));
+      *answer = TRUE;
+      return TRUE;
+  }
+  return FALSE;
+}
+
 UINT NotifyCode(UINT message, LPARAM lParam) {
   return message == WM_NOTIFY && lParam ? reinterpret_cast<const NMHDR*>(lParam)->code : 0;
 }
@@ -135,12 +159,6 @@ INT_PTR Generic_PageMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPara
       return FALSE;
     case WM_COMMAND:
       return Generic_WM_COMMAND(hDlg, index, wParam, lParam);
-    case WM_HELP:
-      Generic_WM_HELP(hDlg, reinterpret_cast<const HELPINFO*>(lParam));
-      return TRUE;
-    case WM_CONTEXTMENU:
-      Generic_WM_CONTEXTMENU(hDlg, reinterpret_cast<HWND>(wParam));
-      return TRUE;
     case WM_MOUSEMOVE:
       Generic_WM_MOUSEMOVE(hDlg, pt);
       for (const int* id = hotSpots; id && *id; ++id) CheckDisplayHelpCursor(hDlg, pt, *id);
@@ -155,10 +173,10 @@ INT_PTR Generic_PageMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
       Generic_WM_PAINT(hDlg);
       return FALSE;
-    case WM_DESTROY:
-      Generic_WM_DESTROY(hDlg, index);
-      return FALSE;
-    default:
-      return FALSE;
+    default: {
+      INT_PTR answer = FALSE;
+      Generic_DialogMessage(hDlg, message, wParam, lParam, &answer, index);
+      return answer;
+    }
   }
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "faxrec/store.h"
+#include "previews.h"
 #include "sheet.h"
 #include "ui16/filewrap.h"
 #include "ui16/nls.h"
@@ -185,6 +186,7 @@ void ReleaseSheetBlocks(PROMPT* p) {
 
 void FreePrompt(PROMPT* p) {
   if (!p) return;
+  FreePreviewObjects(p);
   FreeBlock(p->lpDeviceInfo);
   if (p->lpFontList) FreeFontList(p->lpFontList);
   FreeBlock(p->tcFontSub);

@@ -67,7 +67,18 @@ INT_PTR CALLBACK ZRB_GUIPAPERDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPA
 INT_PTR CALLBACK ZRB_GUISENDERDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ZRB_GUIADDRESSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ZRB_GUIABOUTTABDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The error dialog (template 1001); its argument is the sheet state, whose
+// sParam names the caption string. Ends with 1 (Close, Cancel) or 0 (OK).
+INT_PTR CALLBACK GUIERRORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 }
+
+// Export ordinals of the dialog procedures.
+#define GUI_ORD_ZRB_ABOUTTAB 2
+#define GUI_ORD_ERRORDLG 3
+#define GUI_ORD_ZRB_PAPER 8
+
+#define IDD_ERROR 1001
+#define IDS_INVALID_COMBO 1072
 
 // The instance state of a settings record (null when none), and its release.
 PROMPT* GetPrompt(QLDEVMODE* record);
@@ -86,6 +97,10 @@ void SetResult(PROMPT* prompt, int page);
 // The combination check of the commit: TRUE (after telling the user) when
 // the settings cannot be used together.
 BOOL InvalidCombo(HWND page, PROMPT* prompt);
+// The check itself, without the dialog: TRUE with the number of the first
+// matching row and of the kind of sheet it matched (0 main pages, 1 front
+// cover, 2 back cover, 3 separators, 4 inserted pages; either may be null).
+BOOL FindInvalidCombo(const PROMPT* prompt, int* row, int* check);
 
 // The summary text (control 3109) and, with `draw`, the layout picture.
 void UpdateSummary(HWND hDlg, HDC hdc, PROMPT* prompt, BOOL draw);
@@ -112,6 +127,11 @@ void InitInfoIcon(HWND hDlg, int id, HICON icon);
 // (ended by 0), WM_PAINT and WM_DESTROY. Answers what the page answers.
 INT_PTR Generic_PageMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, int index, DWORD helpContext,
                             const int* hotSpots = nullptr);
+// The messages a modal dialog of the sheet (page index -1) or a page leaves
+// to the shared handlers: WM_DESTROY, WM_HELP and WM_CONTEXTMENU. TRUE
+// with the answer when the message was one of them.
+BOOL Generic_DialogMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* answer,
+                           int index = PAGE_NONE);
 // The notification code of a WM_NOTIFY, 0 for other messages.
 UINT NotifyCode(UINT message, LPARAM lParam);
 

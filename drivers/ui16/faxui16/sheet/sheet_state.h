@@ -32,6 +32,8 @@ struct PROMPT {
   SHORT bWin95 = 0;
   SHORT bDefaultSettings = 0;      // the pages went to a host's sheet
   SHORT bApplicationSettings = 0;  // this module runs the sheet itself
+  SHORT bDeviceProperties = 0;     // a sheet of the device's properties only (the fonts page shows just
+                                   // the substitution table); the fax build's sheets never are
   SHORT sLanguage = 0;
   HINSTANCE hResource = nullptr;   // the language resource module
   char tcHelpFile[260] = {};
@@ -91,6 +93,17 @@ struct PROMPT {
   AddressPageState* lpAddress = nullptr;
 
   char DriverPath[260] = {};       // the system directory with a trailing backslash
+
+  // Drawing objects of the pictures, made on first use (previews.h).
+  HDC hdcMem = nullptr;            // keeps the layout bitmap selected
+  HBITMAP hBitmap = nullptr;
+  HGDIOBJ hOldBitmap = nullptr;    // what hdcMem held before it
+  HPEN hPen3DFACE = nullptr, hPenBlack = nullptr;
+  HBRUSH hBrush3DFACE = nullptr;
+  HBITMAP hBitmapLogo = nullptr, hBitmapPrinter = nullptr;
+  HBITMAP hSAMPLEDOCPM = nullptr, hSAMPLEDOCLM = nullptr, hPSMALLSCAL = nullptr, hLSMALLSCAL = nullptr;
+  HFONT hFontWM = nullptr;
+  BYTE LayoutWatermark[675] = {};  // the watermark record hFontWM was made for
 };
 
 // The record of the sheet a dialog belongs to, or null.

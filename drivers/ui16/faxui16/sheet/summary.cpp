@@ -1,8 +1,9 @@
 // The paper summary of the paper page: the chosen paper's name, with
-// " -> A4" for a paper that is sent scaled to A4, and the size of the page
-// to be sent.
+// " -> A4" for a paper that is sent scaled to A4, the size of the page to
+// be sent and, inside a paint cycle, the layout picture of that page.
 #include <cstdio>
 
+#include "previews.h"
 #include "sheet.h"
 #include "ui16/paper_sizes.h"
 
@@ -24,7 +25,7 @@ void PaperName(HWND hDlg, char* out, int size) {
 
 }  // namespace
 
-void UpdateSummary(HWND hDlg, HDC, PROMPT* p, BOOL draw) {
+void UpdateSummary(HWND hDlg, HDC hdc, PROMPT* p, BOOL draw) {
   if (!p || !p->ZRB_lpDM) return;
   const SHORT paper = p->ZRB_lpDM->dmPaperSize;
   const bool sentAsIs = paper == kLetter || paper == kLegal || paper == kA4;
@@ -41,4 +42,18 @@ void UpdateSummary(HWND hDlg, HDC, PROMPT* p, BOOL draw) {
     cover->sTargetLength = size.y;
     cover->sOrientation = p->ZRB_lpDM->dmOrientation;
   }
+  if (!hdc) return;
+  LAYOUT layout;
+  layout.lWidth = layout.lTargetWidth = LONG(size.x) * 10;
+  layout.lLength = layout.lTargetLength = LONG(size.y) * 10;
+  layout.sOrientation = p->ZRB_lpDM->dmOrientation;
+  layout.sPPS = 1;
+  layout.sOrder = 1;
+  layout.sPoster = p->lpGui ? p->lpGui->sPosterGrowth : 0;
+  layout.sICLayout = IDC_LAYOUT;
+  layout.bProportional = TRUE;
+  layout.bEnvelope = size.envelope != 0;
+  layout.sZoom = 100;
+  layout.bUpperLeft = TRUE;
+  DisplayLayout(hDlg, hdc, p, &layout);
 }

@@ -19,6 +19,8 @@
 #include "sheet_fixture.h"
 #include "faxrec/store.h"
 #include "gui_test_support.h"
+#include "page_in_sheet.h"
+#include "sheet_test_support.h"
 #include "win/handles.h"
 #include "win/printerdata.h"
 #include "win/uiscript.h"
@@ -319,24 +321,10 @@ void SetCommand(HKEY root, const char* command) {
   ASSERT_EQ(RegSetValue(root, "SOFTWARE\\Classes\\http\\shell\\open\\command", REG_SZ, command, 0), ERROR_SUCCESS);
 }
 
-std::string AwaitDump(const std::string& path) {
-  for (int i = 0; i < 500 && access(path.c_str(), F_OK) != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::string text = coretest::ReadFileText(path);
-  unlink(path.c_str());
-  return text;
-}
+using sheettest::AwaitDump;
 
 // The words a started program was given, as proc_argv_dump writes them.
-std::vector<std::string> Args(const std::string& dump) {
-  std::vector<std::string> args;
-  for (size_t at = 0; (at = dump.find("arg=", at)) != std::string::npos;) {
-    const size_t end = dump.find('\0', at);
-    args.push_back(dump.substr(at + 4, end - at - 4));
-    at = end;
-  }
-  return args;
-}
+std::vector<std::string> Args(const std::string& dump) { return sheettest::DumpValues(dump, "arg"); }
 
 TEST_F(SheetTest, TheLogoLinkStartsTheRegisteredBrowserWithTheLinkAsOneWord) {
   const std::string url = "http://www.velloran.example/fax?model=7140&lang=en";
@@ -349,20 +337,9 @@ TEST_F(SheetTest, TheLogoLinkStartsTheRegisteredBrowserWithTheLinkAsOneWord) {
   ASSERT_NE(p->lpPrnInfo, nullptr);
 
   // A click on the logo of the paper page, in a sheet of its own.
-  PROPSHEETPAGEA psp{};
-  psp.dwSize = sizeof psp;
-  psp.hInstance = p->hResource;
-  psp.pszTemplate = MAKEINTRESOURCEA(3101);
-  psp.pfnDlgProc = ZRB_GUIPAPERDLGPROC;
-  psp.lParam = reinterpret_cast<LPARAM>(p);
-  PROPSHEETHEADERA h{};
-  h.dwSize = sizeof h;
-  h.dwFlags = PSH_MODELESS | PSH_PROPSHEETPAGE;
-  h.nPages = 1;
-  h.ppsp = &psp;
-  HWND sheet = reinterpret_cast<HWND>(PropertySheetA(&h));
-  ASSERT_NE(sheet, nullptr) << mfp::LastDialogError();
-  HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  auto open = std::make_unique<PageInSheet>(p, 3101, ZRB_GUIPAPERDLGPROC);
+  ASSERT_NE(open->sheet, nullptr) << mfp::LastDialogError();
+  HWND page = open->page;
   RECT logo;
   GetWindowRect(GetDlgItem(page, IDC_LOGO), &logo);
   POINT inside{logo.left + 2, logo.top + 2};
@@ -374,7 +351,7 @@ TEST_F(SheetTest, TheLogoLinkStartsTheRegisteredBrowserWithTheLinkAsOneWord) {
   EXPECT_NE(GetCursor(), p->hHandCursor);
   SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
   EXPECT_EQ(Args(AwaitDump(dump)), (std::vector<std::string>{"proc_argv_dump", "--new-window", url}));
-  DestroyWindow(sheet);
+  open.reset();
 
   // A command without "%1" (here the machine's) gets the link as its last word.
   RegDeleteKey(HKEY_CURRENT_USER, "SOFTWARE\\Classes\\http\\shell\\open\\command");

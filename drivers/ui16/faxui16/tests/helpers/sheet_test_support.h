@@ -1,0 +1,54 @@
+// Small pieces the sheet's tests share: font substitution tables built
+// from pairs, and what a started test program (proc_argv_dump) recorded.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core_test_support.h"
+
+namespace sheettest {
+
+// A font substitution table of `pairs`, with its ending empty string.
+inline std::vector<char> FontSubs(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<char> t;
+  for (const auto& [a, b] : pairs) {
+    t.insert(t.end(), a.begin(), a.end());
+    t.push_back('\0');
+    t.insert(t.end(), b.begin(), b.end());
+    t.push_back('\0');
+  }
+  t.push_back('\0');
+  return t;
+}
+
+// Waits (bounded) for proc_argv_dump's file, reads and removes it.
+inline std::string AwaitDump(const std::string& path) {
+  for (int i = 0; i < 500 && access(path.c_str(), F_OK) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string text = coretest::ReadFileText(path);
+  unlink(path.c_str());
+  return text;
+}
+
+// The values of one key of such a dump ("arg", "cwd" ...), in order.
+inline std::vector<std::string> DumpValues(const std::string& dump, const std::string& key) {
+  std::vector<std::string> values;
+  for (size_t at = 0; (at = dump.find(key + "=", at)) != std::string::npos;) {
+    if (at > 0 && dump[at - 1] != '\0') {
+      ++at;
+      continue;
+    }
+    const size_t end = dump.find('\0', at);
+    values.push_back(dump.substr(at + key.size() + 1, end - at - key.size() - 1));
+    at = end;
+  }
+  return values;
+}
+
+}  // namespace sheettest
