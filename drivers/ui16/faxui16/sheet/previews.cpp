@@ -248,11 +248,14 @@ void DisplayDIB(HWND hDlg, HDC hdc, int id, PROMPT* p, const void* picture) {
     SetMapMode(mem, GetMapMode(hdc));
     HGDIOBJ old = SelectObject(mem, bitmap);
     const BITMAP b = SizeOf(bitmap);
-    POINT extent{b.bmWidth, b.bmHeight};
-    DPtoLP(hdc, &extent, 1);
-    const LONG x = control.left + ((control.right - control.left) - extent.x) / 2;
-    const LONG y = control.top + ((control.bottom - control.top) - extent.y) / 2;
-    BitBlt(hdc, x, y, extent.x, extent.y, mem, 0, 0, SRCCOPY);
+    // A size in logical units: the difference of two converted corners
+    // (a point alone would take the context's origin with it).
+    POINT corners[2] = {{0, 0}, {b.bmWidth, b.bmHeight}};
+    DPtoLP(hdc, corners, 2);
+    const LONG w = corners[1].x - corners[0].x, h = corners[1].y - corners[0].y;
+    const LONG x = control.left + ((control.right - control.left) - w) / 2;
+    const LONG y = control.top + ((control.bottom - control.top) - h) / 2;
+    BitBlt(hdc, x, y, w, h, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
   }
   if (logo) {

@@ -44,6 +44,7 @@ extern const DWORD Help_IDs[];
 #define PAGE_ADDRESS 3
 #define PAGE_ABOUT 7
 #define PAGE_FONTS 16
+#define PAGE_DRIVER_ABOUT 19
 #define PAGE_NONE (-1)
 #define HELP_PAPER 100
 #define HELP_SENDER 200
@@ -70,12 +71,20 @@ INT_PTR CALLBACK ZRB_GUIABOUTTABDLGPROC(HWND hDlg, UINT message, WPARAM wParam, 
 // The error dialog (template 1001); its argument is the sheet state, whose
 // sParam names the caption string. Ends with 1 (Close, Cancel) or 0 (OK).
 INT_PTR CALLBACK GUIERRORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The driver's about dialog (modal, template 3550; its argument is the
+// sheet state) and about tab (page index 19, template 3551).
+INT_PTR CALLBACK GUIABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GUIABOUTTABDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 // Export ordinals of the dialog procedures.
 #define GUI_ORD_ZRB_ABOUTTAB 2
 #define GUI_ORD_ERRORDLG 3
+#define GUI_ORD_ABOUTDLG 5
 #define GUI_ORD_ZRB_PAPER 8
+#define GUI_ORD_ABOUTTAB 12
+#define IDD_ABOUT 3550
+#define IDD_ABOUT_TAB 3551
 
 #define IDD_ERROR 1001
 #define IDS_INVALID_COMBO 1072

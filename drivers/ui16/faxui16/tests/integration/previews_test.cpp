@@ -239,6 +239,16 @@ TEST_F(PreviewsTest, APictureBeyondSixtyFourKilobytesIsDrawnCentredRowByRow) {
   GlobalFreePtr(block);
 }
 
+TEST_F(PreviewsTest, APictureKeepsItsSizeInAContextWithAnOrigin) {
+  // As in a dialog's picture, whose client area lies inside its frame.
+  SetViewportOrgEx(dc_, 20, 30, nullptr);
+  const Picture small = Picture::Rgb(40, 20, [](int, int) { return RGB(255, 0, 0); });
+  LPVOID block = small.Block();
+  DisplayDIB(open_->page, dc_, 1024, p_, block);
+  EXPECT_EQ(Count(RECT{0, 0, width_, height_}, RGB(255, 0, 0)), 40 * 20);
+  GlobalFreePtr(block);
+}
+
 TEST_F(PreviewsTest, APictureThatDoesNotFitItsBlockDrawsNothing) {
   Picture lying = Picture::Rgb(40, 40, [](int, int) { return RGB(255, 0, 0); });
   lying.Info().biHeight = 400;  // rows the block does not hold
