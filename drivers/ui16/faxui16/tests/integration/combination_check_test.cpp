@@ -321,7 +321,7 @@ TEST_F(CombinationCheckTest, TheErrorDialogKeepsTheSheetOpenUntilTheSettingsFit)
   mfp::SetDialogDriver(script.get());
   EXPECT_EQ(GUIPROMPT(nullptr, r, &r->gui, nullptr, 0, 1, DM_UPDATE), 1);
   EXPECT_EQ(script->Error(), "");
-  EXPECT_EQ(r->dm.dmPaperSize, 9);
+  EXPECT_EQ(+r->dm.dmPaperSize, +9);
   EXPECT_EQ(GUICLEANUPPROMPT(r, &r->gui), 1);
   EXPECT_TRUE(Traced("<- InvalidCombo  rc=1\n"));
   EXPECT_TRUE(Traced("<- InvalidCombo  rc=0\n"));

@@ -92,7 +92,7 @@ TEST_F(FontsPageTest, PairsAreAddedReplacedAndRemovedAndTheTableIsStoredAtApply)
   PROMPT* p = GetPrompt(&r);
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->lpPrnInfo, nullptr);
-  ASSERT_EQ(p->lpPrnInfo->sNumResidentFonts, 3);
+  ASSERT_EQ(+p->lpPrnInfo->sNumResidentFonts, +3);
   r.gui.ulNumResFonts = 3;
   const std::string face = FreeDisplayFace(p);
   ASSERT_FALSE(face.empty());
@@ -202,7 +202,7 @@ TEST_F(FontsPageTest, AnApplicationsSettingsSwitchTheResidentFontsOff) {
             1);
   EXPECT_EQ(script_->Error(), "");
   EXPECT_EQ(DWORD{r.gui.ulNumResFonts}, 0u);
-  EXPECT_EQ(r.gui.sBitmapFonts, 0x7FFF);  // kept as it was
+  EXPECT_EQ(+r.gui.sBitmapFonts, +0x7FFF);  // kept as it was
   EXPECT_TRUE(StoredTable().empty());      // the table is not the application's
   ReleaseSheetBlocks(p);
   FreePrompt(p);

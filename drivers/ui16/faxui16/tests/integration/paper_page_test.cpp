@@ -109,17 +109,17 @@ TEST_F(PaperPageTest, EachSampleModelOffersItsPapersAndStoresTheChoiceOnOk) {
     SHORT width = 0, length = 0, targetWidth = 0, targetLength = 0;
     GetDimensions(printer.c_str(), nullptr, m.paper, &width, &length);
     GetDimensions(printer.c_str(), nullptr, m.scaleTarget, &targetWidth, &targetLength);
-    EXPECT_EQ(dm.dmPaperSize, m.paper);
-    EXPECT_EQ(dm.dmPaperWidth, width);
-    EXPECT_EQ(dm.dmPaperLength, length);
-    EXPECT_EQ(dm.dmOrientation, 2);
-    EXPECT_EQ(g.gui_info.sResolution, m.resolution);
+    EXPECT_EQ(+dm.dmPaperSize, +m.paper);
+    EXPECT_EQ(+dm.dmPaperWidth, +width);
+    EXPECT_EQ(+dm.dmPaperLength, +length);
+    EXPECT_EQ(+dm.dmOrientation, +2);
+    EXPECT_EQ(+g.gui_info.sResolution, +m.resolution);
     EXPECT_EQ(DWORD{g.ulResolution}, DWORD(m.winResolution));
-    EXPECT_EQ(dm.dmPrintQuality, m.x);
-    EXPECT_EQ(dm.dmYResolution, m.y);
-    EXPECT_EQ(g.sScaleTarget, m.scaleTarget);
-    EXPECT_EQ(g.sTargetWidth, targetWidth);
-    EXPECT_EQ(g.sTargetLength, targetLength);
+    EXPECT_EQ(+dm.dmPrintQuality, +m.x);
+    EXPECT_EQ(+dm.dmYResolution, +m.y);
+    EXPECT_EQ(+g.sScaleTarget, +m.scaleTarget);
+    EXPECT_EQ(+g.sTargetWidth, +targetWidth);
+    EXPECT_EQ(+g.sTargetLength, +targetLength);
   }
 }
 
@@ -140,8 +140,8 @@ TEST_F(PaperPageTest, CancelAndAChangeTakenBackLeaveTheRecord) {
     EXPECT_EQ(RunSheet("Office Fax", start, c.script), 2);
     EXPECT_EQ(script_->Error(), "");
     EXPECT_EQ(std::memcmp(&after_.dm, &start.dm, sizeof start.dm), 0);
-    EXPECT_EQ(after_.gui.gui_info.sResolution, start.gui.gui_info.sResolution);
-    EXPECT_EQ(after_.gui.sScaleTarget, start.gui.sScaleTarget);
+    EXPECT_EQ(+after_.gui.gui_info.sResolution, +start.gui.gui_info.sResolution);
+    EXPECT_EQ(+after_.gui.sScaleTarget, +start.gui.sScaleTarget);
   }
 }
 
@@ -171,12 +171,12 @@ TEST_F(PaperPageTest, BFourIsSentScaledToAFour) {
   SHORT width = 0, length = 0, a4Width = 0, a4Length = 0;
   GetDimensions("Wide Fax", nullptr, 12, &width, &length);
   GetDimensions("Wide Fax", nullptr, 9, &a4Width, &a4Length);
-  EXPECT_EQ(after_.dm.dmPaperSize, 12);
-  EXPECT_EQ(after_.dm.dmPaperWidth, width);
-  EXPECT_EQ(after_.dm.dmPaperLength, length);
-  EXPECT_EQ(after_.gui.sScaleTarget, 9);
-  EXPECT_EQ(after_.gui.sTargetWidth, a4Width);
-  EXPECT_EQ(after_.gui.sTargetLength, a4Length);
+  EXPECT_EQ(+after_.dm.dmPaperSize, +12);
+  EXPECT_EQ(+after_.dm.dmPaperWidth, +width);
+  EXPECT_EQ(+after_.dm.dmPaperLength, +length);
+  EXPECT_EQ(+after_.gui.sScaleTarget, +9);
+  EXPECT_EQ(+after_.gui.sTargetWidth, +a4Width);
+  EXPECT_EQ(+after_.gui.sTargetLength, +a4Length);
 }
 
 TEST_F(PaperPageTest, AResolutionIndexTheModelLacksShowsNoPictureAndIsNotApplied) {
@@ -189,10 +189,10 @@ TEST_F(PaperPageTest, AResolutionIndexTheModelLacksShowsNoPictureAndIsNotApplied
   start.dm.dmPaperSize = 9;
   EXPECT_EQ(RunSheet("Office Fax", start, "select 3104 \"Letter\"\nclick OK\n"), 1);
   EXPECT_EQ(script_->Error(), "");
-  EXPECT_EQ(after_.dm.dmPaperSize, 1);
+  EXPECT_EQ(+after_.dm.dmPaperSize, +1);
   EXPECT_EQ(DWORD{after_.gui.ulResolution}, 1234u);
-  EXPECT_EQ(after_.dm.dmPrintQuality, 77);
-  EXPECT_EQ(after_.dm.dmYResolution, 66);
+  EXPECT_EQ(+after_.dm.dmPrintQuality, +77);
+  EXPECT_EQ(+after_.dm.dmYResolution, +66);
   EXPECT_TRUE(Traced("ERROR: The model has no resolution 7.\n"));
 }
 
@@ -243,7 +243,7 @@ TEST_F(PaperPageTest, TheOrientationAndResolutionPicturesFollowTheChoice) {
   EXPECT_EQ(shownPictures(), (std::vector<int>{3012, 3008}));
   open.Select(3108, 3);  // no picture for index 3
   EXPECT_EQ(shownPictures(), (std::vector<int>{3008}));
-  EXPECT_EQ(open.p->ZRB_lpGuiInfo->sResolution, 3);
+  EXPECT_EQ(+open.p->ZRB_lpGuiInfo->sResolution, 3);
 }
 
 // Pixels of a picture.

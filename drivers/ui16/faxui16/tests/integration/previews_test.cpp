@@ -54,10 +54,10 @@ TEST(AdjustRectTest, SheetsAreFittedIntoTheirSquare) {
     RECT r = c.in;
     EXPECT_EQ(AdjustRect(nullptr, &r, c.width, c.length, &c.layout), c.orientation);
     // Tenths of each side come off the sides last.
-    EXPECT_EQ(r.left, c.out.left);
-    EXPECT_EQ(r.top, c.out.top);
-    EXPECT_EQ(r.right, c.out.right);
-    EXPECT_EQ(r.bottom, c.out.bottom);
+    EXPECT_EQ(+r.left, +c.out.left);
+    EXPECT_EQ(+r.top, +c.out.top);
+    EXPECT_EQ(+r.right, +c.out.right);
+    EXPECT_EQ(+r.bottom, +c.out.bottom);
   }
 }
 
@@ -66,8 +66,8 @@ TEST(AdjustRectTest, ASheetWithoutASizeIsNotDrawn) {
     RECT r{1, 2, 3, 4};
     LAYOUT layout = Layout(1, TRUE, FALSE);
     EXPECT_EQ(AdjustRect(nullptr, &r, w, l, &layout), 0);
-    EXPECT_EQ(r.left, 1);
-    EXPECT_EQ(r.bottom, 4);
+    EXPECT_EQ(+r.left, +1);
+    EXPECT_EQ(+r.bottom, +4);
   }
 }
 
@@ -81,8 +81,8 @@ TEST(XformTest, VectorsTurnByTenthsOfADegree) {
     SCOPED_TRACE(c.angle);
     POINT out{};
     xform(&c.in, &out, c.angle);
-    EXPECT_EQ(out.x, c.out.x);
-    EXPECT_EQ(out.y, c.out.y);
+    EXPECT_EQ(+out.x, +c.out.x);
+    EXPECT_EQ(+out.y, +c.out.y);
   }
 }
 
