@@ -1,4 +1,4 @@
-// GUISTARTJOB: the start of a print or fax job.
+// The job start of the fax build (StartJob, behind GUISTARTJOB).
 #include <cstring>
 #include <string>
 
@@ -74,6 +74,8 @@ int StartPjlJob(LPCSTR docName, const QLDEVMODE* record, const DEVMODE* dm, PRIN
   return JOB_STARTED;
 }
 
+}  // namespace
+
 int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL* makeOvl, JOBINFO* info) {
   QLDEVMODE* record = RecordOfPrivate(priv);
   GUI_INFO* gui = GuiInfo(record);
@@ -112,26 +114,4 @@ int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL*
   if (auto* wm = static_cast<WMINFO*>(mfp::ResolveSlot(info->lpWM))) FillJobWatermark(device, record, job, wm);
   Tracef(1, "   dm->dmDuplex:   %d\n", dm->dmDuplex);
   return JOB_STARTED;
-}
-
-}  // namespace
-
-extern "C" int GUISTARTJOB(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPCSTR reserved, LPVOID out,
-                           MAKEOVL* makeOvl, JOBINFO* info) {
-  TraceEnter("GuiStartJob");
-  int answer = JOB_FAILED;
-  if (priv == nullptr || dm == nullptr || info == nullptr) {
-    Tracef(0, "ERROR: GuiStartJob without settings or job record\n");
-  } else {
-    try {
-      answer = StartJob(priv, dm, docName, out, makeOvl, info);
-    } catch (...) {
-      // Out of memory: no job state is left behind.
-      GUI_INFO* gui = GuiInfo(RecordOfPrivate(priv));
-      ReleaseJobState(gui, ActiveJobState(gui));
-      answer = JOB_FAILED;
-    }
-  }
-  TraceLeave("GuiStartJob");
-  return answer;
 }

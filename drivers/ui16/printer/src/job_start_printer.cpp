@@ -1,4 +1,5 @@
-// GUISTARTJOB and GUISTARTJOBPJL of the printer build.
+// The job start of the printer build (StartJob, behind GUISTARTJOB) and
+// GUISTARTJOBPJL.
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -129,6 +130,8 @@ int StartOcmJob(LPCSTR device, LPCSTR docName, const QLDEVMODE* record, PRINTJOB
   return JOB_STARTED;
 }
 
+}  // namespace
+
 int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL* makeOvl, JOBINFO* info) {
   QLDEVMODE* record = RecordOfPrivate(priv);
   GUI_INFO* gui = GuiInfo(record);
@@ -179,6 +182,8 @@ int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL*
   if (auto* wm = static_cast<WMINFO*>(mfp::ResolveSlot(info->lpWM))) FillJobWatermark(device, record, job, wm);
   return JOB_STARTED;
 }
+
+namespace {
 
 LONG StartJobPjl(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer) {
   QLDEVMODE* record = RecordOfPrivate(priv);
@@ -253,26 +258,6 @@ int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job, const watermark* l
   }
   job->lpExceptionInfo = data;
   return found;
-}
-
-extern "C" int GUISTARTJOB(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPCSTR, LPVOID out, MAKEOVL* makeOvl,
-                           JOBINFO* info) {
-  TraceEnter("GuiStartJob");
-  int answer = JOB_FAILED;
-  if (priv == nullptr || dm == nullptr || info == nullptr) {
-    Tracef(0, "ERROR: GuiStartJob without settings or job record\n");
-  } else {
-    try {
-      answer = StartJob(priv, dm, docName, out, makeOvl, info);
-    } catch (...) {
-      // Out of memory: no job state is left behind.
-      GUI_INFO* gui = GuiInfo(RecordOfPrivate(priv));
-      ReleaseJobState(gui, ActiveJobState(gui));
-      answer = JOB_FAILED;
-    }
-  }
-  TraceLeave("GuiStartJob");
-  return answer;
 }
 
 extern "C" LONG GUISTARTJOBPJL(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer) {

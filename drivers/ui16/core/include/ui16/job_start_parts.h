@@ -25,3 +25,6 @@ void FillColorCommands(const QLDEVMODE* record, HFILE xpi, COLORINFO* color);
 
 // Opens the settings' model file and loads its description into the job.
 bool OpenJobModel(PRINTJOB* job, const GUI_INFO& gui);
+
+// The build's own job start behind GUISTARTJOB (each build has its file).
+int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL* makeOvl, JOBINFO* info);
