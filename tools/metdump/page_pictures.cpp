@@ -17,7 +17,8 @@ bool WritePagePictures(const std::string& bytes, const std::string& dir, size_t*
   jobstream::RgbImage image;
   bool wrote = true;
   // Each page is written once its last strip is drawn.
-  auto strip = [&](const ime::Page& page, const imgraster::PageFormat& format, const imgraster::Strip& s) {
+  auto strip = [&](const metstream::MetPageHeader&, size_t number, const imgraster::PageFormat& format,
+                   const imgraster::Strip& s) {
     if (s.top() == 0) image = jobstream::RgbImage{format.width, format.height,
                                                   std::vector<uint8_t>(size_t(format.width) * format.height * 3)};
     for (int y = s.top(); y < s.bottom(); ++y) {
@@ -28,7 +29,7 @@ bool WritePagePictures(const std::string& bytes, const std::string& dir, size_t*
     }
     if (s.bottom() < format.height || !wrote) return;
     char name[32];
-    std::snprintf(name, sizeof name, "/page-%03zu.png", page.number);
+    std::snprintf(name, sizeof name, "/page-%03zu.png", number);
     if (!jobstream::WritePng(dir + name, image)) {
       *why = "cannot write " + dir + name;
       wrote = false;

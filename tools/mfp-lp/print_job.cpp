@@ -113,6 +113,7 @@ int RunJob(const JobRequest& r, const mfptool::Tool& tool) {
   std::vector<BYTE> settings;
   std::string error;
   if (!BuildSettings(r.printer, r.options, r.copies, &settings, &error)) return tool.Bad(error);
+  const SheetUse use = SheetUseOf(settings);
   // The output modules, in this process or the render program it starts,
   // take the number of band encoders from the environment.
   if (r.threads > 0) setenv(kEncoderThreadsVariable, std::to_string(r.threads).c_str(), 1);
@@ -167,13 +168,25 @@ int RunJob(const JobRequest& r, const mfptool::Tool& tool) {
     std::string where = file.empty() ? "port " + Cp1252ToUtf8(port) : file;
     struct stat st {};
     if (!file.empty() && stat(file.c_str(), &st) == 0) where += " (" + std::to_string(st.st_size) + " bytes)";
-    std::printf("%s %d page%s, %d cop%s, on %s to %s\n", r.done, total, total == 1 ? "" : "s", r.copies,
-                r.copies == 1 ? "y" : "ies", Cp1252ToUtf8(r.printer).c_str(), where.c_str());
+    // Pages that share sides, or sheets with two sides, are counted as
+    // sheets too.
+    std::string sheets;
+    if (use.pagesPerSide > 1 || use.twoSided) {
+      const int n = use.Sheets(total);
+      sheets = " on " + std::to_string(n) + (n == 1 ? " sheet" : " sheets");
+      if (use.pagesPerSide > 1) sheets += " (" + std::to_string(use.pagesPerSide) + " pages a side)";
+    }
+    std::printf("%s %d page%s%s, %d cop%s, on %s to %s\n", r.done, total, total == 1 ? "" : "s", sheets.c_str(),
+                r.copies, r.copies == 1 ? "y" : "ies", Cp1252ToUtf8(r.printer).c_str(), where.c_str());
   }
   if (!r.preview.empty()) {
     int pictures = 0;
     if (!WritePreview(file, r.preview, &pictures, &error)) return tool.Fail(error);
-    if (!r.quiet) std::printf("preview: %d page picture%s in %s\n", pictures, pictures == 1 ? "" : "s", r.preview.c_str());
+    // A picture shows a sheet side, which holds several pages with pages
+    // per sheet.
+    const char* what = use.pagesPerSide > 1 ? "sheet side" : "page";
+    if (!r.quiet)
+      std::printf("preview: %d %s picture%s in %s\n", pictures, what, pictures == 1 ? "" : "s", r.preview.c_str());
   }
   return mfptool::kOk;
 }

@@ -261,4 +261,16 @@ bool BuildSettings(const std::string& printer, const std::vector<std::pair<std::
   return true;
 }
 
+SheetUse SheetUseOf(const std::vector<BYTE>& record) {
+  SheetUse use;
+  if (record.size() < sizeof(DEVMODE)) return use;
+  const auto* dm = reinterpret_cast<const DEVMODE*>(record.data());
+  use.twoSided = dm->dmDuplex == kLongEdge || dm->dmDuplex == kShortEdge;
+  LONG perSide = 1;
+  if (record.size() >= kPagesPerSheetOffset + sizeof perSide)
+    std::memcpy(&perSide, record.data() + kPagesPerSheetOffset, sizeof perSide);
+  use.pagesPerSide = perSide > 1 ? perSide : 1;
+  return use;
+}
+
 }  // namespace mfplp

@@ -21,6 +21,19 @@ namespace mfplp {
 bool BuildSettings(const std::string& printer, const std::vector<std::pair<std::string, std::string>>& options,
                    int copies, std::vector<BYTE>* record, std::string* error);
 
+// How a settings record puts pages on paper: pages per sheet side and
+// whether sheets have two sides.
+struct SheetUse {
+  int pagesPerSide = 1;
+  bool twoSided = false;
+  // The sheets `pages` pages fill.
+  int Sheets(int pages) const {
+    const int sides = (pages + pagesPerSide - 1) / pagesPerSide;
+    return twoSided ? (sides + 1) / 2 : sides;
+  }
+};
+SheetUse SheetUseOf(const std::vector<BYTE>& record);
+
 // The option names mfp-lp takes, for the help text.
 const char* OptionHelp();
 

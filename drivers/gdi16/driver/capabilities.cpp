@@ -45,6 +45,9 @@ DWORD Answer(WORD index, LPSTR output, const DEVMODE* given, LPDEVMODE record) {
     case DC_COPIES: return call(g.Copies, priv);
     case DC_BINADJUST: return call(g.BinAdjust, priv);
     case DC_EMF_COMPLIANT: return 0;
+    // The pages-per-sheet choices, from a module that lists them (-1 from
+    // one that does not).
+    case DC_NUP: return g.Nup ? DWORD(g.Nup(priv, output)) : kUnknown;
     case DC_DATATYPE_PRODUCED:
       if (output) std::memcpy(output, "RAW\0AMF\0", 9);
       return 2;

@@ -115,6 +115,7 @@ bool BindGui(GuiApi& api, HMODULE module) {
   HMODULE named = GetModuleHandleA(kUiModuleName);
   BindName(api.EnumResolutions, named ? named : module, "GUIENUMRESOLUTIONS", found);
   BindName(api.StartJobPjl, module, "GUISTARTJOBPJL", found);
+  BindName(api.Nup, module, "GUINUP", found);
   return found > 0;
 }
 

@@ -74,6 +74,7 @@ struct GuiApi {
   LONG_PTR (*GetValue)(DWORD selector, LPDDIGUIINFO priv) = nullptr;
   LONG (*MaxExtent)(LPDDIGUIINFO priv) = nullptr;
   LONG (*MinExtent)(LPDDIGUIINFO priv) = nullptr;
+  LONG (*Nup)(LPDDIGUIINFO priv, LPVOID output) = nullptr;  // GUINUP, by name; may be missing
   LONG (*Modify)(LPDDIGUIINFO source, LPDDIGUIINFO target) = nullptr;
   LONG (*PaperNames)(LPDDIGUIINFO priv, LPVOID output) = nullptr;
   LONG (*PaperSize)(LPDDIGUIINFO priv, LPVOID output) = nullptr;

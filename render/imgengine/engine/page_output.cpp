@@ -29,13 +29,13 @@ PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job
                        std::shared_ptr<imgraster::JobBitmaps> bitmaps)
     : module_(module),
       log_(log),
+      job_(job.header),
       xdpi_(job.header.resolutionX),
       ydpi_(job.header.resolutionY),
       colour_(colour),
       bitmaps_(std::move(bitmaps)) {}
 
-bool PageOutput::BeginSheet(const ime::Page& page) {
-  const metstream::MetPageHeader& h = page.header;
+bool PageOutput::BeginSheet(const metstream::MetPageHeader& h) {
   const POINT resolution{xdpi_, ydpi_};
   const POINT paper{Thousandths(h.physWidth, xdpi_), Thousandths(h.physHeight, ydpi_)};
   char media[sizeof h.mediaType + 1] = {};
@@ -55,37 +55,68 @@ bool PageOutput::EndSheet() {
   return module_.Check("ImoSheetEnd", module_.slots().SheetEnd(module_.context()));
 }
 
-bool PageOutput::Page(const ime::Page& page, const Overlays& overlays) {
-  const uint32_t flags = page.header.flags;
-  const bool twoSided = (flags & kPageDuplex) != 0;
-  if (page.header.pagesPerSheet > 1 && !counts_.pagesPerSheetNoted) {
-    log_.Notice("%u pages per sheet are not laid out yet: each page is printed on a side of its own",
-                page.header.pagesPerSheet);
-    counts_.pagesPerSheetNoted = true;
-  }
+bool PageOutput::PutSide(const metstream::MetPageHeader& h, const std::function<bool()>& draw) {
+  const bool twoSided = (h.flags & kPageDuplex) != 0;
   // A side that cannot share the open sheet ends it first.
-  if (sheetOpen_ && (sidesOnSheet_ >= 2 || !twoSided || (flags & metstream::kPageSheetClosed)) && !EndSheet())
+  if (sheetOpen_ && (sidesOnSheet_ >= 2 || !twoSided || (h.flags & metstream::kPageSheetClosed)) && !EndSheet())
     return false;
-  if (!sheetOpen_ && !BeginSheet(page)) return false;
-  if (!Side(page, overlays)) return false;
+  if (!sheetOpen_ && !BeginSheet(h)) return false;
+  if (!draw()) return false;
   ++sidesOnSheet_;
-  ++counts_.pages;
   return twoSided || EndSheet();
 }
 
-bool PageOutput::Finish() { return !sheetOpen_ || EndSheet(); }
+bool PageOutput::Page(const ime::Page& page, const Overlays& overlays) {
+  const bool composes = imgraster::ComposesPage(page.header);
+  if (composed_ && (!composes || !imgraster::SameComposedSide(composedHeader_, page.header)) && !FlushComposed())
+    return false;
+  if (composes) return ComposedPage(page, overlays);
+  if (!PutSide(page.header, [&] { return Side(page, overlays); })) return false;
+  ++counts_.pages;
+  return true;
+}
 
-bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
-  const metstream::MetPageHeader& h = page.header;
-  int width = 0, height = 0;
-  if (!imgraster::SideSize(h, &width, &height)) {
-    log_.Error("page %zu at offset %llu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)",
-               page.number, static_cast<unsigned long long>(page.offset), h.physWidth, h.physHeight, h.offsets[0],
-               h.offsets[1], h.offsets[2], h.offsets[3]);
+bool PageOutput::Finish() { return (!composed_ || FlushComposed()) && (!sheetOpen_ || EndSheet()); }
+
+bool PageOutput::ComposedPage(const ime::Page& page, const Overlays& overlays) {
+  std::string why;
+  if (!composed_) {
+    composed_ = imgraster::OpenComposedSide(page.header, xdpi_, ydpi_, colour_, &why);
+    if (!composed_) {
+      log_.Error("page %zu at offset %llu: %s", page.number, static_cast<unsigned long long>(page.offset),
+                 why.c_str());
+      return false;
+    }
+    composedHeader_ = page.header;
+    composedNumber_ = page.number;
+  }
+  imgraster::SideDrawing drawing(bitmaps_);
+  if (!drawing.Collect(page, overlays, &why)) {
+    log_.Error("page %zu: %s", page.number, why.c_str());
     return false;
   }
-  const PageFormat format{width, height, xdpi_, ydpi_, colour_};
+  if (drawing.empty()) {
+    composed_->Skip();
+  } else if (!composed_->Place(drawing, &counts_.notRendered, &why)) {
+    log_.Error("page %zu: %s", page.number, why.c_str());
+    return false;
+  }
+  ++counts_.pages;
+  return !composed_->full() || FlushComposed();
+}
 
+bool PageOutput::FlushComposed() {
+  std::unique_ptr<imgraster::ComposedSide> side = std::move(composed_);
+  if (const int frame = imgraster::PageBoxWidth(composedHeader_, job_)) side->FramePages(frame);
+  return PutSide(composedHeader_, [&] {
+    return EmitSide(composedHeader_, composedNumber_, !side->touched(), [&](imgraster::Strip& strip, std::string*) {
+      side->CopyTo(strip);
+      return true;
+    });
+  });
+}
+
+bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
   // The page's objects first, then what it draws: its own records and the
   // recordings it places.
   imgraster::SideDrawing drawing(bitmaps_);
@@ -94,28 +125,43 @@ bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
     log_.Error("page %zu: %s", page.number, why.c_str());
     return false;
   }
+  int width = 0, height = 0;
+  imgraster::SideSize(page.header, &width, &height);  // EmitSide refuses a side without one
+  Rasteriser raster(PageFormat{width, height, xdpi_, ydpi_, colour_});
+  return EmitSide(page.header, page.number, drawing.empty(), [&](Strip& strip, std::string* why) {
+    return drawing.DrawStrip(raster, strip, strip.top() == 0 ? &counts_.notRendered : nullptr, why);
+  });
+}
 
+bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool blank, const StripFill& fill) {
+  int width = 0, height = 0;
+  if (!imgraster::SideSize(h, &width, &height)) {
+    log_.Error("page %zu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)", number,
+               h.physWidth, h.physHeight, h.offsets[0], h.offsets[1], h.offsets[2], h.offsets[3]);
+    return false;
+  }
+  const PageFormat format{width, height, xdpi_, ydpi_, colour_};
   const int planes = colour_ ? 4 : 1;
   const DWORD stride = static_cast<DWORD>((width + 31) / 32 * 4);
   std::vector<uint8_t> bits[4];
   DWORD ink[4] = {};
   const ImoSlots& s = module_.slots();
-  if (drawing.empty()) {
+  std::string why;
+  if (blank) {
     ++counts_.blankPages;
   } else {
     for (int p = 0; p < planes; ++p) bits[p].assign(static_cast<size_t>(stride) * height, 0);
     const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (width * 3), 1, 256));
     const int inkBytes = colour_ ? 4 : 1;
     std::vector<uint8_t> inks(static_cast<size_t>(rows) * width * inkBytes);
-    Rasteriser raster(format);
     for (int top = 0; top < height; top += rows) {
       Strip strip(format, top, static_cast<int>(std::min<long long>(rows, height - top)));
       if (!strip.valid()) {
-        log_.Error("page %zu: no memory for a strip of %d rows", page.number, strip.rows());
+        log_.Error("page %zu: no memory for a strip of %d rows", number, strip.rows());
         return false;
       }
-      if (!drawing.DrawStrip(raster, strip, top == 0 ? &counts_.notRendered : nullptr, &why)) {
-        log_.Error("page %zu: %s", page.number, why.c_str());
+      if (!fill(strip, &why)) {
+        log_.Error("page %zu: %s", number, why.c_str());
         return false;
       }
       if (!strip.touched()) continue;

@@ -2,13 +2,16 @@
 // by strip by the rasteriser, converted into the device's inks and
 // screened by the module's slots, and handed to the module as the one band
 // of that side; sides go on sheets (two to a sheet when the pages say the
-// sheets have two sides).
+// sheets have two sides). Pages that share a side (pages per sheet) or
+// are fitted to other paper are scaled into a composed side first.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "composed_side.h"
 #include "job_reader.h"
 #include "output_module.h"
 #include "raster.h"
@@ -25,7 +28,6 @@ struct JobCounts {
   size_t pages = 0, sheets = 0, blankPages = 0;
   std::map<uint16_t, size_t> notRendered;  // records by type
   size_t rawData = 0;                      // pieces of the application's data
-  bool pagesPerSheetNoted = false;
 };
 
 class PageOutput {
@@ -36,24 +38,39 @@ class PageOutput {
   // The page as the next side; false with the reason logged when the page
   // cannot be drawn or the module fails.
   bool Page(const ime::Page& page, const Overlays& overlays);
-  // Ends the sheet still open (after the job's last page).
+  // Ends the side and sheet still open (after the job's last page).
   bool Finish();
 
   JobCounts& counts() { return counts_; }
 
  private:
+  // Fills a strip of a side; false with the reason.
+  using StripFill = std::function<bool(imgraster::Strip& strip, std::string* why)>;
+
+  // A side on its sheet (a new sheet when the open one is full or
+  // one-sided), drawn by `draw`.
+  bool PutSide(const metstream::MetPageHeader& header, const std::function<bool()>& draw);
+  // A page drawn on a side of its own, and a composed side.
   bool Side(const ime::Page& page, const Overlays& overlays);
-  bool BeginSheet(const ime::Page& page);
+  bool ComposedPage(const ime::Page& page, const Overlays& overlays);
+  bool FlushComposed();
+  // The side's strips converted, screened and handed over as its band.
+  bool EmitSide(const metstream::MetPageHeader& header, size_t number, bool blank, const StripFill& fill);
+  bool BeginSheet(const metstream::MetPageHeader& header);
   bool EndSheet();
 
   OutputModule& module_;
   JobLog& log_;
+  metstream::MetJobHeader job_;
   int xdpi_, ydpi_;
   bool colour_;
   std::shared_ptr<imgraster::JobBitmaps> bitmaps_;
   bool sheetOpen_ = false;
   int sidesOnSheet_ = 0;
   JobCounts counts_;
+  std::unique_ptr<imgraster::ComposedSide> composed_;  // the side being composed
+  metstream::MetPageHeader composedHeader_{};            // of its first page
+  size_t composedNumber_ = 0;                            // its first page's number
 };
 
 }  // namespace ime

@@ -1,6 +1,8 @@
 // Collecting a page side's drawing and drawing it into strips.
 #include "side.h"
 
+#include "composed_side.h"
+
 namespace imgraster {
 
 namespace {
@@ -85,11 +87,33 @@ bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSi
   ime::JobReader reader(source);
   if (reader.Next() != ime::JobReader::Part::kJobStart) return *why = reader.error(), false;
   const metstream::MetJobHeader& job = reader.settings().header;
+  const bool colour = job.colourMode != 0;
   auto bitmaps = std::make_shared<JobBitmaps>();
   Overlays overlays;
+  std::unique_ptr<ComposedSide> composed;
+  metstream::MetPageHeader composedHeader{};
+  size_t composedNumber = 0;
+  auto emit = [&](const metstream::MetPageHeader& header, size_t number, const std::function<bool(Strip&)>& fill) {
+    int width = 0, height = 0;
+    if (!SideSize(header, &width, &height))
+      return *why = "page " + std::to_string(number) + " has no printable area", false;
+    const PageFormat format{width, height, job.resolutionX, job.resolutionY, colour};
+    for (int top = 0; top < height; top += stripRows) {
+      Strip strip(format, top, std::min(stripRows, height - top));
+      if (!strip.valid()) return *why = "no memory for a strip", false;
+      if (!fill(strip)) return false;
+      sink(header, number, format, strip);
+    }
+    return true;
+  };
+  auto flush = [&] {
+    std::unique_ptr<ComposedSide> side = std::move(composed);
+    if (const int frame = PageBoxWidth(composedHeader, job)) side->FramePages(frame);
+    return emit(composedHeader, composedNumber, [&](Strip& strip) { return side->CopyTo(strip), true; });
+  };
   for (;;) {
     const ime::JobReader::Part part = reader.Next();
-    if (part == ime::JobReader::Part::kJobEnd) return true;
+    if (part == ime::JobReader::Part::kJobEnd) return !composed || flush();
     if (part == ime::JobReader::Part::kRecording) {
       auto overlay = KeepRecording(reader.TakeRecording(), bitmaps);
       overlays[overlay->recording.size.id] = std::move(overlay);
@@ -98,19 +122,26 @@ bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSi
     if (part == ime::JobReader::Part::kRawData) continue;
     if (part != ime::JobReader::Part::kPage) return *why = reader.error(), false;
     const ime::Page& page = reader.page();
-    int width = 0, height = 0;
-    if (!SideSize(page.header, &width, &height))
-      return *why = "page " + std::to_string(page.number) + " has no printable area", false;
+    const bool composes = ComposesPage(page.header);
+    if (composed && (!composes || !SameComposedSide(composedHeader, page.header)) && !flush()) return false;
     SideDrawing drawing(bitmaps);
     if (!drawing.Collect(page, overlays, why)) return false;
-    const PageFormat format{width, height, job.resolutionX, job.resolutionY, job.colourMode != 0};
-    Rasteriser raster(format);
-    for (int top = 0; top < height; top += stripRows) {
-      Strip strip(format, top, std::min(stripRows, height - top));
-      if (!strip.valid()) return *why = "no memory for a strip", false;
-      if (!drawing.DrawStrip(raster, strip, nullptr, why)) return false;
-      sink(page, format, strip);
+    if (!composes) {
+      int width = 0, height = 0;
+      SideSize(page.header, &width, &height);
+      Rasteriser raster(PageFormat{width, height, job.resolutionX, job.resolutionY, colour});
+      if (!emit(page.header, page.number, [&](Strip& strip) { return drawing.DrawStrip(raster, strip, nullptr, why); }))
+        return false;
+      continue;
     }
+    if (!composed) {
+      if (!(composed = OpenComposedSide(page.header, job.resolutionX, job.resolutionY, colour, why))) return false;
+      composedHeader = page.header;
+      composedNumber = page.number;
+    }
+    if (drawing.empty()) composed->Skip();
+    else if (!composed->Place(drawing, nullptr, why)) return false;
+    if (composed->full() && !flush()) return false;
   }
 }
 

@@ -53,11 +53,14 @@ class SideDrawing {
   std::vector<Drawing> drawings_;
 };
 
-// Every page of a whole job in memory drawn strip by strip, as the engine
-// draws it (colour as the job header asks): `strip` gets each strip of each
-// page with the page and its format. False with the reason when the job
-// cannot be read or a page not drawn.
-using StripSink = std::function<void(const ime::Page& page, const PageFormat& format, const Strip& strip)>;
+// Every side of a whole job in memory drawn strip by strip, as the engine
+// draws it (colour as the job header asks; pages that share a side, or are
+// fitted to other paper, scaled into it): `strip` gets each strip of each
+// side with the header and number of the side's first page and the side's
+// format. False with the reason when the job cannot be read or a page not
+// drawn.
+using StripSink = std::function<void(const metstream::MetPageHeader& header, size_t number, const PageFormat& format,
+                                     const Strip& strip)>;
 bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSink& strip, std::string* why);
 
 }  // namespace imgraster

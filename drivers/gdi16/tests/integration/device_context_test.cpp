@@ -58,6 +58,19 @@ TEST_P(DeviceContextTest, TheCapabilitiesAreThoseOfThePrintablePage) {
   EXPECT_STREQ(reinterpret_cast<const DEVMODE*>(record.data())->dmDeviceName, GetParam().printer);
 }
 
+// The pages-per-sheet choices reach the application: every model offers
+// 1 to 9 and 16, an image model 12 and 25 besides.
+TEST_P(DeviceContextTest, ThePagesPerSheetChoicesAreListed) {
+  const char* printer = GetParam().printer;
+  const DWORD n = DeviceCapabilities(printer, "LPT1:", DC_NUP, nullptr, nullptr);
+  ASSERT_TRUE(n == 7 || n == 9) << n;
+  std::vector<LONG> list(n, -1);
+  EXPECT_EQ(DeviceCapabilities(printer, "LPT1:", DC_NUP, reinterpret_cast<LPSTR>(list.data()), nullptr), n);
+  const std::vector<LONG> expected =
+      n == 9 ? std::vector<LONG>{1, 2, 4, 6, 8, 9, 12, 16, 25} : std::vector<LONG>{1, 2, 4, 6, 8, 9, 16};
+  EXPECT_EQ(list, expected);
+}
+
 // The application's count and answer are ints; the driver's are 16-bit.
 TEST_P(DeviceContextTest, TheCopyCountIsKeptWhole) {
   const int copies = 300;

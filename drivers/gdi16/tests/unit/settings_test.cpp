@@ -191,6 +191,7 @@ TEST_F(SettingsTest, DeviceCapabilities) {
       {DC_FIELDS, 0x0000F70F}, {DC_PAPERS, 2},  {DC_BINS, 3},         {DC_DUPLEX, 1},   {DC_SIZE, 148},
       {DC_EXTRA, 64},          {DC_VERSION, 0x0400}, {DC_DRIVER, 0x0A24}, {DC_ORIENTATION, 90},
       {DC_COPIES, 32767},      {DC_EMF_COMPLIANT, 0}, {22, 0xFFFFFFFF}, {23, 0xFFFFFFFF}, {99, 0xFFFFFFFF},
+      {DC_NUP, 0xFFFFFFFF},  // a module without the list
   };
   for (const Case& c : cases)
     EXPECT_EQ(DEVICECAPABILITIES(kPrinter, "LPT1:", c.index, nullptr, nullptr), c.answer) << c.index;

@@ -31,6 +31,9 @@ LONG GUIPAPERSIZE(LPDDIGUIINFO priv, LPVOID output) { return Capability(priv, DC
 LONG GUIPAPERS(LPDDIGUIINFO priv, LPVOID output) { return Capability(priv, DC_PAPERS, output); }
 LONG GUIPRINTERDATA(LPVOID, LPVOID, LPVOID, LPVOID) { return 0; }
 LONG GUIENUMRESOLUTIONS(LPDDIGUIINFO priv, LPVOID output) { return Capability(priv, DC_ENUMRESOLUTIONS, output); }
+// The pages-per-sheet choices (a list of 32-bit counts), exported by name
+// only: the driver asks it for DEVICECAPABILITIES' DC_NUP.
+LONG GUINUP(LPDDIGUIINFO priv, LPVOID output) { return Capability(priv, DC_NUP, output); }
 
 // TrueType fonts are downloaded as outlines; with resident fonts they may
 // also be replaced by device fonts.

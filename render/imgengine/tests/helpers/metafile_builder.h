@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,6 +32,12 @@ class MetafileBuilder {
     Add(h, jobData);
   }
 
+  // The job header's page box width (pixels).
+  MetafileBuilder& BorderWidth(uint16_t width) {
+    std::memcpy(&bytes_[8 + offsetof(MetJobHeader, pageBorderWidth)], &width, sizeof width);
+    return *this;
+  }
+
   // A page of width x height pixels with the given printing offsets.
   MetafileBuilder& BeginPage(int width, int height, int left = 0, int top = 0, int right = 0, int bottom = 0,
                              uint32_t flags = kPagePortrait, uint16_t bin = 257, const char* media = "Plain") {
@@ -48,6 +55,22 @@ class MetafileBuilder {
     p.pagesPerSheet = 1;
     std::strncpy(p.mediaType, media, sizeof p.mediaType - 1);
     return Add(p);
+  }
+  // The last page's share of its side: pages per sheet, their order and
+  // page box, and the content size of a page fitted to its paper (flag
+  // 0x80) when given.
+  MetafileBuilder& Layout(uint8_t pagesPerSheet, uint8_t order = 0, uint8_t box = 0, int contentWidth = 0,
+                          int contentHeight = 0) {
+    MetPageHeader p{};
+    char* at = &bytes_[pageStarts_.back()];
+    std::memcpy(&p, at, sizeof p);
+    p.pagesPerSheet = pagesPerSheet;
+    p.pageOrder = order;
+    p.pageBox = box;
+    if (box) p.flags |= kPageBox;
+    if (contentWidth > 0) p.flags |= 0x80, p.contentWidth = contentWidth, p.contentHeight = contentHeight;
+    std::memcpy(at, &p, sizeof p);
+    return *this;
   }
   MetafileBuilder& EndPage() {
     MetPageEnd e{};

@@ -216,6 +216,37 @@ TEST_F(EngineTest, OutputTheCallbackRefusesEndsTheJob) {
   EXPECT_EQ(r.answer, DWORD(IME_NO_OUTPUT)) << r.log;
 }
 
+// Five pages two to a side on two-sided sheets, two copies: three sides
+// on two sheets, the copies left to the device; the third side holds its
+// one page in the first cell (the side's lower half: the pages' tops face
+// its left edge) and nothing in the second.
+TEST_F(EngineTest, PagesPerSheetShareSidesOfTwoSidedSheets) {
+  MetafileBuilder m(kDpi, kDpi, 0, 2);
+  for (int k = 0; k < 5; ++k)
+    m.BeginPage(kWidth, kHeight, 0, 0, 0, 0, kPagePortrait | kPageDuplexLong)
+        .Layout(2)
+        .SolidRect(0, 0, kWidth, kHeight, kBlack)
+        .EndPage();
+  m.EndJob();
+  const Render r = Run(m.bytes(), "ocmprn.dll");
+  ASSERT_EQ(r.answer, 0u) << r.log;
+  jobstream::PrinterJob job;
+  std::vector<jobstream::Problem> problems;
+  jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(r.output.data()), r.output.size(), job, problems);
+  ASSERT_TRUE(problems.empty()) << problems[0].text;
+  EXPECT_EQ(job.copies, 2);
+  // The module gives the last sheet its blank back.
+  ASSERT_EQ(job.bands.size(), 4u);
+  EXPECT_TRUE(InkOnlyIn(job.bands[3].planes[0].image, RECT{0, 0, 0, 0}));
+  EXPECT_NE(r.log.find("5 page(s) on 2 sheet(s)"), std::string::npos) << r.log;
+  // Each page is scaled to 1100 x 1426 and centred across the side.
+  const RECT firstCell{135, kHeight - 1100, 135 + 1426, kHeight};
+  const RECT bothCells{135, kHeight - 2200, 135 + 1426, kHeight};
+  EXPECT_TRUE(InkOnlyIn(job.bands[0].planes[0].image, bothCells));
+  EXPECT_TRUE(InkOnlyIn(job.bands[2].planes[0].image, firstCell));
+  EXPECT_TRUE(jobstream::WritePng(root_ + "/two-up-side3.png", job.bands[2].planes[0].image));
+}
+
 // What the rasteriser cannot draw yet is counted and named in the log;
 // the page is still printed.
 TEST_F(EngineTest, RecordsNotRenderedYetAreCountedInTheLog) {

@@ -80,10 +80,11 @@ void GdiReferenceFixture::SetUpModel(const char* printer, const char* model, con
 bool GdiReferenceFixture::RenderJob(int stripRows, const std::function<void(PagePixels&&)>& onPage,
                                     std::string* problem) {
   PagePixels out;
-  auto strip = [&](const ime::Page& page, const imgraster::PageFormat& format, const imgraster::Strip& s) {
+  auto strip = [&](const metstream::MetPageHeader& header, size_t, const imgraster::PageFormat& format,
+                   const imgraster::Strip& s) {
     colour_ = format.colour;
     // Blank sides and covers the settings add carry no layout flags.
-    if (!(page.header.flags & (0x2000 | 0x10000))) return;
+    if (!(header.flags & (0x2000 | 0x10000))) return;
     if (s.top() == 0) out = PagePixels{format.width, format.height, std::vector<uint8_t>(size_t(format.width) * format.height * 3)};
     for (int y = s.top(); y < s.bottom(); ++y)
       std::memcpy(&out.bgr[size_t(y) * out.width * 3], s.Row(y), size_t(out.width) * 3);

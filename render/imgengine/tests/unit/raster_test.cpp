@@ -209,7 +209,7 @@ std::vector<std::vector<uint32_t>> DrawJob(const std::string& bytes, int rows) {
   std::string why;
   EXPECT_TRUE(imgraster::DrawJobPages(
       reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rows,
-      [&](const ime::Page&, const PageFormat& format, const Strip& strip) {
+      [&](const metstream::MetPageHeader&, size_t, const PageFormat& format, const Strip& strip) {
         if (strip.top() == 0) pages.emplace_back(size_t(format.width) * format.height);
         for (int y = strip.top(); y < strip.bottom(); ++y)
           for (int x = 0; x < format.width; ++x) {

@@ -138,6 +138,42 @@ TEST_F(MfpLpTest, PaperAndOrientationReachTheBand) {
   }
 }
 
+// number-up (CUPS's name) puts the pages on shared sides: the job holds a
+// band per side, the summary counts pages and sheets, the preview a
+// picture per side; a count the printer does not offer is refused with
+// the choices.
+TEST_F(MfpLpTest, NumberUpPutsSeveralPagesOnEachSide) {
+  AddPrinter("Laser", "VERANTOP6500", "C:\\OUT\\LASER.PRN");
+  const struct {
+    const char* option;
+    int pages;
+    size_t sides;
+    const char* summary;
+  } cases[] = {
+      {"number-up=4", 6, 2, "printed 6 pages on 2 sheets (4 pages a side), 1 copy"},
+      {"pages-per-sheet=2", 5, 3, "printed 5 pages on 3 sheets (2 pages a side), 1 copy"},
+      {"number-up=16", 3, 1, "printed 3 pages on 1 sheet (16 pages a side), 1 copy"},
+      {"number-up=1", 2, 2, "printed 2 pages, 1 copy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    const std::string preview = root_ + "/preview-" + std::to_string(c.pages) + "-" + std::to_string(c.sides);
+    const ToolRun r = Lp({"-d", "Laser", "-o", c.option, "--preview", preview, Text(c.pages)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+    const jobstream::PrinterJob job = PrinterJob(Port("C:\\OUT\\LASER.PRN"));
+    EXPECT_EQ(job.bands.size(), c.sides);
+    char last[32];
+    std::snprintf(last, sizeof last, "/page-%03zu.png", c.sides);
+    EXPECT_TRUE(std::filesystem::exists(preview + last));
+    std::snprintf(last, sizeof last, "/page-%03zu.png", c.sides + 1);
+    EXPECT_FALSE(std::filesystem::exists(preview + last));
+  }
+  const ToolRun bad = Lp({"-d", "Laser", "-o", "number-up=3", Text(1)});
+  EXPECT_NE(bad.status, 0);
+  EXPECT_NE(bad.err.find("1, 2, 4, 6, 8, 9"), std::string::npos) << bad.err;
+}
+
 // An image as high as the page's area inside its margins is drawn at its
 // own size: the page decoded back from the job stream holds its pixels,
 // half an inch below the printable area's top, and no other ink.

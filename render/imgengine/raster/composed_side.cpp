@@ -1,0 +1,166 @@
+// Pages scaled into their places on a side.
+#include "composed_side.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace imgraster {
+
+namespace {
+
+constexpr size_t kStripBytes = 4u << 20;  // of 24-bit page pixels per strip
+constexpr uint32_t kContentFitted = 0x80;  // the page's content size is what the application drew on
+constexpr int kMaxPageEdge = 65535;
+constexpr uint64_t kMaxPagePixels = 600ull << 20;
+
+// The size the application drew the page at: the content size of a fitted
+// page, else the side's printable area.
+bool DrawnSize(const metstream::MetPageHeader& h, int sideWidth, int sideHeight, int* width, int* height) {
+  if (!(h.flags & kContentFitted) || h.contentWidth <= 0 || h.contentHeight <= 0) {
+    *width = sideWidth, *height = sideHeight;
+    return true;
+  }
+  if (h.contentWidth > kMaxPageEdge || h.contentHeight > kMaxPageEdge ||
+      static_cast<uint64_t>(h.contentWidth) * static_cast<uint64_t>(h.contentHeight) > kMaxPagePixels)
+    return false;
+  *width = h.contentWidth, *height = h.contentHeight;
+  return true;
+}
+
+// The page pixels [first, last) that output pixel i of `out` covers, for
+// `in` page pixels: at least one, so that an enlarged page repeats pixels.
+struct Span {
+  int first, last;
+};
+std::vector<Span> Spans(int in, int out) {
+  std::vector<Span> spans(static_cast<size_t>(out));
+  for (int i = 0; i < out; ++i) {
+    const int first = static_cast<int>(static_cast<long long>(i) * in / out);
+    const int last = static_cast<int>(static_cast<long long>(i + 1) * in / out);
+    spans[static_cast<size_t>(i)] = Span{first, std::max(last, first + 1)};
+  }
+  return spans;
+}
+
+}  // namespace
+
+ComposedSide::ComposedSide(const PageFormat& format, SheetLayout layout)
+    : format_(format), layout_(std::move(layout)), width_(format.width), height_(format.height) {
+  try {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 3, 0xFF);
+  } catch (const std::bad_alloc&) {
+    pixels_.clear();  // not valid
+  }
+}
+
+bool ComposedSide::Place(const SideDrawing& drawing, std::map<uint16_t, size_t>* notRendered, std::string* why) {
+  if (full()) return *why = "the side has no place left", false;
+  const Rect to = layout_.pages[static_cast<size_t>(placed_++)];
+  const int pageWidth = layout_.pageWidth, pageHeight = layout_.pageHeight;
+  const int outWidth = to.right - to.left, outHeight = to.bottom - to.top;
+  const PageFormat page{pageWidth, pageHeight, format_.xdpi, format_.ydpi, format_.colour};
+  const std::vector<Span> xs = Spans(pageWidth, outWidth), ys = Spans(pageHeight, outHeight);
+  const int budget = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (pageWidth * 3), 1, 256));
+  Rasteriser raster(page);
+  for (int j = 0; j < outHeight;) {
+    // The output rows whose page rows fit one strip (at least one row).
+    const int top = ys[static_cast<size_t>(j)].first;
+    int end = j + 1;
+    while (end < outHeight && ys[static_cast<size_t>(end)].last - top <= budget) ++end;
+    const int bottom = ys[static_cast<size_t>(end - 1)].last;
+    Strip strip(page, top, bottom - top);
+    if (!strip.valid()) return *why = "no memory for a strip of " + std::to_string(bottom - top) + " rows", false;
+    if (!drawing.DrawStrip(raster, strip, j == 0 ? notRendered : nullptr, why)) return false;
+    if (strip.touched()) {
+      touched_ = true;
+      for (int v = j; v < end; ++v) {
+        const Span sy = ys[static_cast<size_t>(v)];
+        for (int u = 0; u < outWidth; ++u) {
+          const Span sx = xs[static_cast<size_t>(u)];
+          unsigned sum[3] = {};
+          for (int y = sy.first; y < sy.last; ++y) {
+            const uint8_t* p = strip.Row(y) + static_cast<size_t>(sx.first) * 3;
+            for (int x = sx.first; x < sx.last; ++x, p += 3) sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+          }
+          const unsigned n = static_cast<unsigned>((sy.last - sy.first) * (sx.last - sx.first));
+          int x = 0, y = 0;
+          layout_.ToSide(to.left + u, to.top + v, &x, &y);
+          uint8_t* out = Pixel(x, y);
+          for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+      }
+    }
+    j = end;
+  }
+  return true;
+}
+
+void ComposedSide::FramePages(int width) {
+  width = std::max(width, 1);
+  for (int k = 0; k < placed_; ++k) {
+    const Rect r = layout_.pages[static_cast<size_t>(k)];
+    const int w = std::min({width, (r.right - r.left + 1) / 2, (r.bottom - r.top + 1) / 2});
+    for (int v = r.top; v < r.bottom; ++v) {
+      const bool edgeRow = v < r.top + w || v >= r.bottom - w;
+      for (int u = r.left; u < r.right; ++u) {
+        if (!edgeRow && u >= r.left + w && u < r.right - w) {
+          u = r.right - w - 1;  // on to the right edge
+          continue;
+        }
+        int x = 0, y = 0;
+        layout_.ToSide(u, v, &x, &y);
+        std::memset(Pixel(x, y), 0, 3);
+      }
+    }
+    touched_ = true;
+  }
+}
+
+void ComposedSide::CopyTo(Strip& strip) const {
+  for (int y = strip.top(); y < strip.bottom() && y < height_; ++y)
+    std::memcpy(strip.Row(y), &pixels_[static_cast<size_t>(y) * width_ * 3], static_cast<size_t>(width_) * 3);
+  if (touched_) strip.Touch();
+}
+
+bool ComposesPage(const metstream::MetPageHeader& h) {
+  if (h.pagesPerSheet > 1) return true;
+  int sideWidth = 0, sideHeight = 0, width = 0, height = 0;
+  if (!SideSize(h, &sideWidth, &sideHeight)) return false;  // refused where the side is drawn
+  return !DrawnSize(h, sideWidth, sideHeight, &width, &height) || width != sideWidth || height != sideHeight;
+}
+
+bool SameComposedSide(const metstream::MetPageHeader& open, const metstream::MetPageHeader& next) {
+  constexpr uint32_t kSideFlags = metstream::kPagePortrait | metstream::kPageLandscape | metstream::kPageDuplexLong |
+                                  metstream::kPageDuplexShort | metstream::kPageRotate180 | metstream::kPageBox |
+                                  kContentFitted;
+  return !(next.flags & metstream::kPageSheetClosed) && open.pagesPerSheet == next.pagesPerSheet &&
+         open.pageOrder == next.pageOrder && (open.flags & kSideFlags) == (next.flags & kSideFlags) &&
+         open.physWidth == next.physWidth && open.physHeight == next.physHeight &&
+         std::equal(std::begin(open.offsets), std::end(open.offsets), std::begin(next.offsets)) &&
+         open.contentWidth == next.contentWidth && open.contentHeight == next.contentHeight &&
+         open.bin == next.bin && std::memcmp(open.mediaType, next.mediaType, sizeof open.mediaType) == 0 &&
+         open.pageBox == next.pageBox;
+}
+
+std::unique_ptr<ComposedSide> OpenComposedSide(const metstream::MetPageHeader& h, int xdpi, int ydpi, bool colour,
+                                               std::string* why) {
+  int width = 0, height = 0, pageWidth = 0, pageHeight = 0;
+  if (!SideSize(h, &width, &height)) return *why = "the page has no printable area the engine can draw", nullptr;
+  if (!DrawnSize(h, width, height, &pageWidth, &pageHeight))
+    return *why = "the page's content size " + std::to_string(h.contentWidth) + "x" +
+                  std::to_string(h.contentHeight) + " is none the engine can draw",
+           nullptr;
+  auto side = std::make_unique<ComposedSide>(PageFormat{width, height, xdpi, ydpi, colour},
+                                             LayOutSheet(std::max<int>(h.pagesPerSheet, 1), h.pageOrder, width,
+                                                         height, pageWidth, pageHeight));
+  if (!side->valid()) return *why = "no memory for a side of " + std::to_string(width) + "x" + std::to_string(height), nullptr;
+  return side;
+}
+
+int PageBoxWidth(const metstream::MetPageHeader& h, const metstream::MetJobHeader& job) {
+  if (!(h.flags & metstream::kPageBox) && !h.pageBox) return 0;
+  return std::max<int>(job.pageBorderWidth, 1);
+}
+
+}  // namespace imgraster

@@ -1,0 +1,203 @@
+// Pages sharing a side: each page drawn whole and scaled into its cell of
+// the grid, in the order the page header asks, turned a quarter where the
+// pages sit better so; pages fitted to larger or smaller paper; page boxes.
+// Each page is one colour over its whole area, so that the side shows
+// exactly which page went where.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "metafile_builder.h"
+#include "side.h"
+
+namespace imetest {
+namespace {
+
+using imgraster::PageFormat;
+using imgraster::Strip;
+
+// A page's colour: distinct for the first twenty pages.
+uint32_t PageColour(int k) { return uint32_t(0x101010 * (k % 8) + 0x400000 * (k / 8) + 0x000020); }
+uint32_t AsRecord(uint32_t rgb) { return MetafileBuilder::Rgb(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)); }
+
+struct Side {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;  // 0xRRGGBB
+  size_t firstPage = 0;
+  uint32_t At(int x, int y) const { return px[size_t(y) * width + x]; }
+};
+
+std::vector<Side> DrawSides(const std::string& bytes, int rows = 23) {
+  std::vector<Side> sides;
+  std::string why;
+  EXPECT_TRUE(imgraster::DrawJobPages(
+      reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rows,
+      [&](const metstream::MetPageHeader&, size_t number, const PageFormat& f, const Strip& strip) {
+        if (strip.top() == 0) sides.push_back(Side{f.width, f.height, std::vector<uint32_t>(size_t(f.width) * f.height), number});
+        for (int y = strip.top(); y < strip.bottom(); ++y)
+          for (int x = 0; x < f.width; ++x) {
+            const uint8_t* p = strip.Row(y) + 3 * x;
+            sides.back().px[size_t(y) * f.width + x] = uint32_t(p[2]) << 16 | p[1] << 8 | p[0];
+          }
+      },
+      &why))
+      << why;
+  return sides;
+}
+
+// The side expected: the grid of `cols` x `rows` cells in the reading
+// frame (the side turned so that the pages stand upright), each page as
+// large as its cell holds and centred in it, `frame` pixels of black inside
+// its edges.
+enum class Turn { kNone, kTopLeft, kTopRight };
+struct Expected {
+  int cols, rows;
+  Turn turn;
+  bool down = false;  // filled down, then across
+};
+Side ExpectedSide(int w, int h, int pw, int ph, const Expected& e, int first, int count, int frame = 0) {
+  Side s{w, h, std::vector<uint32_t>(size_t(w) * h, 0xFFFFFF), 0};
+  const int rw = e.turn == Turn::kNone ? w : h, rh = e.turn == Turn::kNone ? h : w;
+  const int cw = rw / e.cols, ch = rh / e.rows;
+  // The page's size in its cell: the cell's width when the page is the
+  // wider of the two in proportion, else its height.
+  int sw, sh;
+  if (long(cw) * ph <= long(ch) * pw) sw = cw, sh = int(long(ph) * cw / pw);
+  else sh = ch, sw = int(long(pw) * ch / ph);
+  for (int k = 0; k < count; ++k) {
+    const int col = e.down ? k / e.rows : k % e.cols, row = e.down ? k % e.rows : k / e.cols;
+    const int left = col * cw + (cw - sw) / 2, top = row * ch + (ch - sh) / 2;
+    for (int v = top; v < top + sh; ++v)
+      for (int u = left; u < left + sw; ++u) {
+        // Reading frame to side: turned right to read puts the page's top
+        // at the side's left edge; turned left, at its right edge.
+        int x = u, y = v;
+        if (e.turn == Turn::kTopLeft) x = v, y = h - 1 - u;
+        if (e.turn == Turn::kTopRight) x = w - 1 - v, y = u;
+        const bool edge = u < left + frame || u >= left + sw - frame || v < top + frame || v >= top + sh - frame;
+        s.px[size_t(y) * w + x] = edge ? 0 : PageColour(first + k);
+      }
+  }
+  return s;
+}
+
+size_t Differing(const Side& a, const Side& b) {
+  if (a.width != b.width || a.height != b.height) return SIZE_MAX;
+  size_t n = 0;
+  for (size_t i = 0; i < a.px.size(); ++i) n += a.px[i] != b.px[i];
+  return n;
+}
+
+struct NupCase {
+  const char* name;
+  int pagesPerSheet, order, pages;
+  int sideWidth, sideHeight;
+  uint32_t orientation;
+  Expected grid;
+};
+
+// Page counts that leave the last side partly empty; both orders; both
+// side orientations.
+const NupCase kNupCases[] = {
+    {"two_portrait", 2, 0, 3, 200, 280, kPagePortrait, {2, 1, Turn::kTopLeft}},
+    {"two_landscape", 2, 1, 3, 280, 200, kPageLandscape, {1, 2, Turn::kTopRight}},
+    {"four_across", 4, 1, 5, 200, 280, kPagePortrait, {2, 2, Turn::kNone}},
+    {"four_down", 4, 2, 7, 200, 280, kPagePortrait, {2, 2, Turn::kNone, true}},
+    {"six", 6, 0, 8, 200, 280, kPagePortrait, {3, 2, Turn::kTopLeft}},
+    {"six_down", 6, 2, 6, 200, 280, kPagePortrait, {3, 2, Turn::kTopLeft, true}},
+    {"eight", 8, 0, 9, 200, 280, kPagePortrait, {4, 2, Turn::kTopLeft}},
+    {"nine", 9, 0, 10, 200, 280, kPagePortrait, {3, 3, Turn::kNone}},
+    {"sixteen", 16, 0, 17, 200, 280, kPagePortrait, {4, 4, Turn::kNone}},
+    {"sixteen_landscape", 16, 2, 16, 280, 200, kPageLandscape, {4, 4, Turn::kNone, true}},
+};
+
+class NupTest : public ::testing::TestWithParam<NupCase> {};
+
+TEST_P(NupTest, EachPageLandsInItsCellInOrder) {
+  const NupCase& c = GetParam();
+  MetafileBuilder m(100, 100, 1);
+  // The printing offsets leave a printable area of the side's size.
+  for (int k = 0; k < c.pages; ++k) {
+    m.BeginPage(c.sideWidth + 10, c.sideHeight + 6, 4, 2, 6, 4, c.orientation)
+        .Layout(uint8_t(c.pagesPerSheet), uint8_t(c.order))
+        .SolidRect(0, 0, c.sideWidth, c.sideHeight, AsRecord(PageColour(k)))
+        .EndPage();
+  }
+  m.EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  const int expectedSides = (c.pages + c.pagesPerSheet - 1) / c.pagesPerSheet;
+  ASSERT_EQ(sides.size(), size_t(expectedSides));
+  for (int s = 0; s < expectedSides; ++s) {
+    SCOPED_TRACE("side " + std::to_string(s));
+    const int first = s * c.pagesPerSheet, count = std::min(c.pagesPerSheet, c.pages - first);
+    EXPECT_EQ(sides[size_t(s)].firstPage, size_t(first + 1));
+    const Side expected = ExpectedSide(c.sideWidth, c.sideHeight, c.sideWidth, c.sideHeight, c.grid, first, count);
+    EXPECT_EQ(Differing(sides[size_t(s)], expected), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, NupTest, ::testing::ValuesIn(kNupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A page fitted to paper of another size: drawn at the content size the
+// header gives and scaled, in proportion, to the side's printable area.
+TEST(FittedPageTest, ContentIsScaledToTheSideBothWays) {
+  struct Fit {
+    const char* name;
+    int contentWidth, contentHeight;
+  };
+  for (const Fit& f : {Fit{"enlarged", 100, 140}, Fit{"reduced_wide", 400, 200}, Fit{"enlarged_tall", 50, 140}}) {
+    SCOPED_TRACE(f.name);
+    MetafileBuilder m(100, 100, 1);
+    m.BeginPage(200, 280).Layout(1, 0, 0, f.contentWidth, f.contentHeight);
+    m.SolidRect(0, 0, f.contentWidth, f.contentHeight, AsRecord(PageColour(3))).EndPage().EndJob();
+    const std::vector<Side> sides = DrawSides(m.bytes());
+    ASSERT_EQ(sides.size(), 1u);
+    EXPECT_EQ(Differing(sides[0], ExpectedSide(200, 280, f.contentWidth, f.contentHeight, {1, 1, Turn::kNone}, 3, 1)),
+              0u);
+  }
+}
+
+// Page boxes: a frame of the job's border width inside each page placed
+// (one pixel when the width is 0); the side's empty cell has none.
+TEST(PageBoxTest, EachPlacedPageIsFramed) {
+  for (const int width : {0, 3}) {
+    SCOPED_TRACE(width);
+    MetafileBuilder m(100, 100, 1);
+    m.BorderWidth(uint16_t(width));
+    for (int k = 0; k < 3; ++k)
+      m.BeginPage(200, 280).Layout(4, 0, 1).SolidRect(0, 0, 200, 280, AsRecord(PageColour(k))).EndPage();
+    m.EndJob();
+    const std::vector<Side> sides = DrawSides(m.bytes());
+    ASSERT_EQ(sides.size(), 1u);
+    EXPECT_EQ(Differing(sides[0], ExpectedSide(200, 280, 200, 280, {2, 2, Turn::kNone}, 0, 3, std::max(width, 1))),
+              0u);
+  }
+}
+
+// A page that cannot join the open side ends it: another count, a sheet
+// closed by the driver, and a page on a side of its own.
+TEST(SideGroupingTest, APageOfAnotherKindStartsANewSide) {
+  MetafileBuilder m(100, 100, 1);
+  auto page = [&](int k, uint8_t perSheet, uint32_t flags = kPagePortrait) {
+    m.BeginPage(200, 280, 0, 0, 0, 0, flags).Layout(perSheet).SolidRect(0, 0, 200, 280, AsRecord(PageColour(k))).EndPage();
+  };
+  page(0, 4), page(1, 4);
+  page(2, 2);                                  // another count
+  page(3, 2, kPagePortrait | kPageSheetClosed);  // the driver closed the sheet
+  page(4, 1);                                  // a side of its own
+  page(5, 4);
+  m.EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  ASSERT_EQ(sides.size(), 5u);
+  std::vector<size_t> firsts;
+  for (const Side& s : sides) firsts.push_back(s.firstPage);
+  EXPECT_EQ(firsts, (std::vector<size_t>{1, 3, 4, 5, 6}));
+  EXPECT_EQ(Differing(sides[0], ExpectedSide(200, 280, 200, 280, {2, 2, Turn::kNone}, 0, 2)), 0u);
+  EXPECT_EQ(Differing(sides[1], ExpectedSide(200, 280, 200, 280, {2, 1, Turn::kTopLeft}, 2, 1)), 0u);
+  EXPECT_EQ(sides[3].At(100, 140), PageColour(4));  // drawn at its own size
+}
+
+}  // namespace
+}  // namespace imetest
