@@ -58,6 +58,35 @@ std::string Comparison::Describe() const {
   return out;
 }
 
+SIZE FitIn(int cw, int ch, int pw, int ph) {
+  if (long(cw) * ph <= long(ch) * pw) return SIZE{cw, LONG(long(ph) * cw / pw)};
+  return SIZE{LONG(long(pw) * ch / ph), ch};
+}
+
+void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn, int frame) {
+  const int w = page.width, h = page.height, sw = place.right - place.left, sh = place.bottom - place.top;
+  static const uint8_t kInk[3] = {0, 0, 0};
+  for (int j = 0; j < sh; ++j) {
+    const int y0 = int(long(j) * h / sh), y1 = std::max(y0 + 1, int(long(j + 1) * h / sh));
+    for (int i = 0; i < sw; ++i) {
+      const int x0 = int(long(i) * w / sw), x1 = std::max(x0 + 1, int(long(i + 1) * w / sw));
+      unsigned sum[3] = {};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          for (int b = 0; b < 3; ++b) sum[b] += page.At(x, y)[b];
+      const unsigned n = unsigned((y1 - y0) * (x1 - x0));
+      uint8_t p[3];
+      for (int b = 0; b < 3; ++b) p[b] = uint8_t((sum[b] + n / 2) / n);
+      const bool edge = i < frame || i >= sw - frame || j < frame || j >= sh - frame;
+      // Reading frame to side.
+      int x = place.left + i, y = place.top + j;
+      if (turn == Turn::kTopLeft) std::swap(x, y), y = side->height - 1 - y;
+      if (turn == Turn::kTopRight) std::swap(x, y), x = side->width - 1 - x;
+      std::memcpy(&side->bgr[(size_t(y) * side->width + x) * 3], edge ? kInk : p, 3);
+    }
+  }
+}
+
 void WritePicture(const std::string& name, const PagePixels& page, RECT area) {
   const std::string dir = MFP_PICTURE_DIR;
   mkdir(dir.c_str(), 0755);
@@ -119,19 +148,14 @@ PagePixels GdiReferenceFixture::DrawReference(const Drawing& draw) {
 }
 
 void GdiReferenceFixture::Judge(const std::string& name, Comparison& c) {
-  // A page whose content is smaller than its sheet: the content's part of
-  // the sheet is compared, and ink beyond it counts as differing.
-  if (c.engine.width >= c.reference.width && c.engine.height >= c.reference.height &&
-      (c.engine.width > c.reference.width || c.engine.height > c.reference.height)) {
-    PagePixels part{c.reference.width, c.reference.height, {}};
-    part.bgr.resize(c.reference.bgr.size());
-    for (int y = 0; y < c.engine.height; ++y)
-      for (int x = 0; x < c.engine.width; ++x) {
-        const uint8_t* p = c.engine.At(x, y);
-        if (x < part.width && y < part.height) std::memcpy(&part.bgr[(size_t(y) * part.width + x) * 3], p, 3);
-        else if (!White(p)) ++c.differing, ++c.inked;
-      }
-    c.engine = std::move(part);
+  // A page fitted to paper of another size: the reference scaled, in
+  // proportion, into the engine's side and centred on it.
+  if (!c.engine.bgr.empty() && (c.engine.width != c.reference.width || c.engine.height != c.reference.height)) {
+    PagePixels fitted{c.engine.width, c.engine.height, std::vector<uint8_t>(c.engine.bgr.size(), 0xFF)};
+    const SIZE size = FitIn(c.engine.width, c.engine.height, c.reference.width, c.reference.height);
+    const LONG left = (c.engine.width - size.cx) / 2, top = (c.engine.height - size.cy) / 2;
+    ScaleInto(c.reference, &fitted, RECT{left, top, left + size.cx, top + size.cy});
+    c.reference = std::move(fitted);
   }
   if (c.engine.width != c.reference.width || c.engine.height != c.reference.height) {
     c.problem = "the engine's page is " + std::to_string(c.engine.width) + "x" + std::to_string(c.engine.height) +

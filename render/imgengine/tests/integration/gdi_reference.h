@@ -36,6 +36,19 @@ struct Comparison {
   std::string Describe() const;
 };
 
+// How a side is turned to read its pages upright: none, or a quarter
+// turn that brings its left (kTopLeft) or right edge (kTopRight) to the top.
+enum class Turn { kNone, kTopLeft, kTopRight };
+
+// The largest size of a page's proportions a cell holds: the cell's width
+// when the page is the wider of the two in proportion, else its height.
+SIZE FitIn(int cellWidth, int cellHeight, int pageWidth, int pageHeight);
+
+// The page reduced (or enlarged) into `place` of the side's reading frame,
+// each pixel the mean of the page pixels it covers, with `frame` pixels of
+// black inside the place's edges.
+void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn = Turn::kNone, int frame = 0);
+
 using Drawing = std::function<void(HDC)>;
 
 // One drawing of a table, with the share of its inked pixels that may

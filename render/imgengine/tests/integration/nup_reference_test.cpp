@@ -47,8 +47,6 @@ void NumberedPage(HDC dc, int k, int w, int h) {
   DeleteObject(font);
 }
 
-enum class Turn { kNone, kTopLeft, kTopRight };
-
 struct NupRef {
   const char* name;
   int perSheet, order, pages;
@@ -108,36 +106,13 @@ class NupReferenceTest : public GdiReferenceFixture, public ::testing::WithParam
     PagePixels side{w, h, std::vector<uint8_t>(size_t(w) * h * 3, 0xFF)};
     const int rw = c.turn == Turn::kNone ? w : h, rh = c.turn == Turn::kNone ? h : w;
     const int cw = rw / c.cols, ch = rh / c.rows;
-    int sw, sh;  // the page as large as the cell holds, in proportion
-    if (long(cw) * h <= long(ch) * w) sw = cw, sh = int(long(h) * cw / w);
-    else sh = ch, sw = int(long(w) * ch / h);
-    auto put = [&](int u, int v, const uint8_t* p) {
-      int x = u, y = v;
-      if (c.turn == Turn::kTopLeft) x = v, y = h - 1 - u;
-      if (c.turn == Turn::kTopRight) x = w - 1 - v, y = u;
-      std::memcpy(&side.bgr[(size_t(y) * w + x) * 3], p, 3);
-    };
+    const SIZE size = FitIn(cw, ch, w, h);
     const int frame = c.borderWidth < 0 ? 0 : std::max(c.borderWidth, 1);
     for (int k = 0; k < count; ++k) {
       const PagePixels page = DrawReference([&](HDC dc) { NumberedPage(dc, first + k, w, h); });
       const int col = c.down ? k / c.rows : k % c.cols, row = c.down ? k % c.rows : k / c.cols;
-      const int left = col * cw + (cw - sw) / 2, top = row * ch + (ch - sh) / 2;
-      for (int j = 0; j < sh; ++j) {
-        const int y0 = int(long(j) * h / sh), y1 = std::max(y0 + 1, int(long(j + 1) * h / sh));
-        for (int i = 0; i < sw; ++i) {
-          const int x0 = int(long(i) * w / sw), x1 = std::max(x0 + 1, int(long(i + 1) * w / sw));
-          unsigned sum[3] = {};
-          for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-              for (int b = 0; b < 3; ++b) sum[b] += page.At(x, y)[b];
-          const unsigned n = unsigned((y1 - y0) * (x1 - x0));
-          uint8_t p[3];
-          for (int b = 0; b < 3; ++b) p[b] = uint8_t((sum[b] + n / 2) / n);
-          const bool edge = i < frame || i >= sw - frame || j < frame || j >= sh - frame;
-          static const uint8_t kInk[3] = {0, 0, 0};
-          put(left + i, top + j, edge ? kInk : p);
-        }
-      }
+      const LONG left = col * cw + (cw - size.cx) / 2, top = row * ch + (ch - size.cy) / 2;
+      ScaleInto(page, &side, RECT{left, top, left + size.cx, top + size.cy}, c.turn, frame);
     }
     return side;
   }
