@@ -151,9 +151,13 @@ std::unique_ptr<ComposedSide> OpenComposedSide(const metstream::MetPageHeader& h
     return *why = "the page's content size " + std::to_string(h.contentWidth) + "x" +
                   std::to_string(h.contentHeight) + " is none the engine can draw",
            nullptr;
-  auto side = std::make_unique<ComposedSide>(PageFormat{width, height, xdpi, ydpi, colour},
-                                             LayOutSheet(std::max<int>(h.pagesPerSheet, 1), h.pageOrder, width,
-                                                         height, pageWidth, pageHeight));
+  SheetLayout layout =
+      LayOutSheet(std::max<int>(h.pagesPerSheet, 1), h.pageOrder, width, height, pageWidth, pageHeight);
+  if (!layout.fits())
+    return *why = "a side of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot hold " +
+                  std::to_string(h.pagesPerSheet) + " pages",
+           nullptr;
+  auto side = std::make_unique<ComposedSide>(PageFormat{width, height, xdpi, ydpi, colour}, std::move(layout));
   if (!side->valid()) return *why = "no memory for a side of " + std::to_string(width) + "x" + std::to_string(height), nullptr;
   return side;
 }

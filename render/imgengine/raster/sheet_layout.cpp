@@ -38,7 +38,8 @@ SheetLayout LayOutSheet(int count, int order, int sideWidth, int sideHeight, int
   count = std::max(count, 1);
   const SheetLayout::Turn turned =
       sideWidth <= sideHeight ? SheetLayout::Turn::kTopLeft : SheetLayout::Turn::kTopRight;
-  Scale bestScale;
+  best.cols = count, best.rows = 1;  // what a side too small for any grid is given
+  Scale bestScale{-1, 1};
   for (const SheetLayout::Turn turn : {SheetLayout::Turn::kNone, turned}) {
     if (turn != SheetLayout::Turn::kNone && count == 1) break;  // one page keeps the side's orientation
     const bool across = turn == SheetLayout::Turn::kNone;

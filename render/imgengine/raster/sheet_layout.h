@@ -26,6 +26,13 @@ struct SheetLayout {
   enum class Turn { kNone, kTopLeft, kTopRight } turn = Turn::kNone;
   std::vector<Rect> pages;  // each page's place in the reading frame, in filling order
 
+  // Whether every cell is at least a pixel: a side too small for its
+  // grid holds none of its pages.
+  bool fits() const {
+    for (const Rect& r : pages)
+      if (r.Empty() || r.left < 0 || r.top < 0 || r.right > readingWidth() || r.bottom > readingHeight()) return false;
+    return true;
+  }
   int readingWidth() const { return turn == Turn::kNone ? sideWidth : sideHeight; }
   int readingHeight() const { return turn == Turn::kNone ? sideHeight : sideWidth; }
   // The side's pixel under a pixel of the reading frame.

@@ -199,5 +199,17 @@ TEST(SideGroupingTest, APageOfAnotherKindStartsANewSide) {
   EXPECT_EQ(sides[3].At(100, 140), PageColour(4));  // drawn at its own size
 }
 
+// More pages to a side than it has pixels across: refused, never drawn
+// outside the side.
+TEST(SideGroupingTest, ASideTooSmallForItsGridIsRefused) {
+  MetafileBuilder m(100, 100, 1);
+  m.BeginPage(12, 9).Layout(255).SolidRect(0, 0, 12, 9, AsRecord(PageColour(1))).EndPage().EndJob();
+  std::string why;
+  EXPECT_FALSE(imgraster::DrawJobPages(reinterpret_cast<const uint8_t*>(m.bytes().data()), m.bytes().size(), 4,
+                                       [](const metstream::MetPageHeader&, size_t, const PageFormat&, const Strip&) {},
+                                       &why));
+  EXPECT_NE(why.find("cannot hold 255 pages"), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace imetest
