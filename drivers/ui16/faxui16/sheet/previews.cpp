@@ -6,6 +6,7 @@
 
 #include "sheet.h"
 #include "ui16/fixmath.h"
+#include "ui16/page_preview.h"
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/memory.h"
@@ -60,11 +61,6 @@ BITMAP SizeOf(HBITMAP bitmap) {
   return b;
 }
 
-bool TallSheet(SHORT o, SHORT pps) {
-  if (o == 1) return pps == 0 || pps == 1 || pps == 4 || pps == 9 || pps == 16 || pps == 25;
-  return o == 2 && (pps == 2 || pps == 6 || pps == 8 || pps == 12);
-}
-
 }  // namespace
 
 void xform(const POINT* in, POINT* out, SHORT angle) {
@@ -75,43 +71,10 @@ void xform(const POINT* in, POINT* out, SHORT angle) {
 }
 
 SHORT AdjustRect(const QLDEVMODE*, RECT* r, LONG width, LONG length, const LAYOUT* layout) {
-  // A sheet without a size has nothing to draw (and would divide by zero).
-  if (width <= 0 || length <= 0) return 0;
-  SHORT o = layout->sOrientation;
-  LONG ratio = 0, half = 0;
-  if (width <= length) {
-    ratio = length * 1000 / width;
-    half = ((r->bottom - r->top) * 1000) / (2 * ratio);
-    if (layout->bProportional) ratio = LONG(int64_t(length) * 1000 / LAYOUT_REFERENCE_LENGTH);
-  } else {
-    ratio = width * 1000 / length;
-    half = ((r->right - r->left) * 1000) / (2 * ratio);
-    if (layout->bProportional) ratio = LONG(int64_t(width) * 1000 / LAYOUT_REFERENCE_LENGTH);
-    o = o == 1 ? 2 : 1;
-  }
-  if (TallSheet(o, layout->sPPS)) {
-    const LONG centre = (r->left + r->right) / 2;
-    r->left = centre - half;
-    r->right = centre + half;
-  } else if (layout->bCenter) {
-    const LONG centre = (r->top + r->bottom) / 2;
-    r->top = centre - half;
-    r->bottom = centre + half;
-  } else {
-    r->top = r->bottom - 2 * half;
-  }
-  if (layout->bProportional) {
-    const LONG d = (r->bottom - r->top) * (1000 - ratio) / 2000;
-    if (layout->bCenter) {
-      r->top += d;
-      r->bottom -= d;
-    } else {
-      r->top += 2 * d;
-    }
-    const LONG e = (r->right - r->left) * (1000 - ratio) / 2000;
-    r->left += e;
-    r->right -= e;
-  }
+  const LONG reference = layout->bProportional ? LAYOUT_REFERENCE_LENGTH : 0;
+  const SHORT o = FitSheetInSquare(r, width, length, layout->sOrientation, layout->sPPS, layout->bCenter, reference,
+                                   reference);
+  if (!o) return 0;
   const LONG mx = (r->right - r->left) / 10, my = (r->bottom - r->top) / 10;
   r->left += mx;
   r->right -= mx;
