@@ -1,0 +1,47 @@
+// The preview's view of the printer's watermark records: a text record
+// with its face, size and colour (grey on a colour device printing black),
+// a picture record with its rendered file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ui16/preview_watermark.h"
+
+namespace {
+
+TEST(PreviewWatermarkTest, TextAndPictureRecordsAsThePreviewDrawsThem) {
+  watermark text = NewWatermarkRecord();
+  text.ulWMType = WM_KIND_TEXT;
+  std::strcpy(text.tcWMString, "CONFIDENTIAL");
+  text.sWMPtSize = 60;
+  text.sWMAngle = 450;
+  text.ulWMColor = RGB(200, 40, 20);
+  text.bWMBold = 1;
+  PREVIEW_WATERMARK v = PreviewWatermarkOf(text, false);
+  EXPECT_EQ(v.kind, 1);
+  EXPECT_STREQ(v.text, "CONFIDENTIAL");
+  EXPECT_STREQ(v.face, text.tcWMFace);
+  EXPECT_EQ(v.pointSize, 60);
+  EXPECT_EQ(v.angle, 450);
+  EXPECT_TRUE(v.bold);
+  EXPECT_EQ(v.colour, RGB(200, 40, 20));
+  // Grey = (R x 74 + G x 155 + B x 27) / 256 = (14800 + 6200 + 540) / 256 = 84.
+  v = PreviewWatermarkOf(text, true);
+  EXPECT_EQ(v.colour, RGB(84, 84, 84));
+
+  watermark picture = NewWatermarkRecord();
+  picture.ulWMType = WM_KIND_IMAGE;
+  std::strcpy(picture.tcWMString, "Logo");
+  std::strcpy(picture.tcImageName, "C:\\PICS\\LOGO.BMP");
+  picture.lWidth = 5000;
+  v = PreviewWatermarkOf(picture, true);
+  EXPECT_EQ(v.kind, 2);
+  EXPECT_STREQ(v.picture, "C:\\PICS\\LOGO.BMP");
+  EXPECT_EQ(v.width, 5000);
+  EXPECT_STREQ(v.face, "");
+  // The rendered file, once there, is what is drawn.
+  std::strcpy(picture.tcMonoName, "C:\\PRN\\0000ABCD.WM");
+  EXPECT_STREQ(PreviewWatermarkOf(picture, false).picture, "C:\\PRN\\0000ABCD.WM");
+}
+
+}  // namespace
