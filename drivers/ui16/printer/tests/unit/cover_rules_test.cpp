@@ -70,13 +70,13 @@ TEST(CoverRulesTest, ApplyWritesBothSidesAndTheCheckComparesSidesInUse) {
   const COVER_CHOICE front{COVER_OWN, 9, 2100, 2970, 2, 3};
   const COVER_CHOICE back{COVER_NONE, 5, 0, 0, 7, 1};
   ApplyCovers(&r, front, back);
-  EXPECT_EQ(r.gui.sFrontCover, 1);
-  EXPECT_EQ(r.gui.sFrontPaperSize, 9);
-  EXPECT_EQ(r.gui.sFrontWidth, 2100);
-  EXPECT_EQ(r.gui.sFrontLength, 2970);
-  EXPECT_EQ(r.gui.sFrontBin, 2);
-  EXPECT_EQ(r.gui.sFrontMediaIndex, 3);
-  EXPECT_EQ(r.gui.sBackCover, 0);
+  EXPECT_EQ(+r.gui.sFrontCover, 1);
+  EXPECT_EQ(+r.gui.sFrontPaperSize, 9);
+  EXPECT_EQ(+r.gui.sFrontWidth, 2100);
+  EXPECT_EQ(+r.gui.sFrontLength, 2970);
+  EXPECT_EQ(+r.gui.sFrontBin, 2);
+  EXPECT_EQ(+r.gui.sFrontMediaIndex, 3);
+  EXPECT_EQ(+r.gui.sBackCover, 0);
   EXPECT_TRUE(CoversUnchanged(r, front, back));
   // A side out of use may show any paper; one in use may not.
   COVER_CHOICE otherBack = back;

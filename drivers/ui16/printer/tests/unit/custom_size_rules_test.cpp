@@ -68,8 +68,8 @@ TEST(CustomSizeRulesUnitTest, CompactionKeepsNamedSizesInOrderAndAFreshDefault) 
   ASSERT_EQ(out.size(), 3u);
   EXPECT_STREQ(out[0].tcName, "Card");
   EXPECT_STREQ(out[1].tcName, "Banner");
-  EXPECT_EQ(out[1].lWidth, 3000);
-  EXPECT_EQ(out[2].lWidth, 7700);
+  EXPECT_EQ(+out[1].lWidth, 3000);
+  EXPECT_EQ(+out[2].lWidth, 7700);
   EXPECT_EQ(CompactCustomSizes(nullptr, 0, fresh).size(), 1u);
   // Never more than a printer keeps.
   std::vector<SIZE_INFO> many(40);

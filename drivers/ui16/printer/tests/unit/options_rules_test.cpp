@@ -40,15 +40,15 @@ TEST(OptionsRulesUnitTest, InstallingAndRemovingMoveOnlyTheEntrysBits) {
   DEVICE_INFO d{};
   d.dwSources = 0x1;
   DWORD e = SetItemInstalled(&d, 0x4 | OPTION_ENTRY_SOURCE, true);
-  EXPECT_EQ(d.dwSources, 0x5u);
+  EXPECT_EQ(+d.dwSources, 0x5u);
   EXPECT_EQ(e, 0x4 | OPTION_ENTRY_SOURCE | OPTION_ENTRY_INSTALLED);
   e = SetItemInstalled(&d, 0x1 | OPTION_ENTRY_SOURCE | OPTION_ENTRY_INSTALLED, false);
-  EXPECT_EQ(d.dwSources, 0x4u);
+  EXPECT_EQ(+d.dwSources, 0x4u);
   EXPECT_EQ(e, 0x1 | OPTION_ENTRY_SOURCE);
   SetItemInstalled(&d, 0x2 | OPTION_ENTRY_DESTINATION, true);
   SetItemInstalled(&d, 0x10 | OPTION_ENTRY_OPTION, true);
-  EXPECT_EQ(d.dwDestinations, 0x2u);
-  EXPECT_EQ(d.dwOptions, 0x10u);
+  EXPECT_EQ(+d.dwDestinations, 0x2u);
+  EXPECT_EQ(+d.dwOptions, 0x10u);
   // An entry without a category changes nothing.
   const DEVICE_INFO before = d;
   EXPECT_EQ(SetItemInstalled(&d, 0x8, true), 0x8u);
@@ -81,10 +81,10 @@ TEST(OptionsRulesUnitTest, ApplyTurnsDuplexBookletAndCollationWithTheInstalledOp
     d.dwOptions = c.options;
     ApplyInstalledOptions(&r, d, c.setupOpen, c.word);
     EXPECT_EQ((r.dm.dmFields & DM_DUPLEX) != 0, c.duplexField);
-    EXPECT_EQ(r.dm.dmDuplex, c.duplex);
-    EXPECT_EQ(r.gui.sBookletPrint, c.booklet);
+    EXPECT_EQ(+r.dm.dmDuplex, c.duplex);
+    EXPECT_EQ(+r.gui.sBookletPrint, c.booklet);
     EXPECT_STREQ(r.gui.cCollatePJL, c.collate);
-    EXPECT_EQ(r.gui.gui_info.DeviceInfo.dwOptions, c.options);
+    EXPECT_EQ(+r.gui.gui_info.DeviceInfo.dwOptions, c.options);
   }
 }
 

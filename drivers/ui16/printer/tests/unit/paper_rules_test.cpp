@@ -42,10 +42,10 @@ TEST(PaperRulesTest, ScalingCodesFromTheChoicesAndBack) {
     DDIGUIINFO g{};
     g.sScaleZoom = 77;
     PaperScalingToRecord(c.choice, c.multiple, false, 2100, 2970, &g);
-    EXPECT_EQ(g.sScale, c.scale);
-    if (c.scale != SCALE_NONE) EXPECT_EQ(g.sScaleTarget, c.value);
-    EXPECT_EQ(g.sTargetWidth, c.width);
-    EXPECT_EQ(g.sTargetLength, c.length);
+    EXPECT_EQ(+g.sScale, c.scale);
+    if (c.scale != SCALE_NONE) EXPECT_EQ(+g.sScaleTarget, c.value);
+    EXPECT_EQ(+g.sTargetWidth, c.width);
+    EXPECT_EQ(+g.sTargetLength, c.length);
     // Read back, the choices store the same again: the page is unchanged.
     const PAPER_SCALING back = PaperScalingFromRecord(g, c.multiple, false);
     EXPECT_TRUE(PaperScalingUnchanged(g, back, c.multiple, false));

@@ -90,12 +90,12 @@ TEST_F(SetupRulesTest, BookletForcesShortEdgeDuplexWithoutSeparatorsOrBackCover)
     w.gui.sScale = c.scale;
     w.gui.sScaleZoom = c.zoom;
     ApplyBookletRules(&w, c.numberEdit);
-    EXPECT_EQ(w.dm.dmDuplex, 3);
-    EXPECT_EQ(w.gui.sSeparators, 0);
-    EXPECT_EQ(w.gui.sBackCover, 0);
-    EXPECT_EQ(w.gui.sScale, c.scaleAfter);
-    EXPECT_EQ(w.gui.sScaleZoom, c.zoomAfter);
-    EXPECT_EQ(w.gui.sFrontCover, c.frontAfter);
+    EXPECT_EQ(+w.dm.dmDuplex, 3);
+    EXPECT_EQ(+w.gui.sSeparators, 0);
+    EXPECT_EQ(+w.gui.sBackCover, 0);
+    EXPECT_EQ(+w.gui.sScale, c.scaleAfter);
+    EXPECT_EQ(+w.gui.sScaleZoom, c.zoomAfter);
+    EXPECT_EQ(+w.gui.sFrontCover, c.frontAfter);
   }
 }
 
@@ -152,10 +152,10 @@ TEST_F(SetupRulesTest, ChoicesGoIntoTheRecordAndBackAndTheChangeCheckSeesEachFie
   booklet.mediaItem = 2;
   r = stored;
   ApplySetupChoices(&r, booklet, info_, withUnit);
-  EXPECT_EQ(r.gui.sBookletPrint, 1);
-  EXPECT_EQ(r.gui.lPagesPerSheet, PPS_BOOKLET);
-  EXPECT_EQ(r.dm.dmDuplex, 3);
-  EXPECT_EQ(r.dm.dmMediaType, 256u);
+  EXPECT_EQ(+r.gui.sBookletPrint, 1);
+  EXPECT_EQ(+r.gui.lPagesPerSheet, PPS_BOOKLET);
+  EXPECT_EQ(+r.dm.dmDuplex, 3);
+  EXPECT_EQ(+r.dm.dmMediaType, 256u);
   EXPECT_EQ(SetupChoicesOf(r, info_, withUnit).pagesPerSheet, PPS_BOOKLET);
 
   // Without the unit installed duplex is stored off whatever the buttons say.
@@ -163,7 +163,7 @@ TEST_F(SetupRulesTest, ChoicesGoIntoTheRecordAndBackAndTheChangeCheckSeesEachFie
   longEdge.duplex = 2;
   r = stored;
   ApplySetupChoices(&r, longEdge, info_, without);
-  EXPECT_EQ(r.dm.dmDuplex, 0);
+  EXPECT_EQ(+r.dm.dmDuplex, 0);
   EXPECT_EQ(SetupChoicesOf(r, info_, without).duplex, 1);
 }
 
