@@ -9,6 +9,7 @@
 #include "progress.h"
 #include "raw_scan.h"
 #include "scan_processing.h"
+#include "parallel_parts.h"
 #include "source_strings.h"
 
 namespace {
@@ -60,6 +61,8 @@ ScanResult ReadImageLines(BYTE* out, DWORD count) {
   const bool asTheyStand = g.bits != 1 && g.lineOffset == 0 && g.rawLineBytes == g.bytesPerLine;
   DWORD band = std::max<DWORD>(2, kBandBytes / std::max<DWORD>(g.rawLineBytes, 1));
   if (s.rotation) band = (band + kTurnBand - 1) / kTurnBand * kTurnBand;
+  // A round of a band for each part the processing is split into.
+  band *= MaxParts();
   for (DWORD done = 0; done < count;) {
     if (s.lines->Ready() == 0) {
       const ScanResult r = s.lines->Fill(band);

@@ -6,6 +6,7 @@
 
 #include "adjust_lut.h"
 #include "error_boxes.h"
+#include "parallel_parts.h"
 #include "pixel_lines.h"
 #include "raw_scan.h"
 #include "scan_settings.h"
@@ -119,8 +120,12 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   const DWORD room = std::max<DWORD>(1, std::min(wanted, capacity_ - held_));
   const DWORD c = std::min(g.linesToProcess, room);
   BYTE* into = block_ + static_cast<size_t>(held_) * lineBytes_;
+  const unsigned parts = PartsFor(static_cast<size_t>(c) * lineBytes_);
   if (rotation_) {
-    rotation_->TurnRows(turnedRead_, c, into);
+    RunParts(parts, [&](unsigned k) {
+      const DWORD first = PartStart(c, parts, k), end = PartStart(c, parts, k + 1);
+      rotation_->TurnRows(turnedRead_ + first, end - first, into + static_cast<size_t>(first) * lineBytes_);
+    });
     turnedRead_ += c;
   } else if (!ReadRawLines(into, c, planes_)) {
     SourceTrace("raw file read back short");
@@ -133,19 +138,25 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   ready_ = filtered && !last ? total - 1 : total;
   position_ = 0;
   held_ = total - ready_;
-  if (filtered) sharpener_->Filter(block_, ready_, last ? nullptr : block_ + static_cast<size_t>(ready_) * lineBytes_);
+  if (filtered) {
+    sharpener_->Filter(block_, ready_, last ? nullptr : block_ + static_cast<size_t>(ready_) * lineBytes_, parts);
+  }
   const AdjustTables& tables = AdjustmentTables();
   const AdjustSettings& adjust = Adjustments();
-  for (DWORD i = 0; i < ready_; ++i) {
-    BYTE* line = block_ + static_cast<size_t>(i) * lineBytes_;
-    if (g.kind == kKindColor) {
-      if (kind_ == kScanFinal) AdjustColorLine(line, g.rawPixels, tables, adjust);
-    } else if (g.kind == kKindGray) {
-      AdjustGrayLine(line, g.rawPixels, tables);
-    } else {
-      for (DWORD b = 0; b < lineBytes_; ++b) line[b] = static_cast<BYTE>(~line[b]);
+  const DWORD lines = ready_;
+  RunParts(std::min<unsigned>(parts, lines ? lines : 1), [&](unsigned k) {
+    const unsigned used = std::min<unsigned>(parts, lines ? lines : 1);
+    for (DWORD i = PartStart(lines, used, k); i < PartStart(lines, used, k + 1); ++i) {
+      BYTE* line = block_ + static_cast<size_t>(i) * lineBytes_;
+      if (g.kind == kKindColor) {
+        if (kind_ == kScanFinal) AdjustColorLine(line, g.rawPixels, tables, adjust);
+      } else if (g.kind == kKindGray) {
+        AdjustGrayLine(line, g.rawPixels, tables);
+      } else {
+        for (DWORD b = 0; b < lineBytes_; ++b) line[b] = static_cast<BYTE>(~line[b]);
+      }
     }
-  }
+  });
   return ScanResult::kDone;
 }
 

@@ -122,13 +122,20 @@ DWORD WINAPI ScanWriterThread(LPVOID parameter) {
     return 0;
   }
   for (int i = 0; i < kRingBuffers; ++i) SetEvent(ring.free[i]);
-  // The raw file is read back in this process, through the same pages, so
-  // the view is not flushed to the disk buffer by buffer.
+  // The buffers are written to the file rather than copied into the view:
+  // a page first touched through the view is read in (cleared) before it
+  // is written, a page written whole is not. The view maps the same pages,
+  // so the raw lines are read back through it without a flush.
   unsigned long long stored = 0;
   for (int j = 0;; j = (j + 1) % kRingBuffers) {
     if (!WaitFor(ring.full[j], [&] { return ring.stop.load() != kRunning; }) || ring.stop.load() != kRunning) break;
-    const unsigned long long bytes = static_cast<unsigned long long>(ring.counts[j]) * ring.lineBytes;
-    std::memcpy(g_view + stored * ring.lineBytes, ring.buffers[j], bytes);
+    const DWORD bytes = ring.counts[j] * ring.lineBytes;
+    DWORD written = 0;
+    if (!WriteFile(g_rawFile, ring.buffers[j], bytes, &written, nullptr) || written != bytes) {
+      SourceTrace("raw file write failed (error %u)", GetLastError());
+      StopWriter(ring, true);
+      return 0;
+    }
     stored += ring.counts[j];
     if (stored >= ring.rawLines) break;
     SetEvent(ring.free[j]);

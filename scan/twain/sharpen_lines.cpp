@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "parallel_parts.h"
 #include "pixel_lines.h"
 
 namespace {
@@ -42,7 +43,6 @@ LineSharpener::LineSharpener(int sharp, unsigned pixels, bool color, size_t line
   const size_t used = color ? 3 * static_cast<size_t>(pixels) : pixels;
   if (!FindFilter(sharp) || pixels < 3 || lineBytes < used || lineBytes > 0xFFFF) return;
   chunkLines_ = static_cast<unsigned>(std::max<size_t>(1, kChunkBytes / lineBytes));
-  scratch_.resize((chunkLines_ + 2) * lineBytes);
   above_.resize(lineBytes);
   active_ = true;
 }
@@ -58,21 +58,54 @@ void LineSharpener::Run(BYTE* destination, const BYTE* source, unsigned rows) co
   f->pixels(destination, source, lines, static_cast<WORD>(pixels_), static_cast<WORD>(lineBytes_));
 }
 
-void LineSharpener::Filter(BYTE* lines, unsigned count, const BYTE* below) {
-  if (!active_ || count == 0) return;
+void LineSharpener::FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below,
+                              BYTE* scratch) const {
   const size_t n = lineBytes_;
+  std::memcpy(scratch, above ? above : lines, n);
+  unsigned previous = 0;
   for (unsigned start = 0; start < count; start += chunkLines_) {
     const unsigned rows = std::min(chunkLines_, count - start);
     BYTE* chunk = lines + start * n;
-    BYTE* s = scratch_.data();
-    std::memcpy(s, first_ ? chunk : above_.data(), n);
-    std::memcpy(s + n, chunk, rows * n);
+    // The previous chunk's last line, still unfiltered in the scratch.
+    if (previous) std::memcpy(scratch, scratch + previous * n, n);
+    std::memcpy(scratch + n, chunk, rows * n);
     const BYTE* next = start + rows < count ? chunk + rows * n : below ? below : chunk + (rows - 1) * n;
-    std::memcpy(s + (rows + 1) * n, next, n);
-    std::memcpy(above_.data(), s + rows * n, n);  // the chunk's last line, unfiltered
-    first_ = false;
-    Run(chunk, s, rows);
+    std::memcpy(scratch + (rows + 1) * n, next, n);
+    Run(chunk, scratch, rows);
+    previous = rows;
   }
+}
+
+void LineSharpener::Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts) {
+  if (!active_ || count == 0) return;
+  const size_t n = lineBytes_;
+  parts = std::clamp(parts, 1u, count);
+  // Every part's neighbouring lines are copied before any line is filtered.
+  std::vector<BYTE> edges(2 * static_cast<size_t>(parts) * n);
+  std::vector<const BYTE*> aboves(parts), belows(parts);
+  for (unsigned k = 0; k < parts; ++k) {
+    const unsigned start = PartStart(count, parts, k), end = PartStart(count, parts, k + 1);
+    BYTE* up = edges.data() + 2 * k * n;
+    BYTE* down = up + n;
+    if (k > 0 || !first_) {
+      std::memcpy(up, k > 0 ? lines + (start - 1) * n : above_.data(), n);
+      aboves[k] = up;
+    }
+    if (k + 1 < parts) {
+      std::memcpy(down, lines + end * n, n);
+      belows[k] = down;
+    } else {
+      belows[k] = below;
+    }
+  }
+  std::memcpy(above_.data(), lines + (count - 1) * n, n);
+  first_ = false;
+  if (scratch_.size() < parts) scratch_.resize(parts);
+  for (unsigned k = 0; k < parts; ++k) scratch_[k].resize((chunkLines_ + 2) * n);
+  RunParts(parts, [&](unsigned k) {
+    const unsigned start = PartStart(count, parts, k), end = PartStart(count, parts, k + 1);
+    FilterRun(lines + start * n, end - start, aboves[k], belows[k], scratch_[k].data());
+  });
 }
 
 void SharpenImage(BYTE* pixels, unsigned width, unsigned height, size_t rowBytes, bool color, int sharp) {

@@ -20,11 +20,16 @@ class LineSharpener {
   bool Active() const { return active_; }
 
   // Filters `count` lines at `lines` in place. `below` is the unfiltered
-  // line that follows them, or null at the end of the image.
-  void Filter(BYTE* lines, unsigned count, const BYTE* below);
+  // line that follows them, or null at the end of the image. The lines are
+  // split into `parts` runs filtered at once (parallel_parts.h); the result
+  // is the same for any number of parts.
+  void Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts = 1);
 
  private:
   void Run(BYTE* destination, const BYTE* source, unsigned rows) const;
+  // Filters a run of lines given the unfiltered lines around it (null: the
+  // run's own first or last line), through `scratch`.
+  void FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below, BYTE* scratch) const;
 
   bool active_ = false;
   int sharp_;
@@ -33,8 +38,9 @@ class LineSharpener {
   size_t lineBytes_;
   unsigned chunkLines_;
   bool first_ = true;
-  std::vector<BYTE> scratch_;  // the line above, a chunk of lines, the line below
-  std::vector<BYTE> above_;
+  // Per part: the line above, a chunk of lines, the line below.
+  std::vector<std::vector<BYTE>> scratch_;
+  std::vector<BYTE> above_;  // the unfiltered last line of the last call
 };
 
 // A whole image of `height` rows of `rowBytes` bytes at once.

@@ -255,36 +255,42 @@ TEST(AdjustLines, PreviewTablesFollowTheDisplayOrder) {
   EXPECT_EQ(image, (std::vector<BYTE>{1, 2, 0, 4, 5, 0, 9, 9, 7, 8, 0, 10, 11, 0, 9, 9}));
 }
 
-TEST(SharpenLines, BlocksGiveTheWholeImageFilter) {
-  // A gray image filtered in uneven blocks equals the image filtered whole
-  // with the first and last lines repeated as context.
-  const unsigned width = 37, height = 23;
-  std::vector<BYTE> image(width * height);
-  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>((i * 37) ^ (i >> 3));
-  for (int sharp : {1, 2, 3, -1, -2}) {
-    std::vector<BYTE> padded;
-    padded.insert(padded.end(), image.begin(), image.begin() + width);
-    padded.insert(padded.end(), image.begin(), image.end());
-    padded.insert(padded.end(), image.end() - width, image.end());
-    std::vector<BYTE> expected = image;
-    switch (sharp) {
-      case 1: SharpenLowGray(expected.data(), padded.data(), height + 2, width); break;
-      case 2: SharpenMidGray(expected.data(), padded.data(), height + 2, width); break;
-      case 3: SharpenHighGray(expected.data(), padded.data(), height + 2, width); break;
-      case -1: SmoothLowGray(expected.data(), padded.data(), height + 2, width); break;
-      default: SmoothHighGray(expected.data(), padded.data(), height + 2, width); break;
+TEST(SharpenLines, BlocksAndPartsGiveTheWholeImageFilter) {
+  // A gray image filtered in uneven blocks, each split into parts filtered
+  // at once, equals the image filtered whole with the first and last lines
+  // repeated as context. Wide lines make the filter work in chunks of a
+  // few lines within each part.
+  for (const unsigned width : {37u, 20000u}) {
+    const unsigned height = 23;
+    std::vector<BYTE> image(width * height);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>((i * 37) ^ (i >> 3));
+    for (int sharp : {1, 2, 3, -1, -2}) {
+      std::vector<BYTE> padded;
+      padded.insert(padded.end(), image.begin(), image.begin() + width);
+      padded.insert(padded.end(), image.begin(), image.end());
+      padded.insert(padded.end(), image.end() - width, image.end());
+      std::vector<BYTE> expected = image;
+      switch (sharp) {
+        case 1: SharpenLowGray(expected.data(), padded.data(), height + 2, width); break;
+        case 2: SharpenMidGray(expected.data(), padded.data(), height + 2, width); break;
+        case 3: SharpenHighGray(expected.data(), padded.data(), height + 2, width); break;
+        case -1: SmoothLowGray(expected.data(), padded.data(), height + 2, width); break;
+        default: SmoothHighGray(expected.data(), padded.data(), height + 2, width); break;
+      }
+      for (const unsigned parts : {1u, 2u, 4u, 7u}) {
+        std::vector<BYTE> got = image;
+        LineSharpener s(sharp, width, false, width);
+        ASSERT_TRUE(s.Active());
+        const unsigned blocks[] = {1, 5, 2, 9, 6};
+        unsigned at = 0;
+        for (unsigned n : blocks) {
+          const BYTE* below = at + n < height ? image.data() + (at + n) * width : nullptr;
+          s.Filter(got.data() + at * width, n, below, parts);
+          at += n;
+        }
+        EXPECT_EQ(got, expected) << "sharp " << sharp << ", width " << width << ", " << parts << " parts";
+      }
     }
-    std::vector<BYTE> got = image;
-    LineSharpener s(sharp, width, false, width);
-    ASSERT_TRUE(s.Active());
-    const unsigned blocks[] = {1, 5, 2, 9, 6};
-    unsigned at = 0;
-    for (unsigned n : blocks) {
-      const BYTE* below = at + n < height ? image.data() + (at + n) * width : nullptr;
-      s.Filter(got.data() + at * width, n, below);
-      at += n;
-    }
-    EXPECT_EQ(got, expected) << "sharp " << sharp;
   }
   EXPECT_FALSE(LineSharpener(0, 10, false, 10).Active());
   EXPECT_FALSE(LineSharpener(7, 10, false, 10).Active());
