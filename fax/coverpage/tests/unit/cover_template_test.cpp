@@ -2,6 +2,8 @@
 // or negative counts, rules off the page, huge title sizes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,8 +13,13 @@
 namespace cover {
 namespace {
 
+// Each test process has its own file: tests of this file run at once.
 std::string WriteTemplate(const std::string& text) {
-  const std::string path = testing::TempDir() + "/cover_template_test.INI";
+  const std::string path = testing::TempDir() + "/cover_template_test." + std::to_string(getpid()) + ".INI";
+  static const struct Remover {
+    std::string path;
+    ~Remover() { std::remove(path.c_str()); }
+  } remover{path};
   std::ofstream(path, std::ios::trunc) << text;
   return path;
 }

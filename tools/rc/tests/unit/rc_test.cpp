@@ -1,6 +1,7 @@
 // The resource compiler: the bytes of its dialog templates, string tables
 // and version blocks, found again through the platform's resource lookup.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -144,7 +145,7 @@ TEST(RcTest, BadScriptsNameTheirLine) {
 // A script takes in another's resources; an id given in both is refused,
 // with the included file named, and includes cannot go round in circles.
 TEST(RcTest, IncludedScriptsAddTheirResources) {
-  const std::string dir = ::testing::TempDir() + "/rc_include";
+  const std::string dir = ::testing::TempDir() + "/rc_include." + std::to_string(getpid());
   std::filesystem::create_directories(dir + "/shared");
   std::ofstream(dir + "/shared/strings.rcs") << "string 8000 \"Paper\"\nstring 8001 \"Size\"\n";
   std::ofstream(dir + "/loop.rcs") << "include \"loop.rcs\"\n";
@@ -161,6 +162,7 @@ TEST(RcTest, IncludedScriptsAddTheirResources) {
   EXPECT_NE(error.find("includes nested deeper than 8"), std::string::npos) << error;
   EXPECT_FALSE(rc::ParseScript("include \"none.rcs\"\n", dir, &loop, &error));
   EXPECT_EQ(error, "line 1: cannot read " + dir + "/none.rcs");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
