@@ -226,7 +226,9 @@ TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
     bool sheet;
   };
   const std::vector<Case> cases = {
-      {"two seconds after", -2, false},
+      // (Times are whole seconds: a case one second short of the limit
+      // would fail whenever the clock turned a second before the check.)
+      {"a second after", -1, false},
       {"just now", 0, false},
       {"three seconds after", -3, true},
       {"an end in the future", 10, true},
@@ -239,8 +241,6 @@ TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
       ASSERT_EQ(first.StartDoc("First part"), JOB_STARTED) << c.name;
       first.EndDoc();
     }
-    // The time is taken once the first job is over (a sheet takes its time).
-    SetActiveJob(DWORD(std::time(nullptr)) + DWORD(c.ended));
     // Meanwhile another program's sheet left its own choice.
     COUNTINFO count{};
     count.TotalMember = 1;
@@ -252,6 +252,8 @@ TEST_F(FaxJobTest, AJobSoonAfterTheSameProgramsLastReusesItsDestinations) {
     Plan(FaxLines({"0309"}));
     record_ = FaxRecord();
     DriverLoop loop(&record_);
+    // The time is taken right before the job starts (a sheet takes its time).
+    SetActiveJob(DWORD(std::time(nullptr)) + DWORD(c.ended));
     ASSERT_EQ(loop.StartDoc("Next part"), JOB_STARTED) << c.name;
     EXPECT_EQ(SheetShown(), c.sheet) << c.name;
     const auto* data = reinterpret_cast<const ui16::ocm_data*>(loop.header.data());
