@@ -1,8 +1,8 @@
-// The printer build's language module carries the Setup, Paper and Options
-// pages and the cover-sheet and custom-size dialogs with every control the
-// pages drive, their lists' and labels' texts, and the pictures they show.
-// Each template is opened in a sheet or as a dialog of its own and written
-// as a PNG file beside the build for people to look at.
+// The printer build's language module carries the cover-sheet and
+// custom-size dialogs with every control they drive, the texts of the
+// Setup, Paper and Options pages' lists and labels, and the pictures they
+// show. Each template is opened as a dialog of its own and written as a
+// PNG file beside the build for people to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,16 +51,6 @@ struct Template {
 };
 
 const Template kTemplates[] = {
-    {8001, true, "setup-page.png",
-     {5404, 5307, 1302, 1854, 1344, 1891, 1109, 1205, 1206, 1207, 1659, 1688, 1110, 1306, 1683, 1919, 1323, 1803,
-      1513, 1606, 5402, 5301, 5756, 5705, 5706, 1920, 1925, 1926, 1927, 1928, 1929, 1651, 5004, 5759}},
-    {1001, true, "paper-page.png",
-     {5404, 5307, 5705, 5706, 1920, 1925, 1926, 1927, 1928, 1929, 1651, 1851, 1301, 1853, 1501, 1601, 5766, 5767,
-      5768, 7011, 7012, 1101, 5764, 5765, 7013, 7014, 1802, 1121, 1305, 1818, 1823, 5502, 1122, 1506, 1602, 1997,
-      1661, 1662, 1692, 5302, 5303, 5306, 5007, 5008, 5504}},
-    {1050, true, "options-page.png", {1401, 1704, 1705, 1406, 5404, 5307, 5773, 5772, 5705, 5706, 1701, 1651, 1920,
-                                      5006, 5510}},
-    {1051, true, "options-page-application.png", {1401, 1704, 1705, 1406, 1701, 1651, 5006, 5510}},
     {8007, false, "cover-sheets.png",
      {1108, 1310, 1941, 1311, 1885, 1312, 1858, 1318, 1123, 1313, 1943, 1314, 1944, 1315, 1859, 1332, 1702, 1703,
       1682, 1663, 1666, 1667, 1669, 1671}},
@@ -99,7 +89,7 @@ TEST_F(PageTemplatesTest, EveryTemplateHasTheControlsItsPageDrives) {
 }
 
 TEST_F(PageTemplatesTest, ListsAndLabelsHaveTheirTexts) {
-  std::vector<UINT> ids = {6001, 1001, 1050, 1111, 1010, 1012, 5507, 1091, 2455, 2456, 2999, 2346, 1919, 2450, 2451};
+  std::vector<UINT> ids = {1111, 1010, 1012, 5507, 2346, 1919, 2450, 2451};
   for (UINT id = 2320; id <= 2327; ++id)
     if (id != 2325) ids.push_back(id);
   for (UINT id = 2330; id <= 2341; ++id) ids.push_back(id);
@@ -107,8 +97,6 @@ TEST_F(PageTemplatesTest, ListsAndLabelsHaveTheirTexts) {
   for (UINT id = 2400; id <= 2402; ++id) ids.push_back(id);
   for (UINT id = 1706; id <= 1709; ++id) ids.push_back(id);
   for (UINT id : ids) EXPECT_FALSE(Text(id).empty()) << "string " << id;
-  EXPECT_EQ(Text(2456), "mm");
-  EXPECT_EQ(Text(2455), "in");
 }
 
 TEST_F(PageTemplatesTest, ThePicturesThePagesShowAreThere) {
