@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include <vector>
+
+#include "ui16/filewrap.h"
 #include "ui16/fixmath.h"
+#include "ui16/packed_picture.h"
 #include "ui16/page_preview.h"
 #include "win/paint.h"
 #include "win/user.h"
@@ -169,10 +173,61 @@ void TextWatermark(HDC dc, const RECT& cell, const PREVIEW_WATERMARK& wm, const 
   SelectObject(dc, oldFont);
 }
 
+// A picture file read whole, when it is a bitmap file that fits its size.
+std::vector<BYTE> ReadPicture(const char* path) {
+  constexpr DWORD kLargest = 32u << 20;
+  std::vector<BYTE> bytes;
+  const HFILE f = ui16::OpenFile16(path, ui16::kReadAccess, 0, nullptr, ui16::kOpenExisting, 0, nullptr);
+  if (f == HFILE_ERROR) return bytes;
+  const DWORD size = ui16::FileSize16(f, nullptr);
+  DWORD done = 0;
+  if (size != DWORD(-1) && size <= kLargest) {
+    bytes.resize(size);
+    if (!ui16::ReadFile16(f, bytes.data(), size, &done, nullptr) || done != size) bytes.clear();
+  }
+  ui16::CloseFile16(f);
+  if (!PackedPictureFits(bytes.data(), bytes.size())) bytes.clear();
+  return bytes;
+}
+
+// A picture watermark: the picture at its size on the page, scaled to the
+// cell, centred there and moved by its position, clipped to the cell.
+void PictureWatermark(HDC dc, const RECT& cell, const PREVIEW_WATERMARK& wm, const Page& pg) {
+  const std::vector<BYTE> bytes = ReadPicture(wm.picture);
+  if (bytes.empty()) return;
+  HBITMAP picture = PackedPictureBitmap(dc, bytes.data());
+  if (!picture) return;
+  BITMAP b{};
+  GetObjectA(picture, sizeof b, &b);
+  const int across = cell.right - cell.left;
+  const LONG paper = across <= cell.bottom - cell.top ? std::min(pg.width, pg.length) : std::max(pg.width, pg.length);
+  LONG w = wm.width, h = wm.height;
+  if (w <= 0 || h <= 0) {
+    w = paper / 3;
+    h = LONG(int64_t(w) * b.bmHeight / std::max<LONG>(1, b.bmWidth));
+  }
+  const int pw = int(int64_t(w) * across / paper), ph = int(int64_t(h) * across / paper);
+  const int cx = (cell.left + cell.right) / 2 + int(int64_t(wm.position.x) * across / paper);
+  const int cy = (cell.top + cell.bottom) / 2 - int(int64_t(wm.position.y) * across / paper);
+  RECT to{cx - pw / 2, cy - ph / 2, cx - pw / 2 + pw, cy - ph / 2 + ph};
+  RECT from{0, 0, b.bmWidth, b.bmHeight};
+  if (pw > 0 && ph > 0 && ClipStretchRect(&from, &to, cell)) {
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, picture);
+    // Ink over the page: white parts of the picture leave the cell as it is.
+    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, mem, from.left, from.top,
+               from.right - from.left, from.bottom - from.top, SRCAND);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+  DeleteObject(picture);
+}
+
 void Watermark(HDC dc, const RECT& cell, const PAGEPREVIEW* pv, const Page& pg, PREVIEW_OBJECTS* o) {
   const PREVIEW_WATERMARK* wm = pv->lpWatermark;
   if (!wm || cell.right <= cell.left || cell.bottom <= cell.top) return;
   if (wm->kind == 1) TextWatermark(dc, cell, *wm, pg, pv->bColour != 0, o);
+  if (wm->kind == 2) PictureWatermark(dc, cell, *wm, pg);
 }
 
 bool EnsureObjects(HDC like, int width, int height, PREVIEW_OBJECTS* o) {
@@ -199,6 +254,18 @@ bool EnsureObjects(HDC like, int width, int height, PREVIEW_OBJECTS* o) {
 }
 
 }  // namespace
+
+bool ClipStretchRect(RECT* src, RECT* dst, const RECT& clip) {
+  const LONG dw = dst->right - dst->left, dh = dst->bottom - dst->top;
+  const LONG sw = src->right - src->left, sh = src->bottom - src->top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return false;
+  if (dst->left < clip.left) src->left += LONG(int64_t(clip.left - dst->left) * sw / dw), dst->left = clip.left;
+  if (dst->right > clip.right) src->right -= LONG(int64_t(dst->right - clip.right) * sw / dw), dst->right = clip.right;
+  if (dst->top < clip.top) src->top += LONG(int64_t(clip.top - dst->top) * sh / dh), dst->top = clip.top;
+  if (dst->bottom > clip.bottom)
+    src->bottom -= LONG(int64_t(dst->bottom - clip.bottom) * sh / dh), dst->bottom = clip.bottom;
+  return dst->right > dst->left && dst->bottom > dst->top && src->right > src->left && src->bottom > src->top;
+}
 
 void DrawPreviewInto(HDC dc, const RECT& area, const PAGEPREVIEW* pv, const PREVIEW_MODEL* model,
                      PREVIEW_OBJECTS* o) {

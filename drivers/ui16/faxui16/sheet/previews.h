@@ -7,6 +7,7 @@
 #pragma once
 
 #include "sheet_state.h"
+#include "ui16/packed_picture.h"
 #include "ui16/watermark.h"
 
 // What the layout picture shows (filled by UpdateSummary). Lengths are
@@ -42,8 +43,6 @@ void DrawSampleDOC(HDC hdcMem, POINT topLeft, POINT bottomRight, SHORT orientati
 // A packed picture (a bitmap file image in a global block) centred in a
 // control. A picture whose headers do not fit its block draws nothing.
 void DisplayDIB(HWND hDlg, HDC hdc, int id, PROMPT* prompt, const void* picture);
-// Whether a packed picture of `size` bytes holds all its headers describe.
-bool PackedPictureFits(const void* picture, size_t size);
 // A swatch of `colour` with the black pen.
 void DisplayColor(HWND hDlg, HDC hdc, PROMPT* prompt, const RECT* rect, COLORREF colour);
 // The watermark's text drawn as it will print, clipped to `rect`.

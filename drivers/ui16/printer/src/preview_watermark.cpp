@@ -1,6 +1,7 @@
 // The preview's view of a watermark record (ui16/preview_watermark.h).
 #include "ui16/preview_watermark.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "win/strings.h"
@@ -11,9 +12,13 @@ PREVIEW_WATERMARK PreviewWatermarkOf(const watermark& w, bool greyText) {
   lstrcpyn(v.text, w.tcWMString, int(sizeof v.text));
   v.angle = w.sWMAngle;
   v.position = w.ptlWMPosition;
-  v.width = w.lWidth;
-  v.height = w.lHeight;
   if (v.kind == 2) {
+    // The rendered file's pixels at its resolution, or the picture as the
+    // preview sizes it when none is rendered yet.
+    if (w.tcMonoName[0] && w.sWMResolution > 0 && w.lWidth > 0 && w.lHeight > 0) {
+      v.width = LONG(int64_t(w.lWidth) * 2540 / w.sWMResolution);
+      v.height = LONG(int64_t(w.lHeight) * 2540 / w.sWMResolution);
+    }
     lstrcpyn(v.picture, w.tcMonoName[0] ? w.tcMonoName : w.tcImageName, int(sizeof v.picture));
     return v;
   }

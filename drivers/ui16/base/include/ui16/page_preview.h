@@ -30,8 +30,9 @@ struct PREVIEW_WATERMARK {
   SHORT angle = 0;               // tenths of a degree, counter-clockwise
   COLORREF colour = 0;
   POINT position{};              // offset from the page's centre, hundredths of a millimetre
-  char picture[260] = {};        // rendered picture file of a picture watermark
+  char picture[260] = {};        // picture file (a bitmap file) of a picture watermark
   LONG width = 0, height = 0;    // size of the picture on the page, hundredths of a millimetre
+                                 // (0: a third of the page's width, in the picture's proportions)
 };
 
 // What the preview shows (the pages fill it from the working settings).
@@ -101,6 +102,10 @@ int PreviewFitZoom(LONG width, LONG length, LONG targetWidth, LONG targetLength)
 // size (rect unchanged).
 SHORT FitSheetInSquare(RECT* rect, LONG width, LONG length, SHORT orientation, int pagesPerSheet, BOOL centre,
                        LONG referenceWidth, LONG referenceLength);
+
+// Clips `destination` to `clip`; each edge that moves moves the matching
+// edge of `source` by the same fraction. False when nothing is left.
+bool ClipStretchRect(RECT* source, RECT* destination, const RECT& clip);
 
 // Draws the preview into `area` of `dc` (the control's rectangle in dc's
 // coordinates).

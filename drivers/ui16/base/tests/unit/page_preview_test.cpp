@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "helpers/bitmap_file_bytes.h"
+#include "test_support.h"
 #include "ui16/page_preview.h"
 #include "win/gdi.h"
 #include "win/paint.h"
@@ -393,6 +396,100 @@ TEST(PagePreviewTest, EnvelopesAndSampleStringsHaveNoLetter) {
   named.Draw(A4(), "sample-string.png", &model);
   EXPECT_EQ(named.Count(named.WhiteBox(), IsRed), 0);  // no letter, the string instead
   EXPECT_GT(named.Count(named.WhiteBox(), IsBlack), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClipStretchRectTest, EdgesPastTheClipMoveTheSourceByTheSameFraction) {
+  struct {
+    RECT src, dst, clip;
+    bool left;
+    RECT srcOut, dstOut;
+  } cases[] = {
+      {{0, 0, 100, 50}, {10, 10, 60, 35}, {0, 0, 200, 200}, true, {0, 0, 100, 50}, {10, 10, 60, 35}},
+      // Half the width past the left edge: half the source goes.
+      {{0, 0, 100, 50}, {-40, 0, 60, 50}, {10, 0, 200, 200}, true, {50, 0, 100, 50}, {10, 0, 60, 50}},
+      {{0, 0, 100, 100}, {0, 0, 200, 200}, {0, 50, 100, 150}, true, {0, 25, 50, 75}, {0, 50, 100, 150}},
+      {{0, 0, 10, 10}, {0, 0, 10, 10}, {20, 20, 30, 30}, false, {}, {}},
+      {{0, 0, 0, 10}, {0, 0, 10, 10}, {0, 0, 30, 30}, false, {}, {}},
+  };
+  for (auto& c : cases) {
+    RECT s = c.src, d = c.dst;
+    ASSERT_EQ(ClipStretchRect(&s, &d, c.clip), c.left);
+    if (!c.left) continue;
+    EXPECT_EQ(+s.left, +c.srcOut.left);
+    EXPECT_EQ(+s.top, +c.srcOut.top);
+    EXPECT_EQ(+s.right, +c.srcOut.right);
+    EXPECT_EQ(+s.bottom, +c.srcOut.bottom);
+    EXPECT_EQ(+d.left, +c.dstOut.left);
+    EXPECT_EQ(+d.bottom, +c.dstOut.bottom);
+  }
+}
+
+// A bitmap file: a blue square with a black frame.
+std::vector<uint8_t> SquarePicture(int side) {
+  static int n;
+  n = side;
+  return ui16test::BitmapFileBytes(side, side, [](int x, int y) {
+    const bool frame = x < 2 || y < 2 || x >= n - 2 || y >= n - 2;
+    return frame ? RGB(0, 0, 0) : RGB(0, 0, 255);
+  });
+}
+
+// Blue, or blue over the sample document's grey lines.
+bool IsBluish(COLORREF c) { return GetBValue(c) > 100 && GetRValue(c) < 60 && GetGValue(c) < 60; }
+
+class PictureWatermarkTest : public mfp::test::RootFixture {
+ protected:
+  void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::filesystem::create_directories(root_ + "/c");
+    std::ofstream(root_ + "/c/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                 std::streamsize(bytes.size()));
+  }
+};
+
+TEST_F(PictureWatermarkTest, APictureSitsInEachCellAtItsSizeAndADamagedOneDrawsNothing) {
+  Put("LOGO.BMP", SquarePicture(40));
+  std::vector<uint8_t> cut = SquarePicture(40);
+  cut.resize(cut.size() / 2);
+  Put("CUT.BMP", cut);
+  PREVIEW_WATERMARK wm;
+  wm.kind = 2;
+  std::strcpy(wm.picture, "C:\\LOGO.BMP");
+  wm.width = 10500;  // half the width of A4
+  wm.height = 10500;
+  Canvas one(160, 160), four(160, 160), damaged(160, 160);
+  PAGEPREVIEW pv = A4();
+  pv.lpWatermark = &wm;
+  one.Draw(pv, "picture-watermark.png");
+  const RECT s = one.WhiteBox();
+  const RECT middle{(s.left + s.right) / 2 - 3, (s.top + s.bottom) / 2 - 3, (s.left + s.right) / 2 + 3,
+                    (s.top + s.bottom) / 2 + 3};
+  EXPECT_EQ(one.Count(middle, IsBluish), 36);
+  // Half the page's width: about half the sheet's (the picture's black
+  // frame aside).
+  int across = 0;
+  for (LONG x = s.left; x < s.right; ++x) across += IsBluish(one.At(int(x), (s.top + s.bottom) / 2));
+  EXPECT_NEAR(across, (s.right - s.left) / 2 - 4, 3);
+
+  pv = A4(4, 0);
+  pv.lpWatermark = &wm;
+  four.Draw(pv, "picture-watermark-4up.png");
+  const RECT f = four.WhiteBox();
+  EXPECT_GT(four.Count(RECT{f.left, f.top, (f.left + f.right) / 2, (f.top + f.bottom) / 2}, IsBluish), 20);
+  EXPECT_GT(four.Count(RECT{(f.left + f.right) / 2, (f.top + f.bottom) / 2, f.right, f.bottom}, IsBluish), 20);
+
+  std::strcpy(wm.picture, "C:\\CUT.BMP");
+  pv = A4();
+  pv.bColour = 0;  // no blue in the pie
+  pv.lpWatermark = &wm;
+  damaged.Draw(pv);
+  EXPECT_EQ(damaged.Count(damaged.WhiteBox(), IsBluish), 0);
+  std::strcpy(wm.picture, "C:\\NONE.BMP");
+  damaged.Draw(pv);
+  EXPECT_EQ(damaged.Count(damaged.WhiteBox(), IsBluish), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bitmap_file_bytes.h"
 #include "core_test_support.h"
 #include "gui_test_support.h"
 #include "page_in_sheet.h"
@@ -90,30 +91,7 @@ TEST(XformTest, VectorsTurnByTenthsOfADegree) {
 struct Picture {
   std::vector<BYTE> bytes;
   static Picture Rgb(int width, int height, COLORREF (*pixel)(int x, int y)) {
-    Picture p;
-    const size_t stride = (size_t(width) * 3 + 3) & ~size_t{3};
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = DWORD(file.bfOffBits + stride * height);
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    p.bytes.resize(file.bfSize);
-    std::memcpy(p.bytes.data(), &file, sizeof file);
-    std::memcpy(p.bytes.data() + sizeof file, &info, sizeof info);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const COLORREF c = pixel(x, height - 1 - y);  // stored bottom-up
-        BYTE* q = p.bytes.data() + file.bfOffBits + size_t(y) * stride + size_t(x) * 3;
-        q[0] = GetBValue(c);
-        q[1] = GetGValue(c);
-        q[2] = GetRValue(c);
-      }
-    return p;
+    return Picture{ui16test::BitmapFileBytes(width, height, pixel)};
   }
   BITMAPFILEHEADER& File() { return *reinterpret_cast<BITMAPFILEHEADER*>(bytes.data()); }
   BITMAPINFOHEADER& Info() { return *reinterpret_cast<BITMAPINFOHEADER*>(bytes.data() + sizeof(BITMAPFILEHEADER)); }

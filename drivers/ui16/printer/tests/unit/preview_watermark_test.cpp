@@ -33,15 +33,21 @@ TEST(PreviewWatermarkTest, TextAndPictureRecordsAsThePreviewDrawsThem) {
   picture.ulWMType = WM_KIND_IMAGE;
   std::strcpy(picture.tcWMString, "Logo");
   std::strcpy(picture.tcImageName, "C:\\PICS\\LOGO.BMP");
-  picture.lWidth = 5000;
+  picture.lWidth = 600;
+  picture.lHeight = 300;
+  picture.sWMResolution = 300;
   v = PreviewWatermarkOf(picture, true);
   EXPECT_EQ(v.kind, 2);
   EXPECT_STREQ(v.picture, "C:\\PICS\\LOGO.BMP");
-  EXPECT_EQ(v.width, 5000);
+  EXPECT_EQ(v.width, 0);  // not rendered yet: the preview sizes it
   EXPECT_STREQ(v.face, "");
-  // The rendered file, once there, is what is drawn.
+  // The rendered file, once there, is what is drawn, at its size: 600
+  // pixels at 300 dots per inch are 2 inches.
   std::strcpy(picture.tcMonoName, "C:\\PRN\\0000ABCD.WM");
-  EXPECT_STREQ(PreviewWatermarkOf(picture, false).picture, "C:\\PRN\\0000ABCD.WM");
+  v = PreviewWatermarkOf(picture, false);
+  EXPECT_STREQ(v.picture, "C:\\PRN\\0000ABCD.WM");
+  EXPECT_EQ(v.width, 5080);
+  EXPECT_EQ(v.height, 2540);
 }
 
 }  // namespace
