@@ -9,8 +9,7 @@ namespace spoolrender {
 namespace {
 
 constexpr DWORD kCancelWait = 500;  // ms a cancel waits for the engine to end
-constexpr DWORD kPullWait = 100;    // ms a pull waits for data at the document's end
-constexpr int kPullLooks = 3;
+constexpr DWORD kPullWait = 300;    // ms a pull waits for data or the engine's end at the document's end
 
 EngineWindow* RecordOf(HWND hwnd) {
   return reinterpret_cast<EngineWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -46,11 +45,14 @@ LRESULT Pull(EngineWindow& w, WPARAM size, BYTE* buffer) {
     return LastAnswer(w, buffer);
   }
   if (!(w.flags & kDocumentComplete)) return 1;
-  // The document is complete and the engine still works on its end.
-  for (int look = 0; look < kPullLooks; ++look) {
-    const bool done = EngineDone(w, kPullWait);
+  // The document is complete and the engine still works on its end: the
+  // pull waits until bytes come or the engine ends, whichever is first.
+  const HANDLE waits[2] = {w.ring.dataEvent(), w.engineThread};
+  const DWORD woken = WaitForMultipleObjects(w.engineThread ? 2 : 1, waits, FALSE, kPullWait);
+  if ((n = w.ring.Read(buffer + 1, room))) return n + 1;
+  if (woken == WAIT_OBJECT_0 + 1 && EngineDone(w, 0)) {
     if ((n = w.ring.Read(buffer + 1, room))) return n + 1;
-    if (done) return LastAnswer(w, buffer);
+    return LastAnswer(w, buffer);
   }
   return 1;
 }

@@ -8,13 +8,16 @@
 namespace spoolrender {
 
 RingBuffer::RingBuffer()
-    : buffer_(static_cast<BYTE*>(std::calloc(kSize, 1))), event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    : buffer_(static_cast<BYTE*>(std::calloc(kSize, 1))),
+      event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      dataEvent_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
   InitializeCriticalSection(&lock_);
 }
 
 RingBuffer::~RingBuffer() {
   DeleteCriticalSection(&lock_);
   if (event_) CloseHandle(event_);
+  if (dataEvent_) CloseHandle(dataEvent_);
   std::free(buffer_);
 }
 
@@ -34,6 +37,7 @@ bool RingBuffer::Write(const BYTE* data, DWORD count) {
       count_ += piece;
       data += piece;
       count -= piece;
+      SetEvent(dataEvent_);
     }
     if (count == 0) break;
     writerWaiting_ = 1;
@@ -62,6 +66,7 @@ DWORD RingBuffer::Read(BYTE* out, DWORD max) {
     count_ -= piece;
     taken += piece;
   }
+  if (count_ == 0) ResetEvent(dataEvent_);
   if (taken && writerWaiting_) SetEvent(event_);
   LeaveCriticalSection(&lock_);
   return taken;

@@ -1,7 +1,8 @@
 // The 128 KB ring through which the engine's output reaches the driver:
 // the engine thread writes (and waits while the ring is full), the main
 // thread reads what the driver pulls. Once aborted, every write answers 0
-// at once and a waiting writer is released.
+// at once and a waiting writer is released. The data event is set while the
+// ring holds bytes, so a reader can wait for them instead of looking again.
 #pragma once
 
 #include "win/thread.h"
@@ -18,7 +19,9 @@ class RingBuffer {
   RingBuffer(const RingBuffer&) = delete;
   RingBuffer& operator=(const RingBuffer&) = delete;
   // Whether the buffer and its event could be made.
-  bool ready() const { return buffer_ && event_; }
+  bool ready() const { return buffer_ && event_ && dataEvent_; }
+  // Manual reset; set while the ring holds bytes, reset once it is empty.
+  HANDLE dataEvent() const { return dataEvent_; }
 
   // All `count` bytes, waiting for room as long as it takes; false when the
   // ring was aborted (before or while waiting) or a wait failed.
@@ -36,6 +39,7 @@ class RingBuffer {
   DWORD count_ = 0;
   BYTE* buffer_ = nullptr;
   HANDLE event_ = nullptr;
+  HANDLE dataEvent_ = nullptr;
   CRITICAL_SECTION lock_;
 };
 
