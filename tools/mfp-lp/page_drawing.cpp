@@ -84,29 +84,77 @@ bool DrawTextPage(HDC dc, const Frame& f, const std::vector<std::string>& lines)
   return ok;
 }
 
+// The fewest bits a pixel of `image` needs in a DIB: 1 when every pixel is
+// black or white, 8 when every pixel is a gray, else 24. A page of text
+// kept at one bit is a twenty-fourth of its colour form all the way to the
+// device.
+int DibBitsOf(const Image& image) {
+  bool bilevel = true;
+  const uint8_t* p = image.rgb.data();
+  for (size_t i = 0, n = image.rgb.size(); i < n; i += 3) {
+    if (p[i] != p[i + 1] || p[i] != p[i + 2]) return 24;
+    if (p[i] != 0 && p[i] != 255) bilevel = false;
+  }
+  return bilevel ? 1 : 8;
+}
+
+// A bottom-up DIB of `image` at `bits` per pixel (1 and 8 through a gray
+// palette, 24 blue first).
+struct Dib {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD palette[256];
+  } info{};
+  std::vector<BYTE> bits;
+};
+
+void FillDib(const Image& image, int bits, Dib* dib) {
+  const size_t stride = (static_cast<size_t>(image.width) * bits + 31) / 32 * 4;
+  dib->bits.assign(stride * image.height, 0);
+  BITMAPINFOHEADER& h = dib->info.header;
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = image.width;
+  h.biHeight = image.height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bits);
+  h.biCompression = BI_RGB;
+  if (bits <= 8) {
+    const int colours = 1 << bits;
+    h.biClrUsed = static_cast<DWORD>(colours);
+    for (int i = 0; i < colours; ++i) {
+      const BYTE v = static_cast<BYTE>(i * 255 / (colours - 1));
+      dib->info.palette[i] = RGBQUAD{v, v, v, 0};
+    }
+  }
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
+    BYTE* out = dib->bits.data() + static_cast<size_t>(image.height - 1 - y) * stride;
+    if (bits == 1) {
+      for (int x0 = 0; x0 < image.width; x0 += 8) {
+        const int n = std::min(8, image.width - x0);
+        unsigned byte = 0;
+        for (int k = 0; k < n; ++k) byte |= (in[(x0 + k) * 3] & 1u) << (7 - k);
+        out[x0 >> 3] = static_cast<BYTE>(byte);
+      }
+    } else if (bits == 8) {
+      for (int x = 0; x < image.width; ++x) out[x] = in[x * 3];
+    } else {
+      for (int x = 0; x < image.width; ++x, in += 3, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
+    }
+  }
+}
+
 // The image scaled to the page inside its margins, its shape kept.
 bool DrawImage(HDC dc, const Frame& f, const Image& image) {
   const int areaW = f.width - 2 * f.margin, areaH = f.height - 2 * f.margin;
   if (areaW <= 0 || areaH <= 0) return false;
   const double scale = std::min(double(areaW) / image.width, double(areaH) / image.height);
   const int w = std::max(1, int(image.width * scale)), h = std::max(1, int(image.height * scale));
-  // A bottom-up 24-bit DIB, blue first.
-  const size_t stride = (static_cast<size_t>(image.width) * 3 + 3) / 4 * 4;
-  std::vector<BYTE> bits(stride * image.height, 0);
-  for (int y = 0; y < image.height; ++y) {
-    const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
-    BYTE* out = bits.data() + static_cast<size_t>(image.height - 1 - y) * stride;
-    for (int x = 0; x < image.width; ++x, in += 3, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = image.width;
-  info.bmiHeader.biHeight = image.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  Dib dib;
+  FillDib(image, DibBitsOf(image), &dib);
   return StretchDIBits(dc, f.margin + (areaW - w) / 2, f.margin + (areaH - h) / 2, w, h, 0, 0, image.width,
-                       image.height, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
+                       image.height, dib.bits.data(), reinterpret_cast<const BITMAPINFO*>(&dib.info),
+                       DIB_RGB_COLORS, SRCCOPY) != 0;
 }
 
 void Box(HDC dc, int x, int y, int w, int h, COLORREF colour) {
