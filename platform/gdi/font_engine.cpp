@@ -146,7 +146,14 @@ class FtFont final : public EngineFont {
   std::atomic<int> context_{0};
   mutable std::mutex mutex_;
   mutable std::unordered_map<uint32_t, int> advances_;
+  // Glyphs drawn before, by code and angle: a page of text asks for the same
+  // few dozen again and again (and again for each band it crosses).
+  mutable std::unordered_map<uint64_t, GlyphImage> glyphs_;
+  mutable size_t glyphBytes_ = 0;
+  bool MakeGlyph(uint32_t code, int angle, GlyphImage* out) const;
 };
+
+constexpr size_t kGlyphCacheBytes = 8u << 20;  // of glyph bits a font keeps
 
 std::shared_ptr<FtFont> FtFont::Open(const LOGFONT& lf, int dpi) {
   FaceChoice choice;
@@ -237,9 +244,25 @@ bool FtFont::Load(uint32_t code) const {
 }
 
 bool FtFont::Glyph(uint32_t code, int angle, GlyphImage* out) const {
-  int a = angle < 0 ? context_.load() : NormalizeAngle(angle);
-  bool rightAngle = a % 900 == 0;
+  const int a = angle < 0 ? context_.load() : NormalizeAngle(angle);
+  const uint64_t key = uint64_t(code) << 32 | uint32_t(a);
   std::lock_guard<std::mutex> lock(mutex_);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) {
+    *out = it->second;
+    return true;
+  }
+  if (!MakeGlyph(code, a, out)) return false;
+  if (glyphBytes_ + out->bits.size() <= kGlyphCacheBytes && glyphs_.size() < 65536) {
+    glyphBytes_ += out->bits.size();
+    glyphs_.emplace(key, *out);
+  }
+  return true;
+}
+
+// The glyph of `code` turned by `a` tenths of a degree (normalised); the
+// font's lock is held.
+bool FtFont::MakeGlyph(uint32_t code, int a, GlyphImage* out) const {
+  bool rightAngle = a % 900 == 0;
   if (!Load(code)) return false;
   FT_GlyphSlot slot = face_->glyph;
   FT_Pos advance = slot->advance.x + extraAdvance_;

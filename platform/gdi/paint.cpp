@@ -137,6 +137,8 @@ SourceConverter::SourceConverter(const Surface& src, const Surface& dst, const D
     kind_ = Kind::kRaw;
   } else {
     kind_ = Kind::kViaColor;
+    if (src.bpp <= 8)
+      for (uint32_t v = 0; v < (1u << src.bpp); ++v) table_.push_back(match_(PixelToColor(src, v)));
   }
 }
 
@@ -152,6 +154,10 @@ void SourceConverter::Convert(const uint32_t* in, uint32_t* out, int n) {
       for (int i = 0; i < n; ++i) out[i] = in[i] == background_ ? 1 : 0;
       break;
     case Kind::kViaColor:
+      if (!table_.empty()) {
+        for (int i = 0; i < n; ++i) out[i] = in[i] < table_.size() ? table_[in[i]] : match_(PixelToColor(src_, in[i]));
+        break;
+      }
       for (int i = 0; i < n; ++i) out[i] = match_(PixelToColor(src_, in[i]));
       break;
   }
@@ -165,7 +171,10 @@ void PaintSpan(Surface& dst, int y, int x0, int x1, uint8_t rop, const PatternSo
   uint32_t* d = scratch.dest.data();
   uint32_t* p = scratch.pattern.data();
   const uint8_t* mask = nullptr;
-  ReadRow(dst, x0, y, n, d);
+  // An operation that does not look at the destination (a copy) overwrites
+  // every cell it writes: the row is not read first.
+  const bool usesDest = ((rop >> 1) & 0x55) != (rop & 0x55);
+  if (usesDest) ReadRow(dst, x0, y, n, d);
   if (pattern) {
     pattern->Row(x0, y, n, p, pattern->masked() ? scratch.mask.data() : nullptr);
     if (pattern->masked()) mask = scratch.mask.data();

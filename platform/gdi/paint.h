@@ -86,6 +86,8 @@ class SourceConverter {
   uint32_t mono_[2] = {0, 1};
   COLORREF background_ = 0;
   ColorMatcher match_;
+  // A palette source's every value matched once (empty otherwise).
+  std::vector<uint32_t> table_;
 };
 
 // Applies the operation to [x0, x1) of row y: pattern from `pattern` (may be

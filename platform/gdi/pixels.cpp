@@ -148,45 +148,57 @@ void ReadRow(const Surface& s, int x, int y, int n, uint32_t* out) {
 
 void WriteRow(Surface& s, int x, int y, int n, const uint32_t* values, const uint8_t* mask) {
   uint8_t* row = s.bits + y * s.stride;
-  for (int i = 0; i < n; ++i) {
-    if (mask && !mask[i]) continue;
-    int px = x + i;
-    uint32_t v = values[i];
-    switch (s.bpp) {
-      case 1: {
+  // One loop per depth, so the depth is not decided again for every pixel.
+  const auto each = [&](auto&& put) {
+    if (mask) {
+      for (int i = 0; i < n; ++i)
+        if (mask[i]) put(x + i, values[i]);
+    } else {
+      for (int i = 0; i < n; ++i) put(x + i, values[i]);
+    }
+  };
+  switch (s.bpp) {
+    case 1:
+      each([row](int px, uint32_t v) {
         uint8_t bit = uint8_t(0x80 >> (px & 7));
         if (v & 1)
           row[px >> 3] |= bit;
         else
           row[px >> 3] &= uint8_t(~bit);
-        break;
-      }
-      case 4: {
+      });
+      break;
+    case 4:
+      each([row](int px, uint32_t v) {
         uint8_t& b = row[px >> 1];
         if (px & 1)
           b = uint8_t((b & 0xF0) | (v & 0xF));
         else
           b = uint8_t((b & 0x0F) | ((v & 0xF) << 4));
-        break;
-      }
-      case 8: row[px] = uint8_t(v); break;
-      case 16:
+      });
+      break;
+    case 8: each([row](int px, uint32_t v) { row[px] = uint8_t(v); }); break;
+    case 16:
+      each([row](int px, uint32_t v) {
         row[2 * px] = uint8_t(v);
         row[2 * px + 1] = uint8_t(v >> 8);
-        break;
-      case 24:
+      });
+      break;
+    case 24:
+      each([row](int px, uint32_t v) {
         row[3 * px] = uint8_t(v);
         row[3 * px + 1] = uint8_t(v >> 8);
         row[3 * px + 2] = uint8_t(v >> 16);
-        break;
-      case 32:
+      });
+      break;
+    case 32:
+      each([row](int px, uint32_t v) {
         row[4 * px] = uint8_t(v);
         row[4 * px + 1] = uint8_t(v >> 8);
         row[4 * px + 2] = uint8_t(v >> 16);
         row[4 * px + 3] = 0;
-        break;
-      default: break;
-    }
+      });
+      break;
+    default: break;
   }
 }
 
