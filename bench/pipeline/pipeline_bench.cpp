@@ -1,12 +1,13 @@
-// The print road end to end: a document of text-like 600 dpi A4 pages
-// printed with mfp-lp (GDI calls, the driver, the render program, ocmprn,
-// the file port) with one band encoder and with one per core, and jbigkit's
-// encoder alone coding the same pages' rasters in one process, single
-// threaded.
-//   pipeline_bench [pages] [pairs]
-// The pages are bitmaps drawn with StretchDIBits (the rasteriser draws no
-// text yet). Each figure is the median of `pairs` (3) pairs run one after
-// the other; a pair's two job streams must be byte for byte the same.
+// The print road end to end: a text document of 600 dpi A4 pages printed
+// with mfp-lp (GDI calls, the driver, the render program, ocmprn, the file
+// port) with one band encoder and with one per core, and jbigkit's encoder
+// alone coding the same pages' rasters in one process, single threaded.
+//   pipeline_bench [pages] [pairs] [--images]
+// The document is a plain-text file of pages of word-like lines (mfp-lp
+// lays it out with the font engine, TextOut per line); with --images each
+// page is a text-like 1-bit picture drawn with StretchDIBits instead. Each
+// figure is the median of `pairs` (3) pairs run one after the other; a
+// pair's two job streams must be byte for byte the same.
 // Goals: one thread within 1.5x of jbigkit alone; all cores at least 4x the
 // one-thread rate and above 40 pages/s.
 #include <spawn.h>
@@ -36,6 +37,29 @@ extern char** environ;
 namespace {
 
 constexpr int kWidth = 4958, kHeight = 7017;  // A4 at 600 dpi
+
+// `pages` pages of word-like lines, a form feed between pages.
+std::string TextDocument(int pages) {
+  static const char* const kWords[] = {"the",   "device", "prints", "pages",  "of",     "text",   "and",
+                                       "faxes", "them",   "over",   "lines",  "with",   "a",      "driver",
+                                       "render", "engine", "band",  "plane",  "halftone", "screen"};
+  unsigned seed = 5;
+  std::string text;
+  for (int p = 0; p < pages; ++p) {
+    if (p) text += '\f';
+    for (int line = 0; line < 62; ++line) {
+      std::string l;
+      while (l.size() < 75) {
+        seed = seed * 1103515245u + 12345u;
+        l += kWords[(seed >> 16) % (sizeof kWords / sizeof kWords[0])];
+        l += ' ';
+      }
+      l.pop_back();
+      text += l + '\n';
+    }
+  }
+  return text;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,17 +107,30 @@ size_t JbigOnly(const std::vector<imo::Raster>& rasters) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int pageCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  std::vector<std::string> numbers;
+  bool images = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--images")
+      images = true;
+    else
+      numbers.push_back(argv[i]);
+  }
+  const int pageCount = numbers.size() > 0 ? std::max(1, std::atoi(numbers[0].c_str())) : 20;
+  const int pairs = numbers.size() > 1 ? std::max(1, std::atoi(numbers[1].c_str())) : 3;
   const int cores = std::max(1u, std::thread::hardware_concurrency());
   char root[] = "/tmp/pipeline-bench-XXXXXX";
   if (!mkdtemp(root)) return 2;
   setenv("MFP_ROOT", root, 1);
 
   std::vector<std::string> pages;
-  for (int p = 0; p < pageCount; ++p) {
-    pages.push_back(std::string(root) + "/page" + std::to_string(p) + ".pbm");
-    std::ofstream(pages.back(), std::ios::binary) << imo::ToPbm(imo::TextLikePage(kWidth, kHeight, 11 + p));
+  if (images) {
+    for (int p = 0; p < pageCount; ++p) {
+      pages.push_back(std::string(root) + "/page" + std::to_string(p) + ".pbm");
+      std::ofstream(pages.back(), std::ios::binary) << imo::ToPbm(imo::TextLikePage(kWidth, kHeight, 11 + p));
+    }
+  } else {
+    pages.push_back(std::string(root) + "/document.txt");
+    std::ofstream(pages.back(), std::ios::binary) << TextDocument(pageCount);
   }
   // The first run sets the sample printer up.
   const std::string first = Print(root, pages, 1);
@@ -133,7 +170,7 @@ int main(int argc, char** argv) {
       [](double serialSeconds, double jbigSeconds) { return serialSeconds / jbigSeconds; });
 
   const double perSecond1 = pageCount / road.Baseline(), perSecondN = pageCount / road.System();
-  std::printf("%d pages, %zu bytes of job stream\n", pageCount, first.size());
+  std::printf("%d %s pages, %zu bytes of job stream\n", pageCount, images ? "picture" : "text", first.size());
   std::printf("1 thread   %7.2f pages/s (%.2f s)\n", perSecond1, road.Baseline());
   std::printf("%d threads %7.2f pages/s (%.2f s), %.2fx the 1-thread rate\n", cores, perSecondN, road.System(),
               road.Ratio());
