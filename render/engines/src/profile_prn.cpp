@@ -9,11 +9,14 @@ namespace eng {
 
 namespace {
 
-// Gray and black on 45-degree dots, cyan on 0 degrees, magenta on 45
-// degrees half a cell away, yellow dispersed.
-std::vector<BYTE> Screens(int dotSize, int bayerOrder) {
-  return SerializeHalftones({DotScreen(0, dotSize, true, 0, 0), DotScreen(1, dotSize, false, 0, 0),
-                             DotScreen(2, dotSize, true, dotSize / 2, 0), BayerScreen(3, bayerOrder),
+// Gray and black on 45-degree dots; the colour inks on dots between
+// black's: magenta on 45 degrees half a cell away, cyan and yellow on 0
+// degrees, each on one of the two places between black dots. Each colour
+// ink meets black alike, so a gray of all four inks shows none of them
+// more than the others.
+std::vector<BYTE> Screens(int dotSize) {
+  return SerializeHalftones({DotScreen(0, dotSize, true, 0, 0), DotScreen(1, dotSize, false, dotSize / 2, 0),
+                             DotScreen(2, dotSize, true, dotSize / 2, 0), DotScreen(3, dotSize, false, 0, dotSize / 2),
                              DotScreen(4, dotSize, true, 0, 0)});
 }
 
@@ -27,10 +30,10 @@ std::vector<BYTE> World() {
 }
 
 const BuiltinResource kResources[] = {
-    {"Halftones", 103, [] { return Screens(8, 3); }},
-    {"Halftones", 104, [] { return Screens(12, 4); }},
-    {"Halftones", 116, [] { return Screens(24, 5); }},
-    {"Halftones", 117, [] { return Screens(48, 6); }},
+    {"Halftones", 103, [] { return Screens(8); }},
+    {"Halftones", 104, [] { return Screens(12); }},
+    {"Halftones", 116, [] { return Screens(24); }},
+    {"Halftones", 117, [] { return Screens(48); }},
     {"ColorWorlds", 119, World<1, false>},
     {"ColorWorlds", 120, World<1, true>},
     {"ColorWorlds", 121, World<2, false>},

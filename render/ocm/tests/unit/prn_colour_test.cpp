@@ -6,6 +6,7 @@
 #include "halftone_format.h"
 #include "ocm_test_support.h"
 #include "tone.h"
+#include "ui16/ocm_data.h"
 
 namespace {
 
@@ -246,6 +247,42 @@ TEST_F(PrnColour, GrayRampThroughTheScreensDarkensSteadily) {
     previous = ink;
   }
   EXPECT_GT(previous, 32 * height * 3 / 4);
+}
+
+// A gray ramp as a colour job prints it (the built-in world of graphics, the
+// screens of each resolution) must look gray: where black leaves the paper
+// white, each colour ink must show as much as the others, or the ramp takes
+// on the colour whose dots black covers least. Each channel is what a
+// picture of the planes shows: red is gone where cyan or black is, and so on.
+TEST_F(PrnColour, GrayRampPrintsWithoutAColourCast) {
+  for (const int16_t dpi : {300, 600, 1200, 2400}) {
+    imo::ModuleDriver d;
+    ASSERT_TRUE(d.Load("ocmprn.dll"));
+    ASSERT_EQ(d.Initialize("x"), IMO_OK);
+    ui16::ocm_data data{};
+    data.dwColorFormat = OCM_COLOR_CMYK4;
+    data.sXResolution = data.sYResolution = dpi;
+    data.dwGraphicsOption[0] = 1;  // the world without preserved black: gray in all four inks
+    ASSERT_EQ(d.DocBegin(true, 1, &data, ui16::kOcmDataPrinterSize), IMO_OK);
+    const int w = 192, h = 192;  // whole tiles of every screen size
+    for (int level = 16; level < 255; level += 16) {
+      std::vector<BYTE> bgr(size_t(w) * h * 3, BYTE(level)), ink(size_t(w) * h * 4);
+      EngImage source{OCM_COLOR_BGR24, w, h, 24, w * 3, bgr.data()};
+      EngImage target{OCM_COLOR_CMYK32, w, h, 32, w * 4, ink.data()};
+      ASSERT_EQ(d.slots().ColorConvertImage(d.context(), 2, &source, &target), IMO_OK);
+      ASSERT_GT(ink[0], 0) << "the gray is in the colour inks too";
+      std::vector<imo::Raster> planes;
+      ASSERT_EQ(d.Halftone(std::vector<uint8_t>(ink.begin(), ink.end()), w, h, true, planes), IMO_OK);
+      double shown[3] = {};  // red, green and blue taken away by cyan, magenta, yellow or black
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int c = 0; c < 3; ++c) shown[c] += (planes[c].Get(x, y) || planes[3].Get(x, y)) ? 1 : 0;
+      for (double& v : shown) v /= double(w) * h;
+      const double spread = std::max({shown[0], shown[1], shown[2]}) - std::min({shown[0], shown[1], shown[2]});
+      EXPECT_LT(spread, 0.03) << dpi << " dpi, level " << level << ": red " << shown[0] << " green " << shown[1]
+                              << " blue " << shown[2] << " gone";
+    }
+  }
 }
 
 }  // namespace
