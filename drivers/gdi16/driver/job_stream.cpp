@@ -1,6 +1,7 @@
 // Writers of the job and page records.
 #include "job_stream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,6 +119,8 @@ BOOL WriteJobHeader(PDEVICE* dev) {
     if (dm->dmICMMethod == 4) colour |= 0x40;
   }
   h.colourMode = colour;
+  // The name as far as it fits, so the device's job can carry it.
+  std::memcpy(h.documentName, dev->szDocName, strnlen(dev->szDocName, std::min(sizeof dev->szDocName, sizeof h.documentName - 1)));
   return WriteRecordData(dev, &h, sizeof h) && WriteRecordData(dev, dev->lpJobData, dev->sJobDataLen);
 }
 

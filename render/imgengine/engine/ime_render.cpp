@@ -1,5 +1,6 @@
 // ImeRender: one job from its record stream to the output module's bytes.
 #include <cstring>
+#include <string>
 
 #include "channel_source.h"
 #include "imgengine/ime.h"
@@ -61,7 +62,9 @@ bool JobRender::Begin(const char* moduleName) {
   const bool wanted = job.header.colourMode != 0;
   const DWORD copies = job.header.copies > 0 ? static_cast<DWORD>(job.header.copies) : 1;
   begun_ = true;
-  if (!module_.Check("ImoDocBegin", s.DocBegin(module_.context(), 0, wanted ? 1 : 0, 0, copies,
+  const std::string name(job.header.documentName, strnlen(job.header.documentName, sizeof job.header.documentName));
+  if (!module_.Check("ImoDocBegin", s.DocBegin(module_.context(), name.empty() ? 0 : reinterpret_cast<ULONG_PTR>(name.c_str()),
+                                               wanted ? 1 : 0, 0, copies,
                                                static_cast<DWORD>(job.jobData.size()),
                                                job.jobData.empty() ? nullptr : job.jobData.data())))
     return false;

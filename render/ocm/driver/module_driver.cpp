@@ -67,8 +67,9 @@ void ModuleDriver::Deinitialize() {
   context_ = nullptr;
 }
 
-int ModuleDriver::DocBegin(bool colour, DWORD copies, const void* jobData, DWORD jobDataSize) {
-  return slots_.DocBegin(context_, 0, colour ? 1 : 0, 0, copies, jobDataSize, jobData);
+int ModuleDriver::DocBegin(bool colour, DWORD copies, const void* jobData, DWORD jobDataSize, const char* documentName) {
+  return slots_.DocBegin(context_, reinterpret_cast<ULONG_PTR>(documentName), colour ? 1 : 0, 0, copies, jobDataSize,
+                         jobData);
 }
 
 int ModuleDriver::SheetBegin(int xdpi, int ydpi, int width, int height, DWORD source, const char* media, bool duplex) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "band_pipeline.h"
 #include "block_list.h"
@@ -69,7 +70,12 @@ int SettleJobColour(PrnContext& c, DWORD jobDataSize, const void* jobData);
 void ReleaseColour(PrnContext& c);
 
 // Pages (prn_page.cpp).
-void WriteJobHeader(PrnContext& c, DWORD copies);
+// The PJL job named after the document (name may be null), the language,
+// the reset and the copies.
+void WriteJobHeader(PrnContext& c, DWORD copies, const char* name);
+// The job name of PJL's JOB line: `name` without control characters and
+// double quotes, at most 80 characters; "TEST" when nothing is left.
+std::string PjlJobName(const char* name);
 void ReleaseEncoders(PrnContext& c);
 // Every band in flight written, in the order the bands ended.
 void FinishBands(PrnContext& c);

@@ -31,14 +31,14 @@ int EndJob(PrnContext& c) {
 // A cancelled job is ended as any job, so the device is ready for the next.
 int DocAbort(void* context) { return EndJob(*static_cast<PrnContext*>(context)); }
 
-int DocBegin(void* context, ULONG_PTR, DWORD colour, ULONG_PTR, DWORD copies, DWORD jobDataSize,
+int DocBegin(void* context, ULONG_PTR documentName, DWORD colour, ULONG_PTR, DWORD copies, DWORD jobDataSize,
              const void* jobData) {
   auto& c = *static_cast<PrnContext*>(context);
   if (c.jobStarted) return IMO_OK;  // one header per job
   c.pipeline.Configure(EncoderThreads());
   c.colour = colour != 0;
   if (int error = SettleJobColour(c, jobDataSize, jobData)) return error;
-  WriteJobHeader(c, copies);
+  WriteJobHeader(c, copies, reinterpret_cast<const char*>(documentName));
   c.jobStarted = true;
   return Status(c);
 }

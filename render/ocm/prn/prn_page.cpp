@@ -203,9 +203,21 @@ void ReleaseEncoders(PrnContext& c) {
 
 void FinishBands(PrnContext& c) { c.pipeline.Finish(c.out, WriteBand); }
 
-void WriteJobHeader(PrnContext& c, DWORD copies) {
+std::string PjlJobName(const char* name) {
+  constexpr size_t kMaxName = 80;
+  constexpr size_t kMaxRead = 4096;
+  std::string out;
+  for (size_t i = 0; name && i < kMaxRead && name[i] != '\0' && out.size() < kMaxName; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(name[i]);
+    if (ch < 0x20 || ch == 0x7F || ch == '"') continue;  // it never ends the line or the quoted value
+    out += static_cast<char>(ch);
+  }
+  return out.empty() ? "TEST" : out;
+}
+
+void WriteJobHeader(PrnContext& c, DWORD copies, const char* name) {
   OutputStream& o = c.out;
-  o.Printf("\x1B%%-12345X@PJL JOB NAME=\"TEST\"\r\n");
+  o.Printf("\x1B%%-12345X@PJL JOB NAME=\"%s\"\r\n", PjlJobName(name).c_str());
   o.Printf("\x1B%%-12345X@PJL ENTER LANGUAGE=GDI\r\n");
   o.Printf("\x1B" "E");
   o.Printf("\x1B&l%uX", copies);

@@ -86,7 +86,10 @@ typedef int (*ImoBandDataFn)(void* context, const ImoBandRecord* band);
 typedef int (*ImoColorConvertFn)(void* context, DWORD targetFormat, BYTE* objectFlags, ULONG_PTR unused,
                                  const DWORD* source, void* result);
 typedef int (*ImoColorConvertImageFn)(void* context, DWORD objectFlags, const EngImage* source, EngImage* target);
-typedef int (*ImoDocBeginFn)(void* context, ULONG_PTR unused1, DWORD colour, ULONG_PTR unused2, DWORD copies,
+// documentName: the document's name as its application gave it (a
+// zero-terminated text), or 0 when it has none; the printer module names
+// the device's job with it.
+typedef int (*ImoDocBeginFn)(void* context, ULONG_PTR documentName, DWORD colour, ULONG_PTR unused, DWORD copies,
                              DWORD jobDataSize, const void* jobData);
 typedef int (*ImoDocEndFn)(void* context, ULONG_PTR unused1, ULONG_PTR unused2);
 typedef int (*ImoStatusFn)(void* context);

@@ -66,6 +66,31 @@ TEST_F(PrnFraming, JobHeaderOnceAndTrailer) {
             "\x0C\x1B" "E\x1B%-12345X@PJL EOJ\r\n\x1B%-12345X");
 }
 
+TEST_F(PrnFraming, TheJobIsNamedAfterTheDocumentMadeSafe) {
+  const std::string longName(200, 'n'), cut(80, 'n');  // at most 80 characters
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {nullptr, "TEST"},
+      {longName.c_str(), cut.c_str()},
+      {"", "TEST"},
+      {"Quarterly report.txt", "Quarterly report.txt"},
+      {"a\"b\r\n@PJL EOJ", "ab@PJL EOJ"},  // no quote ends the value, no line break starts a command
+      {"\x01\x7F\"", "TEST"},                // nothing left
+      {"Stra\xDF" "e", "Stra\xDF" "e"},          // Windows-1252 letters stay
+  };
+  for (const auto& c : cases) {
+    imo::ModuleDriver d;
+    ASSERT_TRUE(ocmtest::Ready(d, "ocmprn.dll"));
+    ASSERT_EQ(d.DocBegin(false, 1, nullptr, 0, c.name), IMO_OK);
+    ASSERT_EQ(d.JobEnd(), IMO_OK);
+    const std::string out = ocmtest::Bytes(d.written);
+    EXPECT_EQ(out.substr(0, out.find("\r\n")), std::string("\x1B%-12345X@PJL JOB NAME=\"") + c.line + "\"")
+        << (c.name ? c.name : "(none)");
+  }
+}
+
 TEST_F(PrnFraming, SheetSettingsWrittenOnChange) {
   ASSERT_EQ(driver.DocBegin(false, 1, nullptr, 0), IMO_OK);
   const struct {

@@ -102,6 +102,32 @@ TEST_F(MfpLpTest, EverySamplePrinterModelPrintsTextOnTheFileRoad) {
   }
 }
 
+// The device's job is named after the document: the title of -t, else the
+// file's name, made safe for the PJL line; on the models of both builds.
+TEST_F(MfpLpTest, TheDevicesJobCarriesTheDocumentsName) {
+  const std::string text = Text(1);
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"-t", "Quarterly \"report\"", text}, "@PJL JOB NAME=\"Quarterly report\"\r\n"},
+      {{text}, "@PJL JOB NAME=\"text.txt\"\r\n"},
+  };
+  for (const char* model : {"VERANTOC5200", "VERANTOP6500"}) {
+    const std::string port = std::string("C:\\OUT\\") + model + ".PRN";
+    AddPrinter(model, model, port);
+    for (const auto& c : cases) {
+      std::vector<std::string> args = {"-d", model, "-q"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const ToolRun r = Lp(args);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const std::string job = Port(port.c_str());
+      EXPECT_EQ(job.find("\x1B%-12345X" + c.line), 0u) << model << ": " << job.substr(0, 60);
+      EXPECT_EQ(job.find("NAME=\"TEST\""), std::string::npos) << model;
+    }
+  }
+}
+
 // The paper and orientation of -o reach the page and its band header: the
 // raster's size at 600 dpi and the device's paper code and orientation.
 TEST_F(MfpLpTest, PaperAndOrientationReachTheBand) {

@@ -195,7 +195,8 @@ struct MetJobHeader {
   int32_t booklet[3];   // 40: with booklet: centre margin, outer margin twice
   uint16_t pageBorderWidth;  // 52
   uint16_t colourMode;       // 54
-  uint8_t reserved[132];     // 56
+  char documentName[80];     // 56: the application's name of the document, zero-terminated within the field
+  uint8_t reserved[52];      // 136
   // 188: the job data of the user-interface module
 };
 

@@ -42,7 +42,7 @@ class ModuleDriver {
   size_t refuseWritesAfter = static_cast<size_t>(-1);
 
   // The image engine's calls.
-  int DocBegin(bool colour, DWORD copies, const void* jobData, DWORD jobDataSize);
+  int DocBegin(bool colour, DWORD copies, const void* jobData, DWORD jobDataSize, const char* documentName = nullptr);
   int SheetBegin(int xdpi, int ydpi, int paperWidth, int paperHeight, DWORD source = 257,
                  const char* media = "Plain", bool duplex = false);
   int SheetBlank(int xdpi, int ydpi, int paperWidth, int paperHeight, DWORD source = 257,
