@@ -21,6 +21,7 @@ packages=(
   file dpkg-dev util-linux  # the .deb (CPack, dpkg-shlibdeps), the install test (unshare)
   libx11-dev  # the X11 display backend of the dialogs
   xvfb libxtst-dev xdotool  # the display tests: a private X server, input sent by XTEST
+  ghostscript  # the baseline of the render benchmark (bench/render)
 )
 
 missing=()
