@@ -85,6 +85,7 @@ void FillTurned(Surface& dst, const Frame& f, double a0, double a1, double d0, d
 void DrawGlyph(Surface& dst, const GlyphImage& g, int left, int top, const PatternSource& ink, const Clip* clip) {
   for (int y = 0; y < g.height; ++y) {
     int row = top + y, run = -1;
+    if (row < 0 || row >= dst.height) continue;  // rows off the surface draw nothing
     for (int x = 0; x <= g.width; ++x) {
       bool on = x < g.width && g.Pixel(x, y);
       if (on && run < 0) run = x;

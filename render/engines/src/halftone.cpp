@@ -31,6 +31,15 @@ DWORD ScreenRow(const Screen& screen, LONG originX, LONG y, LONG width, BYTE* ou
   LONG cell = static_cast<LONG>(originX % screen.width);
   for (LONG byteIndex = 0; byteIndex < outBytes; ++byteIndex) {
     BYTE bits = 0;
+    const LONG first = byteIndex * 8;
+    if (first + 8 <= width && !ink(first) && !ink(first + 1) && !ink(first + 2) && !ink(first + 3) &&
+        !ink(first + 4) && !ink(first + 5) && !ink(first + 6) && !ink(first + 7)) {
+      // No ink takes no dot, whatever the thresholds: the cells move on.
+      out[byteIndex] = 0;
+      cell += 8;
+      while (cell >= static_cast<LONG>(screen.width)) cell -= screen.width;
+      continue;
+    }
     for (int bit = 0; bit < 8; ++bit) {
       const LONG x = byteIndex * 8 + bit;
       if (x < width && ink(x) > thresholds[cell]) bits |= static_cast<BYTE>(0x80 >> bit);

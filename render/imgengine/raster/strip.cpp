@@ -32,7 +32,10 @@ void Strip::Clear() {
 void Strip::ToGray() {
   for (int y = 0; y < rows_; ++y) {
     uint8_t* p = pixels_ + static_cast<size_t>(y) * stride_;
-    for (int x = 0; x < width_; ++x, p += 3) p[0] = p[1] = p[2] = static_cast<uint8_t>((74 * p[2] + 155 * p[1] + 27 * p[0]) >> 8);
+    // The weights add up to 256, so a pixel that is gray already (the paper
+    // of most pages) keeps its value and is passed over.
+    for (int x = 0; x < width_; ++x, p += 3)
+      if (p[0] != p[1] || p[0] != p[2]) p[0] = p[1] = p[2] = static_cast<uint8_t>((74 * p[2] + 155 * p[1] + 27 * p[0]) >> 8);
   }
 }
 

@@ -301,7 +301,15 @@ int PrnColorConvertImage(void* context, DWORD flags, const EngImage* source, Eng
     for (LONG y = 0; y < height; ++y) {
       const BYTE* in = source->pixels + static_cast<size_t>(y) * source->stride;
       BYTE* out = target->pixels + static_cast<size_t>(y) * target->stride;
-      for (LONG x = 0; x < width; ++x, in += inBytes) out[x] = GrayInk(set, in[0], in[1], in[2]);
+      // Runs of one colour (the paper) take the last pixel's ink.
+      BYTE last[3] = {255, 255, 255}, lastInk = GrayInk(set, 255, 255, 255);
+      for (LONG x = 0; x < width; ++x, in += inBytes) {
+        if (in[0] != last[0] || in[1] != last[1] || in[2] != last[2]) {
+          last[0] = in[0], last[1] = in[1], last[2] = in[2];
+          lastInk = GrayInk(set, in[0], in[1], in[2]);
+        }
+        out[x] = lastInk;
+      }
     }
     return IMO_OK;
   }
