@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kPageDuplex = metstream::kPageDuplexLong | metstream::kPageDuplexShort;
 constexpr uint32_t kObjectGraphics = 2;    // the conversions' object flags
-constexpr size_t kStripBytes = 4u << 20;   // of 24-bit pixels per strip
+constexpr size_t kStripBytes = 1u << 20;   // of 24-bit pixels per strip
 
 // Thousandths of an inch of `pixels` at `dpi`.
 LONG Thousandths(int32_t pixels, int dpi) {
