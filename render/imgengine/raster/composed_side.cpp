@@ -46,9 +46,13 @@ std::vector<Span> Spans(int in, int out) {
 }  // namespace
 
 ComposedSide::ComposedSide(const PageFormat& format, SheetLayout layout)
-    : format_(format), layout_(std::move(layout)), width_(format.width), height_(format.height) {
+    : format_(format),
+      layout_(std::move(layout)),
+      width_(format.width),
+      height_(format.height),
+      channels_(format.colour ? 3 : 1) {
   try {
-    pixels_.assign(static_cast<size_t>(width_) * height_ * 3, 0xFF);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * channels_, 0xFF);
   } catch (const std::bad_alloc&) {
     pixels_.clear();  // not valid
   }
@@ -87,7 +91,7 @@ bool ComposedSide::Place(const SideDrawing& drawing, std::map<uint16_t, size_t>*
           int x = 0, y = 0;
           layout_.ToSide(to.left + u, to.top + v, &x, &y);
           uint8_t* out = Pixel(x, y);
-          for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+          for (int c = 0; c < channels_; ++c) out[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
         }
       }
     }
@@ -110,7 +114,7 @@ void ComposedSide::FramePages(int width) {
         }
         int x = 0, y = 0;
         layout_.ToSide(u, v, &x, &y);
-        std::memset(Pixel(x, y), 0, 3);
+        std::memset(Pixel(x, y), 0, static_cast<size_t>(channels_));
       }
     }
     touched_ = true;
@@ -119,7 +123,13 @@ void ComposedSide::FramePages(int width) {
 
 void ComposedSide::CopyTo(Strip& strip) const {
   for (int y = strip.top(); y < strip.bottom() && y < height_; ++y)
-    std::memcpy(strip.Row(y), &pixels_[static_cast<size_t>(y) * width_ * 3], static_cast<size_t>(width_) * 3);
+    if (channels_ == 3) {
+      std::memcpy(strip.Row(y), &pixels_[static_cast<size_t>(y) * width_ * 3], static_cast<size_t>(width_) * 3);
+    } else {
+      const uint8_t* gray = &pixels_[static_cast<size_t>(y) * width_];
+      uint8_t* out = strip.Row(y);
+      for (int x = 0; x < width_; ++x, out += 3) out[0] = out[1] = out[2] = gray[x];
+    }
   if (touched_) strip.Touch();
 }
 

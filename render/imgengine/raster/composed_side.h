@@ -1,7 +1,8 @@
 // A sheet side made of pages drawn at their own size and scaled into their
 // places (pages per sheet, or a page fitted to other paper): the side's
-// whole 24-bit raster is kept, each page drawn strip by strip and reduced
-// into it, each output pixel the mean of the page pixels it covers.
+// whole raster is kept (24-bit, or 8-bit gray for a gray job, whose pages
+// are drawn gray), each page drawn strip by strip and reduced into it,
+// each output pixel the mean of the page pixels it covers.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +37,12 @@ class ComposedSide {
   void CopyTo(Strip& strip) const;
 
  private:
-  uint8_t* Pixel(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 3]; }
+  uint8_t* Pixel(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * channels_]; }
 
   PageFormat format_;
   SheetLayout layout_;
   int width_, height_;
+  int channels_;  // 3 (blue, green, red) or 1 (gray)
   std::vector<uint8_t> pixels_;
   int placed_ = 0;
   bool touched_ = false;

@@ -199,6 +199,24 @@ TEST(SideGroupingTest, APageOfAnotherKindStartsANewSide) {
   EXPECT_EQ(sides[3].At(100, 140), PageColour(4));  // drawn at its own size
 }
 
+// A gray job's side: its pages' grays in their cells, white elsewhere.
+TEST(SideGroupingTest, AGrayJobsSideHoldsThePagesGrays) {
+  MetafileBuilder m(100, 100, 0);
+  for (int k = 0; k < 2; ++k)
+    m.BeginPage(200, 280).Layout(4).SolidRect(0, 0, 200, 280, AsRecord(PageColour(k + 9))).EndPage();
+  m.EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  ASSERT_EQ(sides.size(), 1u);
+  auto gray = [](uint32_t c) {
+    const uint32_t g = (74 * (c >> 16 & 0xFF) + 155 * (c >> 8 & 0xFF) + 27 * (c & 0xFF)) >> 8;
+    return g << 16 | g << 8 | g;
+  };
+  EXPECT_EQ(sides[0].At(50, 70), gray(PageColour(9)));
+  EXPECT_EQ(sides[0].At(150, 70), gray(PageColour(10)));
+  EXPECT_EQ(sides[0].At(50, 210), 0xFFFFFFu);
+  EXPECT_EQ(sides[0].At(150, 210), 0xFFFFFFu);
+}
+
 // More pages to a side than it has pixels across: refused, never drawn
 // outside the side.
 TEST(SideGroupingTest, ASideTooSmallForItsGridIsRefused) {
