@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "font_sub_table.h"
+#include "ui16/font_sub_table.h"
 #include "sheet_state.h"
 
 #define IDD_FONTS_PAGE 1038

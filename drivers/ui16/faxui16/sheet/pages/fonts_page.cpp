@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control_helpers.h"
-#include "font_sub_table.h"
+#include "ui16/font_sub_table.h"
 #include "fonts.h"
 #include "previews.h"
 #include "sheet.h"

@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "font_sub_support.h"
 
 namespace sheettest {
 
 // A font substitution table of `pairs`, with its ending empty string.
 inline std::vector<char> FontSubs(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::vector<char> t;
-  for (const auto& [a, b] : pairs) {
-    t.insert(t.end(), a.begin(), a.end());
-    t.push_back('\0');
-    t.insert(t.end(), b.begin(), b.end());
-    t.push_back('\0');
-  }
-  t.push_back('\0');
-  return t;
+  return fontsubtest::Table(pairs);
 }
 
 // Waits (bounded) for proc_argv_dump's file, reads and removes it.

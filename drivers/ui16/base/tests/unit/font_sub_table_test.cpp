@@ -1,10 +1,10 @@
 // The font substitution table as the fonts page's lines and back: twins
 // and delete entries, exact sizes, malformed tables and lines.
-#include "font_sub_table.h"
+#include "ui16/font_sub_table.h"
 
 #include <gtest/gtest.h>
 
-#include "sheet_test_support.h"
+#include "font_sub_support.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<char> Table(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  return sheettest::FontSubs(pairs);
+  return fontsubtest::Table(pairs);
 }
 
 std::vector<std::string> Lines(const std::vector<char>& table) {

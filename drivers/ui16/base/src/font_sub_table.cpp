@@ -1,5 +1,5 @@
 // The font substitution table as list lines and back (font_sub_table.h).
-#include "font_sub_table.h"
+#include "ui16/font_sub_table.h"
 
 #include <cstring>
 
