@@ -9,6 +9,7 @@
 
 #include "gui_call.h"
 #include "ui16/build_hooks.h"
+#include "ui16/rescale.h"
 #include "ui16/driver_files.h"
 #include "ui16/trace.h"
 
@@ -56,11 +57,6 @@ const QLRESOLUTION* SelectedRow(const PRNINFO* info, int index, int* used) {
   return &info->lpResolutions[index];
 }
 
-template <class T>
-T Scaled(T value, LONG newRes, LONG oldRes) {
-  return T(int64_t(value) * newRes / oldRes);
-}
-
 // The public resolution must be a row of the model: when it is not the
 // selected row's, the row that matches it (or the default row) is selected
 // and the settings that are counted in dots follow it.
@@ -88,21 +84,9 @@ void CheckResolution(QLDEVMODE* r, const PRNINFO* info) {
   }
   const QLRESOLUTION& now = info->lpResolutions[newIndex];
   const LONG oldRes = old->sWinResolution, newRes = now.sWinResolution;
-  if (newRes != oldRes && oldRes != 0) {
+  if (newRes != oldRes && oldRes > 0 && newRes > 0)
     Tracef(2, "   Adjusting resolution dependent settings.  old_res=%d  new_res=%d\n", oldRes, newRes);
-    g.ptlWMPosition.x = Scaled(g.ptlWMPosition.x, newRes, oldRes);
-    g.ptlWMPosition.y = Scaled(g.ptlWMPosition.y, newRes, oldRes);
-    g.lBindLong = Scaled(g.lBindLong, newRes, oldRes);
-    g.lBindShort = Scaled(g.lBindShort, newRes, oldRes);
-    g.sMarginTop = Scaled(g.sMarginTop, newRes, oldRes);
-    g.sMarginBottom = Scaled(g.sMarginBottom, newRes, oldRes);
-    g.sMarginLeft = Scaled(g.sMarginLeft, newRes, oldRes);
-    g.sMarginRight = Scaled(g.sMarginRight, newRes, oldRes);
-    g.usCenterMargin = Scaled(g.usCenterMargin, newRes, oldRes);
-    g.usOuterMargin = Scaled(g.usOuterMargin, newRes, oldRes);
-    g.sPageBorderWidth = Scaled(g.sPageBorderWidth, newRes, oldRes);
-    RescaleBuildLengths(g, newRes, oldRes);
-  }
+  RescaleDotLengths(g, newRes, oldRes);
   g.ulResolution = DWORD(newRes);
   gi->sResolution = SHORT(newIndex);
   Tracef(4, "   Resolution set to index=%d  %dx%d (%d)\n", newIndex, now.sXResolution, now.sYResolution, newRes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui16/build_hooks.h"
+#include "ui16/rescale.h"
 #include "ui16/halftone_printer.h"
 #include "ui16/install_watermarks.h"
 #include "ui16/job.h"
@@ -63,6 +64,6 @@ bool BuildValue(DWORD selector, LPCSTR device, const DDIGUIINFO& g, LONG_PTR* an
 HINSTANCE BuildLanguageModule(LPCSTR printer) { return LoadNLS(printer, nullptr); }
 
 void RescaleBuildLengths(DDIGUIINFO& g, LONG newRes, LONG oldRes) {
-  g.lBindLongBack = LONG(int64_t(g.lBindLongBack) * newRes / oldRes);
-  g.lBindShortBack = LONG(int64_t(g.lBindShortBack) * newRes / oldRes);
+  g.lBindLongBack = ScaledLength<LONG>(g.lBindLongBack, newRes, oldRes);
+  g.lBindShortBack = ScaledLength<LONG>(g.lBindShortBack, newRes, oldRes);
 }
