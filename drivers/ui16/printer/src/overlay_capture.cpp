@@ -6,41 +6,55 @@
 #include <string>
 
 #include "ui16/language_module.h"
+#include "ui16/overlay_create.h"
+#include "ui16/overlay_files.h"
 #include "ui16/trace.h"
 #include "win/module.h"
 #include "win/resource.h"
+#include "win/strings.h"
 #include "win/system.h"
+#include "win/user.h"
 
 namespace {
 
-// The file name of the model description: what follows the last backslash.
-std::string ModelFileName(const GUI_INFO& gui) {
-  const std::string path(gui.tcXPIName, strnlen(gui.tcXPIName, sizeof gui.tcXPIName));
-  const size_t slash = path.rfind('\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+constexpr UINT kNoOverlayMessage = 1097;
 
-std::string OverlayExtension(LPCSTR device) {
-  char extension[16] = {};
-  if (HINSTANCE nls = LoadNLS(device, nullptr)) {
-    LoadStringA(nls, OVERLAY_EXTENSION_STRING, extension, sizeof extension);
-    FreeLibrary(nls);
-  }
-  return extension[0] != '\0' ? extension : "OVL";
+// The printer cannot make overlays: the user is told.
+void TellNoOverlays(LPCSTR device) {
+  HINSTANCE nls = LoadNLS(device, nullptr);
+  char text[256] = {};
+  if (nls != nullptr) LoadStringA(nls, kNoOverlayMessage, text, sizeof text);
+  MessageBoxA(GetActiveWindow(), text[0] ? text : "Overlays cannot be made for this printer.", device,
+              MB_OK | MB_ICONEXCLAMATION);
+  if (nls != nullptr) FreeLibrary(nls);
 }
 
 }  // namespace
 
-bool RunOverlayCreateDialog(LPCSTR, LPCSTR path, LPSTR description, SHORT* positioning) {
-  Tracef(1, "   overlay %s: created without a description\n", path);
-  description[0] = '\0';
-  *positioning = 0;
+bool RunOverlayCreateDialog(LPCSTR device, LPCSTR path, LPSTR description, SHORT* positioning) {
+  OVERLAYCREATE r{};
+  NLS_CHOICE choice{};
+  r.hResource = LoadNLS(device, &choice);
+  lstrcpyn(r.tcHelpFile, choice.tcHelpFile, sizeof r.tcHelpFile);
+  if (r.hResource == nullptr) {
+    Tracef(0, "ERROR: no language module for %s\n", device);
+    return false;
+  }
+  lstrcpyn(r.tcFilename, path, sizeof r.tcFilename);
+  r.bPosition = *positioning;
+  const INT_PTR rc = DialogBoxParamA(r.hResource, MAKEINTRESOURCEA(IDD_OVERLAY_CREATE), GetActiveWindow(),
+                                     GUIOVERLAYCREATEDLGPROC, reinterpret_cast<LPARAM>(&r));
+  FreeLibrary(r.hResource);
+  if (rc != 0) return false;
+  std::memcpy(description, r.tcDescription, OVERLAY_DESCRIPTION_SIZE);
+  description[OVERLAY_DESCRIPTION_SIZE - 1] = '\0';
   return true;
 }
 
 int PrepareOverlayCapture(LPCSTR device, const QLDEVMODE* record, MAKEOVL* request) {
   if (request->bPSNoOverlay) {
     Tracef(0, "ERROR: overlays cannot be made for this printer\n");
+    TellNoOverlays(device);
     return -1;
   }
   const DDIGUIINFO& g = record->gui;
@@ -58,7 +72,7 @@ int PrepareOverlayCapture(LPCSTR device, const QLDEVMODE* record, MAKEOVL* reque
   description[sizeof description - 1] = '\0';
 
   char line[sizeof request->cUserName];
-  const int m = std::snprintf(line, sizeof line, ",%s,%d,%d,%ld,%d,%s", ModelFileName(g.gui_info).c_str(),
+  const int m = std::snprintf(line, sizeof line, ",%s,%d,%d,%ld,%d,%s", ModelFileName(g.gui_info.tcXPIName, sizeof g.gui_info.tcXPIName).c_str(),
                               record->dm.dmPaperSize, record->dm.dmOrientation, long(LONG(g.ulResolution)),
                               record->dm.dmColor, description);
   if (m < 0 || size_t(m) >= sizeof line) {

@@ -14,6 +14,7 @@
 #include "ui16/job_printer.h"
 #include "ui16/pjl_job_text.h"
 #include "ui16/watermark_list.h"
+#include "win/uiscript.h"
 
 namespace {
 
@@ -150,15 +151,22 @@ TEST_F(PrinterJobTest, OverlayCapture) {
     EXPECT_EQ(coretest::Packed(request.bMakeOverlay), 0);
     EXPECT_FALSE(StateAttached(r));
   }
+  // The creation dialog names the new overlay.
+  std::string error;
+  const auto script = mfp::UiScript::Parse("dialog 1072\ntype 1532 \"Form\"\nclick 1743\n", &error);
+  ASSERT_NE(script, nullptr) << error;
+  mfp::SetDialogDriver(script.get());
   MAKEOVL request{};
   DriverLoop loop(&r);
   ASSERT_EQ(loop.StartDoc("R", 8192, &request), JOB_STARTED);
+  mfp::SetDialogDriver(nullptr);
+  EXPECT_EQ(script->Error(), "");
   EXPECT_EQ(coretest::Packed(request.bMakeOverlay), 1);
   const std::string path = request.cFileName;
   ASSERT_EQ(path.size(), std::string("C:\\OVERLAYS\\12345678.OVL").size()) << path;
   EXPECT_EQ(path.rfind("C:\\OVERLAYS\\", 0), 0u) << path;
   EXPECT_EQ(path.find_first_not_of("0123456789ABCDEF", 12), path.size() - 4) << path;
-  EXPECT_STREQ(request.cUserName, ",VERANTOC7300.XPI,9,1,600,2,");
+  EXPECT_STREQ(request.cUserName, ",VERANTOC7300.XPI,9,1,600,2,Form");
   EXPECT_TRUE(StateAttached(r));
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
 

@@ -1,0 +1,68 @@
+// The overlays dialog (template 1070) and its properties (1071) and folder
+// (1073) dialogs: the overlay mode and files of the settings being edited,
+// the overlay files of the folder that belong to the model, deleting them
+// (at apply) and changing the folder.
+//
+// Modes (sOverlay): 0 none; 1 capture the next job into a new overlay; 2
+// one overlay over the page, 4 under it; 5 two overlays over the page, 6
+// under it.
+#pragma once
+
+#include "ui16/devmode.h"
+#include "ui16/overlay_files.h"
+#include "ui16/xpi.h"
+#include "win/dialog.h"
+
+#define IDD_OVERLAYS 1070
+#define IDD_OVERLAY_PROPERTIES 1071
+#define IDD_OVERLAY_FOLDER 1073
+
+// What the dialogs work on: the sheet's records and model, and the lists
+// they build. The overlays dialog owns both lists from its start to its end.
+struct OverlaySession {
+  HINSTANCE hResource = nullptr;     // the language module
+  char tcPrinterName[MAX_PATH] = {};
+  char tcPrinterFolder[MAX_PATH] = {};
+  QLDEVMODE* lpWorking = nullptr;    // the settings being edited
+  QLDEVMODE* lpPage = nullptr;       // the pages' working copy
+  GUI_INFO* lpApplied = nullptr;     // the settings last committed
+  const PRNINFO* lpPrnInfo = nullptr;
+  HFILE hXPI = HFILE_ERROR;
+  SHORT sLanguage = 0;
+  SHORT bApplicationSettings = 0;
+  SHORT bQuickRestore = 0;
+  SHORT bBooklet = 0;                // booklet printing is chosen
+  HWND hSheet = nullptr;             // told PSM_CHANGED / PSM_UNCHANGED (may be null)
+  HICON hInfoIcon = nullptr;
+
+  SHORT bChanged = 0;                // the dialog holds changes
+  SHORT bApplied = 0;                // ApplyOverlays committed them
+  OVERLAYINFO* lpOverlayHead = nullptr;
+  OVERLAYINFO* lpDeletedOverlayHead = nullptr;
+  const OVERLAYINFO* lpPtr = nullptr;  // the overlay the properties dialog shows
+};
+
+// GetOverlayFlags bits.
+#define OVERLAY_FLAG_ONE 0x1      // at least one overlay
+#define OVERLAY_FLAG_TWO 0x2      // at least two, and booklet printing not chosen
+#define OVERLAY_FLAG_CAPTURE 0x4  // always: capture is allowed
+
+// Rebuilds the session's list from the overlay folder of the settings.
+void ReadOverlayFolder(OverlaySession* s);
+DWORD GetOverlayFlags(const OverlaySession* s);
+// Deletes an overlay file of the folder and its picture: only names of the
+// system's own pattern ("%08lX.<extension>" in the overlay folder, the
+// picture "%08lX.BMP" in the printer folder). False when nothing was deleted.
+bool DeleteOverlayFiles(const OverlaySession* s, const OVERLAYINFO* overlay);
+
+extern "C" {
+// The argument of all three is the session (the properties dialog shows
+// its lpPtr). The overlays dialog ends with 0 (applied) or -1; the folder
+// dialog with 0 (a folder stored) or -1; the properties dialog with -1.
+INT_PTR CALLBACK GUIOVERLAYSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GUIOVERLAYPROPERTIESDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GUIOVERLAYDIRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+}
+
+// Runs the overlays dialog modally; frees both lists at its end.
+INT_PTR RunOverlaysDialog(HWND owner, OverlaySession* s);
