@@ -13,6 +13,7 @@
 
 #include "ui16/language_module.h"
 #include "ui16/xpi.h"
+#include "win/files.h"
 #include "win/module.h"
 #include "win/uiscript.h"
 #include "win/windowsx.h"
