@@ -18,8 +18,7 @@ INT_PTR CALLBACK GUIFONTSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 INT_PTR CALLBACK GUIEDITFONTSUBDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
-// The model's resident fonts in font order (face and character set), read
-// from their metrics; empty without a model or memory.
+// The steps of ui16/font_faces.h on the sheet's model and display fonts.
 std::vector<FaceCharSet> ResidentFaces(PROMPT* prompt);
 // The display's font families with their character sets.
 std::vector<FaceCharSet> DisplayFaces(const PROMPT* prompt);

@@ -7,6 +7,7 @@
 
 #include "control_helpers.h"
 #include "fonts.h"
+#include "ui16/font_faces.h"
 #include "sheet.h"
 #include "ui16/trace.h"
 #include "ui16/xpi.h"
@@ -20,7 +21,6 @@ constexpr int kEditLabel = 1053, kNewLabel = 1054, kPrinterLabel = 1055, kHint =
 constexpr int kConfirm = 1035, kCancel = 3003;
 constexpr UINT kFaceText = 1052, kNewTitle = 1065, kEditTitle = 1066, kAddText = 1034, kChangeText = 1035;
 constexpr UINT kNoPrinterFonts = 1078;
-constexpr DWORD kMetricsBlock = 32767;
 
 std::string Loaded(PROMPT* p, UINT id) {
   char text[FONTSUB_LINE] = {};
@@ -145,51 +145,14 @@ INT_PTR EditFontSub_WM_COMMAND(HWND hDlg, PROMPT* p, int id, int code) {
 
 }  // namespace
 
-std::vector<FaceCharSet> ResidentFaces(PROMPT* p) {
-  std::vector<FaceCharSet> faces;
-  if (!p->lpPrnInfo || p->hXPI == HFILE_ERROR || p->lpPrnInfo->sNumResidentFonts <= 0) return faces;
-  LPVOID metrics = GlobalAllocPtr(GHND, kMetricsBlock);
-  if (!metrics) {
-    Tracef(0, "ERROR: MALLOC(metrics) failed\n");
-    return faces;
-  }
-  for (int font = 1; font <= p->lpPrnInfo->sNumResidentFonts; ++font) {
-    std::memset(metrics, 0, kMetricsBlock);
-    const WORD size = GetXPIFontMetric(p->hXPI, metrics, kMetricsBlock, font);
-    char face[LF_FACESIZE * 2] = {};
-    if (size < sizeof(PFMHEADER) || !GetPFMFaceName(metrics, size, face, sizeof face)) continue;
-    PFMHEADER head;
-    std::memcpy(&head, metrics, sizeof head);
-    faces.push_back({face, head.dfCharSet});
-  }
-  GlobalFreePtr(metrics);
-  return faces;
-}
+std::vector<FaceCharSet> ResidentFaces(PROMPT* p) { return ResidentFaces(p->lpPrnInfo, p->hXPI); }
 
-std::vector<FaceCharSet> DisplayFaces(const PROMPT* p) {
-  std::vector<FaceCharSet> faces;
-  const FONTLIST* list = p->lpFontList;
-  for (int i = 0; list && i < list->sCount; ++i) {
-    const char* name = FontListName(list, i);
-    faces.push_back({std::string(name, strnlen(name, FONTLIST_NAME_SIZE)), list->lpCharSetList[i]});
-  }
-  return faces;
-}
+std::vector<FaceCharSet> DisplayFaces(const PROMPT* p) { return DisplayFaces(p->lpFontList); }
 
-int FontName2CharSet(const PROMPT* p, const char* face) {
-  for (const FaceCharSet& f : DisplayFaces(p))
-    if (f.face == face) return f.charSet;
-  return -2;
-}
+int FontName2CharSet(const PROMPT* p, const char* face) { return FontName2CharSet(p->lpFontList, face); }
 
 void LoadFontComboStrings(HWND hDlg, PROMPT* p, int id, int charSet) {
-  SendDlgItemMessageA(hDlg, id, CB_RESETCONTENT, 0, 0);
-  for (const FaceCharSet& f : ResidentFaces(p)) {
-    if (charSet != -1 && f.charSet != charSet) continue;
-    if (SendDlgItemMessageA(hDlg, id, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(f.face.c_str())) >= 0)
-      continue;
-    SendDlgItemMessageA(hDlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.face.c_str()));
-  }
+  LoadFontComboStrings(hDlg, id, p->lpPrnInfo, p->hXPI, charSet);
 }
 
 extern "C" INT_PTR CALLBACK GUIEDITFONTSUBDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

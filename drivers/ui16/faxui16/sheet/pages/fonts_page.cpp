@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "control_helpers.h"
-#include "ui16/font_sub_table.h"
 #include "fonts.h"
 #include "previews.h"
 #include "sheet.h"
 #include "ui16/driver_files.h"
+#include "ui16/font_faces.h"
+#include "ui16/font_sub_table.h"
 #include "ui16/stored_values.h"
 #include "ui16/trace.h"
 #include "win/files.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr int kList = 1008, kAdd = 1030, kEdit = 1031, kRemove = 1032, kDefaults = 1033, kManager = 1037;
 constexpr int kResident = 1039, kListLabel = 1051;
 constexpr SHORT kBitmapFontsOn = 0x7FFF;
-constexpr char kManagerValue[] = "FontManager";
-constexpr char kManagerDefault[] = "C:\\Program Files\\Kesh Velloran Font Manager\\KeshFmgr.exe";
-constexpr int kMostPath = 260;
 
 bool DeviceProperties(const PROMPT* p) { return p->bDeviceProperties != 0; }
 
@@ -49,18 +47,7 @@ void Hide(HWND hDlg, int id) {
 }
 bool Checked(HWND hDlg, int id) { return IsDlgButtonChecked(hDlg, id) == BST_CHECKED; }
 
-std::vector<std::string> ListLines(HWND hDlg) {
-  std::vector<std::string> lines;
-  const LRESULT n = SendDlgItemMessageA(hDlg, kList, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    const LRESULT length = SendDlgItemMessageA(hDlg, kList, LB_GETTEXTLEN, WPARAM(i), 0);
-    if (length < 0 || length >= FONTSUB_LINE) continue;
-    char line[FONTSUB_LINE] = {};
-    SendDlgItemMessageA(hDlg, kList, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(line));
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> ListLines(HWND hDlg) { return FontSubListLines(hDlg, kList); }
 
 void Select(HWND hDlg, LRESULT index) {
   SendDlgItemMessageA(hDlg, kList, LB_SETCURSEL, WPARAM(index), 0);
@@ -70,46 +57,7 @@ void Select(HWND hDlg, LRESULT index) {
   SetFocus(GetDlgItem(hDlg, kList));
 }
 
-// The font manager's program: the driver file "FontManager", else its
-// usual place; empty when it is no regular file.
-std::string FontManagerPath(PROMPT* p) {
-  char path[kMostPath] = {};
-  if (!FindDependentFile(p->tcDeviceName, kManagerValue, nullptr, path) || !path[0])
-    lstrcpyn(path, kManagerDefault, sizeof path);
-  const DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
-  return path;
-}
-
-// Runs `work` in the folder of `path`, the current directory restored
-// afterwards in every case.
-template <class F>
-void InFolderOf(const std::string& path, F work) {
-  char saved[kMostPath] = {};
-  const DWORD n = GetCurrentDirectoryA(sizeof saved, saved);
-  const size_t slash = path.find_last_of('\\');
-  if (slash != std::string::npos) SetCurrentDirectoryA(path.substr(0, slash).c_str());
-  work();
-  if (n > 0 && n < sizeof saved) SetCurrentDirectoryA(saved);
-}
-
-void StartFontManager(PROMPT* p) {
-  const std::string path = FontManagerPath(p);
-  if (path.empty()) return;
-  InFolderOf(path, [&] {
-    // The program alone, as one word: nothing of the path becomes an
-    // argument or a command of its own.
-    const std::string command = mfp::BuildCommandLine({path});
-    const UINT rc = WinExec(command.c_str(), SW_SHOWNORMAL);
-    if (rc < 32) Tracef(2, "ERROR: WinExec(%s) failed.  rc=%d\n", path.c_str(), rc);
-  });
-}
-
-void ShowList(HWND hDlg, const std::vector<std::string>& lines) {
-  SendDlgItemMessageA(hDlg, kList, LB_RESETCONTENT, 0, 0);
-  for (const std::string& line : lines)
-    SendDlgItemMessageA(hDlg, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-}
+void ShowList(HWND hDlg, const std::vector<std::string>& lines) { ShowFontSubLines(hDlg, kList, lines); }
 
 }  // namespace
 
@@ -207,7 +155,7 @@ void Fonts_WM_INITDIALOG(HWND hDlg, PROMPT* p) {
     }
     for (int id : {kAdd, kEdit, kRemove, kDefaults}) Hide(hDlg, id);
   }
-  if (FontManagerPath(p).empty()) {
+  if (FontManagerPath(p->tcDeviceName).empty()) {
     Hide(hDlg, kManager);
   } else {
     Text(hDlg, p, kManager);
@@ -246,33 +194,14 @@ void EditFontSub(HWND hDlg, PROMPT* p, LRESULT index) {
 void AddFontSub(HWND hDlg, PROMPT* p) {
   char line[FONTSUB_LINE] = {};
   if (!RunEditor(hDlg, p, -1, line)) return;
-  // A line for the same display face is replaced in place; the search text
-  // ends in " =>" so that a face is not found by a longer one.
-  std::string key = line;
-  const size_t split = key.find(FONTSUB_SEPARATOR);
-  if (split != std::string::npos) key.resize(split + 3);
-  const LRESULT found = SendDlgItemMessageA(hDlg, kList, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(key.c_str()));
-  LRESULT at;
-  if (found < 0) {
-    at = SendDlgItemMessageA(hDlg, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-  } else {
-    SendDlgItemMessageA(hDlg, kList, LB_DELETESTRING, WPARAM(found), 0);
-    at = SendDlgItemMessageA(hDlg, kList, LB_INSERTSTRING, WPARAM(found), reinterpret_cast<LPARAM>(line));
-  }
+  // A line for the same display face is replaced in place.
+  LRESULT at = PutFontSubLine(hDlg, kList, line);
   if (at < 0) at = SendDlgItemMessageA(hDlg, kList, LB_GETCURSEL, 0, 0);
   Select(hDlg, at);
 }
 
 void LoadDefaultFontSubs(HWND hDlg, PROMPT* p) {
-  const DWORD size = GetDefaultFontSubs(p->tcDeviceName, p->lpPrnInfo, p->hXPI, nullptr, 0, TRUE);
-  auto* block = static_cast<LPSTR>(GlobalAllocPtr(GHND, size + 2));
-  if (!block) {
-    Tracef(0, "malloc(default font sub) failed\n");
-    return;
-  }
-  GetDefaultFontSubs(p->tcDeviceName, p->lpPrnInfo, p->hXPI, block, size, TRUE);
-  LoadFontSubBox(hDlg, block, size);
-  GlobalFreePtr(block);
+  ShowList(hDlg, DefaultFontSubLines(p->tcDeviceName, p->lpPrnInfo, p->hXPI));
   Select(hDlg, 0);
 }
 
@@ -307,7 +236,7 @@ void Fonts_WM_COMMAND(HWND hDlg, PROMPT* p, int id, int code) {
       LoadDefaultFontSubs(hDlg, p);
       break;
     case kManager:
-      StartFontManager(p);
+      StartFontManager(p->tcDeviceName);
       break;
     case kResident: {
       const bool on = Checked(hDlg, kResident);
