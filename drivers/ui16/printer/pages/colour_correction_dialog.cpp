@@ -2,6 +2,7 @@
 // the options of the chosen correction with their values. The
 // user-defined correction (key 4) lets each value be picked; Cancel puts
 // the option arrays back as they were.
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -36,16 +37,24 @@ const COLOR_OPTION* Options(const PRNINFO* info, int cls, int* n) {
   return nullptr;
 }
 
-// The class's value array in a GUI block.
-SHORT* Array(GUI_INFO& g, int cls) {
+// The class's value array in a GUI block (a packed record: its elements are
+// read and written bytewise).
+BYTE* Array(GUI_INFO& g, int cls) {
   switch (cls) {
-    case COLOUR_CLASS_TEXT: return g.sTextOption;
-    case COLOUR_CLASS_IMAGE: return g.sImageOption;
-    case COLOUR_CLASS_GRAPHICS: return g.sGraphicsOption;
-    default: return g.sGeneralOption;
+    case COLOUR_CLASS_TEXT: return reinterpret_cast<BYTE*>(&g) + offsetof(GUI_INFO, sTextOption);
+    case COLOUR_CLASS_IMAGE: return reinterpret_cast<BYTE*>(&g) + offsetof(GUI_INFO, sImageOption);
+    case COLOUR_CLASS_GRAPHICS: return reinterpret_cast<BYTE*>(&g) + offsetof(GUI_INFO, sGraphicsOption);
+    default: return reinterpret_cast<BYTE*>(&g) + offsetof(GUI_INFO, sGeneralOption);
   }
 }
 constexpr int kArrayLength = 4;
+
+SHORT Element(GUI_INFO& g, int cls, int i) {
+  SHORT v;
+  std::memcpy(&v, Array(g, cls) + i * sizeof v, sizeof v);
+  return v;
+}
+void SetElement(GUI_INFO& g, int cls, int i, SHORT v) { std::memcpy(Array(g, cls) + i * sizeof v, &v, sizeof v); }
 
 DWORD Key(const ColourSession* s) {
   const PRNINFO* info = s->lpPrnInfo;
@@ -97,7 +106,7 @@ int PresetValue(const ColourSession* s, int cls, int i) {
 
 int ChosenValue(ColourSession* s, int cls, int i) {
   if (Key(s) != CORRECTION_USER) return PresetValue(s, cls, i);
-  return i < kArrayLength ? Array(s->lpWorking->gui.gui_info, cls)[i] : 0;
+  return i < kArrayLength ? Element(s->lpWorking->gui.gui_info, cls, i) : 0;
 }
 
 void FillValues(HWND hDlg, ColourSession* s, int cls, int option) {
@@ -185,8 +194,8 @@ void ValueChosen(HWND hDlg, ColourSession* s, int cls) {
   if (rows == nullptr || option < 0 || option >= n || value < 0) return;
   // The record keeps a value for the first four options only.
   if (option < kArrayLength) {
-    Array(s->lpWorking->gui.gui_info, cls)[option] = SHORT(value);
-    if (s->lpPage != nullptr) Array(s->lpPage->gui.gui_info, cls)[option] = SHORT(value);
+    SetElement(s->lpWorking->gui.gui_info, cls, int(option), SHORT(value));
+    if (s->lpPage != nullptr) SetElement(s->lpPage->gui.gui_info, cls, int(option), SHORT(value));
   }
   const std::string line = Name(s, rows[option].sidOption) + "\t" + pages::ComboText(hDlg, c.combo, value);
   SendDlgItemMessageA(hDlg, c.list, LB_DELETESTRING, WPARAM(option), 0);

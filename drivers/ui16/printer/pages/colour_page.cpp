@@ -233,10 +233,12 @@ void Command(HWND hDlg, ColourSession* s, int id, int code) {
     case kContrast:
     case kBrightness: {
       if (code != EN_CHANGE) return;
-      SHORT& field = id == kContrast ? page.gui.sContrast : page.gui.sBrightness;
+      const SHORT previous = id == kContrast ? page.gui.sContrast : page.gui.sBrightness;
       char typed[8] = {};
       GetDlgItemTextA(hDlg, id, typed, sizeof typed);
-      field = SHORT(Tone(hDlg, id, field));
+      const SHORT field = SHORT(Tone(hDlg, id, previous));
+      if (id == kContrast) page.gui.sContrast = field;
+      else page.gui.sBrightness = field;
       // A number beyond the range is shown as the limit it was cut to.
       char* end = nullptr;
       const long v = std::strtol(typed, &end, 10);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -86,10 +87,12 @@ class ColourDialogsTest : public prnjob::PrinterJobRoot {
     h.ppsp = &psp;
     return dialogtest::Played("dialog \"Colour Test\"\n" + script, [&] { return PropertySheetA(&h); });
   }
+  // The four option arrays (text, image, graphics, general), read bytewise.
   static std::string Text(const GUI_INFO& g) {
+    SHORT values[16];
+    std::memcpy(values, reinterpret_cast<const BYTE*>(&g) + offsetof(GUI_INFO, sTextOption), sizeof values);
     std::string out;
-    for (const SHORT* a : {g.sTextOption, g.sImageOption, g.sGraphicsOption, g.sGeneralOption})
-      for (int i = 0; i < 4; ++i) out += std::to_string(a[i]);
+    for (SHORT v : values) out += std::to_string(v);
     return out;
   }
 
@@ -167,14 +170,14 @@ TEST_F(ColourDialogsTest, MoreColourOffersTheFormatsOfTheColourModeAndStoresFile
                       "picture \"more-colour.png\"\n"
                       "click 1740\n"),
             1);
-  EXPECT_EQ(record_.gui.gui_info.dwColorFormat, 0x10000u);
-  EXPECT_EQ(record_.gui.gui_info.sProfile, 2);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.dwColorFormat), 0x10000u);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sProfile), 2);
   EXPECT_STREQ(s_.tcCurrentProfileName, "C:\\PROFILES\\OFFICE.ICC");
-  EXPECT_EQ(record_.gui.gui_info.sScreen, 0);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sScreen), 0);
   EXPECT_STREQ(s_.tcCurrentScreenName, "");  // emptied without a screen file
   // The printer's own profile clears the path at OK.
   EXPECT_EQ(RunDialog(IDD_MORE_COLOUR, GUIMORECOLORDLGPROC, "dialog 1062\nselect 1334 \"The printer's own\"\nclick 1740\n"), 1);
-  EXPECT_EQ(record_.gui.gui_info.sProfile, 1);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sProfile), 1);
   EXPECT_STREQ(s_.tcCurrentProfileName, "");
 }
 
@@ -200,12 +203,12 @@ TEST_F(ColourDialogsTest, ResolutionRowsRescaleLengthsCountedInDots) {
     r.gui.ptlWMPosition.x = c.bind;
     r.gui.usOuterMargin = 10;
     ASSERT_TRUE(SelectResolution(&r, s_.lpPrnInfo, 1)) << c.what;
-    EXPECT_EQ(r.gui.sMarginLeft, c.expectLeft) << c.what;
-    EXPECT_EQ(r.gui.lBindLong, c.expectBind) << c.what;
-    EXPECT_EQ(r.gui.ptlWMPosition.x, c.expectBind) << c.what;
-    EXPECT_EQ(r.gui.ulResolution, 600u) << c.what;
-    EXPECT_EQ(r.dm.dmPrintQuality, 600) << c.what;
-    EXPECT_EQ(r.gui.gui_info.sResolution, 1) << c.what;
+    EXPECT_EQ(coretest::Packed(r.gui.sMarginLeft), c.expectLeft) << c.what;
+    EXPECT_EQ(coretest::Packed(r.gui.lBindLong), c.expectBind) << c.what;
+    EXPECT_EQ(coretest::Packed(r.gui.ptlWMPosition.x), c.expectBind) << c.what;
+    EXPECT_EQ(coretest::Packed(r.gui.ulResolution), 600u) << c.what;
+    EXPECT_EQ(coretest::Packed(r.dm.dmPrintQuality), 600) << c.what;
+    EXPECT_EQ(coretest::Packed(r.gui.gui_info.sResolution), 1) << c.what;
   }
   QLDEVMODE r = record_;
   EXPECT_FALSE(SelectResolution(&r, s_.lpPrnInfo, 7));  // no such row
@@ -225,12 +228,12 @@ TEST_F(ColourDialogsTest, ThePageStoresItsChoicesAndTheJobDataFollowsThem) {
       "click OK\n");
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(s_.bApplied, 1);
-  EXPECT_EQ(record_.dm.dmColor, 1);
-  EXPECT_EQ(record_.gui.sContrast, 50);  // cut to the range
-  EXPECT_EQ(record_.gui.sBrightness, -12);
-  EXPECT_EQ(record_.gui.sBlackText, 1);
-  EXPECT_EQ(record_.gui.gui_info.sResolution, 0);
-  EXPECT_EQ(record_.gui.ulResolution, 300u);
+  EXPECT_EQ(coretest::Packed(record_.dm.dmColor), 1);
+  EXPECT_EQ(coretest::Packed(record_.gui.sContrast), 50);  // cut to the range
+  EXPECT_EQ(coretest::Packed(record_.gui.sBrightness), -12);
+  EXPECT_EQ(coretest::Packed(record_.gui.sBlackText), 1);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sResolution), 0);
+  EXPECT_EQ(coretest::Packed(record_.gui.ulResolution), 300u);
   // The job data of the stored settings carries them.
   record_.gui.gui_info.dwColorFormat = 0x10000;
   std::vector<char> data(8192);

@@ -145,8 +145,8 @@ TEST_F(PrinterFontsPageTest, WithoutResidentFontsTheListWaitsForTheSwitch) {
       "click 1810\n"
       "click OK\n");
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(record_.gui.ulNumResFonts, 2u);
-  EXPECT_EQ(record_.gui.sBitmapFonts, 32767);
+  EXPECT_EQ(coretest::Packed(record_.gui.ulNumResFonts), 2u);
+  EXPECT_EQ(coretest::Packed(record_.gui.sBitmapFonts), 32767);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(OverlayDialogsTest, TwoOverlaysUnderThePageAreStoredInBothRecords) {
       "click 1702\n");
   EXPECT_EQ(rc, 0);
   for (const QLDEVMODE* r : {&record_, &page_}) {
-    EXPECT_EQ(r->gui.sOverlay, 6);
+    EXPECT_EQ(coretest::Packed(r->gui.sOverlay), 6);
     EXPECT_STREQ(r->gui.wcOverlayFile, "0000000B.OVL");
     EXPECT_STREQ(r->gui.wcOverlayFile2, "0000000A.OVL");
   }
@@ -125,7 +125,7 @@ TEST_F(OverlayDialogsTest, AStoredChoiceIsShownAndCancelChangesNothing) {
       "select 1343 \"No overlay\"\n"
       "click 1703\n");
   EXPECT_EQ(rc, -1);
-  EXPECT_EQ(record_.gui.sOverlay, 4);
+  EXPECT_EQ(coretest::Packed(record_.gui.sOverlay), 4);
   EXPECT_STREQ(record_.gui.wcOverlayFile, "0000000A.OVL");
 }
 
@@ -194,7 +194,7 @@ TEST_F(OverlayDialogsTest, AnotherFolderIsReadAndStoredInEveryRecord) {
   EXPECT_STREQ(page_.gui.gui_info.tcOverlayDir, "C:\\OTHER");
   EXPECT_STREQ(applied_.tcOverlayDir, "C:\\OTHER");
   EXPECT_STREQ(record_.gui.wcOverlayFile, "0000000C.OVL");
-  EXPECT_EQ(record_.gui.sOverlay, 2);
+  EXPECT_EQ(coretest::Packed(record_.gui.sOverlay), 2);
 }
 
 TEST_F(OverlayDialogsTest, TheFolderFieldTakesNoMoreThanTheRecordKeeps) {
@@ -222,7 +222,7 @@ TEST_F(OverlayDialogsTest, BookletPrintingOffersOneOverlayAndShowsWhy) {
       "expect-checked 1822\n"
       "expect-enabled 1679\n"
       "click 1703\n");
-  EXPECT_EQ(record_.gui.sOverlay, 4);  // the working choice as shown
+  EXPECT_EQ(coretest::Packed(record_.gui.sOverlay), 4);  // the working choice as shown
 }
 
 TEST_F(OverlayDialogsTest, CaptureAsksForADescriptionAndCancelStopsTheJob) {
