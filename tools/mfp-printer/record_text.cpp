@@ -1,5 +1,5 @@
-// The settings record in words, field by field, as the record's field
-// table lists them.
+// The settings record in words, field by field, as the view's field table
+// lists them.
 #include "record_text.h"
 
 #include <cstddef>
@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui16/record_fields.h"
 
 namespace mfpprinter {
 namespace {
@@ -83,13 +82,51 @@ std::string Value(const BYTE* p, const RecordField& f) {
 
 }  // namespace
 
-std::string RecordText(const QLDEVMODE& record) {
-  const BYTE* bytes = reinterpret_cast<const BYTE*>(&record);
+std::string RecordText(const RecordView& view, const BYTE* record) {
   std::string out;
   // Every byte once: of the views that share bytes only the widest is shown.
-  for (const RecordField& f : kRecordFields)
-    if (f.view != kHidden) out += std::string(f.name) + " = " + Value(bytes + f.offset, f) + "\n";
+  for (const RecordField& f : view.fields)
+    if (f.view != kHidden) out += std::string(f.name) + " = " + Value(record + f.at, f) + "\n";
   return out;
+}
+
+std::string RecordText(const void* record, size_t size) {
+  const RecordView* view = RecordViewOfSize(size);
+  return view ? RecordText(*view, static_cast<const BYTE*>(record)) : std::string();
+}
+
+const RecordView* RecordViewOfSize(size_t size) {
+  for (const RecordView* view : {&FaxRecordView(), &PrinterRecordView()})
+    if (view->size == size) return view;
+  return nullptr;
+}
+
+const RecordField* FindField(const RecordView& view, const char* name) {
+  for (const RecordField& f : view.fields)
+    if (std::strcmp(f.name, name) == 0) return &f;
+  return nullptr;
+}
+
+std::optional<long long> FieldNumber(const RecordView& view, const BYTE* record, const char* name) {
+  const RecordField* f = FindField(view, name);
+  if (f == nullptr) return std::nullopt;
+  const BYTE* p = record + f->at;
+  switch (f->view) {
+    case kS16: return int16_t(Little(p, 2));
+    case kU16:
+    case kHex16: return Little(p, 2);
+    case kS32: return int32_t(Little(p, 4));
+    case kU32:
+    case kHex32: return Little(p, 4);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string> FieldText(const RecordView& view, const BYTE* record, const char* name) {
+  const RecordField* f = FindField(view, name);
+  if (f == nullptr || f->count == 0) return std::nullopt;
+  const char* p = reinterpret_cast<const char*>(record + f->at);
+  return std::string(p, strnlen(p, f->count));
 }
 
 }  // namespace mfpprinter

@@ -1,4 +1,5 @@
-// A printer's settings, stored values and capabilities in words.
+// A printer's settings, stored values and capabilities in words, as the
+// printer's own user-interface module answers them.
 #include "show.h"
 
 #include <cstdarg>
@@ -9,9 +10,12 @@
 
 #include "record_text.h"
 #include "ui16/caps.h"
+#include "ui16/devmode_public.h"
 #include "ui16/driver_files.h"
-#include "ui16/printer_data.h"
+#include "ui16/printer_values.h"
 #include "ui16/stored_values.h"
+#include "win/gdi.h"
+#include "win/module.h"
 #include "win/spooler.h"
 #include "win/windowsx.h"
 
@@ -32,17 +36,64 @@ std::string Millimetres(LONG tenths) { return Format("%ld.%ld", long(tenths / 10
 
 std::string Line(const char* label, const std::string& value) { return Format("  %-18s %s\n", label, value.c_str()); }
 
+// The printer's own user-interface module, loaded as the printer driver
+// loads it (the module among the installed driver's files), and the
+// exports the tool asks: the record's size, the stored record and the
+// capabilities. Each build answers from its own record and model layout.
+class PrinterModule {
+ public:
+  static constexpr DWORD kPrivateSizeSelector = 0;  // GUIGETVALUE: the private part's size
+
+  explicit PrinterModule(const char* printer) {
+    char path[DRIVER_PATH_SIZE] = {};
+    if (!FindDependentFile(printer, nullptr, "UI16.DLL", path)) return;
+    const char* slash = std::strrchr(path, '\\');
+    name_ = slash ? slash + 1 : path;
+    module_ = LoadLibrary(name_.c_str());
+    if (module_ == nullptr) return;
+    getValue_ = reinterpret_cast<decltype(getValue_)>(GetProcAddress(module_, "GUIGETVALUE"));
+    getRecord_ = reinterpret_cast<decltype(getRecord_)>(GetProcAddress(module_, "GUIGETPRINTERDATA"));
+    caps_ = reinterpret_cast<decltype(caps_)>(GetProcAddress(module_, "GuiDeviceCapabilities"));
+  }
+  ~PrinterModule() {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+  PrinterModule(const PrinterModule&) = delete;
+  PrinterModule& operator=(const PrinterModule&) = delete;
+
+  const std::string& name() const { return name_; }
+  bool loaded() const { return getValue_ != nullptr && getRecord_ != nullptr && caps_ != nullptr; }
+
+  // The stored record in `bytes` (its size the module's), or false when
+  // nothing is stored.
+  bool StoredRecord(const char* printer, std::vector<BYTE>* bytes) const {
+    const LONG_PTR priv = getValue_(kPrivateSizeSelector, nullptr);
+    if (priv <= 0 || priv > 0xFFFF) return false;
+    bytes->assign(sizeof(DEVMODE) + size_t(priv), 0);
+    return getRecord_(printer, bytes->data(), nullptr) == 1;
+  }
+
+  LONG Capability(const char* printer, int index, void* output) const { return caps_(printer, index, output); }
+
+ private:
+  std::string name_;
+  HMODULE module_ = nullptr;
+  LONG_PTR (*getValue_)(DWORD, void*) = nullptr;
+  LONG (*getRecord_)(LPCSTR, void*, LPVOID) = nullptr;
+  LONG (*caps_)(LPCSTR, int, LPVOID) = nullptr;
+};
+
 // A list capability: the count, then the entries.
 template <class T>
-std::vector<T> List(const char* printer, int index, int perEntry = 1) {
-  const LONG n = GuiDeviceCapabilities(printer, index, nullptr);
+std::vector<T> List(const PrinterModule& ui, const char* printer, int index, int perEntry = 1) {
+  const LONG n = ui.Capability(printer, index, nullptr);
   std::vector<T> v(size_t(n > 0 ? n * perEntry : 0));
-  if (n > 0) GuiDeviceCapabilities(printer, index, v.data());
+  if (n > 0) ui.Capability(printer, index, v.data());
   return v;
 }
 
-std::vector<std::string> Names(const char* printer, int index, int size) {
-  const std::vector<char> raw = List<char>(printer, index, size);
+std::vector<std::string> Names(const PrinterModule& ui, const char* printer, int index, int size) {
+  const std::vector<char> raw = List<char>(ui, printer, index, size);
   std::vector<std::string> out;
   for (size_t i = 0; i + size_t(size) <= raw.size(); i += size_t(size))
     out.emplace_back(raw.data() + i, strnlen(raw.data() + i, size_t(size)));
@@ -74,32 +125,36 @@ std::string PrinterSection(const char* printer, bool* known) {
   return out;
 }
 
-std::string SettingsSection(const QLDEVMODE& r) {
-  const DEVMODE& dm = r.dm;
-  const DDIGUIINFO& g = r.gui;
-  std::string out = "Settings\n";
+// The settings in words, read by field name from the record's view: the
+// fields both builds have, and the media and watermark fields of each.
+std::string SettingsSection(const RecordView& view, const BYTE* record) {
+  const DEVMODE& dm = *reinterpret_cast<const DEVMODE*>(record);
+  auto number = [&](const char* name) { return FieldNumber(view, record, name).value_or(0); };
+  std::string out = Format("Settings (%s build's record, %zu bytes)\n", view.build, view.size);
   out += Line("paper", Format("%d, %s x %s mm, %s", dm.dmPaperSize, Millimetres(dm.dmPaperWidth).c_str(),
                               Millimetres(dm.dmPaperLength).c_str(),
                               dm.dmOrientation == DMORIENT_PORTRAIT ? "portrait" : "landscape"));
   out += Line("source", Format("%d", dm.dmDefaultSource));
-  out += Line("resolution", Format("%d x %d dpi (row %d, Windows value %lu)", dm.dmPrintQuality, dm.dmYResolution,
-                                   g.gui_info.sResolution, static_cast<unsigned long>(g.ulResolution)));
+  out += Line("resolution", Format("%d x %d dpi (row %lld, Windows value %lld)", dm.dmPrintQuality, dm.dmYResolution,
+                                   number("gui_info.sResolution"), number("ulResolution")));
   out += Line("copies", Format("%d", dm.dmCopies));
   out += Line("colour", dm.dmColor == DMCOLOR_COLOR ? "colour" : "monochrome");
   out += Line("duplex", dm.dmDuplex == 0 ? "no duplex unit" : Format("%d", dm.dmDuplex));
-  char media[17] = {};
-  std::memcpy(media, g.cMediaType, 16);
-  out += Line("media", media[0] ? media : "(none)");
-  char wm[97] = {};
-  std::memcpy(wm, g.wcWMFileName, 96);
-  out += Line("watermark", Format("type 0x%02lX %s", static_cast<unsigned long>(g.ulWMType), wm));
-  out += Line("front cover", g.sFrontCover ? Format("on, paper %d", g.sFrontPaperSize) : std::string("off"));
-  out += Line("page language", Format("level %d, features 0x%08lX%s", g.sLanguageLevel,
-                                      static_cast<unsigned long>(g.ulLanguageFeatures), g.sNoPJL ? ", no PJL" : ""));
+  if (const auto media = FieldText(view, record, "cMediaType"))
+    out += Line("media", media->empty() ? "(none)" : *media);
+  else
+    out += Line("media", Format("row %lld", number("sMediaTypeIndex")));
+  auto wm = FieldText(view, record, "wcWMFileName");
+  if (!wm) wm = FieldText(view, record, "wcWMOverlayName");
+  out += Line("watermark", Format("type 0x%02llX %s", number("ulWMType"), wm.value_or("").c_str()));
+  out += Line("front cover", number("sFrontCover") ? Format("on, paper %lld", number("sFrontPaperSize"))
+                                                   : std::string("off"));
+  out += Line("page language", Format("level %lld, features 0x%08llX%s", number("sLanguageLevel"),
+                                      number("ulLanguageFeatures"), number("sNoPJL") ? ", no PJL" : ""));
   return out;
 }
 
-std::string StoredSection(const char* printer) {
+std::string StoredSection(const char* printer, const RecordView* view) {
   std::string out = "Printer data\n";
   LPDEVICE_INFO di = GetDeviceInfo(printer, nullptr);
   if (di != nullptr) {
@@ -115,7 +170,7 @@ std::string StoredSection(const char* printer) {
   LPSIZE_INFO sizes = nullptr;
   const int n = GetCustomSizes(printer, nullptr, &sizes);
   for (int k = 0; k < n; ++k)
-    out += Line(k == 0 ? "custom sizes" : "", Format("%d \"%s\" %s x %s mm", CUSTOM_PAPER_FIRST + k, sizes[k].tcName,
+    out += Line(k == 0 ? "custom sizes" : "", Format("%d \"%s\" %s x %s mm", (view ? view->customPaperFirst : 0) + k, sizes[k].tcName,
                                                      Millimetres(sizes[k].lWidth / 10).c_str(),
                                                      Millimetres(sizes[k].lLength / 10).c_str()));
   if (n == 0) out += Line("custom sizes", "none");
@@ -133,47 +188,47 @@ std::string StoredSection(const char* printer) {
   return out;
 }
 
-std::string CapabilitiesSection(const char* printer) {
+std::string CapabilitiesSection(const PrinterModule& ui, const char* printer) {
   std::string out = "Capabilities\n";
-  const auto papers = List<SHORT>(printer, DC_PAPERS);
-  const auto sizes = List<SHORT>(printer, DC_PAPERSIZE, 2);
-  const auto paperNames = Names(printer, DC_PAPERNAMES, CAPS_PAPERNAME_SIZE);
+  const auto papers = List<SHORT>(ui, printer, DC_PAPERS);
+  const auto sizes = List<SHORT>(ui, printer, DC_PAPERSIZE, 2);
+  const auto paperNames = Names(ui, printer, DC_PAPERNAMES, CAPS_PAPERNAME_SIZE);
   for (size_t i = 0; i < papers.size(); ++i)
     out += Line(i == 0 ? "papers" : "",
                 Format("%5d  %-28s %s x %s mm", papers[i], (i < paperNames.size() ? paperNames[i] : "").c_str(),
                        Millimetres(i * 2 + 1 < sizes.size() ? sizes[i * 2] : 0).c_str(),
                        Millimetres(i * 2 + 1 < sizes.size() ? sizes[i * 2 + 1] : 0).c_str()));
-  const auto bins = List<SHORT>(printer, DC_BINS);
-  const auto binNames = Names(printer, DC_BINNAMES, CAPS_BINNAME_SIZE);
+  const auto bins = List<SHORT>(ui, printer, DC_BINS);
+  const auto binNames = Names(ui, printer, DC_BINNAMES, CAPS_BINNAME_SIZE);
   for (size_t i = 0; i < bins.size(); ++i)
     out += Line(i == 0 ? "bins" : "", Format("%5d  %s", bins[i], i < binNames.size() ? binNames[i].c_str() : ""));
-  const auto res = List<LONG>(printer, DC_ENUMRESOLUTIONS, 2);
+  const auto res = List<LONG>(ui, printer, DC_ENUMRESOLUTIONS, 2);
   std::string resText;
   for (size_t i = 0; i + 1 < res.size(); i += 2) resText += Format("%s%ld x %ld", i ? ", " : "", long(res[i]), long(res[i + 1]));
   out += Line("resolutions", resText + " dpi");
-  const auto mediaNames = Names(printer, DC_MEDIATYPENAMES, CAPS_PAPERNAME_SIZE);
-  const auto mediaTypes = List<LONG>(printer, DC_MEDIATYPES);
+  const auto mediaNames = Names(ui, printer, DC_MEDIATYPENAMES, CAPS_PAPERNAME_SIZE);
+  const auto mediaTypes = List<LONG>(ui, printer, DC_MEDIATYPES);
   for (size_t i = 0; i < mediaNames.size(); ++i)
     out += Line(i == 0 ? "media types" : "",
                 Format("%5ld  %s", long(i < mediaTypes.size() ? mediaTypes[i] : 0), mediaNames[i].c_str()));
   char personality[CAPS_PERSONALITY_SIZE] = {};
-  GuiDeviceCapabilities(printer, DC_PERSONALITY, personality);
+  ui.Capability(printer, DC_PERSONALITY, personality);
   out += Line("page language", personality);
-  const LONG minExtent = GuiDeviceCapabilities(printer, DC_MINEXTENT, nullptr);
-  const LONG maxExtent = GuiDeviceCapabilities(printer, DC_MAXEXTENT, nullptr);
+  const LONG minExtent = ui.Capability(printer, DC_MINEXTENT, nullptr);
+  const LONG maxExtent = ui.Capability(printer, DC_MAXEXTENT, nullptr);
   out += Line("extent", Format("%s x %s mm to %s x %s mm", Millimetres(SHORT(minExtent)).c_str(),
                                Millimetres(SHORT(minExtent >> 16)).c_str(), Millimetres(SHORT(maxExtent)).c_str(),
                                Millimetres(SHORT(maxExtent >> 16)).c_str()));
   std::string nup;
-  for (LONG n : List<LONG>(printer, DC_NUP)) nup += Format("%s%ld", nup.empty() ? "" : " ", long(n));
+  for (LONG n : List<LONG>(ui, printer, DC_NUP)) nup += Format("%s%ld", nup.empty() ? "" : " ", long(n));
   out += Line("pages per sheet", nup);
-  out += Line("duplex", GuiDeviceCapabilities(printer, DC_DUPLEX, nullptr) ? "yes" : "no");
-  out += Line("colour", GuiDeviceCapabilities(printer, DC_COLORDEVICE, nullptr) ? "yes" : "no");
-  out += Line("staple", GuiDeviceCapabilities(printer, DC_STAPLE, nullptr) ? "yes" : "no");
-  out += Line("copies", Format("%ld", long(GuiDeviceCapabilities(printer, DC_COPIES, nullptr))));
-  out += Line("print rate", Format("%ld pages per minute", long(GuiDeviceCapabilities(printer, DC_PRINTRATE, nullptr))));
-  out += Line("printer memory", Format("%ld bytes", long(GuiDeviceCapabilities(printer, DC_PRINTERMEM, nullptr))));
-  out += Line("fields", Format("0x%08lX", static_cast<unsigned long>(GuiDeviceCapabilities(printer, DC_FIELDS, nullptr))));
+  out += Line("duplex", ui.Capability(printer, DC_DUPLEX, nullptr) ? "yes" : "no");
+  out += Line("colour", ui.Capability(printer, DC_COLORDEVICE, nullptr) ? "yes" : "no");
+  out += Line("staple", ui.Capability(printer, DC_STAPLE, nullptr) ? "yes" : "no");
+  out += Line("copies", Format("%ld", long(ui.Capability(printer, DC_COPIES, nullptr))));
+  out += Line("print rate", Format("%ld pages per minute", long(ui.Capability(printer, DC_PRINTRATE, nullptr))));
+  out += Line("printer memory", Format("%ld bytes", long(ui.Capability(printer, DC_PRINTERMEM, nullptr))));
+  out += Line("fields", Format("0x%08lX", static_cast<unsigned long>(ui.Capability(printer, DC_FIELDS, nullptr))));
   return out;
 }
 
@@ -181,17 +236,27 @@ std::string CapabilitiesSection(const char* printer) {
 
 bool ShowPrinter(const std::string& printer, bool allFields, std::string* text) {
   const char* p = printer.c_str();
-  QLDEVMODE record;
-  const bool stored = GetDevMode(p, &record) == 1;
   bool known = false;
   std::string out = PrinterSection(p, &known);
   if (!known) {
     *text = out;
     return false;
   }
-  out += stored ? SettingsSection(record) : "Settings\n  none stored\n";
-  out += StoredSection(p) + CapabilitiesSection(p);
-  if (allFields && stored) out += "Settings record\n" + RecordText(record);
+  const PrinterModule ui(p);
+  if (!ui.loaded()) {
+    *text = out + Line("driver", ui.name().empty() ? "no user-interface module among the driver's files"
+                                                   : "cannot load " + ui.name());
+    return false;
+  }
+  out += Line("settings module", ui.name());
+  std::vector<BYTE> record;
+  const bool stored = ui.StoredRecord(p, &record);
+  const RecordView* view = stored ? RecordViewOfSize(record.size()) : nullptr;
+  if (view != nullptr) out += SettingsSection(*view, record.data());
+  else out += stored ? Format("Settings\n  a record of %zu bytes, of no known build\n", record.size())
+                     : std::string("Settings\n  none stored\n");
+  out += StoredSection(p, view) + CapabilitiesSection(ui, p);
+  if (allFields && view != nullptr) out += "Settings record\n" + RecordText(*view, record.data());
   *text = out;
   return true;
 }

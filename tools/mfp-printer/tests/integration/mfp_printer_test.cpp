@@ -125,6 +125,43 @@ TEST_F(MfpPrinterTest, SetsAPrinterBuildModelUpOnThePrinterBuildsModule) {
   FreeLibrary(ui);
 }
 
+// show asks each printer's own user-interface module: the record is read
+// in the view of its build, the capabilities are the build's answers (the
+// printer build's true paper sizes, not the fax page), and custom sizes
+// carry the build's numbers.
+TEST_F(MfpPrinterTest, ShowsEachPrinterAsItsOwnBuildAnswers) {
+  const std::string ini = root_ + "/card.ini";
+  std::ofstream(ini) << "[PrinterSettings]\r\nNumCustomSizes=1\r\nCustomName0=Card\r\n"
+                        "CustomWidth0=12700\r\nCustomLength0=20320\r\nCustomMetric0=0\r\n";
+  struct Case {
+    const char* printer;
+    const char* model;
+    std::vector<std::string> lines;
+    const char* field;
+  } cases[] = {
+      {"Office Fax", "VERANTO7140",
+       {"  settings module    FAXUI16.DLL\n", "Settings (fax build's record, 2469 bytes)\n",
+        "  resolution         200 x 100 dpi (row 0, Windows value 100)\n", "  page language      Image\n",
+        "  custom sizes       257 \"Card\" 127.0 x 203.2 mm\n",
+        "                         1  Letter                       216.2 x 305.6 mm\n"},
+       "gui_info.ulOEMOffset = 848\n"},
+      {"Colour Office", "VERANTOC7300",
+       {"  settings module    DRVUI16.DLL\n", "Settings (printer build's record, 2399 bytes)\n",
+        "  media              row 1\n", "  resolutions        600 x 600, 1200 x 1200 dpi\n",
+        "  custom sizes       448 \"Card\" 127.0 x 203.2 mm\n",
+        "  papers                 1  Letter                       215.9 x 279.4 mm\n",
+        "                       448  Card                         127.0 x 203.2 mm\n", "  page language      PCL6\n"},
+       "gui_info.ulOEMOffset = 1248\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run({"add", c.printer, c.model, "--ini", ini}).code, 0) << c.model;
+    const auto show = Run({"show", c.printer, "--fields"});
+    ASSERT_EQ(show.code, 0) << show.err;
+    for (const std::string& line : c.lines) EXPECT_NE(show.out.find(line), std::string::npos) << line << show.out;
+    EXPECT_NE(show.out.find(c.field), std::string::npos) << c.model;
+  }
+}
+
 TEST_F(MfpPrinterTest, RefusesWhatItCannotSetUp) {
   struct Case {
     std::vector<std::string> args;

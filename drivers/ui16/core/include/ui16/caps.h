@@ -23,5 +23,7 @@
 
 // Answers capability `index` of `printer`. A null output asks for the
 // count; list answers write that many entries into the output (the caller
-// sized it by asking first). Unknown indexes answer 0.
-LONG GuiDeviceCapabilities(LPCSTR printer, int index, LPVOID output);
+// sized it by asking first). Unknown indexes answer 0. Each build's module
+// exports it by name too, for the tools that show a printer as its own
+// build answers (mfp-printer show).
+extern "C" LONG GuiDeviceCapabilities(LPCSTR printer, int index, LPVOID output);

@@ -69,7 +69,7 @@ class DefaultsTest : public coretest::TraceRoot {
   static void Metric(bool metric) { WriteProfileString("intl", "iMeasure", metric ? "0" : "1"); }
   void ExpectGolden(const QLDEVMODE& r, const std::string& name) {
     const std::string path = std::string(MFP_UI16_GOLDEN_DIR) + "/" + name + ".txt";
-    const std::string text = mfpprinter::RecordText(r);
+    const std::string text = mfpprinter::RecordText(&r, sizeof r);
     if (getenv("MFP_UPDATE_GOLDEN") != nullptr) coretest::WriteFileBytes(path, text.data(), text.size());
     EXPECT_EQ(text, coretest::ReadFileText(path)) << name;
   }
