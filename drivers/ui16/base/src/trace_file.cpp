@@ -50,11 +50,7 @@ bool StillAtPath(const std::string& path, const struct stat& st) {
   return lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
 }
 
-}  // namespace
-
-int TracefArgs(int n, const char* format, const TraceArg* args) {
-  if (n < 0 || n > 4 || format == nullptr) return -1;
-  if (!TracingOn()) return -1;
+int WriteTrace(int n, const char* format, const TraceArg* args) {
 
   char text[TRACE_BUFFER_SIZE];
   int len;
@@ -98,4 +94,17 @@ int TracefArgs(int n, const char* format, const TraceArg* args) {
     return (done == len && closed == 0) ? 0 : -1;
   }
   return -1;
+}
+
+}  // namespace
+
+int TracefArgs(int n, const char* format, const TraceArg* args) noexcept {
+  if (n < 0 || n > 4 || format == nullptr) return -1;
+  // The job functions trace on their failure paths too: a line that cannot
+  // be had for want of memory is dropped rather than thrown at the caller.
+  try {
+    return TracingOn() ? WriteTrace(n, format, args) : -1;
+  } catch (...) {
+    return -1;
+  }
 }

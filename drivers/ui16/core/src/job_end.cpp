@@ -1,11 +1,12 @@
-// GUIENDJOB: the end data of a job, its back cover, and the release of the
-// job state.
+// The fax build's job end behind GUIENDJOB (job_end_entry.cpp): the end
+// data of a job, its back cover, and the release of the job state.
 #include <cstring>
 #include <string>
 
 #include "ui16/build_hooks.h"
 #include "ui16/job.h"
 #include "ui16/job_media.h"
+#include "ui16/job_start_parts.h"
 #include "ui16/ocm_job_data.h"
 #include "ui16/pjl_text.h"
 #include "ui16/trace.h"
@@ -53,6 +54,8 @@ void FillBackCover(const QLDEVMODE* record, const PRNINFO* info, ENDINFO* end) {
   MediaNameOfIndex(info, g.sBackMediaIndex, MediaName(g, kBackMedia).text, end->cMediaType);
 }
 
+}  // namespace
+
 int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
   QLDEVMODE* record = RecordOfPrivate(priv);
   GUI_INFO* gui = GuiInfo(record);
@@ -72,20 +75,4 @@ int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
     if (made[0] != '\0' && !DeleteFile(made)) Tracef(2, "ERROR: DeleteFile(%s) failed.  error=%d\n", made, GetLastError());
   ReleaseJobState(gui, job);
   return JOB_DONE;
-}
-
-}  // namespace
-
-extern "C" int GUIENDJOB(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
-  TraceEnter("GuiEndJob");
-  int answer = JOB_NO_STATE;
-  if (priv != nullptr && dm != nullptr && end != nullptr) {
-    try {
-      answer = EndJob(priv, dm, out, end);
-    } catch (...) {
-      answer = JOB_NO_STATE;
-    }
-  }
-  TraceLeave("GuiEndJob");
-  return answer;
 }

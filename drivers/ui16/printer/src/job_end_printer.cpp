@@ -1,10 +1,12 @@
-// GUIENDJOB of the printer build: the end data, the back cover and the
-// release of the job state.
+// The printer build's job end behind GUIENDJOB (the core's
+// job_end_entry.cpp): the end data, the back cover and the release of the
+// job state.
 #include <cstring>
 #include <string>
 
 #include "ui16/job.h"
 #include "ui16/job_media.h"
+#include "ui16/job_start_parts.h"
 #include "ui16/ocm_job_text.h"
 #include "ui16/pjl_job_text.h"
 #include "ui16/pjl_splice.h"
@@ -62,6 +64,8 @@ void FillBackCover(const QLDEVMODE* record, const PRNINFO* info, ENDINFO* end) {
   MediaNameOfIndex(info, g.sBackMediaIndex, nullptr, end->cMediaType);
 }
 
+}  // namespace
+
 int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
   QLDEVMODE* record = RecordOfPrivate(priv);
   GUI_INFO* gui = GuiInfo(record);
@@ -80,22 +84,4 @@ int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
     Tracef(2, "ERROR: DeleteFile(%s) failed.  error=%d\n", job->tcWatermarkFilename, GetLastError());
   ReleaseJobState(gui, job);
   return answer == JOB_DONE ? JOB_DONE : JOB_NO_STATE;
-}
-
-}  // namespace
-
-extern "C" int GUIENDJOB(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end) {
-  TraceEnter("GuiEndJob");
-  int answer = JOB_NO_STATE;
-  if (priv != nullptr && dm != nullptr && end != nullptr) {
-    try {
-      answer = EndJob(priv, dm, out, end);
-    } catch (...) {
-      GUI_INFO* gui = GuiInfo(RecordOfPrivate(priv));
-      ReleaseJobState(gui, ActiveJobState(gui));
-      answer = JOB_NO_STATE;
-    }
-  }
-  TraceLeave("GuiEndJob");
-  return answer;
 }

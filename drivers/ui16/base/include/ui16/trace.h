@@ -45,8 +45,9 @@ struct TraceArg {
 int TraceFormat(char* out, int capacity, const char* format, const TraceArg* args, int n);
 
 // Appends a formatted text to the trace file. Answers 0 when it was written
-// and the file closed, -1 otherwise (also for n outside 0..4).
-int TracefArgs(int n, const char* format, const TraceArg* args);
+// and the file closed, -1 otherwise (also for n outside 0..4, and when
+// memory runs out: it never throws).
+int TracefArgs(int n, const char* format, const TraceArg* args) noexcept;
 
 template <class... A>
 int Tracef(int n, const char* format, A... values) {

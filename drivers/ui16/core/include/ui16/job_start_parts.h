@@ -1,6 +1,7 @@
 // Steps of the job start that every build's GUISTARTJOB takes: the overlay
 // path, the insert-page list of the PJL road, the colour commands and the
-// model opened for the job.
+// model opened for the job; and each build's job start and job end behind
+// the shared entries GUISTARTJOB and GUIENDJOB.
 #pragma once
 
 #include <cstddef>
@@ -28,3 +29,8 @@ bool OpenJobModel(PRINTJOB* job, const GUI_INFO& gui);
 
 // The build's own job start behind GUISTARTJOB (each build has its file).
 int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL* makeOvl, JOBINFO* info);
+
+// The build's own job end behind GUIENDJOB (each build has its file):
+// JOB_DONE with the job state released, JOB_GROW_BUFFER with it kept for
+// the repeated call, or a failure with it released.
+int EndJob(DDIGUIINFO* priv, DEVMODE* dm, LPVOID out, ENDINFO* end);
