@@ -1,10 +1,12 @@
 // The job start of the printer build (StartJob, behind GUISTARTJOB) and
 // GUISTARTJOBPJL.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "ui16/exception_data.h"
+#include "ui16/exception_styles.h"
 #include "ui16/job.h"
 #include "ui16/job_printer.h"
 #include "ui16/job_start_parts.h"
@@ -63,17 +65,10 @@ SHORT DriverWatermarkCount(const JOBINFO* info) {
 
 void SetWatermarkCount(JOBINFO* info, SHORT count) { std::memcpy(info->cReserved, &count, sizeof count); }
 
-// The picture style's bytes the job keeps: bOver at 4, bAlpha at 24.
-BYTE StyleByte(const DDIGUIINFO& priv, int style, int at) {
-  const BYTE* data = priv.gui_info.ExceptionData;
-  int pos = int(sizeof(EXCEPTIONINFO));
-  for (int s = 0; s < style; ++s) pos += data[pos] | (data[pos + 1] << 8);
-  return data[pos + at];
-}
-
 // WMINFO record `wm` from watermark `w` of the list for picture style
 // `style`; false (nothing filled) when its file's path does not fit.
-bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, WMINFO* wm) {
+bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, const StylePicture& picture,
+                        WMINFO* wm) {
   const bool colour = record->dm.dmColor == DMCOLOR_COLOR || record->gui.ulColorMode == COLORMODE_COLOR_ALT;
   const char* path = colour ? w.tcColorName : w.tcMonoName;
   const size_t n = strnlen(path, WM_PATH_SIZE);
@@ -82,7 +77,7 @@ bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, 
     return false;
   }
   std::memset(wm, 0, sizeof *wm);
-  wm->sWMType = StyleByte(record->gui, style, 4) ? 36 : 32;
+  wm->sWMType = picture.bOver ? 36 : 32;
   std::memcpy(wm->cWMString, path, n);
   wm->usWMWidth = WORD(w.lWidth);
   wm->usWMHeight = WORD(w.lHeight);
@@ -90,7 +85,7 @@ bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, 
   wm->ptWMPosition.x = SHORT(w.ptlWMPosition.x);
   wm->ptWMPosition.y = SHORT(w.ptlWMPosition.y);
   std::memcpy(&wm->cReserved[0], &w.sPlacement, sizeof w.sPlacement);
-  wm->cReserved[2] = StyleByte(record->gui, style, 24);
+  wm->cReserved[2] = picture.bAlpha;
   return true;
 }
 
@@ -99,8 +94,8 @@ bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, 
 int StartOcmJob(LPCSTR device, LPCSTR docName, const QLDEVMODE* record, PRINTJOB* job, LPVOID out, JOBINFO* info) {
   watermark* list = nullptr;
   const int count = GetWatermarks(device, &list);
-  int styleWatermark[JOB_EXCEPTION_STYLES];
-  const int pictures = CopyExceptionPages(&record->gui, job, list, count, styleWatermark);
+  StylePicture styles[JOB_EXCEPTION_STYLES];
+  const int pictures = CopyExceptionPages(&record->gui, job, list, count, styles);
   // Record 0 is the settings' watermark, then one per picture style.
   const SHORT needed = SHORT(1 + pictures);
   if (DriverWatermarkCount(info) < needed) {
@@ -122,8 +117,9 @@ int StartOcmJob(LPCSTR device, LPCSTR docName, const QLDEVMODE* record, PRINTJOB
   auto* records = static_cast<WMINFO*>(mfp::ResolveSlot(info->lpWM));
   SHORT next = 1;
   for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) {
-    if (styleWatermark[s] < 0 || records == nullptr) continue;
-    if (FillStyleWatermark(record, list[styleWatermark[s]], s, &records[next])) job->sStyleWatermark[s] = next++;
+    if (styles[s].watermark < 0 || records == nullptr) continue;
+    if (FillStyleWatermark(record, list[styles[s].watermark], s, styles[s], &records[next]))
+      job->sStyleWatermark[s] = next++;
   }
   if (list != nullptr) GlobalFreePtr(list);
   SetWatermarkCount(info, next);
@@ -211,50 +207,58 @@ LONG StartJobPjl(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer) {
 
 }  // namespace
 
-int FindWatermarkByFile(const BYTE* style, int size, const watermark* list, int count) {
-  if (style == nullptr || list == nullptr || size <= PICTURE_STYLE_NAME_AT) return -1;
-  const char* name = reinterpret_cast<const char*>(style) + PICTURE_STYLE_NAME_AT;
-  const size_t room = size_t(size - PICTURE_STYLE_NAME_AT);
-  if (strnlen(name, room) == room) return -1;  // not terminated inside the style
+int FindWatermarkByFile(const std::string& name, const watermark* list, int count) {
+  if (name.empty() || list == nullptr) return -1;
   for (int i = 0; i < count; ++i) {
     const char* mono = list[i].tcMonoName;
     const size_t n = strnlen(mono, sizeof list[i].tcMonoName);
     if (n == 0 || n == sizeof list[i].tcMonoName) continue;
-    if (lstrcmpi(mono, name) == 0) return i;
+    if (lstrcmpi(mono, name.c_str()) == 0) return i;
   }
   return -1;
 }
 
 int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job, const watermark* list, int count,
-                       int styleWatermark[3]) {
+                       StylePicture pictures[JOB_EXCEPTION_STYLES]) {
   for (auto& style : job->ExceptionStyles) style = ExceptionStyle();
   for (auto& block : job->ExceptionBlocks) block = ExceptionBlock();
-  for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) styleWatermark[s] = -1;
+  for (int s = 0; s < JOB_EXCEPTION_STYLES; ++s) pictures[s] = StylePicture();
   job->lpExceptionInfo = nullptr;
   if (priv->sExceptionInfoOffset <= 0) return 0;
   const BYTE* data = priv->gui_info.ExceptionData;
-  ExceptionSet set;
-  DecodeExceptionData(data, &set);
-  if (set.truncated) {
+  PrinterExceptions set;
+  bool whole = DecodePrinterExceptions(data, job->lpPrnInfo->sPDL, &set);
+  for (const PrinterExceptionBlock& block : set.blocks) whole = whole && block.pages.size() <= EXCEPTION_MAX_PAGES;
+  if (!whole) {
     Tracef(1, "ERROR: exception data run past their area; the job has no exception pages\n");
     return 0;
   }
-  const int styles = set.nStyles < JOB_EXCEPTION_STYLES ? set.nStyles : JOB_EXCEPTION_STYLES;
+  const int styles = set.styles.size() < JOB_EXCEPTION_STYLES ? int(set.styles.size()) : JOB_EXCEPTION_STYLES;
   int found = 0;
-  // The decoder has checked every size, so the walk stays inside the area.
-  for (int s = 0, pos = int(sizeof(EXCEPTIONINFO)); s < styles; ++s) {
-    job->ExceptionStyles[s] = set.styles[s];
-    const int size = data[pos] | (data[pos + 1] << 8);
-    if (set.styles[s].bType == EXCEPTION_TYPE_PICTURE) {
-      styleWatermark[s] = FindWatermarkByFile(data + pos, size, list, count);
-      if (styleWatermark[s] >= 0) ++found;
-      else Tracef(1, "ERROR: picture style %d names no watermark of the list\n", s);
-    }
-    pos += size;
+  for (int s = 0; s < styles; ++s) {
+    const PrinterExceptionStyle& from = set.styles[size_t(s)];
+    ExceptionStyle& to = job->ExceptionStyles[s];
+    to.bType = from.bType;
+    to.bUsage = from.bUsage;
+    to.sBin = from.sBin;
+    to.sMediaTypeIndex = from.sMediaTypeIndex;
+    to.sPaperSize = from.sPaperSize;
+    to.sPaperLength = from.sPaperLength;
+    to.sPaperWidth = from.sPaperWidth;
+    if (from.bType != EXCEPTION_TYPE_PICTURE) continue;
+    pictures[s].watermark = FindWatermarkByFile(from.name, list, count);
+    pictures[s].bOver = from.bOver;
+    pictures[s].bAlpha = from.bAlpha;
+    if (pictures[s].watermark >= 0) ++found;
+    else Tracef(1, "ERROR: picture style %d names no watermark of the list\n", s);
   }
-  for (int b = 0; b < set.nBlocks; ++b) {
-    const ExceptionBlock& block = set.blocks[b];
-    if (block.bStyleIndex < styles) job->ExceptionBlocks[block.bStyleIndex] = block;
+  for (const PrinterExceptionBlock& from : set.blocks) {
+    if (from.bStyleIndex >= styles) continue;
+    ExceptionBlock& to = job->ExceptionBlocks[from.bStyleIndex];
+    to = ExceptionBlock();
+    to.bStyleIndex = from.bStyleIndex;
+    to.bPageCount = BYTE(from.pages.size());
+    std::copy(from.pages.begin(), from.pages.end(), to.wPages);
   }
   job->lpExceptionInfo = data;
   return found;

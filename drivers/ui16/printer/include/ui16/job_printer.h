@@ -3,6 +3,8 @@
 // the exception pages a job of the output-module road takes.
 #pragma once
 
+#include <string>
+
 #include "ui16/devmode.h"
 #include "ui16/job_state.h"
 #include "ui16/watermark_record.h"
@@ -20,21 +22,28 @@ LONG GUISTARTJOBPJL(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPSTR buffer)
 
 }  // extern "C"
 
-// Where a picture-watermark style (type 6) keeps its file name.
-#define PICTURE_STYLE_NAME_AT 25
+// What the job start takes of a picture-watermark style (type 6): the index
+// of its watermark in the list (-1: none), whether it lies over the page
+// (bOver) and its opacity (bAlpha).
+struct StylePicture {
+  int watermark = -1;
+  BYTE bOver = 0;
+  BYTE bAlpha = 0;
+};
 
 // Copies at most three exception styles and the blocks of page numbers
-// that name them from the settings' exception data into the job. Data that
-// run past their area (a style size below its header or beyond the area,
-// counts that claim more than it holds) are dropped whole: the job then has
-// no exception pages. A picture-watermark style is matched with the
-// watermark list (`list`, `count` entries): `styleWatermark` (3 entries)
-// receives the index of its watermark, -1 for none. Answers the number of
-// picture-watermark styles that found their watermark.
+// that name them from the settings' exception data into the job, decoded
+// by the bounded coder of ui16/exception_styles.h. Data that run past their
+// area (a style size below its header or beyond the area, counts that claim
+// more than it holds, a style's name not ending inside it) or a block of
+// more pages than a job block holds are dropped whole: the job then has no
+// exception pages. A picture-watermark style is matched with the watermark
+// list (`list`, `count` entries) into `pictures` (3 entries). Answers the
+// number of picture-watermark styles that found their watermark.
 int CopyExceptionPages(const DDIGUIINFO* priv, PRINTJOB* job, const watermark* list, int count,
-                       int styleWatermark[3]);
+                       StylePicture pictures[3]);
 
 // The index of the first watermark of `list` whose monochrome file is named
-// and equals (without regard to case) the file name of the picture style
-// (`size` bytes at `style`; the name must end inside them); else -1.
-int FindWatermarkByFile(const BYTE* style, int size, const watermark* list, int count);
+// and equals (without regard to case) the picture style's file `name`;
+// else -1.
+int FindWatermarkByFile(const std::string& name, const watermark* list, int count);

@@ -10,6 +10,7 @@
 #include "job_driver_loop.h"
 #include "printer_job_support.h"
 #include "ui16/exception_data.h"
+#include "ui16/exception_styles.h"
 #include "ui16/job.h"
 #include "ui16/job_printer.h"
 #include "ui16/pjl_job_text.h"
@@ -436,16 +437,76 @@ TEST_F(PrinterJobTest, PictureWatermarkStylesGetTheirRecordsAndPages) {
   EXPECT_EQ(GUIENDJOB(&r.gui, &r.dm, data.bytes.data(), &end), JOB_DONE);
 }
 
-TEST_F(PrinterJobTest, PictureStyleNamesMustEndInsideTheirStyle) {
+TEST_F(PrinterJobTest, PictureStylesFindTheirWatermarkByMonochromeFile) {
+  std::vector<watermark> list(3);
+  std::strcpy(list[1].tcMonoName, "C:\\WM\\A.WM");
+  std::memset(list[2].tcMonoName, 'A', sizeof list[2].tcMonoName);  // no end inside its field
+  const struct {
+    const char* name;
+    int index;
+  } cases[] = {{"C:\\WM\\A.WM", 1}, {"c:\\wm\\a.wm", 1}, {"C:\\WM\\B.WM", -1}, {"", -1}};
+  for (const auto& c : cases) EXPECT_EQ(FindWatermarkByFile(c.name, list.data(), 3), c.index) << c.name;
+  EXPECT_EQ(FindWatermarkByFile("C:\\WM\\A.WM", nullptr, 3), -1);
+}
+
+// Exception data reach the job only whole, through the bounded coder: a
+// picture style whose name does not end inside it, or a block of more pages
+// than a job block holds, leaves the job without exception pages.
+TEST_F(PrinterJobTest, ExceptionPagesAreTakenWholeOrNotAtAll) {
   std::vector<watermark> list(1);
   std::strcpy(list[0].tcMonoName, "C:\\WM\\A.WM");
-  std::vector<BYTE> style(40, 0);
-  std::memcpy(style.data() + 25, "C:\\WM\\A.WM", 11);
-  EXPECT_EQ(FindWatermarkByFile(style.data(), 36, list.data(), 1), 0);
-  EXPECT_EQ(FindWatermarkByFile(style.data(), 35, list.data(), 1), -1);  // the zero lies past the style
-  EXPECT_EQ(FindWatermarkByFile(style.data(), 25, list.data(), 1), -1);
-  list[0].tcMonoName[0] = '\0';
-  EXPECT_EQ(FindWatermarkByFile(style.data(), 36, list.data(), 1), -1);
+  PRNINFO info{};
+  info.sPDL = PDL_IMAGE;
+  struct Case {
+    const char* what;
+    std::function<void(BYTE*)> damage;
+    size_t pages;
+    int found;
+  } cases[] = {
+      {"whole", [](BYTE*) {}, 8, 1},
+      {"name without its end", [](BYTE* area) { area[2 + 26 + 10 - 1] = 'X'; }, 8, 0},
+      {"style past the area", [](BYTE* area) { area[2] = 0xFF, area[3] = 0x01; }, 8, 0},
+      {"nine pages", [](BYTE*) {}, 9, 0},
+  };
+  for (const Case& c : cases) {
+    PrinterExceptions set;
+    PrinterExceptionStyle media;
+    media.bType = EXCEPTION_TYPE_MEDIA;
+    media.sBin = 3;
+    media.sMediaTypeIndex = 2;
+    PrinterExceptionStyle picture;
+    picture.bType = EXCEPTION_STYLE_WATERMARK_FILE;
+    picture.bOver = 1;
+    picture.bAlpha = 77;
+    picture.name = "C:\\WM\\A.WM";
+    set.styles = {picture, media};
+    set.blocks = {{0, {}}, {1, {4}}};
+    for (size_t k = 0; k < c.pages; ++k) set.blocks[0].pages.push_back(WORD(k + 1));
+    QLDEVMODE r = Defaults(prnjob::kImagePrinter);
+    ASSERT_TRUE(EncodePrinterExceptions(set, PDL_IMAGE, r.gui.gui_info.ExceptionData)) << c.what;
+    c.damage(r.gui.gui_info.ExceptionData);
+    r.gui.sExceptionInfoOffset = 1;
+    PRINTJOB job;
+    job.lpPrnInfo = &info;
+    StylePicture pictures[JOB_EXCEPTION_STYLES];
+    EXPECT_EQ(CopyExceptionPages(&r.gui, &job, list.data(), 1, pictures), c.found) << c.what;
+    if (c.found == 0) {
+      EXPECT_EQ(job.lpExceptionInfo, nullptr) << c.what;
+      EXPECT_EQ(job.ExceptionStyles[0].bType, 0) << c.what;
+      EXPECT_EQ(pictures[0].watermark, -1) << c.what;
+      continue;
+    }
+    EXPECT_EQ(pictures[0].watermark, 0);
+    EXPECT_EQ(pictures[0].bOver, 1);
+    EXPECT_EQ(pictures[0].bAlpha, 77);
+    EXPECT_EQ(job.ExceptionStyles[1].bType, EXCEPTION_TYPE_MEDIA);
+    EXPECT_EQ(job.ExceptionStyles[1].sBin, 3);
+    EXPECT_EQ(job.ExceptionStyles[1].sMediaTypeIndex, 2);
+    EXPECT_EQ(job.ExceptionBlocks[0].bPageCount, 8);
+    EXPECT_EQ(job.ExceptionBlocks[0].wPages[7], 8);
+    EXPECT_EQ(job.ExceptionBlocks[1].bPageCount, 1);
+    EXPECT_EQ(job.ExceptionBlocks[1].wPages[0], 4);
+  }
 }
 
 TEST_F(PrinterJobTest, BackCoverPaperFollowsTheScaling) {
