@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "page_exceptions.h"
+#include "ui16/build_hooks.h"
 #include "ui16/job.h"
 #include "ui16/job_media.h"
 #include "ui16/trace.h"
@@ -163,7 +164,9 @@ void PageDecision::FrontCover() {
       const bool nextSpecial = !backSide_ && (image_ ? NextIsException() : NextIsInsertAfterCover());
       if (!g_.sFrontDuplex || nextSpecial) {
         job_->bBlankBackNext = 1;
-        job_->sFrontCover = 0;
+        // Where blank backs carry media, the cover's own back stays the
+        // cover's (its bin and media) and ends the cover itself.
+        if (!BuildBlankBackHasMedia()) job_->sFrontCover = 0;
       }
     }
   }
@@ -373,7 +376,14 @@ void PageDecision::Run() {
     kind_ = Kind::kBlankBack;
     Tracef(0, "   <Blank Back>\n");
     pg_->sPPS = 0;
-    if (pg_->sBin >= MEDIA_SOURCE_BASE) pg_->sBin = DMBIN_AUTO_SELECT;
+    if (!BuildBlankBackHasMedia()) {
+      if (pg_->sBin >= MEDIA_SOURCE_BASE) pg_->sBin = DMBIN_AUTO_SELECT;
+    } else if (frontCover_) {
+      pg_->sBin = g_.sFrontBin;
+      MediaNameOfIndex(info_, g_.sFrontMediaIndex, MediaName(g_, kFrontMedia).text, pg_->cMediaType);
+    } else {
+      MediaOfBin();
+    }
     job_->sFrontCover = 0;
   } else if (frontCover_ && (page_ == 1 || (page_ == 2 && !insert_))) {
     FrontCover();

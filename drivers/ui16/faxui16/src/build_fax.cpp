@@ -70,6 +70,8 @@ int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DE
 
 void EndImageRoadJob() { SetActiveJob(); }
 
+bool BuildBlankBackHasMedia() { return false; }
+
 bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& priv, LONG_PTR* answer) {
   if (selector != 0x01000001) return false;
   *answer = priv.sMaxPSPageFeature;

@@ -42,6 +42,8 @@ int StartImageRoadJob(LPCSTR, LPCSTR, QLDEVMODE*, const DEVMODE*, PRINTJOB*, ui1
 
 void EndImageRoadJob() {}
 
+bool BuildBlankBackHasMedia() { return true; }
+
 void FillPictureWatermark(LPCSTR, const QLDEVMODE*, PRINTJOB*, WMINFO* wm) {
   // The printer build's picture watermarks come from its watermark list,
   // which the job start does not take yet.

@@ -38,6 +38,13 @@ int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DE
 // the last fax job ended).
 void EndImageRoadJob();
 
+// Whether a blank back side carries media: the printer build's takes the
+// media of its bin (or the settings' media), or the front cover's bin and
+// media on a front-cover page (the blank back a duplex front cover asks for
+// is such a page: the cover stays pending until it); the fax build's
+// carries none, and a cover asking for a blank back ends there.
+bool BuildBlankBackHasMedia();
+
 // The job's watermark when it is not a text watermark (type, position and
 // the one-page flag are already in `wm`): the build fills in its picture or
 // file, or drops the watermark (DropJobWatermark, ui16/job_watermark.h).

@@ -232,7 +232,30 @@ TEST_F(PrinterJobTest, PagePlans) {
       {"a media bin past the model's media count", prnjob::kPcl6Printer, [](QLDEVMODE&) {}, {2003, 2100}, 2,
        {"P 1025 1 x1 PLAIN", "P 1025 1 x1 PLAIN"}},
       {"duplex, source changes on the back side", prnjob::kPcl6Printer, Duplex, {1025, 2}, 3,
-       {"P 1025 1 x1 PLAIN", "B 1025 1", "P 2 1 x1 PLAIN", "P 2 1 x1 PLAIN"}},
+       {"P 1025 1 x1 PLAIN", "B 1025 1 PLAIN", "P 2 1 x1 PLAIN", "P 2 1 x1 PLAIN"}},
+      // A blank back side takes the media of its bin: the remembered media
+      // bin's type, on the automatic bin.
+      {"duplex, a media bin's sheet gets its blank back on the same media", prnjob::kPcl6Printer, Duplex,
+       {2001, 1}, 2, {"P 1025 1 x1 THICK", "B 1025 1 THICK", "P 1 1 x1 PLAIN"}},
+      // The back of a duplex front cover stays blank before an inserted
+      // page: on the cover's bin and media; the inserted page's back takes
+      // the settings' media.
+      {"duplex front cover, its blank back before a simplex insert", prnjob::kPcl6Printer,
+       [](QLDEVMODE& r) {
+         Duplex(r);
+         r.gui.sFrontCover = 2;
+         r.gui.sFrontDuplex = 1;
+         r.gui.sFrontPPS = 1;
+         r.gui.sFrontBin = 2;
+         r.gui.sFrontMediaIndex = 2;
+         r.gui.sInsertPages = INSERT_SIMPLEX;
+         r.gui.sInsertPageOffset = QL_EXCEPTIONINFO_OFFSET;
+         r.gui.sInsertPageBin = 1;
+         r.gui.sInsertPageMediaIndex = 3;
+         r.gui.gui_info.sInsertPages[0] = 3;
+         r.gui.gui_info.sInsertPages[1] = 0;
+       },
+       {}, 3, {"P 2 1 x1 THICK", "B 2 1 THICK", "P 1 1 x1 TRANSPARENCY", "B 1025 1 PLAIN", "P 1025 1 x1 PLAIN"}},
       {"four pages per sheet", prnjob::kPcl6Printer, [](QLDEVMODE& r) { r.gui.lPagesPerSheet = 4; }, {}, 1,
        {"P 1025 1 x4 PLAIN"}},
       {"booklet", prnjob::kPcl6Printer,
