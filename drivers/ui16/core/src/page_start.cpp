@@ -25,7 +25,8 @@ SHORT ContentPPS(LONG perSheet) { return SHORT(perSheet < 1 ? 1 : perSheet > 0x7
 class PageDecision {
  public:
   PageDecision(PRINTJOB* job, QLDEVMODE* record, const DEVMODE* dm, const PRNINFO* info, bool image, PGINFO* page)
-      : job_(job), g_(record->gui), dm_(dm), info_(info), image_(image), pg_(page), duplex_(IsDuplexJob(dm)) {}
+      : job_(job), g_(record->gui), dm_(dm), info_(info), image_(image), pg_(page), duplex_(IsDuplexJob(dm)),
+        rules_(PageRulesOfBuild()) {}
 
   void Run();
 
@@ -47,6 +48,7 @@ class PageDecision {
   void Insert();
   void Ordinary();
   void MediaOfBin();
+  bool ScalesToTarget() const;
   void AddPictureWatermarks();
   void Scale();
 
@@ -57,6 +59,7 @@ class PageDecision {
   const bool image_;
   PGINFO* pg_;
   const bool duplex_;
+  const BuildPageRules& rules_;
 
   LONG page_ = 0;
   bool backSide_ = false, blankBack_ = false, frontCover_ = false, exception_ = false, insert_ = false;
@@ -76,13 +79,15 @@ void PageDecision::Sides() {
       Tracef(1, "   Saving booklet source %d\n", dm_->dmDefaultSource);
       job_->dmDefaultSource = dm_->dmDefaultSource;
     }
-  } else if (dm_->dmPaperSize == job_->dmPaperSize && dm_->dmDefaultSource == job_->dmDefaultSource) {
+  } else if (dm_->dmDefaultSource == job_->dmDefaultSource &&
+             (dm_->dmPaperSize == job_->dmPaperSize || ScalesToTarget())) {
     backSide_ = job_->bBackSideNext != 0;
     blankBack_ = job_->bBlankBackNext != 0;
     job_->bBackSideNext = !job_->bBackSideNext;
   } else {
     Tracef(0, "   Size or source change.\n");
-    if (job_->bBackSideNext) {
+    const DWORD frontOnChange = rules_.frontSideOnChangeFeature;
+    if (job_->bBackSideNext && (frontOnChange == 0 || (g_.ulLanguageFeatures & frontOnChange) == 0)) {
       // The previous sheet's back stays blank, on that sheet's paper.
       backSide_ = blankBack_ = true;
       job_->bBackSideNext = 0;
@@ -166,7 +171,7 @@ void PageDecision::FrontCover() {
         job_->bBlankBackNext = 1;
         // Where blank backs carry media, the cover's own back stays the
         // cover's (its bin and media) and ends the cover itself.
-        if (!BuildBlankBackHasMedia()) job_->sFrontCover = 0;
+        if (!rules_.blankBackHasMedia) job_->sFrontCover = 0;
       }
     }
   }
@@ -305,28 +310,41 @@ void PageDecision::Ordinary() {
   if (duplex_ && !backSide_ && (image_ ? NextIsException() : NextIsInsertAfterPage())) job_->bBlankBackNext = 1;
 }
 
-// The paper the page is scaled to. (The page start sets sScale to 0 or 1
-// for every page, so the other kinds only come with other callers.)
+// Whether the job scales every page to its target paper (1 and 4; with
+// the build's target codes 33 and 68 too).
+bool PageDecision::ScalesToTarget() const {
+  const SHORT scale = g_.sScale;
+  return rules_.targetScalingCodes && (scale == 1 || scale == 4 || scale == 33 || scale == 68);
+}
+
+// The paper the page is scaled to. (The fax build's page start sets sScale
+// to 0 or 1 for every page, so its other kinds only come with other
+// callers.)
 void PageDecision::Scale() {
   const SHORT target = GetScaledPaperSize(info_, pg_->sPaper);
-  if (target > 0) {
+  if (target > 0 && !ScalesToTarget()) {
     pg_->sPaper = target;
     return;
   }
   // A target paper of 0 or less is none: the page keeps its paper.
   const bool toTarget = !explicitPaper_ && g_.sScaleTarget > 0;
+  const bool targetCodes = rules_.targetScalingCodes;
   switch (g_.sScale) {
+    case 33:
+    case 68:
+      if (!targetCodes) break;
+      [[fallthrough]];
     case 1:
-      pg_->sTarget = 1;
-      if (toTarget) pg_->sPaper = g_.sScaleTarget;
-      break;
-    case 2:
-      pg_->sTarget = 2;
-      if (toTarget && !g_.sBookletPrint) pg_->sPaper = g_.sScaleTarget;
-      break;
     case 4:
-      pg_->sTarget = 4;
+      pg_->sTarget = g_.sScale;
       if (toTarget) pg_->sPaper = g_.sScaleTarget;
+      break;
+    case 66:
+      if (!targetCodes) break;
+      [[fallthrough]];
+    case 2:
+      pg_->sTarget = g_.sScale;
+      if (toTarget && !g_.sBookletPrint) pg_->sPaper = g_.sScaleTarget;
       break;
     case 1024:
       g_.sScale = 1;
@@ -376,7 +394,7 @@ void PageDecision::Run() {
     kind_ = Kind::kBlankBack;
     Tracef(0, "   <Blank Back>\n");
     pg_->sPPS = 0;
-    if (!BuildBlankBackHasMedia()) {
+    if (!rules_.blankBackHasMedia) {
       if (pg_->sBin >= MEDIA_SOURCE_BASE) pg_->sBin = DMBIN_AUTO_SELECT;
     } else if (frontCover_) {
       pg_->sBin = g_.sFrontBin;

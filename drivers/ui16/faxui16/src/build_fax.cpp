@@ -70,7 +70,10 @@ int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DE
 
 void EndImageRoadJob() { SetActiveJob(); }
 
-bool BuildBlankBackHasMedia() { return false; }
+const BuildPageRules& PageRulesOfBuild() {
+  static const BuildPageRules rules{false, false, 0};
+  return rules;
+}
 
 bool BuildValue(DWORD selector, LPCSTR, const DDIGUIINFO& priv, LONG_PTR* answer) {
   if (selector != 0x01000001) return false;

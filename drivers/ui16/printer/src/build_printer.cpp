@@ -42,7 +42,10 @@ int StartImageRoadJob(LPCSTR, LPCSTR, QLDEVMODE*, const DEVMODE*, PRINTJOB*, ui1
 
 void EndImageRoadJob() {}
 
-bool BuildBlankBackHasMedia() { return true; }
+const BuildPageRules& PageRulesOfBuild() {
+  static const BuildPageRules rules{true, true, 0x400000};
+  return rules;
+}
 
 void FillPictureWatermark(LPCSTR, const QLDEVMODE*, PRINTJOB*, WMINFO* wm) {
   // The printer build's picture watermarks come from its watermark list,

@@ -38,12 +38,24 @@ int StartImageRoadJob(LPCSTR device, LPCSTR docName, QLDEVMODE* record, const DE
 // the last fax job ended).
 void EndImageRoadJob();
 
-// Whether a blank back side carries media: the printer build's takes the
-// media of its bin (or the settings' media), or the front cover's bin and
-// media on a front-cover page (the blank back a duplex front cover asks for
-// is such a page: the cover stays pending until it); the fax build's
-// carries none, and a cover asking for a blank back ends there.
-bool BuildBlankBackHasMedia();
+// Where the builds' page decisions differ (ui16/page_start.h).
+struct BuildPageRules {
+  // A blank back side carries media: the media of its bin (or the
+  // settings' media), or the front cover's bin and media on a front-cover
+  // page (the blank back a duplex front cover asks for is such a page: the
+  // cover stays pending until it). Without it (the fax build) a blank back
+  // carries none, and a cover asking for a blank back ends there.
+  bool blankBackHasMedia;
+  // The scaling codes 33 and 68 scale to the target paper as 1 and 4 do,
+  // 66 as 2 does; a job scaled to a target paper (1, 4, 33, 68) keeps its
+  // sheet side on a paper change (only a bin change starts a new sheet),
+  // and the model's scaled paper does not replace the target.
+  bool targetScalingCodes;
+  // A bit of ulLanguageFeatures with which a paper or bin change starts a
+  // front side instead of leaving the last sheet's back blank (0: none).
+  DWORD frontSideOnChangeFeature;
+};
+const BuildPageRules& PageRulesOfBuild();
 
 // The job's watermark when it is not a text watermark (type, position and
 // the one-page flag are already in `wm`): the build fills in its picture or
