@@ -130,15 +130,13 @@ int FindDependentFile(LPCSTR device, LPCSTR valueName, LPCSTR defaultName, LPSTR
   if (RegOpenKey(HKEY_LOCAL_MACHINE, keyName.c_str(), &key) != ERROR_SUCCESS) {
     Tracef(1, "ERROR: RegOpenKey(%s) failed\n", keyName.c_str());
   } else {
-    DWORD size = 0;
-    if (ReadList(key, "Dependent Files", work, &size)) {
-      found = SearchList(work, size, search, path);
-      if (!found && ReadList(key, "Data File", work, &size)) {
-        found = SearchList(work, size, search, path);
-        if (!found && ReadList(key, "Help File", work, &size)) {
-          found = SearchList(work, size, search, path);
-          if (!found && ReadList(key, "Driver", work, &size)) found = SearchList(work, size, search, path);
-        }
+    // In this order; a list that cannot be read (a driver without a help
+    // file) is passed over, not the end of the search.
+    for (const char* list : {"Dependent Files", "Data File", "Help File", "Driver"}) {
+      DWORD size = 0;
+      if (ReadList(key, list, work, &size) && SearchList(work, size, search, path)) {
+        found = true;
+        break;
       }
     }
     RegCloseKey(key);

@@ -21,7 +21,8 @@
 // An override holding a backslash is a full path, answered as it stands
 // when it lies in the driver's folder (it need not exist); another override
 // replaces the name searched for. The search looks for an entry that holds
-// the name, compared without regard to case, and answers the system
+// the name, compared without regard to case, in the four lists in their
+// order (one that cannot be read is passed over), and answers the system
 // directory joined with that entry.
 int FindDependentFile(LPCSTR device, LPCSTR valueName, LPCSTR defaultName, LPSTR path);
 

@@ -53,11 +53,14 @@ TEST_F(DriverFilesTest, ListsAreSearchedInOrderWithoutRegardToCase) {
   EXPECT_EQ(Find(nullptr, nullptr, 0), "");
 }
 
-TEST_F(DriverFilesTest, UnreadableListsEndTheSearchAsTheyDid) {
-  // No "Dependent Files": nothing is searched, not even "Driver".
+TEST_F(DriverFilesTest, UnreadableListsArePassedOver) {
+  // No "Dependent Files" and no "Help File": the lists behind them are
+  // still searched.
   Install({{}, "VERANTO.XPI", "", "FAX.DRV"});
-  EXPECT_EQ(Find(nullptr, ".DRV", 0), "");
+  EXPECT_EQ(Find(nullptr, ".DRV"), "C:\\WINDOWS\\SYSTEM\\FAX.DRV");
+  EXPECT_EQ(Find(nullptr, ".XPI"), "C:\\WINDOWS\\SYSTEM\\VERANTO.XPI");
   EXPECT_TRUE(Traced("ERROR: RegQueryValueEx(Dependent Files) failed\n"));
+  EXPECT_EQ(Find(nullptr, ".HLP", 0), "");
 }
 
 TEST_F(DriverFilesTest, NoInstalledDriver) {
