@@ -5,6 +5,7 @@
 #include "ui16/model_defaults.h"
 #include "ui16/driver_files.h"
 #include "ui16/ini_values.h"
+#include "ui16/stored_values.h"
 #include "ui16/trace.h"
 #include "ui16/user_locale.h"
 #include "win/errors.h"
@@ -69,10 +70,19 @@ void GetDefaultsFromINI(LPCSTR printer, LPCSTR iniPath, HFILE, const PRNINFO* in
   if (iniPath == nullptr || iniPath[0] == '\0') {
     Tracef(0, "   No INI file.\n");
   } else {
-    LPSIZE_INFO sizes = nullptr;
-    const int count = ZRB_ReadCustomSizesFromFile(iniPath, INI_PRINTER_SETTINGS, info, &sizes);
-    if (count > 0) SetCustomSizes(printer, sizes, count);
-    GlobalFreePtr(sizes);
+    // The INI gives defaults: a printer that has custom sizes of its own
+    // keeps them (its settings folder may have been made anew).
+    LPSIZE_INFO stored = nullptr;
+    const int have = GetCustomSizes(printer, nullptr, &stored);
+    GlobalFreePtr(stored);
+    if (have > 0) {
+      Tracef(1, "   keeping the printer's %d custom sizes\n", have);
+    } else {
+      LPSIZE_INFO sizes = nullptr;
+      const int count = ZRB_ReadCustomSizesFromFile(iniPath, INI_PRINTER_SETTINGS, info, &sizes);
+      if (count > 0) SetCustomSizes(printer, sizes, count);
+      GlobalFreePtr(sizes);
+    }
   }
   TraceLeave("GetDefaultsFromINI");
 }

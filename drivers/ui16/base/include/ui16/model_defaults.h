@@ -62,5 +62,6 @@ void GetDefaultDir(LPSTR buffer);
 void ZRB_DefaultCustomSize(LPSIZE_INFO size, const PRNINFO* info);
 
 // Stores the custom sizes of the INI's [PrinterSettings] as the printer's
-// when it lists any. `file` is not used.
+// when it lists any and the printer has none of its own yet. `file` is not
+// used.
 void GetDefaultsFromINI(LPCSTR printer, LPCSTR iniPath, HFILE file, const PRNINFO* info);

@@ -195,6 +195,14 @@ TEST_F(DefaultsTest, IniCustomSizesBecomeThePrintersAndStoredValuesFallBack) {
   EXPECT_EQ(coretest::Packed(list[1].lLength), 30000);
   EXPECT_EQ(list[1].bMetric, 1);
   EXPECT_EQ(list[2].lWidth, 2540);  // the default behind them
+
+  // Sizes of the printer's own are kept: the INI's only fill an empty list.
+  std::strcpy(list[0].tcName, "Mine");
+  SetCustomSizes(kPrinter, list, 1);
+  GlobalFreePtr(list);
+  GetDefaultsFromINI(kPrinter, "C:\\WINDOWS\\SYSTEM\\VERANTO.INI", HFILE_ERROR, nullptr);
+  ASSERT_EQ(GetCustomSizes(kPrinter, nullptr, &list), 1);
+  EXPECT_STREQ(list[0].tcName, "Mine");
   GlobalFreePtr(list);
 
   GetDefaultsFromINI(kPrinter, "", HFILE_ERROR, nullptr);
