@@ -13,6 +13,15 @@
 #include "job_test_support.h"
 #include "ui16/job.h"
 
+// The sanitizer build keeps its own allocator (it checks every allocation
+// against its release), so the failing allocations are played in the
+// plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define MFP_FAILING_ALLOCATIONS 0
+#else
+#define MFP_FAILING_ALLOCATIONS 1
+#endif
+
 namespace {
 
 // Allocations of this thread still to go before one fails (-1: none fails),
@@ -22,6 +31,7 @@ thread_local bool g_allocationFailed = false;
 
 }  // namespace
 
+#if MFP_FAILING_ALLOCATIONS
 // The program's allocation functions, so that a test can make the n-th
 // allocation of its own thread fail as an exhausted heap would.
 void* operator new(std::size_t size) {
@@ -36,6 +46,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -45,6 +56,7 @@ using jobtest::JobRoot;
 class JobEndMemoryTest : public JobRoot {};
 
 TEST_F(JobEndMemoryTest, AFailedAllocationEndsTheJobWithoutLeavingItsState) {
+  if (!MFP_FAILING_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator stays in place";
   // The end text of the PJL road is short enough to need no memory of its
   // own, so there only the traces can fail.
   struct Road {
