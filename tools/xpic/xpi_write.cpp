@@ -43,7 +43,56 @@ struct StringArea {
   }
 };
 
-void WriteSection(const XpiModel& m, ByteWriter& s) {
+// The printer build's media rows name their media word by a PJL string:
+// each word gets the id of a PJL string that holds it, a new one (above
+// the model's own) when none does. Answers the ids in row order.
+std::vector<SHORT> MediaPjlStrings(XpiModel* m) {
+  std::vector<SHORT> ids;
+  for (const QLMEDIA_TYPE& r : m->media) {
+    const std::string word(r.cMedia, strnlen(r.cMedia, sizeof r.cMedia));
+    SHORT id = 0;
+    for (const auto& [at, text] : m->pjlStrings)
+      if (!word.empty() && text == word) id = SHORT(at);
+    if (id == 0 && !word.empty()) {
+      id = SHORT(m->pjlStrings.empty() ? 1 : m->pjlStrings.rbegin()->first + 1);
+      m->pjlStrings[id] = word;
+    }
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// The printer build's 48-byte paper rows and 44-byte media rows.
+std::vector<PRNPAPER> PrinterPapers(const XpiModel& m) {
+  std::vector<PRNPAPER> rows;
+  for (const PAPER_SIZE& r : m.papers) {
+    PRNPAPER row{};
+    row.sidPaper = r.sidPaper;
+    row.sPrnPaper = r.sPrnPaper;
+    row.sWidth = r.sWidth;
+    row.sLength = r.sLength;
+    row.sMetric = r.sMetric;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<PRNMEDIA> PrinterMedia(const XpiModel& m, const std::vector<SHORT>& pjl) {
+  std::vector<PRNMEDIA> rows;
+  for (size_t i = 0; i < m.media.size(); ++i) {
+    const QLMEDIA_TYPE& r = m.media[i];
+    PRNMEDIA row{};
+    row.dwBit = r.dwBit;
+    row.sidMedia = r.sidMedia;
+    row.sidPJL = i < pjl.size() ? pjl[i] : 0;
+    std::memcpy(row.cMedia, r.cMedia, sizeof row.cMedia);
+    row.dwMediaType = r.dwMediaType;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void WriteSection(const XpiModel& m, const std::vector<SHORT>& mediaPjl, ByteWriter& s) {
   XPIPRNINFO p = m.info;
   p.sSize = sizeof p;
   s.Fill(sizeof p);
@@ -51,8 +100,9 @@ void WriteSection(const XpiModel& m, ByteWriter& s) {
   p.lpPaperSource = Table(s, m.sources);
   p.lpOutputDest = Table(s, m.destinations);
   p.lpOptions = Table(s, m.options);
-  p.lpPaperSize = Table(s, m.papers);
-  p.lpMediaType = Table(s, m.media);
+  const bool printer = p.sBuild == XPI_BUILD_PRINTER;
+  p.lpPaperSize = printer ? Table(s, PrinterPapers(m)) : Table(s, m.papers);
+  p.lpMediaType = printer ? Table(s, PrinterMedia(m, mediaPjl)) : Table(s, m.media);
   p.lpMemoryCfg = Table(s, m.memory);
   p.lpsidCopyright = Table(s, m.copyright);
   p.lpDefaultFont = TextAt(s, m.defaultFont);
@@ -106,7 +156,10 @@ void WriteSection(const XpiModel& m, ByteWriter& s) {
 
 }  // namespace
 
-bool WriteXpi(const XpiModel& m, std::vector<uint8_t>* out, std::string* error) {
+bool WriteXpi(const XpiModel& given, std::vector<uint8_t>* out, std::string* error) {
+  XpiModel m = given;
+  const std::vector<SHORT> mediaPjl =
+      m.info.sBuild == XPI_BUILD_PRINTER ? MediaPjlStrings(&m) : std::vector<SHORT>();
   ByteWriter w;
   XPIHEADER h{};
   h.lVersion = XPI_VERSION;
@@ -117,7 +170,7 @@ bool WriteXpi(const XpiModel& m, std::vector<uint8_t>* out, std::string* error) 
   w.Align(2);
 
   ByteWriter section;
-  WriteSection(m, section);
+  WriteSection(m, mediaPjl, section);
   if (section.Size() > 0xFFFF) {
     *error = "the printer information exceeds 64 KB";
     return false;

@@ -173,34 +173,86 @@ void CopyScalars(const XPIPRNINFO& r, PRNINFO* p) {
   std::memcpy(p->cReserved, r.cReserved, sizeof p->cReserved);
 }
 
-// Room for the 8-byte copy of a printer-build model's resolution rows: as
-// many rows as the section could hold, and the end row.
-DWORD ResolutionViewBytes(const XPIPRNINFO& r, DWORD sectionSize) {
-  if (r.sBuild != XPI_BUILD_PRINTER) return 0;
-  return DWORD((sectionSize / sizeof(PRNRESOLUTION) + 1) * sizeof(QLRESOLUTION));
+// Room behind the section for the copies of a printer-build model's rows in
+// the fax build's forms: for each kind as many rows as the section could
+// hold, and the end row.
+struct RowViews {
+  DWORD resolutions = 0, papers = 0, media = 0;  // bytes of each copy
+  DWORD Total() const { return resolutions + papers + media; }
+};
+
+RowViews RowViewBytes(const XPIPRNINFO& r, DWORD sectionSize) {
+  if (r.sBuild != XPI_BUILD_PRINTER) return {};
+  return {DWORD((sectionSize / sizeof(PRNRESOLUTION) + 1) * sizeof(QLRESOLUTION)),
+          DWORD((sectionSize / sizeof(PRNPAPER) + 1) * sizeof(PAPER_SIZE)),
+          DWORD((sectionSize / sizeof(PRNMEDIA) + 1) * sizeof(QLMEDIA_TYPE))};
 }
 
-// The resolution rows in the model's build's form; a printer-build model's
-// rows are also copied into the 8-byte form at `view` (zeroed, so the
-// copy's end row is there).
-bool Resolutions(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, QLRESOLUTION* view) {
-  if (r.sBuild != XPI_BUILD_PRINTER)
-    return t.List<QLRESOLUTION, SHORT>("Resolutions", r.lpResolutions, &p->lpResolutions, &p->nResolutions);
-  if (!t.List<PRNRESOLUTION, SHORT, offsetof(PRNRESOLUTION, sResolution)>(
-          "Resolutions", r.lpResolutions, &p->lpPrnResolutions, &p->nPrnResolutions))
-    return false;
-  if (p->lpPrnResolutions == nullptr) return true;
-  for (int i = 0; i < p->nPrnResolutions; ++i) {
-    PRNRESOLUTION row;
-    std::memcpy(&row, &p->lpPrnResolutions[i], sizeof row);
-    view[i] = QLRESOLUTION{row.sidResolution, row.sResolution, row.sXResolution, row.sYResolution};
+// Where the copies lie: behind one another from `at` (zeroed, so each copy's
+// end row is there).
+struct RowViewArea {
+  QLRESOLUTION* resolutions;
+  PAPER_SIZE* papers;
+  QLMEDIA_TYPE* media;
+};
+
+RowViewArea RowViewsAt(BYTE* at, const RowViews& bytes) {
+  return {reinterpret_cast<QLRESOLUTION*>(at), reinterpret_cast<PAPER_SIZE*>(at + bytes.resolutions),
+          reinterpret_cast<QLMEDIA_TYPE*>(at + bytes.resolutions + bytes.papers)};
+}
+
+// The rows of one table in the model's build's form: a fax-build model's
+// are Row (its list ended by a First of 0); a printer-build model's are
+// PrnRow (ended by a PrnFirst of 0 at PrnEndAt), reached at `prnRows` and
+// copied, each through `copy`, into the Row form at `view` (zeroed, so the
+// copy's end row is there), which `rows` then points at.
+template <class Row, class First, class PrnRow, class PrnFirst, size_t PrnEndAt = 0, class Copy>
+bool RowsOfBuild(SectionTables& t, const char* name, const XPIPRNINFO& r, DWORD offset, Row** rows, int* count,
+                 PrnRow** prnRows, int* prnCount, Row* view, Copy copy) {
+  if (r.sBuild != XPI_BUILD_PRINTER) return t.List<Row, First>(name, offset, rows, count);
+  if (!t.List<PrnRow, PrnFirst, PrnEndAt>(name, offset, prnRows, prnCount)) return false;
+  if (*prnRows == nullptr) return true;
+  for (int i = 0; i < *prnCount; ++i) {
+    PrnRow row;
+    std::memcpy(&row, &(*prnRows)[i], sizeof row);
+    const Row native = copy(row);
+    std::memcpy(&view[i], &native, sizeof native);
   }
-  p->lpResolutions = view;
-  p->nResolutions = p->nPrnResolutions;
+  *rows = view;
+  *count = *prnCount;
   return true;
 }
 
-bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, QLRESOLUTION* view) {
+bool Resolutions(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, const RowViewArea& views) {
+  return RowsOfBuild<QLRESOLUTION, SHORT, PRNRESOLUTION, SHORT, offsetof(PRNRESOLUTION, sResolution)>(
+      t, "Resolutions", r, r.lpResolutions, &p->lpResolutions, &p->nResolutions, &p->lpPrnResolutions,
+      &p->nPrnResolutions, views.resolutions, [](const PRNRESOLUTION& row) {
+        return QLRESOLUTION{row.sidResolution, row.sResolution, row.sXResolution, row.sYResolution};
+      });
+}
+
+bool Papers(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, const RowViewArea& views) {
+  return RowsOfBuild<PAPER_SIZE, SHORT, PRNPAPER, SHORT>(
+      t, "PaperSize", r, r.lpPaperSize, &p->lpPaperSize, &p->nPaperSize, &p->lpPrnPapers, &p->nPrnPapers,
+      views.papers, [](const PRNPAPER& row) {
+        return PAPER_SIZE{row.sidPaper, row.sPrnPaper, row.sWidth, row.sLength, row.sMetric};
+      });
+}
+
+bool Media(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, const RowViewArea& views) {
+  return RowsOfBuild<QLMEDIA_TYPE, DWORD, PRNMEDIA, DWORD>(
+      t, "MediaType", r, r.lpMediaType, &p->lpMediaType, &p->nMediaType, &p->lpPrnMedia, &p->nPrnMedia,
+      views.media, [](const PRNMEDIA& row) {
+        QLMEDIA_TYPE native{};
+        native.dwBit = row.dwBit;
+        native.sidMedia = row.sidMedia;
+        std::memcpy(native.cMedia, row.cMedia, sizeof native.cMedia);
+        native.dwMediaType = row.dwMediaType;
+        return native;
+      });
+}
+
+bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, const RowViewArea& views) {
   if (r.sHalftoneWidth < 0) {
     Tracef(1, "ERROR: XPI halftone width %d is not valid.\n", r.sHalftoneWidth);
     return false;
@@ -209,8 +261,7 @@ bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, QLRESOLUTI
   return t.List<PAPERSOURCE, DWORD>("PaperSource", r.lpPaperSource, &p->lpPaperSource, &p->nPaperSource) &&
          t.List<OUTPUTDEST, DWORD>("OutputDest", r.lpOutputDest, &p->lpOutputDest, &p->nOutputDest) &&
          t.List<OPTION, DWORD>("Options", r.lpOptions, &p->lpOptions, &p->nOptions) &&
-         t.List<PAPER_SIZE, SHORT>("PaperSize", r.lpPaperSize, &p->lpPaperSize, &p->nPaperSize) &&
-         t.List<QLMEDIA_TYPE, DWORD>("MediaType", r.lpMediaType, &p->lpMediaType, &p->nMediaType) &&
+         Papers(t, r, p, views) && Media(t, r, p, views) &&
          t.List<MEM_CFG, SHORT>("MemoryCfg", r.lpMemoryCfg, &p->lpMemoryCfg, &p->nMemoryCfg) &&
          t.List<XPI_SHORT, SHORT>("Copyright", r.lpsidCopyright, &p->lpsidCopyright, &p->nCopyright) &&
          t.Text("DefaultFont", r.lpDefaultFont, &p->lpDefaultFont) &&
@@ -220,7 +271,7 @@ bool ResolveTables(SectionTables& t, const XPIPRNINFO& r, PRNINFO* p, QLRESOLUTI
          t.Block("Halftone", r.lpusHalftone, halftoneBytes, &p->lpusHalftone) &&
          t.List<INVALIDCOMBO, SHORT>("InvalidCombo", r.lpInvalidCombo, &p->lpInvalidCombo, &p->nInvalidCombo) &&
          t.List<PRN_MARGIN, SHORT>("PrinterMargin", r.lpPrinterMargin, &p->lpPrinterMargin, &p->nPrinterMargin) &&
-         Resolutions(t, r, p, view) &&
+         Resolutions(t, r, p, views) &&
          t.List<PJLOPTION, SHORT>("PJLOptions", r.lpPJLOptions, &p->lpPJLOptions, &p->nPJLOptions) &&
          t.Indexed("PJLValues", r.lpPJLValues, &p->lpPJLValues, &p->nPJLValues) &&
          t.List<COLOR_CORRECTION, DWORD>("ColorCorrections", r.lpColorCorrections, &p->lpColorCorrections, &p->nColorCorrections) &&
@@ -307,16 +358,16 @@ LPPRNINFO XpiLoadInfo(XpiSource& src) {
     Tracef(1, "ERROR: ReadFile(info) failed.  error=%d\n", GetLastError());
     return nullptr;
   }
-  const DWORD viewBytes = ResolutionViewBytes(raw, size);
+  const RowViews viewBytes = RowViewBytes(raw, size);
 
-  BYTE* block = static_cast<BYTE*>(GlobalAllocPtr(GHND, sizeof(PRNINFO) + size + kPadding + viewBytes));
+  BYTE* block = static_cast<BYTE*>(GlobalAllocPtr(GHND, sizeof(PRNINFO) + size + kPadding + viewBytes.Total()));
   if (block == nullptr) {
     Tracef(0, "ERROR: MALLOC(info) failed.\n");
     return nullptr;
   }
   PRNINFO* info = reinterpret_cast<PRNINFO*>(block);
   BYTE* section = block + sizeof(PRNINFO);
-  auto* view = reinterpret_cast<QLRESOLUTION*>(section + size + kPadding);
+  const RowViewArea views = RowViewsAt(section + size + kPadding, viewBytes);
   if (!src.ReadAt(DWORD(layout.h.lPrinterInfo), section, size, &actual)) {
     Tracef(1, "ERROR: ReadFile(info) failed.  error=%d\n", GetLastError());
     GlobalFreePtr(block);
@@ -329,7 +380,7 @@ LPPRNINFO XpiLoadInfo(XpiSource& src) {
   info->cbSection = size;
 
   SectionTables tables(section, size, raw);
-  if (!ResolveTables(tables, raw, info, view)) {
+  if (!ResolveTables(tables, raw, info, views)) {
     GlobalFreePtr(block);
     return nullptr;
   }

@@ -78,15 +78,21 @@ std::string ResolutionLine(const GUI_INFO& gui, const PRNINFO* info, HFILE xpi) 
 }
 
 // The media line of media type `index` (counted from 1): the media row's
-// PJL word as a whole line.
-std::string MediaLine(SHORT index, const PRNINFO* info) {
+// PJL word as a whole line. A printer-layout row names its word by a PJL
+// string; a row without one (and a native row) holds it in cMedia.
+std::string MediaLine(SHORT index, const PRNINFO* info, HFILE xpi) {
   if (index < 1 || info->lpMediaType == nullptr || index > info->nMediaType) return "";
   const QLMEDIA_TYPE& row = info->lpMediaType[index - 1];
-  const size_t n = strnlen(row.cMedia, sizeof row.cMedia);
-  for (size_t i = 0; i < n; ++i)
-    if (IsPjlUnsafe(static_cast<unsigned char>(row.cMedia[i]))) return "";
-  if (n == 0) return "";
-  return "@PJL SET MEDIATYPE=" + std::string(row.cMedia, n) + "\r\n";
+  std::string word(row.cMedia, strnlen(row.cMedia, sizeof row.cMedia));
+  if (info->lpPrnMedia != nullptr && index <= info->nPrnMedia) {
+    SHORT id;
+    std::memcpy(&id, &info->lpPrnMedia[index - 1].sidPJL, sizeof id);
+    if (id > 0) word = PjlString(xpi, id);
+  }
+  for (const char c : word)
+    if (IsPjlUnsafe(static_cast<unsigned char>(c))) return "";
+  if (word.empty()) return "";
+  return "@PJL SET MEDIATYPE=" + word + "\r\n";
 }
 
 // The value of option row `row`, or "" when the row writes no line.
@@ -174,7 +180,7 @@ int CreateStartJobPJL(LPSTR buffer, DWORD* size, LPCSTR docName, LPCSTR printer,
     if (info->dwGUIFeatures & 2) text.Set("DATAMODE", mode);
   }
   text.Add(ResolutionLine(gui, info, xpi));
-  text.Add(MediaLine(priv.sMediaTypeIndex, info));
+  text.Add(MediaLine(priv.sMediaTypeIndex, info, xpi));
   if (gui.sOutputPJLsid != 0 && info->sidDestination != 0) {
     const std::string name = PjlString(xpi, info->sidDestination), value = PjlString(xpi, gui.sOutputPJLsid);
     if (!name.empty() && !value.empty()) text.Set(name, value);

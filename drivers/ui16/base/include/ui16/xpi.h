@@ -116,6 +116,13 @@ typedef struct tagPRNINFO {
   // of both builds reads one form. Null and 0 for a fax-build model.
   PRNRESOLUTION* lpPrnResolutions;
   int nPrnResolutions;
+  // Likewise its 48-byte paper rows and 44-byte media rows, with copies in
+  // the PAPER_SIZE and QLMEDIA_TYPE forms at lpPaperSize and lpMediaType
+  // (the media word into cMedia).
+  PRNPAPER* lpPrnPapers;
+  int nPrnPapers;
+  PRNMEDIA* lpPrnMedia;
+  int nPrnMedia;
   int nPJLOptions;
   int nPJLValues;
   int nColorCorrections;

@@ -80,8 +80,8 @@ typedef struct tagXPIPRNINFO {
   DWORD lpPaperSource;          // 48
   DWORD lpOutputDest;           // 52
   DWORD lpOptions;              // 56
-  DWORD lpPaperSize;            // 60
-  DWORD lpMediaType;            // 64
+  DWORD lpPaperSize;            // 60: PAPER_SIZE rows, PRNPAPER for the printer build
+  DWORD lpMediaType;            // 64: QLMEDIA_TYPE rows, PRNMEDIA for the printer build
   DWORD dwNativeSrc;            // 68
   DWORD dwNativeDst;            // 72
   DWORD dwNativeOpt;            // 76
@@ -180,6 +180,28 @@ typedef struct tagQLMEDIA_TYPE {
   DWORD dwMediaType;   // Windows media type
   char cReserved[6];
 } QLMEDIA_TYPE;
+
+// A paper row of a printer-build model (the fax build's rows are
+// PAPER_SIZE). The list ends with a row whose sidPaper is 0.
+typedef struct tagPRNPAPER {
+  SHORT sidPaper;      // 0: string id of its name (non-zero); 0 ends the list
+  SHORT sPrnPaper;     // 2: paper number; negative = not offered on its own
+  SHORT sWidth;        // 4: tenths of a millimetre
+  SHORT sLength;       // 6
+  SHORT sMetric;       // 8
+  SHORT sEnvelope;     // 10: an envelope (its preview is drawn as one)
+  BYTE bReserved[36];  // 12
+} PRNPAPER;
+
+// A media row of a printer-build model (the fax build's rows are
+// QLMEDIA_TYPE). The list ends with a row whose dwBit is 0.
+typedef struct tagPRNMEDIA {
+  DWORD dwBit;         // 0: 0 ends the list
+  SHORT sidMedia;      // 4: string id of its name
+  SHORT sidPJL;        // 6: PJL string id of its media word (0: none)
+  char cMedia[32];     // 8: the media word the page records carry
+  DWORD dwMediaType;   // 40: Windows media type
+} PRNMEDIA;
 
 typedef struct tagMEM_CFG {
   SHORT sTotal;  // 0 ends the list
@@ -340,6 +362,9 @@ static_assert(sizeof(PAPERSOURCE) == 8 && sizeof(OUTPUTDEST) == 8 && sizeof(OPTI
 static_assert(sizeof(PAPER_SIZE) == 10 && sizeof(QLMEDIA_TYPE) == 48 && sizeof(MEM_CFG) == 4);
 static_assert(sizeof(INVALIDCOMBO) == 64 && sizeof(PRN_MARGIN) == 54 && sizeof(QLRESOLUTION) == 8);
 static_assert(sizeof(PRNRESOLUTION) == 18 && offsetof(PRNRESOLUTION, sResolution) == 4);
+static_assert(sizeof(PRNPAPER) == 48 && offsetof(PRNPAPER, sPrnPaper) == 2 && offsetof(PRNPAPER, sLength) == 6);
+static_assert(sizeof(PRNMEDIA) == 44 && offsetof(PRNMEDIA, sidPJL) == 6 && offsetof(PRNMEDIA, cMedia) == 8 &&
+              offsetof(PRNMEDIA, dwMediaType) == 40);
 static_assert(offsetof(PRNRESOLUTION, sidPJL) == 6 && offsetof(PRNRESOLUTION, sXResolution) == 10);
 static_assert(offsetof(PRNRESOLUTION, sHalftoneDim) == 14 && offsetof(PRNRESOLUTION, sHalftoneId) == 16);
 static_assert(sizeof(PJLOPTION) == 12 && sizeof(PJLVALUE) == 4 && sizeof(COLOR_CORRECTION) == 8);

@@ -1,6 +1,7 @@
-// The printer build's part of the model reader: its 18-byte resolution rows
-// (with the 8-byte copy both builds read) and its data area, from compiled
-// models and damaged copies.
+// The printer build's part of the model reader: its 18-byte resolution
+// rows, 48-byte paper rows and 44-byte media rows (with the copies in the
+// forms both builds read) and its data area, from compiled models and
+// damaged copies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,51 @@ TEST(XpiPrinterRowsTest, ResolutionRowsOfBothFormsReadBack) {
   EXPECT_EQ(fax->lpPrnResolutions, nullptr);
   EXPECT_EQ(fax->nPrnResolutions, 0);
   EXPECT_EQ(fax->nResolutions, 2);
+}
+
+// Paper rows of 48 bytes and media rows of 44 (the media word's PJL string
+// id at byte 6, the word at 8), read with copies in the fax build's forms.
+TEST(XpiPrinterRowsTest, PaperAndMediaRowsOfThePrinterLayout) {
+  const std::string rows =
+      "string 3 \"Card\"\nstring 4 \"Plain\"\nstring 7 \"Glossy\"\n"
+      "paper name=3 number=300 width=1270 length=2032 metric=0\n"
+      "media bit=0x01 name=4 pjl=\"PLAIN\" type=1\nmedia bit=0x02 name=7 pjl=\"600\" type=256\n";
+  const std::vector<uint8_t> b = Compile(std::string(kPrinterModel) + rows);
+  Info p = Load(b);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->nPrnPapers, 1);
+  ASSERT_EQ(p->nPaperSize, 1);
+  EXPECT_EQ(p->lpPrnPapers[0].sPrnPaper, 300);
+  EXPECT_EQ(p->lpPaperSize[0].sWidth, 1270);
+  EXPECT_EQ(p->lpPaperSize[0].sLength, 2032);
+  EXPECT_EQ(p->lpPaperSize[1].sidPaper, 0);  // the copy's end row
+  ASSERT_EQ(p->nPrnMedia, 2);
+  ASSERT_EQ(p->nMediaType, 2);
+  EXPECT_EQ(reinterpret_cast<BYTE*>(&p->lpPrnMedia[1]) - reinterpret_cast<BYTE*>(p->lpPrnMedia), 44);
+  // "PLAIN" gets a PJL string of its own; "600" takes the model's string 6.
+  EXPECT_EQ(p->lpPrnMedia[0].sidPJL, 7);
+  EXPECT_EQ(p->lpPrnMedia[1].sidPJL, 6);
+  EXPECT_STREQ(p->lpPrnMedia[0].cMedia, "PLAIN");
+  EXPECT_EQ(p->lpPrnMedia[1].dwMediaType, 256u);
+  EXPECT_STREQ(p->lpMediaType[1].cMedia, "600");
+  EXPECT_EQ(p->lpMediaType[1].sidMedia, 7);
+  EXPECT_EQ(p->lpMediaType[1].dwMediaType, 256u);
+  char word[16] = {};
+  XpiBytes src(b);
+  XpiPjlString(src, p->lpPrnMedia[0].sidPJL, word, sizeof word);
+  EXPECT_STREQ(word, "PLAIN");
+
+  // A media list cut by the section's end is refused; a fax-build model
+  // keeps its own rows.
+  std::vector<uint8_t> cut = b;
+  const DWORD size = DWORD(Header(cut).lLanguageOffsets - Header(cut).lPrinterInfo);
+  Put32(cut, size_t(Header(cut).lPrinterInfo) + offsetof(XPIPRNINFO, lpMediaType), size - 40);
+  EXPECT_EQ(Load(cut), nullptr);
+  Info fax = Load(coretest::SampleModel("VERANTOC5200"));
+  ASSERT_NE(fax, nullptr);
+  EXPECT_EQ(fax->lpPrnMedia, nullptr);
+  EXPECT_EQ(fax->lpPrnPapers, nullptr);
+  EXPECT_GT(fax->nMediaType, 0);
 }
 
 TEST(XpiPrinterRowsTest, ThePrinterSampleModelsCarryHalftoneDataPerRow) {

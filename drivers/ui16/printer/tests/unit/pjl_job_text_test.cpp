@@ -147,6 +147,30 @@ TEST_F(PjlJobTextTest, AResolutionRowsWholeLineIsTakenUnchanged) {
   }
 }
 
+// The media line takes the media row's word through its PJL string id
+// (byte 6 of the 44-byte row); a row without one gives the word it holds.
+TEST_F(PjlJobTextTest, TheMediaLineIsTheMediaRowsPjlString) {
+  const QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
+  LoadedModel m(r.gui.gui_info.tcXPIName);
+  ASSERT_NE(m.info, nullptr);
+  ASSERT_GE(m.info->nPrnMedia, 1);
+  const struct {
+    SHORT id;
+    const char* line;
+  } cases[] = {{20, "@PJL SET MEDIATYPE=UPPER\r\n"},  // another PJL string of the model
+               {0, "@PJL SET MEDIATYPE=PLAIN\r\n"},   // none: the row's own word
+               {999, ""}};                              // a string the model lacks: no line
+  for (const auto& c : cases) {
+    m.info->lpPrnMedia[r.gui.sMediaTypeIndex - 1].sidPJL = c.id;
+    std::vector<char> buffer(PJL_START_CAPACITY + 1, 0);
+    DWORD n = PJL_START_CAPACITY;
+    ASSERT_EQ(CreateStartJobPJL(buffer.data(), &n, nullptr, r.dm.dmDeviceName, &r, m.info, m.file), 1);
+    const std::string text = buffer.data();
+    EXPECT_NE(text.find("@PJL SET RESOLUTION=600\r\n" + std::string(c.line) + "@PJL SET OUTBIN"), std::string::npos)
+        << c.id << "\n" << text;
+  }
+}
+
 TEST_F(PjlJobTextTest, UserValuesThatWouldBreakTheLineAreRefused) {
   for (const char* value : {"ON\r\n@PJL", "A\"B", "X\x1b%-12345X", "\n", "TAB\tX"}) {
     QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
