@@ -73,21 +73,21 @@ TEST(XpiPrinterRowsTest, PaperAndMediaRowsOfThePrinterLayout) {
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->nPrnPapers, 1);
   ASSERT_EQ(p->nPaperSize, 1);
-  EXPECT_EQ(p->lpPrnPapers[0].sPrnPaper, 300);
-  EXPECT_EQ(p->lpPaperSize[0].sWidth, 1270);
-  EXPECT_EQ(p->lpPaperSize[0].sLength, 2032);
-  EXPECT_EQ(p->lpPaperSize[1].sidPaper, 0);  // the copy's end row
+  EXPECT_EQ(coretest::Packed(p->lpPrnPapers[0].sPrnPaper), 300);
+  EXPECT_EQ(coretest::Packed(p->lpPaperSize[0].sWidth), 1270);
+  EXPECT_EQ(coretest::Packed(p->lpPaperSize[0].sLength), 2032);
+  EXPECT_EQ(coretest::Packed(p->lpPaperSize[1].sidPaper), 0);  // the copy's end row
   ASSERT_EQ(p->nPrnMedia, 2);
   ASSERT_EQ(p->nMediaType, 2);
   EXPECT_EQ(reinterpret_cast<BYTE*>(&p->lpPrnMedia[1]) - reinterpret_cast<BYTE*>(p->lpPrnMedia), 44);
   // "PLAIN" gets a PJL string of its own; "600" takes the model's string 6.
-  EXPECT_EQ(p->lpPrnMedia[0].sidPJL, 7);
-  EXPECT_EQ(p->lpPrnMedia[1].sidPJL, 6);
+  EXPECT_EQ(coretest::Packed(p->lpPrnMedia[0].sidPJL), 7);
+  EXPECT_EQ(coretest::Packed(p->lpPrnMedia[1].sidPJL), 6);
   EXPECT_STREQ(p->lpPrnMedia[0].cMedia, "PLAIN");
-  EXPECT_EQ(p->lpPrnMedia[1].dwMediaType, 256u);
+  EXPECT_EQ(coretest::Packed(p->lpPrnMedia[1].dwMediaType), 256u);
   EXPECT_STREQ(p->lpMediaType[1].cMedia, "600");
-  EXPECT_EQ(p->lpMediaType[1].sidMedia, 7);
-  EXPECT_EQ(p->lpMediaType[1].dwMediaType, 256u);
+  EXPECT_EQ(coretest::Packed(p->lpMediaType[1].sidMedia), 7);
+  EXPECT_EQ(coretest::Packed(p->lpMediaType[1].dwMediaType), 256u);
   char word[16] = {};
   XpiBytes src(b);
   XpiPjlString(src, p->lpPrnMedia[0].sidPJL, word, sizeof word);
