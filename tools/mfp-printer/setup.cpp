@@ -100,6 +100,8 @@ bool RegisterDriver(const ModelFile& model, const std::string& iniName, std::str
   std::string dependent = model.fileName + '\0';
   dependent += std::string(FilesOf(model).file) + '\0';
   if (FilesOf(model).language != nullptr) dependent += std::string(FilesOf(model).language) + '\0';
+  // The printer build renders watermarks with the watermark maker.
+  if (model.build == XPI_BUILD_PRINTER) dependent += std::string("WM.EXE") + '\0';
   for (const char* file : kDriverFiles) dependent += std::string(file) + '\0';
   if (!iniName.empty()) dependent += iniName + '\0';
   dependent += '\0';

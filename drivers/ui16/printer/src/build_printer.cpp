@@ -47,10 +47,21 @@ const BuildPageRules& PageRulesOfBuild() {
   return rules;
 }
 
-void FillPictureWatermark(LPCSTR, const QLDEVMODE*, PRINTJOB*, WMINFO* wm) {
-  // The printer build's picture watermarks come from its watermark list,
-  // which the job start does not take yet.
-  DropJobWatermark(wm, "picture watermarks of the watermark list are not taken by the job start");
+void FillPictureWatermark(LPCSTR, const QLDEVMODE* record, PRINTJOB*, WMINFO* wm) {
+  const DDIGUIINFO& g = record->gui;
+  // A file the watermark maker rendered (36): the driver embeds it. A
+  // picture the printer draws itself (6) has no recording to embed.
+  if (!(g.ulWMType & QL_WMTYPE_RENDERED_BITS)) {
+    DropJobWatermark(wm, "a picture the printer draws has no recording");
+    return;
+  }
+  wm->sWMType = SHORT(QL_WMTYPE_RENDERED_FILE);
+  if (!SetJobWatermarkFile(wm, g.wcWMOverlayName, sizeof g.wcWMOverlayName)) return;
+  wm->usWMWidth = WORD(g.ulWMWidth);
+  wm->usWMHeight = WORD(g.ulWMLength);
+  wm->usWMResolution = WORD(g.sWMResolution);
+  // The position code of the watermark (ui16/job_records.h: byte 168).
+  wm->cReserved[0] = BYTE(g.usWMPlacement);
 }
 
 bool BuildValue(DWORD selector, LPCSTR device, const DDIGUIINFO& g, LONG_PTR* answer) {

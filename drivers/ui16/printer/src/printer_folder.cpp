@@ -8,6 +8,7 @@
 #include "ui16/trace.h"
 #include "win/errors.h"
 #include "win/files.h"
+#include "win/paths.h"
 #include "win/registry.h"
 
 namespace {
@@ -110,4 +111,25 @@ int GetSettingsFilePath(LPCSTR printer, LPSTR buffer, int size) {
   std::strcat(buffer, "\\");
   std::strcat(buffer, name);
   return 1;
+}
+
+void MakeShortPathName(LPSTR path, int size) {
+  if (path == nullptr || size <= 0) return;
+  const std::string whole(path, strnlen(path, size_t(size)));
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = whole.find('\\', from);
+    const std::string part = whole.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    std::string shortName;
+    // The drive ("C:") and names that are 8.3 already stay as they are.
+    if (from == 0 && part.size() == 2 && part[1] == ':') shortName = part;
+    else if (!mfp::ShortNameFor(part, shortName)) shortName = part;
+    out += shortName;
+    if (at == std::string::npos) break;
+    out += '\\';
+    from = at + 1;
+  }
+  if (out.size() >= size_t(size)) return;
+  std::memcpy(path, out.c_str(), out.size() + 1);
 }

@@ -25,3 +25,8 @@ void GetPrinterFolder(LPCSTR printer, LPSTR buffer, int size);
 // the printer has no folder or no settings-file name, or the name is not a
 // plain file name.
 int GetSettingsFilePath(LPCSTR printer, LPSTR buffer, int size);
+
+// The path with each long component replaced by its 8.3 name (the drive
+// and 8.3 components stay), in place within `size` bytes; a path whose
+// short form does not fit is left as it was.
+void MakeShortPathName(LPSTR path, int size);

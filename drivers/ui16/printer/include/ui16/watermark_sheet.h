@@ -1,0 +1,61 @@
+// The watermark part of the printer build's sheet state: the list being
+// edited, what the watermark dialogs read of the printer and its model, and
+// the windows they refresh. The watermarks dialog, the text and picture
+// editors and the type dialog get it as their dialog parameter and keep it
+// in window long 8 (WM_STATE_LONG).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui16/devmode.h"
+#include "ui16/watermark_maker.h"
+#include "ui16/watermark_record.h"
+#include "win/user.h"
+
+#define WM_STATE_LONG 8
+
+struct WATERMARKSHEET {
+  // The printer and its model.
+  char tcDeviceName[260];
+  char tcPrinterFolder[260];
+  SHORT sPDL;        // the model's page language
+  SHORT sColorMode;  // the model's colour mode: 1 or 42 is a colour model
+  HINSTANCE hResource;  // the language module: templates and strings
+  BOOL bApplicationSettings;
+
+  // The list: sNumWatermarks records and the new-record template behind
+  // them (a block of GlobalAllocPtr), and the records deleted since the
+  // sheet opened.
+  watermark* lpWatermarks;
+  SHORT sNumWatermarks;
+  watermark* lpDeletedWatermarks;
+  SHORT sNumDeletedWatermarks;
+  SHORT sOldNumWatermarks;
+  SHORT sParam;  // the record an editor works on
+
+  // The settings being edited, the pages' working copy, and the last
+  // committed GUI block's unit.
+  QLDEVMODE* lpQLDM;
+  QLDEVMODE* lpPageQLDM;
+  SHORT bAppliedMetric;
+  BOOL bQuickRestore;
+
+  // The watermarks dialog and its changed flag; the Setup page (its combo
+  // 5402, first-page box 5756 and preview 1651), when it is open.
+  HWND hWndWatermarks;
+  BOOL bWatermarksChanged;
+  HWND hWndSetup;
+
+  // The text editor: the TrueType families offered, the colour being
+  // chosen, the edit procedure replaced by the number fields'.
+  std::vector<std::string> fontFamilies;
+  COLORREF rgbWMColor;
+  WNDPROC pfnOldEditProc;
+};
+
+// The state of a watermark dialog (window long 8).
+WATERMARKSHEET* WatermarkSheetOf(HWND window);
+
+// The maker's target for the state's printer.
+WatermarkMakerTarget MakerTargetOf(const WATERMARKSHEET* state);

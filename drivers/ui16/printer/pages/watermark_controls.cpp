@@ -1,0 +1,133 @@
+#include "watermark_controls.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "win/dialog.h"
+#include "win/messages.h"
+#include "win/resource.h"
+
+namespace wmui {
+namespace {
+
+constexpr int kUnitLabelX = 1980, kUnitLabelY = 1981, kPositionX = 1511, kPositionY = 1512;
+constexpr int kStringInches = 2455, kStringMillimetres = 2456;
+constexpr int kCancel = 1703;
+
+}  // namespace
+
+std::string LoadText(const WATERMARKSHEET* state, int stringId, const char* fallback) {
+  char text[256] = {};
+  if (state->hResource && LoadStringA(state->hResource, UINT(stringId), text, sizeof text) > 0) return text;
+  return fallback;
+}
+
+void SetTextFrom(HWND dlg, int control, const WATERMARKSHEET* state, int stringId) {
+  char text[256] = {};
+  if (state->hResource && LoadStringA(state->hResource, UINT(stringId), text, sizeof text) > 0)
+    SetDlgItemTextA(dlg, control, text);
+}
+
+int SelectByData(HWND dlg, int control, LONG value, bool combo) {
+  const HWND box = GetDlgItem(dlg, control);
+  const LRESULT count = SendMessage(box, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i)
+    if (LONG(SendMessage(box, combo ? CB_GETITEMDATA : LB_GETITEMDATA, WPARAM(i), 0)) == value) {
+      SendMessage(box, combo ? CB_SETCURSEL : LB_SETCURSEL, WPARAM(i), 0);
+      return int(i);
+    }
+  SendMessage(box, combo ? CB_SETCURSEL : LB_SETCURSEL, WPARAM(-1), 0);
+  return -1;
+}
+
+LONG SelectedData(HWND dlg, int control, bool combo, LONG none) {
+  const HWND box = GetDlgItem(dlg, control);
+  const LRESULT at = SendMessage(box, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+  if (at < 0) return none;
+  return LONG(SendMessage(box, combo ? CB_GETITEMDATA : LB_GETITEMDATA, WPARAM(at), 0));
+}
+
+int GetInt(HWND dlg, int control) {
+  char text[32] = {};
+  GetDlgItemTextA(dlg, control, text, sizeof text);
+  return int(std::strtol(text, nullptr, 10));
+}
+
+void SetInt(HWND dlg, int control, int value) { SetDlgItemTextA(dlg, control, std::to_string(value).c_str()); }
+
+void CapInt(HWND dlg, int control, int max) {
+  if (GetInt(dlg, control) > max) SetInt(dlg, control, max);
+}
+
+void StepInt(HWND dlg, int control, int delta, int min, int max) {
+  int v = GetInt(dlg, control) + delta;
+  SetInt(dlg, control, v < min ? min : v > max ? max : v);
+}
+
+LONG GetLength(HWND dlg, int control, bool metric) {
+  char text[32] = {};
+  GetDlgItemTextA(dlg, control, text, sizeof text);
+  const double v = std::strtod(text, nullptr);
+  const double hundredths = metric ? v * 100.0 : v * 2540.0;
+  const double limit = 1e9;
+  return LONG(std::lround(hundredths > limit ? limit : hundredths < -limit ? -limit : hundredths));
+}
+
+void SetLength(HWND dlg, int control, LONG value, bool metric) {
+  char text[32];
+  if (metric)
+    std::snprintf(text, sizeof text, "%.1f", value / 100.0);
+  else
+    std::snprintf(text, sizeof text, "%.2f", value / 2540.0);
+  SetDlgItemTextA(dlg, control, text);
+}
+
+LONG LengthLimit(bool metric) { return metric ? 25000 : 25400; }
+
+void ClampLength(HWND dlg, int control, bool metric) {
+  const LONG v = GetLength(dlg, control, metric), limit = LengthLimit(metric);
+  if (v > limit || v < -limit) SetLength(dlg, control, v > limit ? limit : -limit, metric);
+}
+
+void StepLength(HWND dlg, int control, int direction, bool metric) {
+  const LONG step = metric ? 10 : 25;  // 0.1 mm, 0.01 inch (25.4 hundredths of a millimetre)
+  LONG v = GetLength(dlg, control, metric) + direction * step;
+  const LONG limit = LengthLimit(metric);
+  SetLength(dlg, control, v > limit ? limit : v < -limit ? -limit : v, metric);
+}
+
+bool Metric(const WATERMARKSHEET* state) { return state->lpQLDM == nullptr || state->lpQLDM->gui.gui_info.bMetric != 0; }
+
+void ShowUnits(HWND dlg, const WATERMARKSHEET* state, bool metric) {
+  const std::string unit = LoadText(state, metric ? kStringMillimetres : kStringInches, metric ? "mm" : "in");
+  SetDlgItemTextA(dlg, kUnitLabelX, unit.c_str());
+  SetDlgItemTextA(dlg, kUnitLabelY, unit.c_str());
+}
+
+void SwitchUnits(HWND dlg, WATERMARKSHEET* state) {
+  const bool was = Metric(state);
+  const LONG x = GetLength(dlg, kPositionX, was), y = GetLength(dlg, kPositionY, was);
+  if (state->lpQLDM != nullptr) state->lpQLDM->gui.gui_info.bMetric = was ? 0 : 1;
+  ShowUnits(dlg, state, !was);
+  SetLength(dlg, kPositionX, x, !was);
+  SetLength(dlg, kPositionY, y, !was);
+}
+
+void EnableOk(HWND dlg, int okId, bool enable) {
+  EnableWindow(GetDlgItem(dlg, okId), enable);
+  SendMessage(dlg, DM_SETDEFID, WPARAM(enable ? okId : kCancel), 0);
+}
+
+INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return h.init(dlg, reinterpret_cast<WATERMARKSHEET*>(lParam));
+  WATERMARKSHEET* s = WatermarkSheetOf(dlg);
+  if (s == nullptr) return FALSE;
+  switch (message) {
+    case WM_COMMAND: h.command(dlg, s, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_VSCROLL: h.scroll(dlg, s, LOWORD(wParam), reinterpret_cast<HWND>(lParam)); return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace wmui

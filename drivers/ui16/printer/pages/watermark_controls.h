@@ -1,0 +1,59 @@
+// What the watermark dialogs share: texts from the language module,
+// number and length fields, list items by item data, the units.
+#pragma once
+
+#include <string>
+
+#include "ui16/watermark_sheet.h"
+#include "win/dialog.h"
+
+namespace wmui {
+
+// The string `stringId` of the state's language module into the control;
+// the template's text stays when the module has no such string.
+void SetTextFrom(HWND dlg, int control, const WATERMARKSHEET* state, int stringId);
+std::string LoadText(const WATERMARKSHEET* state, int stringId, const char* fallback);
+
+// The item whose data is `value` selected (-1 and nothing when none).
+int SelectByData(HWND dlg, int control, LONG value, bool combo);
+// The selected item's data; `none` when nothing is selected.
+LONG SelectedData(HWND dlg, int control, bool combo, LONG none);
+
+// An integer field: its value (0 for no number), and shown.
+int GetInt(HWND dlg, int control);
+void SetInt(HWND dlg, int control, int value);
+// Keeps a field's value at most `max` (what was typed beyond it is cut).
+void CapInt(HWND dlg, int control, int max);
+// Steps a field by `delta` within [min, max].
+void StepInt(HWND dlg, int control, int delta, int min, int max);
+
+// Positions: hundredths of a millimetre shown in millimetres with one
+// decimal or inches with two.
+LONG GetLength(HWND dlg, int control, bool metric);
+void SetLength(HWND dlg, int control, LONG value, bool metric);
+// The position limits: 250 mm or 10 inches either way.
+LONG LengthLimit(bool metric);
+void ClampLength(HWND dlg, int control, bool metric);
+void StepLength(HWND dlg, int control, int direction, bool metric);
+
+// The unit button: switches bMetric of the settings and converts both
+// position fields; the labels show the unit.
+void ShowUnits(HWND dlg, const WATERMARKSHEET* state, bool metric);
+bool Metric(const WATERMARKSHEET* state);
+void SwitchUnits(HWND dlg, WATERMARKSHEET* state);
+
+// The OK button of the mode (1722 new, 1723 existing) enabled and default,
+// or disabled with Cancel (1703) the default.
+void EnableOk(HWND dlg, int okId, bool enable);
+
+// The message handling both editors share: WM_INITDIALOG, WM_COMMAND
+// (control, notification) and WM_VSCROLL (code, scroll bar) to the
+// editor's handlers, with the state of window long 8.
+struct EditorHandlers {
+  BOOL (*init)(HWND dlg, WATERMARKSHEET* state);
+  void (*command)(HWND dlg, WATERMARKSHEET* state, int id, int code);
+  void (*scroll)(HWND dlg, WATERMARKSHEET* state, int code, HWND bar);
+};
+INT_PTR EditorProc(const EditorHandlers& handlers, HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace wmui

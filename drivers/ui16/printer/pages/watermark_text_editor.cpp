@@ -1,0 +1,209 @@
+// The text watermark editor (template 1041): text, face, size, bold,
+// italic, outline, angle, grey level or colour, position. Before it takes
+// a text the printer cannot draw itself, the watermark maker renders a
+// trial of it, so that outlines too thin and faces it had to replace are
+// told while the user can still change them.
+#include <cstring>
+
+#include "ui16/watermark_apply.h"
+#include "watermark_controls.h"
+#include "watermark_dialogs.h"
+#include "win/commdlg.h"
+#include "win/messages.h"
+#include "win/paint.h"
+#include "win/scrollbar.h"
+
+namespace {
+
+constexpr int kText = 1507, kFace = 1317, kSize = 1508, kAngle = 1509, kGrey = 1510, kX = 1511, kY = 1512;
+constexpr int kBold = 1804, kItalic = 1805, kOutline = 1806, kColourButton = 1725, kSample = 1654;
+constexpr int kUnits = 1746, kPreview = 1684, kOkNew = 1722, kOkEdit = 1723, kCancel = 1703, kClose = 1732;
+constexpr int kSizeSpin = 1603, kAngleSpin = 1604, kGreySpin = 1605, kXSpin = 1624, kYSpin = 1625;
+constexpr int kGreyLabel = 1874, kGreyUnit = 1998, kColourLabel = 1115;
+constexpr int kStringNew = 1041, kStringEdit = 1042, kStringThinOutline = 1092, kStringFontChanged = 1098;
+
+bool ColourModel(const WATERMARKSHEET* s) { return s->sColorMode == 1 || s->sColorMode == 42; }
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+bool Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+// The record the controls describe, as OK writes it.
+watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base) {
+  watermark r = base;
+  r.ulWMType = WM_KIND_TEXT;
+  std::memset(r.tcWMString, 0, sizeof r.tcWMString);
+  GetDlgItemTextA(dlg, kText, r.tcWMString, 65);
+  std::memset(r.tcWMFace, 0, sizeof r.tcWMFace);
+  GetDlgItemTextA(dlg, kFace, r.tcWMFace, sizeof r.tcWMFace);
+  r.ucWMCharSet = 0;  // the Western set: the font engine draws 8-bit text in code page 1252
+  r.sWMPtSize = SHORT(Clamp(wmui::GetInt(dlg, kSize), 6, 300));
+  r.bWMBold = Checked(dlg, kBold);
+  r.bWMItalic = Checked(dlg, kItalic);
+  r.bOutline = Checked(dlg, kOutline);
+  r.sWMAngle = SHORT(Clamp(wmui::GetInt(dlg, kAngle) * 10, 0, 3599));
+  r.ulWMColor = ColourModel(s) ? s->rgbWMColor : ColourOfPercent(wmui::GetInt(dlg, kGrey));
+  r.ptlWMPosition.x = wmui::GetLength(dlg, kX, wmui::Metric(s));
+  r.ptlWMPosition.y = wmui::GetLength(dlg, kY, wmui::Metric(s));
+  return r;
+}
+
+// The message of `stringId` with OK and Cancel: 0 to go on, 1 to stay.
+int Warn(HWND dlg, const WATERMARKSHEET* s, int stringId, const char* fallback) {
+  const std::string text = wmui::LoadText(s, stringId, fallback);
+  return MessageBoxA(dlg, text.c_str(), wmui::LoadText(s, 5506, "Watermarks").c_str(),
+                     MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK ? 0 : 1;
+}
+
+// The trial rendering: 0 to take the text, 1 to stay in the editor.
+int TrialRendering(HWND dlg, WATERMARKSHEET* s) {
+  watermark trial{};
+  const watermark fromControls = FromControls(dlg, s, trial);
+  trial = fromControls;
+  trial.ulWMColor = 0xC0C0C0;
+  const DWORD result = MakeWatermarkFiles(MakerTargetOf(s), &trial, TRUE);
+  int answer = 0;
+  if (result == 1 && trial.bOutline) {
+    answer = Warn(dlg, s, kStringThinOutline, "The outline is too thin to print at this size.");
+    if (answer) SetFocus(GetDlgItem(dlg, kSize));
+  }
+  if (answer == 0 && trial.bChanged) {
+    answer = Warn(dlg, s, kStringFontChanged, "The watermark maker had to use another font.");
+    if (answer) SetFocus(GetDlgItem(dlg, kFace));
+  }
+  DeleteWatermarkFiles(s->tcPrinterFolder, &trial);
+  return answer;
+}
+
+void OnOk(HWND dlg, WATERMARKSHEET* s) {
+  if (s->sPDL != 4 && TrialRendering(dlg, s) != 0) return;
+  watermark& r = s->lpWatermarks[s->sParam];
+  r = FromControls(dlg, s, r);
+  if (s->sPDL == 4 || (!r.bOutline && s->sPDL != 3)) {
+    // Drawn by the printer: the marker instead of rendered files.
+    std::memset(r.tcMonoName, 0, sizeof r.tcMonoName);
+    std::memcpy(r.tcMonoName, r.tcWMString, strnlen(r.tcWMString, sizeof r.tcWMString));
+    r.sWMResolution = 1;
+    r.lWidth = r.lHeight = 1;
+  }
+  EndDialog(dlg, 0);
+}
+
+BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
+  SetWindowLongPtr(dlg, WM_STATE_LONG, LONG_PTR(s));
+  watermark& r = s->lpWatermarks[s->sParam];
+  const bool isNew = s->sParam == s->sNumWatermarks;
+  const bool colour = ColourModel(s);
+  if (isNew) r.ulWMColor = colour ? 0x0000FF : 0xC0C0C0;
+  SetWindowTextA(dlg, wmui::LoadText(s, isNew ? kStringNew : kStringEdit, isNew ? "New Watermark" : "Edit Watermark")
+                          .c_str());
+  ShowWindow(GetDlgItem(dlg, isNew ? kOkEdit : kOkNew), SW_HIDE);
+  SendDlgItemMessage(dlg, kText, EM_LIMITTEXT, 64, 0);
+  for (int id : {kSize, kAngle, kGrey}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 3, 0);
+  for (int id : {kX, kY}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 8, 0);
+  for (const std::string& family : s->fontFamilies)
+    SendDlgItemMessage(dlg, kFace, CB_ADDSTRING, 0, LPARAM(family.c_str()));
+  static constexpr int kGreyControls[] = {kGreyLabel, kGrey, kGreySpin, kGreyUnit};
+  static constexpr int kColourControls[] = {kColourLabel, kColourButton, kSample};
+  if (colour)
+    for (int id : kGreyControls) ShowWindow(GetDlgItem(dlg, id), SW_HIDE);
+  else
+    for (int id : kColourControls) ShowWindow(GetDlgItem(dlg, id), SW_HIDE);
+
+  SetDlgItemTextA(dlg, kText, std::string(r.tcWMString, strnlen(r.tcWMString, sizeof r.tcWMString)).c_str());
+  const std::string face(r.tcWMFace, strnlen(r.tcWMFace, sizeof r.tcWMFace));
+  SendDlgItemMessage(dlg, kFace, CB_SETCURSEL,
+                     WPARAM(SendDlgItemMessage(dlg, kFace, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(face.c_str()))), 0);
+  wmui::SetInt(dlg, kSize, r.sWMPtSize);
+  CheckDlgButton(dlg, kBold, r.bWMBold ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dlg, kItalic, r.bWMItalic ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(dlg, kOutline, r.bOutline ? BST_CHECKED : BST_UNCHECKED);
+  if (!colour) wmui::SetInt(dlg, kGrey, GreyPercent(r.ulWMColor));
+  wmui::SetInt(dlg, kAngle, r.sWMAngle / 10);
+  const bool metric = wmui::Metric(s);
+  wmui::ShowUnits(dlg, s, metric);
+  wmui::SetLength(dlg, kX, r.ptlWMPosition.x, metric);
+  wmui::SetLength(dlg, kY, r.ptlWMPosition.y, metric);
+  s->rgbWMColor = r.ulWMColor;
+  wmui::EnableOk(dlg, isNew ? kOkNew : kOkEdit, r.tcWMString[0] != '\0');
+  return TRUE;
+}
+
+void ChooseWatermarkColor(HWND dlg, WATERMARKSHEET* s) {
+  static COLORREF custom[16] = {0x0000FF, 0x0000C0, 0x000080, 0x000040, 0x008000, 0x00C000, 0x008000, 0x004000,
+                                0xFF0000, 0xC00000, 0x800000, 0x400000, 0x000000, 0x404040, 0x808080, 0xC0C0C0};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = dlg;
+  cc.rgbResult = s->rgbWMColor;
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+  if (ChooseColorA(&cc)) {
+    s->rgbWMColor = cc.rgbResult;
+    InvalidateRect(GetDlgItem(dlg, kSample), nullptr, TRUE);
+    InvalidateRect(GetDlgItem(dlg, kPreview), nullptr, TRUE);
+  }
+}
+
+void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
+  const bool isNew = s->sParam == s->sNumWatermarks;
+  switch (id) {
+    case IDCANCEL:
+    case kCancel:
+    case kClose: EndDialog(dlg, -1); return;
+    case kText:
+      if (code == EN_CHANGE) wmui::EnableOk(dlg, isNew ? kOkNew : kOkEdit, GetWindowTextLengthA(GetDlgItem(dlg, kText)) > 0);
+      break;
+    case kSize: if (code == EN_CHANGE) wmui::CapInt(dlg, kSize, 300); break;
+    case kAngle: if (code == EN_CHANGE) wmui::CapInt(dlg, kAngle, 359); break;
+    case kGrey: if (code == EN_CHANGE) wmui::CapInt(dlg, kGrey, 100); break;
+    case kX:
+    case kY: if (code == EN_CHANGE) wmui::ClampLength(dlg, id, wmui::Metric(s)); break;
+    case kUnits: wmui::SwitchUnits(dlg, s); break;
+    case kOutline:
+      if (Checked(dlg, kOutline)) wmui::SetInt(dlg, kGrey, 100);
+      break;
+    case kColourButton: ChooseWatermarkColor(dlg, s); return;
+    case kOkNew:
+    case kOkEdit: OnOk(dlg, s); return;
+    default: break;
+  }
+  InvalidateRect(GetDlgItem(dlg, kPreview), nullptr, TRUE);
+}
+
+void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
+  if (code != SB_LINEUP && code != SB_LINEDOWN) return;
+  const int step = code == SB_LINEUP ? 1 : -1;
+  switch (GetDlgCtrlID(bar)) {
+    case kSizeSpin: wmui::StepInt(dlg, kSize, step, 6, 300); break;
+    case kAngleSpin: wmui::StepInt(dlg, kAngle, step, 0, 359); break;
+    case kGreySpin: wmui::StepInt(dlg, kGrey, step, 1, 100); break;
+    case kXSpin: wmui::StepLength(dlg, kX, step, wmui::Metric(s)); break;
+    case kYSpin: wmui::StepLength(dlg, kY, step, wmui::Metric(s)); break;
+    default: return;
+  }
+  InvalidateRect(GetDlgItem(dlg, kPreview), nullptr, TRUE);
+}
+
+}  // namespace
+
+extern "C" INT_PTR CALLBACK GUIEDITWATERMARKDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll}, dlg, message, wParam, lParam);
+}
+
+extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  constexpr int kTextKind = 1201, kImageKind = 1202, kOk = 1753;
+  if (message == WM_INITDIALOG) {
+    auto* s = reinterpret_cast<WATERMARKSHEET*>(lParam);
+    SetWindowLongPtr(dlg, WM_STATE_LONG, LONG_PTR(s));
+    SetWindowTextA(dlg, wmui::LoadText(s, 1045, "Watermark Type").c_str());
+    for (int id : {1146, kTextKind, kImageKind}) wmui::SetTextFrom(dlg, id, s, id);
+    CheckRadioButton(dlg, kTextKind, kImageKind, kTextKind);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wParam)) {
+    case kOk: EndDialog(dlg, IsDlgButtonChecked(dlg, kImageKind) == BST_CHECKED ? 2 : 1); return TRUE;
+    case IDCANCEL:
+    case kCancel: EndDialog(dlg, -1); return TRUE;
+    default: return FALSE;
+  }
+}
