@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,56 +46,90 @@ class WatermarkJobTest : public wmtest::SheetRoot {
   std::string Output(const std::string& program) { return coretest::ReadFileText(root_ + "/" + program + ".out"); }
 };
 
-TEST_F(WatermarkJobTest, ATextWatermarkMadeInTheDialogIsOnThePrintedPage) {
+// The scripts that make each kind of watermark: 30 mm in from the left and
+// 40 mm down.
+const struct {
+  const char* what;
+  const char* script;
+} kWatermarks[] = {
+    {"a red text, 40 points, level",
+     "click 1718\ndialog 1045\nclick 1753\n"
+     "dialog 1041\nset 1507 \"CONFIDENTIAL\"\nselect 1317 \"Arial\"\ncheck 1804\n"
+     "set 1508 \"40\"\nset 1509 \"0\"\n"
+     "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
+     "dialog \"Watermarks\"\nselect 1405 \"CONFIDENTIAL\"\nclick 1702\n"},
+    {"a BMP picture at twice its size",
+     "click 1718\ndialog 1045\ncheck 1202\nclick 1753\n"
+     "dialog 1043\nset 1516 \"Stamp\"\nset 1514 \"C:\\\\STAMP.BMP\"\nset 1515 \"200\"\n"
+     "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
+     "dialog \"Watermarks\"\nselect 1405 \"Stamp\"\nclick 1702\n"},
+};
+
+TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
   mfp::MakeDirs(root_ + "/c/OUT");
   ASSERT_EQ(Run("mfp-printer", {"add", kPrinter, "VERANTOC8800", "--port", "C:\\OUT\\IMAGE.PRN"}), 0)
       << Output("mfp-printer");
-  Open(kPrinter, PDL_IMAGE, 1);
-  // A red text, 40 points, level, 30 mm in from the left and 40 mm down.
-  ASSERT_EQ(RunList("click 1718\ndialog 1045\nclick 1753\n"
-                    "dialog 1041\nset 1507 \"CONFIDENTIAL\"\nselect 1317 \"Arial\"\ncheck 1804\n"
-                    "set 1508 \"40\"\nset 1509 \"0\"\n"
-                    "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
-                    "dialog \"Watermarks\"\nselect 1405 \"CONFIDENTIAL\"\nclick 1702\n"),
-            0);
-  ASSERT_EQ(record_.gui.ulWMType, DWORD(QL_WMTYPE_RENDERED_FILE));
-  ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(kPrinter), INT_PD_DEFAULT_DEVMODE, REG_BINARY,
-                              reinterpret_cast<LPBYTE>(&record_), sizeof record_),
-            DWORD(ERROR_SUCCESS));
-
+  // The picture: 60 x 30, black with a white hole in its middle.
+  std::vector<uint8_t> bmp(54 + 60 * 3 * 30, 0);
+  const uint32_t header[] = {uint32_t(bmp.size()), 0, 54, 40, 60, 30};
+  std::memcpy(&bmp[2], header, sizeof header);
+  bmp[0] = 'B', bmp[1] = 'M', bmp[26] = 1, bmp[28] = 24;
+  for (int y = 10; y < 20; ++y) std::memset(&bmp[54 + size_t(y) * 180 + 20 * 3], 0xFF, 20 * 3);
+  coretest::WriteFileBytes(root_ + "/c/STAMP.BMP", bmp.data(), bmp.size());
   const std::string text = root_ + "/letter.txt";
   const std::string body = "Quarterly figures\nare attached.\n";
   coretest::WriteFileBytes(text, body.data(), body.size());
-  const std::string preview = std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures/watermark-job";
-  mfp::MakeDirs(preview);
-  ASSERT_EQ(Run("mfp-lp", {"-d", kPrinter, "-q", "--preview", preview, text}), 0) << Output("mfp-lp");
-  Picture page;
-  ASSERT_TRUE(ReadPng(preview + "/page-001.png", &page));
 
-  // Ink where the watermark was put (its box's top left corner at the
-  // position in dots of the printable area), the document's text above it,
-  // and nothing below. The job prints in grey, so the red text's ink is
-  // its grey.
-  const int dpi = int(record_.gui.ulResolution);
-  const int left = 3000 * dpi / 2540, top = 4000 * dpi / 2540;
-  const int width = int(state_.lpWatermarks[0].lWidth), height = int(state_.lpWatermarks[0].lHeight);
-  ASSERT_GT(width, 0);
-  ASSERT_LT(top + height, page.height);
-  long inBox = 0, aboveBox = 0, elsewhere = 0;
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < page.width; ++x) {
-      const uint8_t* p = page.At(x, y);
-      if (p[0] > 200 && p[1] > 200 && p[2] > 200) continue;
-      if (x >= left && x < left + width && y >= top && y < top + height)
-        ++inBox;
-      else if (y < top)
-        ++aboveBox;
-      else
-        ++elsewhere;
+  int n = 0;
+  for (const auto& kind : kWatermarks) {
+    SCOPED_TRACE(kind.what);
+    Open(kPrinter, PDL_IMAGE, 1);
+    ASSERT_EQ(RunList(kind.script), 0);
+    ASSERT_EQ(record_.gui.ulWMType, DWORD(QL_WMTYPE_RENDERED_FILE));
+    ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(kPrinter), INT_PD_DEFAULT_DEVMODE, REG_BINARY,
+                                reinterpret_cast<LPBYTE>(&record_), sizeof record_),
+              DWORD(ERROR_SUCCESS));
+    const std::string preview =
+        std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures/watermark-job-" + std::to_string(++n);
+    mfp::MakeDirs(preview);
+    ASSERT_EQ(Run("mfp-lp", {"-d", kPrinter, "-q", "--preview", preview, text}), 0) << Output("mfp-lp");
+    Picture page;
+    ASSERT_TRUE(ReadPng(preview + "/page-001.png", &page));
+
+    // Ink where the watermark was put (its box's top left corner at the
+    // position in dots of the printable area), the document's text above
+    // it, and nothing below. The job prints in grey.
+    const watermark& w = state_.lpWatermarks[state_.sNumWatermarks - 1];
+    const int dpi = int(record_.gui.ulResolution);
+    const int left = 3000 * dpi / 2540, top = 4000 * dpi / 2540;
+    const int width = int(w.lWidth), height = int(w.lHeight);
+    ASSERT_GT(width, 0);
+    ASSERT_LT(top + height, page.height);
+    long inBox = 0, aboveBox = 0, elsewhere = 0;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) {
+        const uint8_t* p = page.At(x, y);
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) continue;
+        if (x >= left && x < left + width && y >= top && y < top + height)
+          ++inBox;
+        else if (y < top)
+          ++aboveBox;
+        else
+          ++elsewhere;
+      }
+    EXPECT_GT(inBox, long(width) * height / 20) << "the watermark's ink in its box";
+    EXPECT_GT(aboveBox, 100) << "the document's own text";
+    EXPECT_EQ(elsewhere, 0);
+    if (w.ulWMType == WM_KIND_IMAGE) {
+      // 60 x 30 pixels at 96 dots per inch, twice as large at the page's
+      // resolution; the hole is paper.
+      EXPECT_EQ(width, 60 * 200 * dpi / (100 * 96));
+      const uint8_t* hole = page.At(left + width / 2, top + height / 2);
+      EXPECT_GT(hole[0], 200);
+      const uint8_t* edge = page.At(left + width / 10, top + height / 10);
+      EXPECT_LT(edge[0], 100);
     }
-  EXPECT_GT(inBox, long(width) * height / 20) << "the watermark's ink in its box";
-  EXPECT_GT(aboveBox, 100) << "the document's own text";
-  EXPECT_EQ(elsewhere, 0);
+  }
 }
 
 }  // namespace
