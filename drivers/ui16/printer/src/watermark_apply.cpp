@@ -10,6 +10,8 @@
 #include "ui16/watermark_list.h"
 #include "win/dialog.h"
 #include "win/messages.h"
+#include "win/resource.h"
+#include "win/user.h"
 #include "win/windowsx.h"
 
 namespace {
@@ -194,7 +196,12 @@ BOOL ApplyWatermark(HWND window, int control, WATERMARKSHEET* s) {
     }
   }
   const BOOL onePage = s->hWndSetup != nullptr && IsDlgButtonChecked(s->hWndSetup, IDC_SETUP_FIRST_PAGE);
-  ApplyWatermarkChoice(s, index, onePage);
+  if (!ApplyWatermarkChoice(s, index, onePage)) {
+    // The user learns why the pages will come without it.
+    char text[256] = "The watermark could not be made; documents print without it.";
+    if (s->hResource) LoadStringA(s->hResource, IDS_WM_NOT_MADE, text, sizeof text);
+    MessageBoxA(window, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+  }
   return TRUE;
 }
 

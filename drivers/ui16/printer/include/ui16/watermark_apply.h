@@ -13,6 +13,8 @@
 #define IDC_SETUP_WATERMARK 5402
 #define IDC_SETUP_FIRST_PAGE 5756
 #define IDC_SETUP_PREVIEW 1651
+// The message shown when a choice could not be applied.
+#define IDS_WM_NOT_MADE 2459
 
 // Keeps the records whose ulWMType is not 0 (the template included, when it
 // was edited into a record) in a new block with a fresh template behind
@@ -36,7 +38,9 @@ bool ApplyWatermarkChoice(WATERMARKSHEET* state, int index, BOOL onePage);
 // The dialog form: the choice of list 1405 of `window` (the watermarks
 // dialog) or of combo 5402 (the Setup page). Deleted and changed records
 // lose their rendered files first. Nothing happens when the list did not
-// change and the control is the list. Answers TRUE.
+// change and the control is the list. A choice that could not be applied
+// (its files not made, its path too long) is told in a message box.
+// Answers TRUE.
 BOOL ApplyWatermark(HWND window, int control, WATERMARKSHEET* state);
 
 // The index of the list record the settings' watermark fields describe,

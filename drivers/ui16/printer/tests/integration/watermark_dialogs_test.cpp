@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,49 @@ TEST_F(WatermarkDialogTest, TheChoiceGivesTheSettingsOfItsKind) {
     EXPECT_EQ(FindWatermarkBySettings(state_.lpWatermarks, &record_.gui), 0);
     DeleteWatermarkFiles(state_.tcPrinterFolder, &state_.lpWatermarks[0]);
   }
+}
+
+// Before it takes a text the printer cannot draw, the editor has the maker
+// render a trial: an outline too thin for its size is told, Cancel keeps
+// the editor open, OK takes the text; the trial leaves no files.
+TEST_F(WatermarkDialogTest, TheTrialRenderingWarnsOfAThinOutline) {
+  Open(kColourPclPrinter, PDL_PCL5, 1);
+  mfp::SetMessageBoxAnswers("CANCEL,OK");
+  EXPECT_EQ(RunList("click 1718\ndialog 1045\nclick 1753\n"
+                    "dialog 1041\nset 1507 \"THIN\"\ncheck 1806\nset 1508 \"12\"\nclick 1722\n"
+                    "expect-text 1508 \"12\"\nclick 1722\n"
+                    "dialog \"Watermarks\"\nexpect-item 1405 1 \"THIN\"\nclick 1703\n"),
+            -1);
+  mfp::SetMessageBoxAnswers(nullptr);
+  const std::string log = coretest::ReadFileText(root_ + "/run/messagebox.log");
+  size_t warnings = 0;
+  for (size_t at = log.find("The outline is too thin"); at != std::string::npos;
+       at = log.find("The outline is too thin", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 2u) << log;
+  ASSERT_EQ(state_.sNumWatermarks, 1);
+  EXPECT_EQ(state_.lpWatermarks[0].bOutline, 1);
+  EXPECT_EQ(state_.lpWatermarks[0].sWMPtSize, 12);
+  EXPECT_EQ(state_.lpWatermarks[0].tcMonoName[0], '\0');  // rendered on apply, not drawn by the printer
+  for (const auto& e : std::filesystem::directory_iterator(Linux(state_.tcPrinterFolder)))
+    EXPECT_NE(e.path().extension(), ".WM") << e.path();
+}
+
+// A maker that never ends: the editor's trial gives up in time and takes
+// the text; the apply tells the user that the watermark was not made and
+// the settings name no file.
+TEST_F(WatermarkDialogTest, AMakerThatHangsIsToldOnApply) {
+  InstallMakerScript("#!/bin/sh\nexec sleep 600\n");
+  const DWORD wait = SetWatermarkMakerWait(300);
+  Open(kImagePrinter, PDL_IMAGE, 1);
+  EXPECT_EQ(RunList("click 1718\ndialog 1045\nclick 1753\n"
+                    "dialog 1041\nset 1507 \"STUCK\"\nclick 1722\n"
+                    "dialog \"Watermarks\"\nselect 1405 \"STUCK\"\nclick 1702\n"),
+            0);
+  SetWatermarkMakerWait(wait);
+  EXPECT_NE(coretest::ReadFileText(root_ + "/run/messagebox.log").find("The watermark could not be made"),
+            std::string::npos);
+  EXPECT_EQ(record_.gui.wcWMOverlayName[0], '\0');
 }
 
 TEST(WatermarkGreyTest, PercentagesAndGreysConvertBothWays) {
