@@ -52,7 +52,7 @@ class WatermarkDialogTest : public wmtest::SheetRoot {
 TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
   Open(kImagePrinter, PDL_IMAGE, 1);
   const std::string bmp = Bmp();
-  ASSERT_EQ(state_.sNumWatermarks, 0);
+  ASSERT_EQ(coretest::Packed(state_.sNumWatermarks), 0);
 
   // A text: the type dialog, then the text editor; limits while typing.
   EXPECT_EQ(RunList("expect-count 1405 1\nexpect-item 1405 0 \"(none)\"\nexpect-disabled 1719\n"
@@ -76,22 +76,22 @@ TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
             0);
   ASSERT_EQ(Names(), std::vector<std::string>{"DRAFT"});
   const watermark& text = state_.lpWatermarks[0];
-  EXPECT_EQ(text.ulWMType, DWORD(WM_KIND_TEXT));
+  EXPECT_EQ(coretest::Packed(text.ulWMType), DWORD(WM_KIND_TEXT));
   EXPECT_STREQ(text.tcWMFace, "Arial");
-  EXPECT_EQ(text.sWMPtSize, 300);
-  EXPECT_EQ(text.sWMAngle, 3590);
-  EXPECT_EQ(text.bWMBold, 1);
-  EXPECT_EQ(text.ulWMColor, 0x0000FFu);  // a new watermark on a colour model is red
-  EXPECT_EQ(text.ptlWMPosition.x, 2000);
-  EXPECT_EQ(text.ptlWMPosition.y, -2000);
+  EXPECT_EQ(coretest::Packed(text.sWMPtSize), 300);
+  EXPECT_EQ(coretest::Packed(text.sWMAngle), 3590);
+  EXPECT_EQ(coretest::Packed(text.bWMBold), 1);
+  EXPECT_EQ(coretest::Packed(text.ulWMColor), 0x0000FFu);  // a new watermark on a colour model is red
+  EXPECT_EQ(coretest::Packed(text.ptlWMPosition.x), 2000);
+  EXPECT_EQ(coretest::Packed(text.ptlWMPosition.y), -2000);
   // Rendered on apply (the image language draws nothing itself), chosen.
-  EXPECT_EQ(record_.gui.ulWMType, DWORD(QL_WMTYPE_RENDERED_FILE));
+  EXPECT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
   EXPECT_STREQ(record_.gui.wcWMOverlayName, text.tcMonoName);
-  EXPECT_EQ(page_.gui.ulWMType, DWORD(QL_WMTYPE_RENDERED_FILE));
-  EXPECT_EQ(record_.gui.gui_info.sSetupSelection, 0);
+  EXPECT_EQ(coretest::Packed(page_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sSetupSelection), 0);
   const LONG dpi = LONG(record_.gui.ulResolution);
-  EXPECT_EQ(record_.gui.ptlWMPosition.x, (2000 * dpi + 1270) / 2540);
-  EXPECT_EQ(record_.gui.ptlWMPosition.y, -((-2000 * dpi + 1270) / 2540));
+  EXPECT_EQ(coretest::Packed(record_.gui.ptlWMPosition.x), (2000 * dpi + 1270) / 2540);
+  EXPECT_EQ(coretest::Packed(record_.gui.ptlWMPosition.y), -((-2000 * dpi + 1270) / 2540));
   EXPECT_TRUE(Exists(text.tcMonoName));
   EXPECT_EQ(StoredNames(), std::vector<std::string>{"DRAFT"});
   const std::string textFile = text.tcMonoName;
@@ -107,11 +107,11 @@ TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
                     "dialog \"Watermarks\"\nselect 1405 \"Stamp\"\nclick 1702\n"),
             0);
   ASSERT_EQ(Names(), (std::vector<std::string>{"DRAFT", "Stamp"}));
-  EXPECT_EQ(state_.lpWatermarks[1].ulWMType, DWORD(WM_KIND_IMAGE));
-  EXPECT_EQ(state_.lpWatermarks[1].lScaleX, 20);
-  EXPECT_EQ(state_.lpWatermarks[1].sPlacement, 9);
-  EXPECT_EQ(state_.lpWatermarks[1].sTransparency, 50);
-  EXPECT_EQ(record_.gui.gui_info.sWMTransparency, 0);  // a rendered file: no transparency field
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].ulWMType), DWORD(WM_KIND_IMAGE));
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].lScaleX), 20);
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].sPlacement), 9);
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].sTransparency), 50);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sWMTransparency), 0);  // a rendered file: no transparency field
 
   // Editing the picture opens the picture editor with its path; it stays
   // a picture.
@@ -120,15 +120,15 @@ TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
                     "set 1515 \"450\"\nexpect-text 1515 \"450\"\nclick 1723\n"
                     "dialog \"Watermarks\"\nclick 1702\n"),
             0);
-  EXPECT_EQ(state_.lpWatermarks[1].ulWMType, DWORD(WM_KIND_IMAGE));
-  EXPECT_EQ(state_.lpWatermarks[1].lScaleX, 450);
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].ulWMType), DWORD(WM_KIND_IMAGE));
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].lScaleX), 450);
   EXPECT_STREQ(state_.lpWatermarks[1].tcImageName, bmp.c_str());
 
   // The text edited without a change keeps its files.
   EXPECT_EQ(RunList("select 1405 \"DRAFT\"\nclick 1719\ndialog 1041\nexpect-text 1507 \"DRAFT\"\nclick 1723\n"
                     "dialog \"Watermarks\"\nclick 1702\n"),
             0);
-  EXPECT_EQ(state_.lpWatermarks[0].bChanged, 0);
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[0].bChanged), 0);
   EXPECT_TRUE(Exists(textFile.c_str()));
 
   // Deleted: its files go on apply; nothing is selected then.
@@ -139,9 +139,9 @@ TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
   EXPECT_EQ(StoredNames(), std::vector<std::string>{"Stamp"});
   EXPECT_FALSE(Exists(textFile.c_str()));
   // None chosen: every watermark field cleared.
-  EXPECT_EQ(record_.gui.ulWMType, 0u);
+  EXPECT_EQ(coretest::Packed(record_.gui.ulWMType), 0u);
   EXPECT_EQ(record_.gui.wcWMOverlayName[0], '\0');
-  EXPECT_EQ(record_.gui.gui_info.sSetupSelection, -1);
+  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sSetupSelection), -1);
 
   // Cancel keeps the list as it is.
   EXPECT_EQ(RunList("select 1405 \"Stamp\"\nclick 1721\nclick 1703\n"), -1);
@@ -177,14 +177,14 @@ TEST_F(WatermarkDialogTest, TheChoiceGivesTheSettingsOfItsKind) {
     state_.sNumWatermarks = 1;
     record_.gui.ulResolution = 600;
     ApplyWatermarkChoice(&state_, 0, TRUE);
-    EXPECT_EQ(record_.gui.ulWMType, c.type);
-    EXPECT_EQ(page_.gui.ulWMType, c.type);
+    EXPECT_EQ(coretest::Packed(record_.gui.ulWMType), c.type);
+    EXPECT_EQ(coretest::Packed(page_.gui.ulWMType), c.type);
     if (c.type == 0) continue;
-    EXPECT_EQ(record_.gui.ptlWMPosition.x, 600);
-    EXPECT_EQ(record_.gui.ptlWMPosition.y, -600);
-    EXPECT_EQ(record_.gui.sWMOnePage, 1);
-    if (c.type == 5 || c.type == 6 || c.type == 0x15) EXPECT_EQ(record_.gui.gui_info.sWMTransparency, 30);
-    if (c.type == 6) EXPECT_EQ(record_.gui.usWMPlacement, 4);
+    EXPECT_EQ(coretest::Packed(record_.gui.ptlWMPosition.x), 600);
+    EXPECT_EQ(coretest::Packed(record_.gui.ptlWMPosition.y), -600);
+    EXPECT_EQ(coretest::Packed(record_.gui.sWMOnePage), 1);
+    if (c.type == 5 || c.type == 6 || c.type == 0x15) EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sWMTransparency), 30);
+    if (c.type == 6) EXPECT_EQ(coretest::Packed(record_.gui.usWMPlacement), 4);
     if (c.type == 5) EXPECT_STREQ(record_.gui.wcWMString, "A");
     EXPECT_EQ(FindWatermarkBySettings(state_.lpWatermarks, &record_.gui), 0);
     DeleteWatermarkFiles(state_.tcPrinterFolder, &state_.lpWatermarks[0]);
@@ -209,9 +209,9 @@ TEST_F(WatermarkDialogTest, TheTrialRenderingWarnsOfAThinOutline) {
        at = log.find("The outline is too thin", at + 1))
     ++warnings;
   EXPECT_EQ(warnings, 2u) << log;
-  ASSERT_EQ(state_.sNumWatermarks, 1);
-  EXPECT_EQ(state_.lpWatermarks[0].bOutline, 1);
-  EXPECT_EQ(state_.lpWatermarks[0].sWMPtSize, 12);
+  ASSERT_EQ(coretest::Packed(state_.sNumWatermarks), 1);
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[0].bOutline), 1);
+  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[0].sWMPtSize), 12);
   EXPECT_EQ(state_.lpWatermarks[0].tcMonoName[0], '\0');  // rendered on apply, not drawn by the printer
   for (const auto& e : std::filesystem::directory_iterator(Linux(state_.tcPrinterFolder)))
     EXPECT_NE(e.path().extension(), ".WM") << e.path();

@@ -85,7 +85,7 @@ TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
     SCOPED_TRACE(kind.what);
     Open(kPrinter, PDL_IMAGE, 1);
     ASSERT_EQ(RunList(kind.script), 0);
-    ASSERT_EQ(record_.gui.ulWMType, DWORD(QL_WMTYPE_RENDERED_FILE));
+    ASSERT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
     ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(kPrinter), INT_PD_DEFAULT_DEVMODE, REG_BINARY,
                                 reinterpret_cast<LPBYTE>(&record_), sizeof record_),
               DWORD(ERROR_SUCCESS));

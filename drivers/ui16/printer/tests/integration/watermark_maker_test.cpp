@@ -202,10 +202,10 @@ TEST_F(WatermarkMakerTest, TheStandInRendersRecordingsThatMetdumpReads) {
     EXPECT_NE(mono.find(".WM"), std::string::npos) << mono;
     EXPECT_LT(mono.size(), 65u) << "the job's watermark record holds 65 bytes";
     EXPECT_EQ(colour != mono, c.colourFile) << colour;
-    EXPECT_EQ(c.record.sWMResolution, 600);
-    EXPECT_GT(c.record.lWidth, 0);
-    EXPECT_GT(c.record.lHeight, 0);
-    EXPECT_EQ(c.record.bChanged, c.record.ulWMType == WM_KIND_TEXT ? 0 : 1);  // the face was there
+    EXPECT_EQ(coretest::Packed(c.record.sWMResolution), 600);
+    EXPECT_GT(coretest::Packed(c.record.lWidth), 0);
+    EXPECT_GT(coretest::Packed(c.record.lHeight), 0);
+    EXPECT_EQ(coretest::Packed(c.record.bChanged), c.record.ulWMType == WM_KIND_TEXT ? 0 : 1);  // the face was there
     for (const std::string& file : {mono, colour}) {
       ASSERT_TRUE(Exists(file)) << file;
       int status = -1;
@@ -222,8 +222,8 @@ TEST_F(WatermarkMakerTest, TheStandInRendersRecordingsThatMetdumpReads) {
   // with its size.
   watermark picture = wmtest::Image("Logo", bmp.c_str());
   MakeWatermarkFiles(Target(kImagePrinter, PDL_IMAGE, 1), &picture, TRUE);
-  EXPECT_EQ(picture.lWidth, 40 * 150 * 600 / (100 * 96));
-  EXPECT_EQ(picture.lHeight, 20 * 75 * 600 / (100 * 96));
+  EXPECT_EQ(coretest::Packed(picture.lWidth), 40 * 150 * 600 / (100 * 96));
+  EXPECT_EQ(coretest::Packed(picture.lHeight), 20 * 75 * 600 / (100 * 96));
 }
 
 TEST_F(WatermarkMakerTest, TheMakersResultAndFontChangeReachTheRecord) {
@@ -248,7 +248,7 @@ TEST_F(WatermarkMakerTest, TheMakersResultAndFontChangeReachTheRecord) {
     w.bOutline = c.outline;
     std::strcpy(w.tcWMFace, c.face);
     EXPECT_EQ(MakeWatermarkFiles(target, &w, TRUE), c.result);
-    EXPECT_EQ(w.bChanged, c.fontChange);
+    EXPECT_EQ(coretest::Packed(w.bChanged), c.fontChange);
     DeleteWatermarkFiles(folder_, &w);
   }
   // A picture that cannot be read is the maker's to report.
@@ -278,8 +278,8 @@ TEST_F(WatermarkMakerTest, MakersThatHangFailOrAreMissingAreBoundedAndReported) 
     WatermarkMakerOutcome outcome{};
     EXPECT_EQ(MakeWatermarkFiles(target, &w, FALSE, &outcome), 65535u);
     EXPECT_EQ(outcome, WatermarkMakerOutcome::kDone);
-    EXPECT_EQ(w.lWidth, 65535);
-    EXPECT_EQ(w.lHeight, 65535);
+    EXPECT_EQ(coretest::Packed(w.lWidth), 65535);
+    EXPECT_EQ(coretest::Packed(w.lHeight), 65535);
     EXPECT_FALSE(Exists(w.tcMonoName));
     EXPECT_EQ(RequestFilesLeft(), 0);
   }
