@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui16/paper_sizes.h"
+#include "ui16/preview_watermark.h"
 #include "win/dialog.h"
+#include "win/paint.h"
 #include "win/messages.h"
 #include "win/resource.h"
 
@@ -119,6 +122,28 @@ void EnableOk(HWND dlg, int okId, bool enable) {
   SendMessage(dlg, DM_SETDEFID, WPARAM(enable ? okId : kCancel), 0);
 }
 
+void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* s, const watermark& shown) {
+  constexpr int kPreview = 1684;
+  const bool colour = s->sColorMode == 1 || s->sColorMode == 42;
+  const PREVIEW_WATERMARK view = PreviewWatermarkOf(shown, !colour);
+  PAGEPREVIEW page;
+  if (s->lpQLDM != nullptr) {
+    SHORT width = 0, length = 0;
+    GetDimensions(s->tcDeviceName, nullptr, s->lpQLDM->dm.dmPaperSize, &width, &length);
+    page.lWidth = LONG(width) * 10;  // tenths to hundredths of a millimetre
+    page.lLength = LONG(length) * 10;
+    page.sOrientation = s->lpQLDM->dm.dmOrientation == 2 ? 2 : 1;
+    page.sResolution = SHORT(s->lpQLDM->gui.ulResolution & 0xFFFF);
+  }
+  page.lpWatermark = &view;
+  page.sControl = kPreview;
+  page.bColour = colour;
+  PREVIEW_MODEL model;
+  PREVIEW_OBJECTS objects;
+  DrawPagePreview(dlg, dc, &page, &model, &objects);
+  FreePreviewDrawing(&objects);
+}
+
 INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return h.init(dlg, reinterpret_cast<WATERMARKSHEET*>(lParam));
   WATERMARKSHEET* s = WatermarkSheetOf(dlg);
@@ -126,6 +151,13 @@ INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wPara
   switch (message) {
     case WM_COMMAND: h.command(dlg, s, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_VSCROLL: h.scroll(dlg, s, LOWORD(wParam), reinterpret_cast<HWND>(lParam)); return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(dlg, &ps);
+      DrawWatermarkPreview(dlg, dc, s, h.shown(dlg, s));
+      EndPaint(dlg, &ps);
+      return TRUE;
+    }
     default: return FALSE;
   }
 }

@@ -46,13 +46,20 @@ void SwitchUnits(HWND dlg, WATERMARKSHEET* state);
 // or disabled with Cancel (1703) the default.
 void EnableOk(HWND dlg, int okId, bool enable);
 
+// The editors' page preview: the working settings' paper and orientation
+// at the printer's resolution, with `shown` on it.
+void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* state, const watermark& shown);
+
 // The message handling both editors share: WM_INITDIALOG, WM_COMMAND
 // (control, notification) and WM_VSCROLL (code, scroll bar) to the
 // editor's handlers, with the state of window long 8.
+// WM_PAINT draws the page preview 1684 with the record the controls
+// describe (`shown`).
 struct EditorHandlers {
   BOOL (*init)(HWND dlg, WATERMARKSHEET* state);
   void (*command)(HWND dlg, WATERMARKSHEET* state, int id, int code);
   void (*scroll)(HWND dlg, WATERMARKSHEET* state, int code, HWND bar);
+  watermark (*shown)(HWND dlg, const WATERMARKSHEET* state);
 };
 INT_PTR EditorProc(const EditorHandlers& handlers, HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 

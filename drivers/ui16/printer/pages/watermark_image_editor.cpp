@@ -95,6 +95,20 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   return TRUE;
 }
 
+// The preview's record: the picture as the controls give it (the preview
+// sizes a picture that has no rendered file itself).
+watermark Shown(HWND dlg, const WATERMARKSHEET* s) {
+  watermark r{};
+  r.ulWMType = WM_KIND_IMAGE;
+  GetDlgItemTextA(dlg, kPath, r.tcImageName, sizeof r.tcImageName);
+  const int scale = wmui::GetInt(dlg, kScale);
+  r.lScaleX = r.lScaleY = scale < ScaleMin(s) ? ScaleMin(s) : scale > ScaleMax(s) ? ScaleMax(s) : scale;
+  r.sPlacement = SHORT(wmui::SelectedData(dlg, kPlacement, true, 0));
+  r.ptlWMPosition.x = wmui::GetLength(dlg, kX, wmui::Metric(s));
+  r.ptlWMPosition.y = wmui::GetLength(dlg, kY, wmui::Metric(s));
+  return r;
+}
+
 void OnOk(HWND dlg, WATERMARKSHEET* s) {
   watermark& r = s->lpWatermarks[s->sParam];
   std::memset(&r, 0, sizeof r);
@@ -158,5 +172,5 @@ void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
 }  // namespace
 
 extern "C" INT_PTR CALLBACK GUIEDITIMAGEWATERMARKDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll}, dlg, message, wParam, lParam);
+  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll, Shown}, dlg, message, wParam, lParam);
 }

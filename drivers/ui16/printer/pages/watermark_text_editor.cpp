@@ -46,6 +46,9 @@ watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base)
   return r;
 }
 
+// The preview's record: as OK would write it, the size at least 6.
+watermark Shown(HWND dlg, const WATERMARKSHEET* s) { return FromControls(dlg, s, s->lpWatermarks[s->sParam]); }
+
 // The message of `stringId` with OK and Cancel: 0 to go on, 1 to stay.
 int Warn(HWND dlg, const WATERMARKSHEET* s, int stringId, const char* fallback) {
   const std::string text = wmui::LoadText(s, stringId, fallback);
@@ -186,7 +189,7 @@ void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
 }  // namespace
 
 extern "C" INT_PTR CALLBACK GUIEDITWATERMARKDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll}, dlg, message, wParam, lParam);
+  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll, Shown}, dlg, message, wParam, lParam);
 }
 
 extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
