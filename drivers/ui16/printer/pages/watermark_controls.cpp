@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialog_text.h"
 #include "ui16/paper_sizes.h"
 #include "ui16/preview_watermark.h"
 #include "win/dialog.h"
 #include "win/paint.h"
 #include "win/messages.h"
-#include "win/resource.h"
 
 namespace wmui {
 namespace {
@@ -21,15 +21,13 @@ constexpr int kCancel = 1703;
 }  // namespace
 
 std::string LoadText(const WATERMARKSHEET* state, int stringId, const char* fallback) {
-  char text[256] = {};
-  if (state->hResource && LoadStringA(state->hResource, UINT(stringId), text, sizeof text) > 0) return text;
-  return fallback;
+  const std::string text = state->hResource ? pages::Loaded(state->hResource, UINT(stringId)) : "";
+  return text.empty() ? fallback : text;
 }
 
 void SetTextFrom(HWND dlg, int control, const WATERMARKSHEET* state, int stringId) {
-  char text[256] = {};
-  if (state->hResource && LoadStringA(state->hResource, UINT(stringId), text, sizeof text) > 0)
-    SetDlgItemTextA(dlg, control, text);
+  const std::string text = state->hResource ? pages::Loaded(state->hResource, UINT(stringId)) : "";
+  if (!text.empty()) SetDlgItemTextA(dlg, control, text.c_str());
 }
 
 int SelectByData(HWND dlg, int control, LONG value, bool combo) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialog_text.h"
 #include "watermark_controls.h"
 #include "watermark_dialogs.h"
 #include "win/commdlg.h"
@@ -92,6 +93,7 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   wmui::SetLength(dlg, kX, r.ptlWMPosition.x, metric);
   wmui::SetLength(dlg, kY, r.ptlWMPosition.y, metric);
   wmui::EnableOk(dlg, IsNew(s) ? kOkNew : kOkEdit, HasText(dlg, kName) && HasText(dlg, kPath));
+  pages::PositionWindow(dlg, -1, s->bApplicationSettings ? 60 : 80);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ui16/watermark_apply.h"
+#include "dialog_text.h"
 #include "watermark_controls.h"
 #include "watermark_dialogs.h"
 #include "win/commdlg.h"
@@ -24,7 +25,6 @@ constexpr int kStringNew = 1041, kStringEdit = 1042, kStringThinOutline = 1092, 
 
 bool ColourModel(const WATERMARKSHEET* s) { return s->sColorMode == 1 || s->sColorMode == 42; }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-bool Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 // The record the controls describe, as OK writes it.
 watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base) {
@@ -36,9 +36,9 @@ watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base)
   GetDlgItemTextA(dlg, kFace, r.tcWMFace, sizeof r.tcWMFace);
   r.ucWMCharSet = 0;  // the Western set: the font engine draws 8-bit text in code page 1252
   r.sWMPtSize = SHORT(Clamp(wmui::GetInt(dlg, kSize), 6, 300));
-  r.bWMBold = Checked(dlg, kBold);
-  r.bWMItalic = Checked(dlg, kItalic);
-  r.bOutline = Checked(dlg, kOutline);
+  r.bWMBold = pages::Checked(dlg, kBold);
+  r.bWMItalic = pages::Checked(dlg, kItalic);
+  r.bOutline = pages::Checked(dlg, kOutline);
   r.sWMAngle = SHORT(Clamp(wmui::GetInt(dlg, kAngle) * 10, 0, 3599));
   r.ulWMColor = ColourModel(s) ? s->rgbWMColor : ColourOfPercent(wmui::GetInt(dlg, kGrey));
   r.ptlWMPosition.x = wmui::GetLength(dlg, kX, wmui::Metric(s));
@@ -127,6 +127,7 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   wmui::SetLength(dlg, kY, r.ptlWMPosition.y, metric);
   s->rgbWMColor = r.ulWMColor;
   wmui::EnableOk(dlg, isNew ? kOkNew : kOkEdit, r.tcWMString[0] != '\0');
+  pages::PositionWindow(dlg, -1, s->bApplicationSettings ? 60 : 80);
   return TRUE;
 }
 
@@ -162,7 +163,7 @@ void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
     case kY: if (code == EN_CHANGE) wmui::ClampLength(dlg, id, wmui::Metric(s)); break;
     case kUnits: wmui::SwitchUnits(dlg, s); break;
     case kOutline:
-      if (Checked(dlg, kOutline)) wmui::SetInt(dlg, kGrey, 100);
+      if (pages::Checked(dlg, kOutline)) wmui::SetInt(dlg, kGrey, 100);
       break;
     case kColourButton: ChooseWatermarkColor(dlg, s); return;
     case kOkNew:
@@ -204,7 +205,7 @@ extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPAR
   }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
-    case kOk: EndDialog(dlg, IsDlgButtonChecked(dlg, kImageKind) == BST_CHECKED ? 2 : 1); return TRUE;
+    case kOk: EndDialog(dlg, pages::Checked(dlg, kImageKind) ? 2 : 1); return TRUE;
     case IDCANCEL:
     case kCancel: EndDialog(dlg, -1); return TRUE;
     default: return FALSE;
