@@ -1,6 +1,7 @@
 // The ring between the engine thread and the driver's pulls: bytes come
 // out in order across the wrap, a full ring holds its writer until a read
-// makes room, and an abort releases a waiting writer.
+// makes room, an abort releases a waiting writer, and the data event tells
+// a reader whether bytes are waiting.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -69,6 +70,22 @@ TEST(RingBufferTest, AbortReleasesAWaitingWriterAndRefusesLaterWrites) {
   writer.join();
   EXPECT_EQ(answer, 0);
   EXPECT_FALSE(ring.Write(in.data(), 1));
+}
+
+// A reader waiting on the event wakes for a writer's bytes, and a ring
+// read empty no longer wakes it.
+TEST(RingBufferTest, TheDataEventIsSetWhileTheRingHoldsBytes) {
+  RingBuffer ring;
+  ASSERT_TRUE(ring.ready());
+  EXPECT_EQ(WaitForSingleObject(ring.dataEvent(), 0), WAIT_TIMEOUT);
+  std::thread writer([&] { EXPECT_TRUE(ring.Write(Bytes(10, 2).data(), 10)); });
+  EXPECT_EQ(WaitForSingleObject(ring.dataEvent(), 60000), WAIT_OBJECT_0);
+  writer.join();
+  BYTE out[16];
+  EXPECT_EQ(ring.Read(out, 4), 4u);
+  EXPECT_EQ(WaitForSingleObject(ring.dataEvent(), 0), WAIT_OBJECT_0) << "six bytes are left";
+  EXPECT_EQ(ring.Read(out, sizeof out), 6u);
+  EXPECT_EQ(WaitForSingleObject(ring.dataEvent(), 0), WAIT_TIMEOUT);
 }
 
 }  // namespace
