@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 
 namespace mfp::gdi::host {
 namespace {
@@ -192,12 +195,35 @@ std::string Device::Face(DcObj& dc) {
 
 std::unique_ptr<Device> NewEngineDevice() { return std::make_unique<EngineDevice>(); }
 
+namespace {
+
+// Fonts realised for memory device contexts, shared between them: a page
+// drawn band by band, each band on a context of its own, then opens each
+// face once, and its glyphs are made once. (These fonts' context angle is
+// never set: only the device interface's fonts take one.)
+std::shared_ptr<EngineFont> SharedFont(const LOGFONT& lf, int dpi) {
+  constexpr size_t kKept = 16;
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<EngineFont>> kept;
+  std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  key.append(reinterpret_cast<const char*>(&dpi), sizeof dpi);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  std::shared_ptr<EngineFont> font = RealizeFont(lf, dpi);
+  if (!font) return font;
+  if (kept.size() >= kKept) kept.clear();
+  kept.emplace(std::move(key), font);
+  return font;
+}
+
+}  // namespace
+
 std::shared_ptr<EngineFont> EngineFontOf(DcObj& dc) {
   // One realised font per device context, made again when the device font changes.
   LOGFONT lf = DeviceFont(dc.state);
   int dpi = dc.caps.dpLogPixelsY > 0 ? dc.caps.dpLogPixelsY : 96;
   if (!dc.engineFont || dc.engineFontDpi != dpi || std::memcmp(&dc.engineFontKey, &lf, sizeof lf) != 0) {
-    dc.engineFont = RealizeFont(lf, dpi);
+    dc.engineFont = SharedFont(lf, dpi);
     dc.engineFontKey = lf;
     dc.engineFontDpi = dpi;
   }

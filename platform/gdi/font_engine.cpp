@@ -122,18 +122,28 @@ class FtFont final : public EngineFont {
   }
 
   int Advance(uint32_t code) const override {
+    // The 8-bit codes, asked for with every character drawn, without the lock.
+    if (code < kSmallCodes) {
+      const int known = smallAdvances_[code].load(std::memory_order_relaxed);
+      if (known >= 0) return known;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = advances_.find(code);
     if (it != advances_.end()) return it->second;
     int advance = Load(code) ? int((face_->glyph->advance.x + extraAdvance_ + 32) >> 6) : metrics_.avgWidth;
-    if (advances_.size() < 65536) advances_.emplace(code, advance);
+    if (code < kSmallCodes && advance >= 0)
+      smallAdvances_[code].store(advance, std::memory_order_relaxed);
+    else if (advances_.size() < 65536)
+      advances_.emplace(code, advance);
     return advance;
   }
 
   bool Glyph(uint32_t code, int angle, GlyphImage* out) const override;
 
  private:
-  FtFont() = default;
+  FtFont() {
+    for (auto& v : smallAdvances_) v.store(-1, std::memory_order_relaxed);
+  }
   bool Load(uint32_t code) const;
 
   FT_Face face_ = nullptr;
@@ -146,6 +156,8 @@ class FtFont final : public EngineFont {
   std::atomic<int> context_{0};
   mutable std::mutex mutex_;
   mutable std::unordered_map<uint32_t, int> advances_;
+  static constexpr uint32_t kSmallCodes = 256;
+  mutable std::atomic<int> smallAdvances_[kSmallCodes];  // -1 until known
   // Glyphs drawn before, by code and angle: a page of text asks for the same
   // few dozen again and again (and again for each band it crosses).
   mutable std::unordered_map<uint64_t, GlyphImage> glyphs_;
