@@ -1,6 +1,7 @@
 // The default window procedure, window text and CallWindowProc.
 #include <cstring>
 
+#include "win/images.h"
 #include "remote.h"
 #include "win/errors.h"
 #include "win/module.h"
@@ -138,9 +139,20 @@ extern "C" LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_CONTEXTMENU:
     case WM_HELP:
+    case WM_MOUSEWHEEL:
       // A child leaves these to its parent.
       if (HWND parent = ParentOfChild(hWnd)) return SendMessageA(parent, Msg, wParam, lParam);
       return 0;
+    case WM_SETCURSOR: {
+      // The parent first; then, over the client area of the window under
+      // the mouse (wParam), its class's cursor.
+      if (HWND parent = ParentOfChild(hWnd); parent && SendMessageA(parent, Msg, wParam, lParam)) return TRUE;
+      if (reinterpret_cast<HWND>(wParam) != hWnd) return FALSE;
+      auto cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hWnd, GCLP_HCURSOR));
+      if (static_cast<short>(LOWORD(lParam)) != HTCLIENT || !cursor) return FALSE;
+      SetCursor(cursor);
+      return TRUE;
+    }
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
     case WM_NCACTIVATE:

@@ -1,4 +1,5 @@
-// Headless message boxes: logged and answered at once (see win/user.h).
+// Message boxes (see win/user.h): an answer set beforehand is taken at once;
+// else the box runs as a dialog (message_box_dialog.cpp). Each is logged.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -6,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "message_box_dialog.h"
 #include "run_log.h"
 #include "win/strings.h"
 #include "win/user.h"
@@ -99,11 +101,13 @@ void SetMessageBoxAnswers(const char* answers) {
 
 }  // namespace mfp
 
-extern "C" int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+extern "C" int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   std::vector<int> buttons = mfp::ButtonsOf(uType);
   size_t defaultIndex = (uType & MB_DEFMASK) >> 8;
-  int answer = defaultIndex < buttons.size() ? buttons[defaultIndex] : buttons[0];
+  if (defaultIndex >= buttons.size()) defaultIndex = 0;
+  int answer = buttons[defaultIndex];
   int asked = 0;
+  bool queued = false;
   {
     mfp::Answers& a = mfp::TheAnswers();
     std::lock_guard<std::mutex> lock(a.mutex);
@@ -114,10 +118,17 @@ extern "C" int MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     if (!a.queued.empty()) {
       asked = a.queued.front();
       a.queued.pop_front();
+      queued = true;
     }
   }
-  for (int b : buttons) {
-    if (b == asked) answer = asked;
+  if (queued) {
+    for (int b : buttons) {
+      if (b == asked) answer = asked;
+    }
+  } else {
+    if (hWnd && !IsWindow(hWnd)) hWnd = nullptr;
+    answer = mfp::user::RunMessageBoxDialog(hWnd, lpText ? lpText : "", lpCaption ? lpCaption : "Error", uType,
+                                            buttons, defaultIndex);
   }
   char type[16];
   snprintf(type, sizeof(type), "0x%08X", uType);

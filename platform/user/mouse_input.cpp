@@ -75,9 +75,17 @@ bool TakeMouseMessage(const MSG& msg) {
     ClipLocked(s);
   }
   Hook first;
-  if (!NextHook(nullptr, GetCurrentThreadId(), first)) return true;
-  MOUSEHOOKSTRUCT data{pt, msg.hwnd, 1 /* HTCLIENT */, 0};
-  return first.proc(HC_ACTION, msg.message, reinterpret_cast<LPARAM>(&data)) == 0;
+  if (NextHook(nullptr, GetCurrentThreadId(), first)) {
+    MOUSEHOOKSTRUCT data{pt, msg.hwnd, 1 /* HTCLIENT */, 0};
+    if (first.proc(HC_ACTION, msg.message, reinterpret_cast<LPARAM>(&data)) != 0) return false;
+  }
+  // The window under the mouse chooses the cursor, unless one holds the
+  // capture.
+  const bool choosesCursor = msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONDOWN ||
+                             msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN;
+  if (choosesCursor && msg.hwnd && IsWindow(msg.hwnd) && !GetCapture())
+    SendMessageA(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(HTCLIENT, msg.message));
+  return true;
 }
 
 }  // namespace mfp::user

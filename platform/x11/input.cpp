@@ -2,11 +2,14 @@
 // queue as Windows would queue them: keys to the focus (with their
 // Windows-1252 characters; the focus as it is when they are taken),
 // buttons to the control under the pointer (which takes the focus when the
-// click is dispatched), the
+// click is dispatched; a quick second press there a double click when its
+// class asks for them), the wheel to the focus, the
 // window manager's close as SC_CLOSE, moves and sizes given by the window
 // manager back to the window's record. A disabled window (the owner of a
 // modal dialog) takes no input.
 #include <X11/keysym.h>
+
+#include <cstdlib>
 
 #include "win/dialog.h"
 #include "win/display.h"
@@ -30,32 +33,41 @@ bool TakesClicks(HWND h) {
   return true;
 }
 
-// A drop-down combo box takes clicks on its selection field only, the part
-// pictures show: its window is as tall as the list it would drop, which
-// must not hide the controls beneath.
-bool OffComboField(HWND h, const RECT& r, POINT p) {
+bool IsCombo(HWND h) {
   char cls[32] = "";
   GetClassNameA(h, cls, sizeof cls);
-  if (lstrcmpiA(cls, "ComboBox") != 0 || (StyleOf(h) & 3) == CBS_SIMPLE) return false;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(h, WM_GETFONT, 0, 0)));
-  SIZE s{0, 0};
-  GetTextExtentPoint32A(dc, "Xg", 2, &s);
-  if (old) SelectObject(dc, old);
-  DeleteDC(dc);
-  return p.y >= r.top + (s.cy > 0 ? s.cy : 13) + 8;
+  return lstrcmpiA(cls, "ComboBox") == 0;
+}
+
+bool Dropped(HWND h) { return IsCombo(h) && SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0); }
+
+// A drop-down combo box with its list closed takes clicks on its selection
+// field only, the part pictures show: its window is as tall as the list it
+// drops, which must not hide the controls beneath.
+bool OffComboField(HWND h, const RECT& r, POINT p) {
+  if (!IsCombo(h) || (StyleOf(h) & 3) == CBS_SIMPLE || Dropped(h)) return false;
+  return p.y >= r.top + SendMessageA(h, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+}
+
+bool Under(HWND parent, HWND child, POINT point, RECT& r) {
+  if (!(StyleOf(child) & WS_VISIBLE)) return false;
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  return PtInRect(&r, point) && !OffComboField(child, r, point);
 }
 
 // The deepest visible child under a point of `parent`'s client area (the
 // point comes back in that child's client coordinates); `parent` itself
-// when none takes it.
+// when none takes it. An open combo list lies over its siblings.
 HWND ChildUnder(HWND parent, POINT& point) {
+  RECT r;
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!(StyleOf(child) & WS_VISIBLE)) continue;
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-    if (!PtInRect(&r, point) || OffComboField(child, r, point)) continue;
+    if (!Dropped(child) || !Under(parent, child, point, r)) continue;
+    MapWindowPoints(parent, child, &point, 1);
+    return child;
+  }
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!Under(parent, child, point, r)) continue;
     POINT inside = point;
     MapWindowPoints(parent, child, &inside, 1);
     HWND deeper = ChildUnder(child, inside);
@@ -100,9 +112,36 @@ void Key(HWND top, const XKeyEvent& e, bool down) {
   PostMessageA(KeyTarget(top), message, static_cast<WPARAM>(vk ? vk : 0xFF), lParam);
 }
 
+// The wheel (buttons 4 and 5): WM_MOUSEWHEEL to the focus, a notch of
+// WHEEL_DELTA up or down, the point in screen coordinates.
+void Wheel(HWND top, const XButtonEvent& e) {
+  POINT p{e.x, e.y};
+  ClientToScreen(top, &p);
+  const short delta = e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+  PostMessageA(KeyTarget(top), WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(ButtonKeys(e.state)), static_cast<WORD>(delta)),
+               Point(p));
+}
+
+// A second press of the same button on the same window, soon and near
+// enough, of a class with CS_DBLCLKS: a double click.
+bool DoubleClick(Shown& s, HWND target, const XButtonEvent& e, POINT p) {
+  constexpr Time kDoubleClickMs = 500;
+  constexpr int kNear = 4;
+  const bool again = s.lastPress.window == target && s.lastPress.button == e.button &&
+                     e.time - s.lastPress.time <= kDoubleClickMs && std::abs(p.x - s.lastPress.at.x) <= kNear &&
+                     std::abs(p.y - s.lastPress.at.y) <= kNear &&
+                     (GetClassLongA(target, GCL_STYLE) & CS_DBLCLKS);
+  s.lastPress = again ? Shown::Press{} : Shown::Press{target, e.button, e.time, p};  // a third press starts anew
+  return again;
+}
+
 void Button(HWND top, Shown& s, const XButtonEvent& e, bool down) {
-  if (e.button != Button1 && e.button != Button3) return;  // wheel and middle button: nothing yet
   if (!IsWindowEnabled(top)) return;
+  if (e.button == Button4 || e.button == Button5) {
+    if (down) Wheel(top, e);
+    return;
+  }
+  if (e.button != Button1 && e.button != Button3) return;  // the middle button: nothing
   POINT p{e.x, e.y};
   HWND target = top;
   if (!down && e.button == Button1 && s.pressed && IsWindow(s.pressed)) {
@@ -113,7 +152,9 @@ void Button(HWND top, Shown& s, const XButtonEvent& e, bool down) {
   }
   if (down && e.button == Button1) s.pressed = target;
   if (!down && e.button == Button1) s.pressed = nullptr;
-  UINT message = e.button == Button1 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+  const bool left = e.button == Button1;
+  UINT message = left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+  if (down && DoubleClick(s, target, e, p)) message = left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK;
   PostMessageA(target, message, ButtonKeys(e.state), Point(p));
 }
 

@@ -119,11 +119,44 @@ unsigned XCursorFor(HCURSOR cursor) {
   return XC_left_ptr;
 }
 
+// A cursor of a module or file as an X cursor of two colours: its light
+// pixels white, its dark ones black, its mask's pixels see-through; 0 for
+// a system cursor (no picture) or one X cannot make.
+Cursor PictureCursor(Connection& c, HCURSOR cursor) {
+  mfp::IconPicture p;
+  if (!cursor || !mfp::GetCursorPicture(cursor, &p) || p.width <= 0 || p.height <= 0) return 0;
+  const int stride = (p.width + 7) / 8;
+  std::vector<char> source(static_cast<size_t>(stride) * p.height, 0), mask(source.size(), 0);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * p.width + x;
+      const uint32_t rgb = p.colour[i];
+      const bool light = ((rgb >> 16 & 0xFF) * 30 + (rgb >> 8 & 0xFF) * 59 + (rgb & 0xFF) * 11) >= 12800;
+      const size_t byte = static_cast<size_t>(y) * stride + x / 8;
+      const char bit = static_cast<char>(1 << (x % 8));  // X bitmaps: least significant bit first
+      if (!p.mask[i] || light) mask[byte] |= bit;      // opaque, or an inverting pixel shown white
+      if (light) source[byte] |= bit;
+    }
+  Pixmap src = XCreateBitmapFromData(c.display, c.root, source.data(), static_cast<unsigned>(p.width),
+                                     static_cast<unsigned>(p.height));
+  Pixmap msk = XCreateBitmapFromData(c.display, c.root, mask.data(), static_cast<unsigned>(p.width),
+                                     static_cast<unsigned>(p.height));
+  XColor white{}, black{};
+  white.red = white.green = white.blue = 0xFFFF;
+  white.flags = black.flags = DoRed | DoGreen | DoBlue;
+  Cursor made = XCreatePixmapCursor(c.display, src, msk, &white, &black, static_cast<unsigned>(p.hotSpot.x),
+                                    static_cast<unsigned>(p.hotSpot.y));
+  XFreePixmap(c.display, src);
+  XFreePixmap(c.display, msk);
+  return made;
+}
+
 void ApplyCursor(Connection& c, Shown& s) {
   HCURSOR now = GetCursor();
   if (now == s.cursor) return;
   s.cursor = now;
-  Cursor x = XCreateFontCursor(c.display, XCursorFor(now));
+  Cursor x = PictureCursor(c, now);
+  if (!x) x = XCreateFontCursor(c.display, XCursorFor(now));
   XDefineCursor(c.display, s.xwindow, x);
   XFreeCursor(c.display, x);
 }

@@ -27,6 +27,12 @@ struct Shown {
   uint64_t paintedAt = 0;  // WindowChanges() when last painted
   HCURSOR cursor = nullptr;
   HWND pressed = nullptr;  // the control the button went down on (implicit capture)
+  struct Press {            // the last press, for double clicks
+    HWND window = nullptr;
+    unsigned button = 0;
+    Time time = 0;
+    POINT at{0, 0};
+  } lastPress;
 };
 
 struct Connection {

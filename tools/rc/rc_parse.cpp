@@ -30,7 +30,7 @@ const std::pair<const char*, uint32_t> kStyles[] = {
     {"SS_ICON", 0x0003},           {"SS_BLACKFRAME", 0x0007},     {"SS_GRAYFRAME", 0x0008},
     {"SS_NOPREFIX", 0x0080},       {"SS_SUNKEN", 0x1000},
     {"SS_BLACKRECT", 0x0004},      {"SS_WHITERECT", 0x0006},      {"SS_OWNERDRAW", 0x000D},
-    {"SS_NOTIFY", 0x0100},         {"SBS_HORZ", 0x0000},          {"SBS_VERT", 0x0001},
+    {"SS_NOTIFY", 0x0100},         {"SS_BITMAP", 0x000E},         {"SS_CENTERIMAGE", 0x0200},         {"SBS_HORZ", 0x0000},          {"SBS_VERT", 0x0001},
     {"LBS_NOTIFY", 0x0001},        {"LBS_SORT", 0x0002},
     {"CBS_DROPDOWN", 0x0002},      {"CBS_DROPDOWNLIST", 0x0003},  {"CBS_SORT", 0x0100},
     {"CBS_AUTOHSCROLL", 0x0040},
@@ -173,6 +173,26 @@ bool Parser::Line(const ScriptLine& line, std::string* why) {
     std::vector<uint8_t> image = mfptool::BitmapFileImage(pic);
     image.erase(image.begin(), image.begin() + 14);  // a resource bitmap has no file header
     s_->bitmaps[id] = image;
+    return true;
+  }
+  if (kw == "icon" || kw == "cursor") {
+    const bool cursor = kw == "cursor";
+    int id;
+    std::string file, text, error;
+    if (!Id(1, &id) || !Word(2, &file, true)) return false;
+    if ((cursor ? s_->cursors : s_->icons).count(id)) return Fail(kw + " given twice");
+    const std::string path = file[0] == '/' ? file : base_ + "/" + file;
+    mfptool::Picture pic;
+    if (!mfptool::ReadTextFile(path, &text)) return Fail("cannot read " + path);
+    if (!mfptool::ParsePlainPnm(text, &pic, &error)) return Fail(path + ": " + error);
+    IconImage image;
+    if (!MakeIconImage(pic, cursor, &image, &error)) return Fail(path + ": " + error);
+    if (cursor) {
+      if (!Int("hotspot-x", &image.hotX, false) || !Int("hotspot-y", &image.hotY, false)) return false;
+      if (image.hotX < 0 || image.hotX >= image.width || image.hotY < 0 || image.hotY >= image.height)
+        return Fail("the hot spot lies outside the cursor");
+    }
+    (cursor ? s_->cursors : s_->icons)[id] = image;
     return true;
   }
   if (kw == "include") {

@@ -7,6 +7,10 @@
 //                                                 relative to this one; each id once)
 //   string 8000 "Paper"
 //   bitmap 3900 "pictures/addressbook.ppm"        (a plain netpbm picture)
+//   icon 3950 "pictures/info.ppm"                 (up to 64 x 64; magenta pixels,
+//                                                 255 0 255, let the screen through)
+//   cursor 610 "pictures/cross.ppm" hotspot-x=7 hotspot-y=7
+//                                                 (black and white, magenta through)
 //   dialog 3301 x=0 y=0 width=220 height=190 caption="Add User"
 //          style=WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_MODALFRAME font=8 face="MS Sans Serif"
 //     control static id=3303 x=8 y=10 width=60 height=8 text="Name:"
@@ -31,6 +35,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "pnm_bitmap.h"
 
 namespace rc {
 
@@ -58,10 +64,20 @@ struct Version {
   std::vector<std::pair<uint16_t, uint16_t>> translations;  // language, code page
 };
 
+// An icon's or cursor's image: its information header (twice the height),
+// colours, colour bits (24 bits a pixel for icons, 1 for cursors) and mask.
+struct IconImage {
+  int width = 0, height = 0, bitCount = 0;
+  int hotX = 0, hotY = 0;  // cursors
+  std::vector<uint8_t> dib;
+};
+
 struct Script {
   std::map<int, std::string> strings;
   std::map<int, std::vector<uint8_t>> bitmaps;  // packed bitmaps
   std::map<int, Dialog> dialogs;
+  std::map<int, IconImage> icons;    // RT_ICON and RT_GROUP_ICON, both under the id
+  std::map<int, IconImage> cursors;  // RT_CURSOR and RT_GROUP_CURSOR
   bool hasVersion = false;
   Version version;
 };
@@ -72,6 +88,13 @@ bool ParseScript(const std::string& text, const std::string& baseDir, Script* sc
 
 // The 16-bit dialog template of a dialog.
 std::vector<uint8_t> DialogTemplate(const Dialog& dialog);
+
+// An icon's or cursor's image from a picture; false with `why`.
+bool MakeIconImage(const mfptool::Picture& picture, bool cursor, IconImage* out, std::string* why);
+// What RT_ICON holds (the image) or RT_CURSOR (the hot spot, then the image).
+std::vector<uint8_t> IconResourceData(const IconImage& image, bool cursor);
+// The group directory of one image with resource id `id`.
+std::vector<uint8_t> IconGroup(const IconImage& image, int id, bool cursor);
 
 // The 16-bit version block.
 std::vector<uint8_t> VersionBlock(const Version& version);

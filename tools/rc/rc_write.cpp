@@ -124,8 +124,10 @@ std::vector<uint8_t> ResourceBlob(const Script& s) {
     uint16_t type, id;
     std::vector<uint8_t> data;
   };
-  std::vector<Item> items;
+  std::vector<Item> items;  // in the order of their types
+  for (const auto& [id, c] : s.cursors) items.push_back({1, uint16_t(id), IconResourceData(c, true)});
   for (const auto& [id, image] : s.bitmaps) items.push_back({2, uint16_t(id), image});
+  for (const auto& [id, i] : s.icons) items.push_back({3, uint16_t(id), IconResourceData(i, false)});
   for (const auto& [id, d] : s.dialogs) items.push_back({5, uint16_t(id), DialogTemplate(d)});
   std::set<int> blocks;
   for (const auto& [id, text] : s.strings) blocks.insert((id >> 4) + 1);
@@ -139,6 +141,8 @@ std::vector<uint8_t> ResourceBlob(const Script& s) {
     }
     items.push_back({6, uint16_t(block), w.Bytes()});
   }
+  for (const auto& [id, c] : s.cursors) items.push_back({12, uint16_t(id), IconGroup(c, id, true)});
+  for (const auto& [id, i] : s.icons) items.push_back({14, uint16_t(id), IconGroup(i, id, false)});
   if (s.hasVersion) items.push_back({16, 1, VersionBlock(s.version)});
 
   const size_t headerSize = 16 + 12 * items.size();

@@ -225,9 +225,13 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVFINDINFO LVFINDINFOA
 
 // Tab controls: tabs with texts and item data, one selected. TCM_SETCURSEL
-// tells nobody; a user's change (the left and right keys) asks the parent
-// first (TCN_SELCHANGING, refused by a nonzero answer), then tells it
-// (TCN_SELCHANGE).
+// tells nobody; a user's change (the left and right keys, a click on a tab)
+// asks the parent first (TCN_SELCHANGING, refused by a nonzero answer),
+// then tells it (TCN_SELCHANGE). The tabs stand in one row at the top, each
+// as wide as its title in the dialog font and a margin: TCM_GETITEMRECT
+// answers a tab's client rectangle (empty when it lies past the right
+// edge), TCM_HITTEST the tab under a point (-1, TCHT_NOWHERE: none). A
+// click gives the control the focus unless TCS_FOCUSNEVER.
 #define WC_TABCONTROL "SysTabControl32"
 #define TCM_FIRST 0x1300
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)
@@ -236,8 +240,15 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define TCM_INSERTITEMA (TCM_FIRST + 7)
 #define TCM_DELETEITEM (TCM_FIRST + 8)
 #define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETITEMRECT (TCM_FIRST + 10)
 #define TCM_GETCURSEL (TCM_FIRST + 11)
 #define TCM_SETCURSEL (TCM_FIRST + 12)
+#define TCM_HITTEST (TCM_FIRST + 13)
+#define TCS_FOCUSNEVER 0x8000
+#define TCHT_NOWHERE 0x0001
+#define TCHT_ONITEMICON 0x0002
+#define TCHT_ONITEMLABEL 0x0004
+#define TCHT_ONITEM (TCHT_ONITEMICON | TCHT_ONITEMLABEL)
 #define TCIF_TEXT 0x0001
 #define TCIF_IMAGE 0x0002
 #define TCIF_PARAM 0x0008
@@ -254,6 +265,10 @@ typedef struct tagTCITEMA {
   LPARAM lParam;
 } TCITEMA, *LPTCITEMA;
 #define TCITEM TCITEMA
+typedef struct tagTCHITTESTINFO {
+  POINT pt;
+  UINT flags;
+} TCHITTESTINFO, *LPTCHITTESTINFO;
 
 // Tooltips: a window of tools, each a rectangle of a window (or a whole
 // window with TTF_IDISHWND) and its text. Relayed mouse moves

@@ -110,6 +110,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SS_SIMPLE 0x000B
 #define SS_LEFTNOWORDWRAP 0x000C
 #define SS_BITMAP 0x000E
+#define SS_CENTERIMAGE 0x0200
 #define SS_ETCHEDFRAME 0x0012
 #define SS_TYPEMASK 0x001F
 #define SS_NOPREFIX 0x0080
@@ -251,8 +252,14 @@ HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCVOID lpTemplate, HWND hW
 // hidden (it is destroyed with DestroyWindow).
 BOOL EndDialog(HWND hDlg, INT_PTR nResult);
 LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
-// Tab and arrow keys, Enter and Escape of a dialog; other messages are
-// left alone (FALSE).
+// Tab and arrow keys, Enter and Escape of a dialog, and mnemonics: Alt and
+// a letter (WM_SYSCHAR), or a letter while the focus takes no characters,
+// acts on the next item after the focus whose text marks that letter with
+// "&" ("&&" is a plain "&"; SS_NOPREFIX statics mark none): a check box or
+// radio button takes the focus and is clicked, a push button is clicked,
+// a static text or group box gives the focus to the next item that takes
+// it, any other item takes the focus; Alt and a letter no item marks
+// beeps. Messages of other windows are left alone (FALSE).
 BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
@@ -292,6 +299,12 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 // makes (keys, a UI script's `select`) sends LBN_SELCHANGE (with
 // LBS_NOTIFY) or CBN_SELCHANGE. A drop-list combo shows the selected item's
 // text; the others show their edit text, which CB_SETCURSEL replaces.
+// A drop-down or drop-list combo opens its list (CB_SHOWDROPDOWN, a click
+// on its field, F4, Alt+Down): CBN_DROPDOWN; the arrows move the selection,
+// a click on an item or Enter chooses it (CBN_SELENDOK), Escape or the
+// focus leaving restores the item of the opening (CBN_SELENDCANCEL); then
+// CBN_CLOSEUP. CB_GETITEMHEIGHT answers the selection field's height,
+// frame included, for wParam -1, else the height of a row of the list.
 #define LBS_NOTIFY 0x0001
 #define LBS_SORT 0x0002
 #define LBS_MULTIPLESEL 0x0008
@@ -344,6 +357,8 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 #define CB_GETITEMDATA 0x0150
 #define CB_SETITEMDATA 0x0151
 #define CB_GETDROPPEDSTATE 0x0157
+#define CB_GETITEMHEIGHT 0x0154
+#define CB_GETTOPINDEX 0x015B
 #define CB_FINDSTRINGEXACT 0x0158
 #define CB_OKAY 0
 #define CB_ERR (-1)
@@ -355,3 +370,4 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 #define CBN_DROPDOWN 7
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
+#define CBN_SELENDCANCEL 10

@@ -1,5 +1,5 @@
-// Resources of a module: dialog templates, string tables, bitmaps and
-// version data that the project's resource compiler (mfp-rc) builds into a
+// Resources of a module: dialog templates, string tables, bitmaps, icons,
+// cursors and version data that the project's resource compiler (mfp-rc) builds into a
 // module.
 //
 // A module carries its resources as one exported data symbol,
@@ -14,6 +14,12 @@
 //   0x83 list box, 0x84 scroll bar, 0x85 combo box, or a class name), text
 //   and an extra-data count);
 // - RT_BITMAP: a packed bitmap (information header, colour table, bits);
+// - RT_ICON, RT_CURSOR: an icon's image (an information header of twice
+//   its height, colours, the colour bits, then the AND mask, 1 where the
+//   screen shows through); a cursor's begins with its hot spot (two WORDs);
+// - RT_GROUP_ICON, RT_GROUP_CURSOR: the directory of the images of one
+//   icon or cursor (reserved 0, type 1 icon / 2 cursor, count; per image
+//   its size, planes, bits, byte count and the RT_ICON / RT_CURSOR id);
 // - RT_VERSION: the 16-bit version block "VS_VERSION_INFO" with its fixed
 //   file information and the StringFileInfo and VarFileInfo blocks.
 #pragma once
@@ -27,6 +33,8 @@
 #define RT_MENU MAKEINTRESOURCE(4)
 #define RT_DIALOG MAKEINTRESOURCE(5)
 #define RT_STRING MAKEINTRESOURCE(6)
+#define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
+#define RT_GROUP_ICON MAKEINTRESOURCE(14)
 #define RT_VERSION MAKEINTRESOURCE(16)
 
 namespace mfp {

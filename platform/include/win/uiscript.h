@@ -8,6 +8,8 @@
 //   dialog "Add User"          the statements below are for the next modal
 //   dialog 3301                dialog of that caption or template id;
 //                              dialogs before it take their default answer
+//                              (a message box, win/user.h, takes statements
+//                              only when one names it)
 //   set 3304 "Anna"            the control's text (WM_SETTEXT)
 //   type 3304 "abc"            characters typed after the control's text (WM_CHAR)
 //   key 3304 tab|enter|escape|space|up|down|left|right|back|delete|
@@ -42,6 +44,20 @@
 //                              up); both post mouse messages as a user's
 //                              mouse does, to the control or, for a static
 //                              without SS_NOTIFY, to its parent
+//   click-tab 1                a click on a tab (from 0) of the dialog's tab
+//                              control (a property sheet's strip, or the
+//                              first on its page)
+//   alt "p"                    Alt and a letter: the item whose text marks
+//                              it with "&" (win/dialog.h)
+//   drop 3104                  a click on a drop-down combo box's arrow:
+//                              opens its list, or closes it when open
+//                              (`key 3104 down`, `key 3104 enter` choose)
+//   The last three post what a user's mouse and keys would to the dialog's
+//   queue: the dialog handles them before the next statement.
+//   expect-cursor 611          the process's cursor (SetCursor) is cursor 611
+//   expect-cursor cross        of the dialog's module, or the system's arrow,
+//                              ibeam, wait, cross, sizenwse, sizenesw, sizewe,
+//                              sizens, sizeall, no, hand or help
 //
 // Modeless dialogs that a program runs together (NextStepAmong): a
 // `dialog` statement picks one of them; statements that follow go to it,
@@ -92,9 +108,11 @@ class UiScript : public DialogDriver {
   bool Mouse(HWND dialog, const Step& step, HWND control);
   bool ExpectItems(HWND dialog, const Step& step, HWND control);
   bool MoveMouse(HWND dialog, const Step& step, HWND control);
+  bool Reach(HWND dialog, const Step& step);
   bool Fail(HWND dialog, const Step& step, const std::string& why);
 
   HWND modeless_ = nullptr;  // the modeless dialog a `dialog` statement picked
+  HWND named_ = nullptr;     // the dialog the last `dialog` statement named
 
   std::vector<Step> steps_;
   size_t next_ = 0;

@@ -442,13 +442,17 @@ namespace mfp {
 // and must then talk to its window.
 HWND WaitForWindow(const char* className, const char* title, DWORD milliseconds);
 
-// Message boxes are not shown: each one is logged (one line on stderr and
-// one in <root>/run/messagebox.log: caption, text, type and answer, in
-// UTF-8) and answered at once. The answer is the default button's id,
-// unless answers were set: the next one of SetMessageBoxAnswers, else of
-// the environment variable MFP_MESSAGEBOX_ANSWERS ("NO,OK,7": IDs by name
-// or number, one per box in order, read once per process). An answer that
-// is not a button of the box is replaced by its default button.
+// Message boxes: each one is logged (one line on stderr and one in
+// <root>/run/messagebox.log: caption, text, type and answer, in UTF-8).
+// When answers were set (the next one of SetMessageBoxAnswers, else of the
+// environment variable MFP_MESSAGEBOX_ANSWERS, "NO,OK,7": IDs by name or
+// number, one per box in order, read once per process) the box is answered
+// at once; an answer that is not a button of the box is replaced by its
+// default button. Else the box is a modal dialog of its owner: its icon
+// (MB_ICON...), its text wrapped, its buttons ("OK", "Cancel", "&Yes" ...)
+// with the default one's; on a display a person answers it, headless a UI
+// script does when a `dialog` statement names it by its caption (`click 7`),
+// and without one its default button answers.
 void SetMessageBoxAnswers(const char* answers);
 
 }  // namespace mfp
@@ -550,7 +554,11 @@ LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wPara
 // WM_WINDOWPOSCHANGED sends WM_SIZE and WM_MOVE, WM_CLOSE destroys the
 // window, WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE, WM_GETMINMAXINFO fills the
 // screen sizes, WM_QUERYENDSESSION and WM_QUERYOPEN answer TRUE,
-// WM_MOUSEACTIVATE MA_ACTIVATE, WM_NCHITTEST HTCLIENT; every other 0.
+// WM_MOUSEACTIVATE MA_ACTIVATE, WM_NCHITTEST HTCLIENT; WM_SETCURSOR asks
+// the parent first (a child's), then, for the window under the mouse
+// (wParam) and over its client area, sets its class's cursor (TRUE) when
+// it has one; a child hands WM_CONTEXTMENU, WM_HELP and
+// WM_MOUSEWHEEL to its parent; every other 0.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Text. SetWindowText sends WM_SETTEXT; GetWindowText and
@@ -685,7 +693,7 @@ UINT RegisterWindowMessageA(LPCSTR lpString);
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
-// Headless: see mfp::SetMessageBoxAnswers.
+// See mfp::SetMessageBoxAnswers.
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL MessageBeep(UINT uType);
 

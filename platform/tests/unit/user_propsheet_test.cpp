@@ -127,6 +127,25 @@ class PropertySheetTest : public UserFixture {
     }
     return r;
   }
+  // A sheet captioned "Fax" whose script fails: it is cancelled; the
+  // script's error.
+  std::string RunRefused(const std::string& script) {
+    std::string error;
+    auto s = mfp::UiScript::Parse(script, &error);
+    EXPECT_NE(s, nullptr) << error;
+    if (!s) return error;
+    mfp::SetDialogDriver(s.get());
+    PROPSHEETPAGEA pages[] = {Page(PaperPage(), "paper"), Page(SenderPage(), "sender")};
+    PROPSHEETHEADERA h{};
+    h.dwSize = sizeof h;
+    h.dwFlags = PSH_PROPSHEETPAGE;
+    h.pszCaption = "Fax";
+    h.nPages = 2;
+    h.ppsp = pages;
+    EXPECT_EQ(PropertySheetA(&h), 0);  // cancelled
+    mfp::SetDialogDriver(nullptr);
+    return s->Error();
+  }
   Log log_;
 };
 
@@ -142,6 +161,24 @@ TEST_F(PropertySheetTest, OkAppliesEveryPageMadeAndReleasesEachOnce) {
   EXPECT_EQ(log_.events, (std::vector<std::string>{"paper:init", "paper:active", "paper:leave", "sender:init",
                                                     "sender:active", "sender:leave", "paper:apply", "sender:apply"}));
   EXPECT_EQ(log_.releases, (std::map<std::string, int>{{"paper", 1}, {"sender", 1}}));
+}
+
+TEST_F(PropertySheetTest, AClickOnATabSwitchesPagesAsTheKeysDo) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"click-tab 1\nset 301 \"Bob\"\nclick-tab 0\nexpect-text 201 \"A4\"\nclick CANCEL\n",
+       {"paper:init", "paper:active", "paper:leave", "sender:init", "sender:active", "sender:leave", "paper:active",
+        "paper:querycancel", "paper:reset", "sender:reset"}},
+      {"click-tab 0\nclick CANCEL\n", {"paper:init", "paper:active", "paper:querycancel", "paper:reset"}},
+  };
+  for (const Case& c : cases) {
+    log_ = Log{};
+    EXPECT_EQ(Run(c.script), 0) << c.script;
+    EXPECT_EQ(log_.events, c.events) << c.script;
+  }
+  EXPECT_EQ(RunRefused("click-tab 5\n"), "line 1: dialog \"Fax\" shows no tab 5");
 }
 
 TEST_F(PropertySheetTest, WithoutAScriptTheSheetEndsByOk) {
@@ -227,19 +264,7 @@ TEST_F(PropertySheetTest, HostSheetPagesAreReleasedExactlyOnce) {
 }
 
 TEST_F(PropertySheetTest, ScriptStatementsForPagesNameTheirLine) {
-  std::string error;
-  auto s = mfp::UiScript::Parse("page 7\n", &error);
-  ASSERT_NE(s, nullptr) << error;
-  mfp::SetDialogDriver(s.get());
-  PROPSHEETPAGEA pages[] = {Page(PaperPage(), "paper"), Page(SenderPage(), "sender")};
-  PROPSHEETHEADERA h{};
-  h.dwSize = sizeof h;
-  h.dwFlags = PSH_PROPSHEETPAGE;
-  h.pszCaption = "Fax";
-  h.nPages = 2;
-  h.ppsp = pages;
-  EXPECT_EQ(PropertySheetA(&h), 0);  // cancelled
-  EXPECT_EQ(s->Error(), "line 1: dialog \"Fax\" cannot show page 7");
+  EXPECT_EQ(RunRefused("page 7\n"), "line 1: dialog \"Fax\" cannot show page 7");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The tab control class.
+// The tab control class: its tabs, the row they stand in (the same layout
+// its picture shows, so that a click lands on the tab drawn there), and a
+// user's choice by the arrow keys or the mouse.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "../controls/control_state.h"
+#include "../snapshot/classic_look.h"
 #include "../window_table.h"
 #include "win/commctrl.h"
 
@@ -44,6 +47,39 @@ bool Get(const Tab& tab, TCITEMA* out) {
   if (out->mask & TCIF_IMAGE) out->iImage = tab.image;
   if (out->mask & TCIF_PARAM) out->lParam = tab.data;
   return true;
+}
+
+// The tabs' rectangles in the client area, left to right, in the dialog
+// font: each as wide as its title and a margin, the row as high as a line
+// and a margin; tabs past the control's right edge are not shown (empty
+// rectangles).
+std::vector<RECT> Layout(HWND h, const Tabs& t) {
+  std::vector<RECT> out;
+  RECT client{};
+  GetClientRect(h, &client);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, DialogFont(false));
+  const int row = DialogLineHeight() + 6;
+  int x = 2;
+  for (const Tab& tab : t.tabs) {
+    SIZE extent{0, 0};
+    GetTextExtentPoint32A(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &extent);
+    RECT r{x, 0, std::min<LONG>(x + extent.cx + 12, client.right - 2), row};
+    if (x >= client.right - 4) r = RECT{0, 0, 0, 0};
+    out.push_back(r);
+    x += extent.cx + 12;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return out;
+}
+
+// The tab under a client point, or -1.
+int HitTest(HWND h, const Tabs& t, POINT p) {
+  std::vector<RECT> rects = Layout(h, t);
+  for (size_t i = 0; i < rects.size(); ++i)
+    if (PtInRect(&rects[i], p)) return static_cast<int>(i);
+  return -1;
 }
 
 // A user's choice of another tab, which the parent may refuse.
@@ -96,6 +132,26 @@ LRESULT CALLBACK TabProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!valid) return -1;
       t->current = index;
       return before;
+    }
+    case TCM_GETITEMRECT: {
+      if (!valid || !lParam) return FALSE;
+      *reinterpret_cast<RECT*>(lParam) = Layout(h, *t)[static_cast<size_t>(index)];
+      return TRUE;
+    }
+    case TCM_HITTEST: {
+      auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
+      if (!info) return -1;
+      int hit = HitTest(h, *t, info->pt);
+      info->flags = hit < 0 ? TCHT_NOWHERE : TCHT_ONITEM;
+      return hit;
+    }
+    case WM_LBUTTONDBLCLK:  // a quick second press is a press
+    case WM_LBUTTONDOWN: {
+      int hit = HitTest(h, *t, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      if (hit < 0) return 0;
+      if (!(StyleOf(h) & TCS_FOCUSNEVER)) SetFocus(h);
+      Choose(h, *t, hit);
+      return 0;
     }
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;

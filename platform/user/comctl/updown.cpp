@@ -95,6 +95,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) 
       if (wParam == VK_UP || wParam == VK_RIGHT) Step(h, *u, true);
       if (wParam == VK_DOWN || wParam == VK_LEFT) Step(h, *u, false);
       return 0;
+    case WM_LBUTTONDBLCLK:  // a quick second press is a press
     case WM_LBUTTONDOWN: {  // the upper (or right) half steps up
       RECT r;
       GetClientRect(h, &r);

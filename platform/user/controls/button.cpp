@@ -99,6 +99,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case BM_CLICK:
       Click(hwnd);
       return 0;
+    case WM_LBUTTONDBLCLK:  // a quick second press is a press
     case WM_LBUTTONDOWN:
       s->pushed = true;
       SetFocus(hwnd);

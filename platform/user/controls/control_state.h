@@ -30,7 +30,8 @@ void NotifyParent(HWND control, WORD code);
 // The style's low bits that name the kind of button, static ...
 inline DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 
-// Registers a control class of the platform with room for its state.
-void RegisterControlClass(const char* name, WNDPROC proc);
+// Registers a control class of the platform with room for its state and
+// the system cursor it shows (IDC_...; null: the arrow).
+void RegisterControlClass(const char* name, WNDPROC proc, LPCSTR cursor = nullptr);
 
 }  // namespace mfp::user

@@ -8,6 +8,7 @@
 
 #include "../window_table.h"
 #include "control_state.h"
+#include "win/images.h"
 #include "win/strings.h"
 
 namespace mfp::user {
@@ -202,7 +203,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
-void RegisterEdit() { RegisterControlClass("Edit", EditProc); }
+void RegisterEdit() { RegisterControlClass("Edit", EditProc, IDC_IBEAM); }
 const bool registered = AddPlatformClassRegistrar(RegisterEdit);
 
 }  // namespace

@@ -126,6 +126,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_KEYDOWN:
       return Key(h, wParam) ? 0 : DefWindowProcA(h, message, wParam, lParam);
+    case WM_LBUTTONDBLCLK:  // a quick second press is a press
     case WM_LBUTTONDOWN:
       if (IsWindowEnabled(h)) Press(h, *b, Along(h, lParam));
       return 0;

@@ -1,6 +1,10 @@
 // The static class: text, icons, bitmaps, rectangles and frames. It keeps
 // no state beyond its text, style and the icon or image it was given; the
-// mouse passes through it unless SS_NOTIFY is set.
+// mouse passes through it unless SS_NOTIFY is set. An SS_ICON static whose
+// text names a resource ("#610") shows that icon of its instance's module,
+// an SS_BITMAP static that bitmap.
+#include <cstdlib>
+
 #include "../window_table.h"
 #include "control_state.h"
 #include "win/images.h"
@@ -31,6 +35,19 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return Swap(hwnd, wParam == IMAGE_BITMAP ? kImageProperty : kIconProperty, reinterpret_cast<HANDLE>(lParam));
     case STM_GETIMAGE:
       return reinterpret_cast<LRESULT>(GetPropA(hwnd, wParam == IMAGE_BITMAP ? kImageProperty : kIconProperty));
+    case WM_CREATE: {
+      const DWORD kind = StyleOf(hwnd) & SS_TYPEMASK;
+      char text[16] = "";
+      GetWindowTextA(hwnd, text, sizeof text);
+      if ((kind != SS_ICON && kind != SS_BITMAP) || text[0] != '#') return 0;
+      char* end = nullptr;
+      const long id = std::strtol(text + 1, &end, 10);
+      if (*end || id <= 0 || id > 0xFFFF) return 0;
+      auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE));
+      if (kind == SS_ICON) Swap(hwnd, kIconProperty, LoadIconA(instance, MAKEINTRESOURCE(id)));
+      else Swap(hwnd, kImageProperty, LoadBitmapA(instance, MAKEINTRESOURCE(id)));
+      return 0;
+    }
     case WM_NCDESTROY:
       RemovePropA(hwnd, kIconProperty);
       RemovePropA(hwnd, kImageProperty);

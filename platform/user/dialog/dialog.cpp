@@ -7,6 +7,7 @@
 #include "dialog_info.h"
 #include "template.h"
 #include "win/errors.h"
+#include "win/images.h"
 #include "win/resource.h"
 
 namespace mfp::user {
@@ -77,6 +78,7 @@ void RegisterDialogClass() {
   wc.lpfnWndProc = DefDlgProcA;
   wc.cbWndExtra = DLGWINDOWEXTRA;
   wc.lpszClassName = WC_DIALOG;
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCE(32512));  // IDC_ARROW
   RegisterPlatformClass(wc, true);
 }
 const bool registered = AddPlatformClassRegistrar(RegisterDialogClass);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "win/dialog.h"
 
@@ -15,6 +16,7 @@ struct DialogInfo {
   int defaultId = IDOK;
   int templateId = 0;  // the resource id it was made from, 0 for one in memory
   bool modal = false;
+  bool messageBox = false;  // a UI script plays it only when a `dialog` statement names it
   bool ended = false;
   INT_PTR result = 0;
 };
@@ -59,6 +61,18 @@ inline int ResourceNumber(LPCSTR name) {
 
 // The process's dialog driver (a UI script), null when none is installed.
 mfp::DialogDriver* CurrentDialogDriver();
+
+// The dialog's items in tab order: its controls, with those of a shown
+// control parent (a property page) in its place (navigation.cpp).
+std::vector<HWND> DialogItems(HWND dialog);
+// The focus moved to an item as the keyboard moves it (an edit's text
+// selected whole).
+void FocusDialogItem(HWND item);
+// The mnemonic an item's text marks ("&x", upper case), 0 for none.
+BYTE MnemonicOf(const char* text);
+// A mnemonic typed in the dialog (mnemonics.cpp); false when no item
+// marks it.
+bool PressMnemonic(HWND dialog, HWND focus, BYTE typed);
 
 // Keeps the text of the thread's last refused dialog and writes it to stderr.
 void SetDialogError(const std::string& text);

@@ -43,12 +43,7 @@ void AddItems(HWND parent, std::vector<HWND>& out, int depth) {
   }
 }
 
-// The tab order: the items of the dialog and of its shown control parents.
-std::vector<HWND> Items(HWND dialog) {
-  std::vector<HWND> out;
-  AddItems(dialog, out, 0);
-  return out;
-}
+std::vector<HWND> Items(HWND dialog) { return DialogItems(dialog); }
 
 // The item of `items` that is or holds `h`; null when none does.
 HWND ItemHolding(const std::vector<HWND>& items, HWND dialog, HWND h) {
@@ -79,10 +74,7 @@ void Press(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-void FocusItem(HWND item) {
-  SetFocus(item);
-  if (CodeOf(item) & DLGC_HASSETSEL) SendMessageA(item, EM_SETSEL, 0, -1);
-}
+void FocusItem(HWND item) { FocusDialogItem(item); }
 
 // Enter: a focused push button is pressed, else the default button.
 void Enter(HWND dialog, HWND focus) {
@@ -132,7 +124,35 @@ bool Key(HWND dialog, const MSG& msg) {
   }
 }
 
+// Alt and a letter, or a letter the focus does not take: a mnemonic.
+// Alt and a letter no item marks only beeps.
+bool Character(HWND dialog, const MSG& msg) {
+  if (msg.wParam > 0xFF || msg.wParam < 0x20) return false;
+  HWND focus = GetFocus();
+  if (msg.message == WM_CHAR) {
+    if (!focus || (SendMessageA(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+                   (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)))
+      return false;
+  }
+  if (PressMnemonic(dialog, focus, static_cast<BYTE>(msg.wParam))) return true;
+  if (msg.message == WM_SYSCHAR) MessageBeep(0);
+  return msg.message == WM_SYSCHAR;
+}
+
 }  // namespace
+
+// The tab order: the items of the dialog and of its shown control parents.
+std::vector<HWND> DialogItems(HWND dialog) {
+  std::vector<HWND> out;
+  AddItems(dialog, out, 0);
+  return out;
+}
+
+void FocusDialogItem(HWND item) {
+  SetFocus(item);
+  if (CodeOf(item) & DLGC_HASSETSEL) SendMessageA(item, EM_SETSEL, 0, -1);
+}
+
 }  // namespace mfp::user
 
 using namespace mfp::user;
@@ -168,6 +188,7 @@ extern "C" BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg) {
   if (!hDlg || !lpMsg || !IsWindow(hDlg)) return FALSE;
   if (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)) return FALSE;
   if (lpMsg->message == WM_KEYDOWN && Key(hDlg, *lpMsg)) return TRUE;
+  if ((lpMsg->message == WM_SYSCHAR || lpMsg->message == WM_CHAR) && Character(hDlg, *lpMsg)) return TRUE;
   if (lpMsg->message == WM_CHAR && (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 0x1B)) {
     HWND focus = GetFocus();
     if (!focus || !(SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_WANTALLKEYS | DLGC_WANTCHARS))) return TRUE;

@@ -1,16 +1,13 @@
 // Bitmaps from packed DIBs of resource modules and from .BMP files.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "icon_table.h"
+#include "image_file.h"
 #include "win/errors.h"
 #include "win/images.h"
-#include "win/paths.h"
-#include "win/root_files.h"
 #include "win/resource.h"
 
 namespace mfp {
@@ -69,28 +66,9 @@ HBITMAP FromResource(HINSTANCE instance, LPCSTR name) {
 }
 
 HBITMAP FromFile(LPCSTR path) {
-  std::string linuxPath;
-  if (!path || !mfp::MapPath(path, linuxPath)) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }
-  mfp::UniqueFd fd(mfp::OpenBeneath(linuxPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat st;
-  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-  }
+  std::vector<BYTE> bytes;
+  if (!mfp::user::ReadImageFile(path, kMostFile, bytes)) return nullptr;
   BITMAPFILEHEADER f;
-  if (st.st_size < static_cast<off_t>(sizeof f) || st.st_size > static_cast<off_t>(kMostFile))
-    return mfp::BitmapFromPackedDib(nullptr, 0);
-  std::vector<BYTE> bytes(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  bytes.resize(got);
   if (bytes.size() < sizeof f) return mfp::BitmapFromPackedDib(nullptr, 0);
   std::memcpy(&f, bytes.data(), sizeof f);
   if (f.bfType != 0x4D42) return mfp::BitmapFromPackedDib(nullptr, 0);  // "BM"
@@ -104,15 +82,15 @@ extern "C" HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName) {
 }
 
 extern "C" HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-  (void)cx;
   (void)cy;
+  const bool fromFile = (fuLoad & LR_LOADFROMFILE) != 0;
   switch (type) {
     case IMAGE_BITMAP:
-      return (fuLoad & LR_LOADFROMFILE) ? FromFile(name) : FromResource(hInst, name);
+      return fromFile ? FromFile(name) : FromResource(hInst, name);
     case IMAGE_ICON:
-      return LoadIconA(hInst, name);
     case IMAGE_CURSOR:
-      return LoadCursorA(hInst, name);
+      if (!hInst && !fromFile) return type == IMAGE_ICON ? HANDLE(LoadIconA(nullptr, name)) : HANDLE(LoadCursorA(nullptr, name));
+      return mfp::user::LoadIconImage(hInst, name, type == IMAGE_CURSOR, cx, fromFile);
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;

@@ -12,6 +12,7 @@
 #include "../comctl/propsheet_page.h"
 #include "../dialog/dialog_info.h"
 #include "win/commctrl.h"
+#include "win/images.h"
 #include "win/prsht.h"
 #include "win/snapshot.h"
 #include "win/strings.h"
@@ -34,8 +35,20 @@ const std::map<std::string, size_t>& Verbs() {
       {"double-click", 2},   {"click-column", 2},
       {"expect-item", 3},    {"expect-count", 2},
       {"move", 3},           {"drag", 5},
+      {"click-tab", 1},      {"alt", 1},
+      {"drop", 1},           {"expect-cursor", 1},
   };
   return verbs;
+}
+
+// The system cursors by the names `expect-cursor` gives them.
+const std::map<std::string, int>& CursorNames() {
+  static const std::map<std::string, int> names = {
+      {"arrow", 32512},   {"ibeam", 32513},    {"wait", 32514},     {"cross", 32515},
+      {"sizenwse", 32642}, {"sizenesw", 32643}, {"sizewe", 32644},   {"sizens", 32645},
+      {"sizeall", 32646}, {"no", 32648},       {"hand", 32649},     {"help", 32651},
+  };
+  return names;
 }
 
 const std::map<std::string, WPARAM>& Keys() {
@@ -141,9 +154,18 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
       if (!quoted[1] || name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
           name == "." || name == "..")
         return fail("picture takes a bare file name in quotes");
-    } else if (words[0] == "page" && (quoted[1] || !ParseId(words[1], id)))
+    } else if (words[0] == "page" && (quoted[1] || !ParseId(words[1], id))) {
       return fail("\"" + words[1] + "\" is not a page number");
-    if (words[0] != "dialog" && words[0] != "page" && words[0] != "picture" && (quoted[1] || !ParseId(words[1], id)))
+    } else if (words[0] == "click-tab" && (quoted[1] || !ParseId(words[1], id))) {
+      return fail("\"" + words[1] + "\" is not a tab number");
+    } else if (words[0] == "alt" && (!quoted[1] || words[1].size() != 1)) {
+      return fail("alt takes one character in quotes");
+    } else if (words[0] == "expect-cursor" && (quoted[1] || (!ParseId(words[1], id) && !CursorNames().count(words[1])))) {
+      return fail("\"" + words[1] + "\" is neither a cursor id nor a system cursor's name");
+    }
+    const bool namesControl = words[0] != "dialog" && words[0] != "page" && words[0] != "picture" &&
+                              words[0] != "click-tab" && words[0] != "alt" && words[0] != "expect-cursor";
+    if (namesControl && (quoted[1] || !ParseId(words[1], id)))
       return fail("\"" + words[1] + "\" is not a control id");
     if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
       return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
@@ -228,9 +250,12 @@ bool UiScript::NextStep(HWND dialog) {
   if (step.verb == "dialog") {
     if (!Names(step, dialog)) return false;  // not this one: it takes its default answer
     modeless_ = nullptr;
+    named_ = dialog;
     ++next_;
     return true;
   }
+  // A message box takes statements only once one names it.
+  if (user::DialogInfo* info = user::InfoOf(dialog); info && info->messageBox && named_ != dialog) return false;
   // Statements for a modeless dialog are not this modal one's.
   if (modeless_ && modeless_ != dialog && IsWindow(modeless_)) return false;
   ++next_;
@@ -441,7 +466,84 @@ bool UiScript::Select(HWND dialog, const Step& step, HWND control) {
   return true;
 }
 
+namespace {
+
+// The first tab control among the dialog's children, then the page's.
+HWND TabControlOf(HWND dialog) {
+  for (HWND parent : {dialog, user::SheetCurrentPage(dialog)}) {
+    for (HWND h = parent ? GetWindow(parent, GW_CHILD) : nullptr; h; h = GetWindow(h, GW_HWNDNEXT)) {
+      char cls[32] = "";
+      GetClassNameA(h, cls, sizeof cls);
+      if (lstrcmpi(cls, WC_TABCONTROL) == 0) return h;
+    }
+  }
+  return nullptr;
+}
+
+void PostClick(HWND target, POINT p) {
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(target, WM_LBUTTONUP, 0, at);
+}
+
+}  // namespace
+
+// `click-tab`, `alt` and `drop`: the mouse and keys as a user's reach the
+// dialog, posted to its queue.
+bool UiScript::Reach(HWND dialog, const Step& step) {
+  if (step.verb == "expect-cursor") {
+    auto name = CursorNames().find(step.args[0]);
+    int id = 0;
+    HCURSOR want = nullptr;
+    if (name != CursorNames().end()) {
+      want = LoadCursorA(nullptr, MAKEINTRESOURCE(name->second));
+    } else {
+      ParseId(step.args[0], id);
+      want = LoadCursorA(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), MAKEINTRESOURCE(id));
+      if (!want) return Fail(dialog, step, "the dialog's module has no cursor " + step.args[0]);
+    }
+    if (GetCursor() != want) return Fail(dialog, step, "the cursor is not " + step.args[0]);
+    return true;
+  }
+  if (step.verb == "alt") {
+    HWND focus = GetFocus();
+    HWND target = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
+    PostMessageA(target, WM_SYSCHAR, static_cast<BYTE>(step.args[0][1]), LPARAM{1} << 29);
+    return true;
+  }
+  if (step.verb == "click-tab") {
+    HWND tabs = TabControlOf(dialog);
+    if (!tabs) return Fail(dialog, step, "dialog " + Shown(TextOf(dialog)) + " has no tabs");
+    int index = 0;
+    ParseId(step.args[0], index);
+    RECT r{};
+    if (!SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) ||
+        IsRectEmpty(&r))
+      return Fail(dialog, step, "dialog " + Shown(TextOf(dialog)) + " shows no tab " + step.args[0]);
+    PostClick(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return true;
+  }
+  int id = 0;
+  ParseId(step.args[0], id);
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) {
+    if (HWND page = user::SheetCurrentPage(dialog)) control = GetDlgItem(page, id);
+  }
+  char cls[32] = "";
+  if (control) GetClassNameA(control, cls, sizeof cls);
+  const DWORD kind = control ? static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & 3 : 0;
+  if (lstrcmpi(cls, "ComboBox") != 0 || (kind != CBS_DROPDOWN && kind != CBS_DROPDOWNLIST))
+    return Fail(dialog, step, "control " + step.args[0] + " is not a drop-down combo box");
+  RECT r{};
+  GetClientRect(control, &r);
+  const LONG field = static_cast<LONG>(SendMessageA(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  PostClick(control, POINT{r.right - 8, field / 2});  // on the arrow
+  return true;
+}
+
 bool UiScript::Play(HWND dialog, const Step& step) {
+  if (step.verb == "click-tab" || step.verb == "alt" || step.verb == "drop" || step.verb == "expect-cursor")
+    return Reach(dialog, step);
   int id = 0;
   ParseId(step.args[0], id);
   if (step.verb == "picture") {

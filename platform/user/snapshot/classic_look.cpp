@@ -54,6 +54,18 @@ int TextHeight(HDC dc) {
   return s.cy > 0 ? s.cy : 13;
 }
 
+int DialogLineHeight() {
+  static const int height = [] {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, DialogFont(false));
+    int h = TextHeight(dc);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return h;
+  }();
+  return height;
+}
+
 void Text(HDC dc, const RECT& r, const std::string& text, COLORREF colour, int align, bool middle) {
   std::string shown;
   for (char c : text)

@@ -24,8 +24,13 @@ void SunkenEdge(HDC dc, RECT& r);
 void Text(HDC dc, const RECT& r, const std::string& text, COLORREF colour, int align, bool middle);
 // The dialog font (8-point "MS Sans Serif", bold for captions).
 HFONT DialogFont(bool bold);
-// A text's height in the dialog font.
+// A text's height in the font selected into `dc`.
 int TextHeight(HDC dc);
+// A line's height in the dialog font, for controls that lay out what
+// their pictures show (tabs, a combo box's field and dropped list).
+int DialogLineHeight();
+// A drop-down combo box's selection field: a line and its frame.
+inline int ComboFieldHeight() { return DialogLineHeight() + 8; }
 
 // Paints one control of a known class into `r` (its window rectangle in
 // the picture); false for a class it does not know.

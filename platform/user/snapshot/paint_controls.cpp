@@ -10,6 +10,7 @@
 #include "classic_look.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
+#include "win/images.h"
 #include "win/scrollbar.h"
 #include "win/strings.h"
 
@@ -130,9 +131,31 @@ void PaintStatic(HDC dc, HWND h, const RECT& r) {
       DeleteObject(b);
       return;
     }
-    case SS_ICON:
-    case SS_BITMAP:
-      return;  // pictures of resources are not drawn
+    case SS_ICON: {  // at the top left, or centred with SS_CENTERIMAGE
+      auto icon = reinterpret_cast<HICON>(SendMessageA(h, STM_GETICON, 0, 0));
+      IconPicture p;
+      if (!icon || !GetIconPicture(icon, &p)) return;
+      const bool centred = (StyleOf(h) & SS_CENTERIMAGE) != 0;
+      const int x = centred ? (r.left + r.right - p.width) / 2 : r.left;
+      const int y = centred ? (r.top + r.bottom - p.height) / 2 : r.top;
+      const int saved = SaveDC(dc);
+      IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+      DrawIcon(dc, x, y, icon);
+      RestoreDC(dc, saved);
+      return;
+    }
+    case SS_BITMAP: {
+      auto bitmap = reinterpret_cast<HBITMAP>(SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0));
+      BITMAP b{};
+      if (!bitmap || !GetObjectA(bitmap, sizeof b, &b)) return;
+      HDC source = CreateCompatibleDC(dc);
+      HGDIOBJ old = SelectObject(source, bitmap);
+      BitBlt(dc, r.left, r.top, std::min<LONG>(b.bmWidth, r.right - r.left), std::min<LONG>(b.bmHeight, r.bottom - r.top),
+             source, 0, 0, SRCCOPY);
+      SelectObject(source, old);
+      DeleteDC(source);
+      return;
+    }
     default: {
       int align = kind == SS_CENTER ? 1 : kind == SS_RIGHT ? 2 : 0;
       // Lines of the text, one under the other.
@@ -164,8 +187,35 @@ void PaintEdit(HDC dc, HWND h, RECT r) {
   Text(dc, in, text, Ink(h), (style & ES_RIGHT) ? 2 : (style & ES_CENTER) ? 1 : 0, !(style & ES_MULTILINE));
 }
 
+// A combo box's open list below its field: a black frame, the rows from
+// the top index, the current one in the selection colour.
+void PaintDroppedList(HDC dc, HWND h, const RECT& whole, LONG fieldBottom) {
+  RECT list{whole.left, fieldBottom, whole.right, whole.bottom};
+  if (list.bottom - list.top < 3) return;
+  Fill(dc, list, kWindow);
+  HBRUSH black = CreateSolidBrush(kDark);
+  FrameRect(dc, &list, black);
+  DeleteObject(black);
+  const int th = DialogLineHeight();
+  const LRESULT n = SendMessageA(h, CB_GETCOUNT, 0, 0), current = SendMessageA(h, CB_GETCURSEL, 0, 0);
+  for (LRESULT i = SendMessageA(h, CB_GETTOPINDEX, 0, 0), row = 0; i < n; ++i, ++row) {
+    RECT line{list.left + 1, list.top + 1 + static_cast<LONG>(row) * th, list.right - 1,
+              list.top + 1 + static_cast<LONG>(row + 1) * th};
+    if (line.bottom > list.bottom - 1) break;
+    std::string text(static_cast<size_t>(std::max<LRESULT>(0, SendMessageA(h, CB_GETLBTEXTLEN, WPARAM(i), 0))) + 1, '\0');
+    SendMessageA(h, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    if (i == current) Fill(dc, line, kSelection);
+    line.left += 2;
+    Text(dc, line, text, i == current ? kLight : kDark, 0, true);
+  }
+}
+
 void PaintCombo(HDC dc, HWND h, RECT r) {
-  r.bottom = std::min<LONG>(r.bottom, r.top + TextHeight(dc) + 8);  // the list stays closed
+  const RECT whole = r;
+  r.bottom = std::min<LONG>(r.bottom, r.top + ComboFieldHeight());
+  const bool dropped = SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  if (dropped) PaintDroppedList(dc, h, whole, r.bottom);
   SunkenEdge(dc, r);
   Fill(dc, r, IsWindowEnabled(h) ? kWindow : kFace);
   RECT arrow{r.right - 16, r.top, r.right, r.bottom};
@@ -265,24 +315,25 @@ void PaintListView(HDC dc, HWND h, RECT r) {
   }
 }
 
-// A tab strip: the row of tabs (the selected one raised and joined to the
-// frame below), then the frame around the area its pages take.
+// A tab strip: the row of tabs where the control lays them out (the
+// selected one raised and joined to the frame below), then the frame
+// around the area its pages take.
 void PaintTabs(HDC dc, HWND h, const RECT& r) {
-  const int th = TextHeight(dc), row = th + 6;
+  const int row = TextHeight(dc) + 6;
   RECT body{r.left, r.top + row, r.right, r.bottom};
   RECT edge = body;
   RaisedEdge(dc, edge);
   const LRESULT n = SendMessageA(h, TCM_GETITEMCOUNT, 0, 0), current = SendMessageA(h, TCM_GETCURSEL, 0, 0);
-  int x = r.left + 2;
-  for (LRESULT i = 0; i < n && x < r.right - 4; ++i) {
+  for (LRESULT i = 0; i < n; ++i) {
     char title[128] = "";
     TCITEMA item{TCIF_TEXT, 0, 0, title, sizeof title, -1, 0};
     SendMessageA(h, TCM_GETITEMA, WPARAM(i), reinterpret_cast<LPARAM>(&item));
-    SIZE extent{0, 0};
-    GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &extent);
+    RECT place{};
+    SendMessageA(h, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&place));
+    if (IsRectEmpty(&place)) continue;
     const bool chosen = i == current;
-    RECT tab{chosen ? x - 2 : x, r.top + (chosen ? 0 : 2), std::min<LONG>(x + extent.cx + 12 + (chosen ? 2 : 0), r.right - 2),
-             body.top + (chosen ? 1 : 0)};
+    RECT tab{r.left + place.left - (chosen ? 2 : 0), r.top + (chosen ? 0 : 2),
+             std::min<LONG>(r.left + place.right + (chosen ? 2 : 0), r.right - 2), body.top + (chosen ? 1 : 0)};
     Fill(dc, tab, kFace);
     Line(dc, tab.left, tab.bottom - 1, tab.left, tab.top + 2, kLight);
     Line(dc, tab.left, tab.top + 2, tab.left + 2, tab.top, kLight);
@@ -291,7 +342,6 @@ void PaintTabs(HDC dc, HWND h, const RECT& r) {
     Line(dc, tab.right - 1, tab.top + 2, tab.right - 1, tab.bottom, kDark);
     RECT label{tab.left + 2, tab.top + 1, tab.right - 2, tab.bottom - 1};
     Text(dc, label, title, Ink(h), 1, true);
-    x += extent.cx + 12;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "win/paint.h"
 #include "win/pngfile.h"
 #include "win/snapshot.h"
+#include "win/strings.h"
 
 namespace mfp::user {
 namespace {
@@ -82,9 +83,22 @@ void PaintChild(HDC dc, HWND child, POINT parentOrigin) {
   PaintChildren(dc, child, childOrigin);
 }
 
+// A combo box whose list is open: drawn after its siblings, as its list
+// lies over them.
+bool DroppedCombo(HWND h) {
+  char cls[16] = "";
+  GetClassNameA(h, cls, sizeof cls);
+  return lstrcmpiA(cls, "ComboBox") == 0 && SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0);
+}
+
 void PaintChildren(HDC dc, HWND parent, POINT origin) {
-  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-    if (StyleOf(h) & WS_VISIBLE) PaintChild(dc, h, origin);
+  HWND dropped = nullptr;
+  for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (!(StyleOf(h) & WS_VISIBLE)) continue;
+    if (!dropped && DroppedCombo(h)) dropped = h;
+    else PaintChild(dc, h, origin);
+  }
+  if (dropped) PaintChild(dc, dropped, origin);
 }
 
 }  // namespace

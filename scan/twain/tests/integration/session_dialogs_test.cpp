@@ -167,6 +167,29 @@ TEST_F(Dialogs, FramesDraggedPastTheBedStayOnIt) {
   EndSession();
 }
 
+// The preview's cursors are the source's own 610 to 612 (from its
+// resources), the system's beside them.
+TEST_F(Dialogs, ThePreviewShowsTheSourcesOwnCursors) {
+  Script(
+      "dialog 710\n"
+      "select 711 \"A5\"\n"
+      "select 711 \"Custom\"\n"
+      "dialog 700\n"
+      "move 702 60 90\n"
+      "expect-cursor 611\n"  // inside the frame
+      "move 702 160 280\n"
+      "expect-cursor 610\n"  // the area outside the frame
+      "move 702 -20 -20\n"
+      "expect-cursor arrow\n"  // off the area
+      "drag 702 60 90 70 100\n"
+      "expect-cursor 612\n"  // the whole frame was moved
+      "dialog 710\n"
+      "click 2\n");
+  ASSERT_EQ(dsm_.EnableSource(true), TWRC_SUCCESS);
+  EXPECT_EQ(script_->Error(), "");
+  EndSession();
+}
+
 TEST_F(Dialogs, AnUnpluggedScannerIsReportedAndTheDialogsStayUsable) {
   Script(
       "dialog 710\n"

@@ -7,6 +7,7 @@
 #include "scan_settings.h"
 #include "scanner_device.h"
 #include "win/kobject.h"
+#include "win/module.h"
 #include "win/scansim.h"
 
 namespace {
@@ -18,6 +19,9 @@ class ScannerDevice : public ::testing::Test {
  protected:
   void SetUp() override {
     mfp::usb::DetachAllDevices();
+    // The program's own module handle is made on first need (the class
+    // lookup of the first window, a message box's): it is no leak.
+    GetModuleHandleA(nullptr);
     handles_ = mfp::OpenHandleCount();
   }
   void TearDown() override {
