@@ -20,7 +20,7 @@ packages=(
   libkrb5-3 libk5crypto3 libcom-err2  # the libraries LPRng's lpd links (unpacked below)
   file dpkg-dev util-linux  # the .deb (CPack, dpkg-shlibdeps), the install test (unshare)
   libx11-dev  # the X11 display backend of the dialogs
-  xvfb libxtst-dev xdotool  # the display tests: a private X server, input sent by XTEST
+  xvfb libxtst-dev libxfixes-dev xdotool  # the display tests: a private X server, input sent by XTEST, its cursor read back
   ghostscript  # the baseline of the render benchmark (bench/render)
 )
 

@@ -102,8 +102,12 @@ void Key(HWND top, const XKeyEvent& e, bool down) {
   char ignored[8];
   XLookupString(&copy, ignored, sizeof ignored, &typed, nullptr);
   int vk = VirtualKeyOf(unshifted);
+  // Alt held: the server's Mod1, or an Alt key seen going down (a server
+  // whose modifier map lacks Alt still gives its key).
+  Connection& c = Link();
+  if (vk == VK_MENU) c.altHeld = down;
   if (!IsWindowEnabled(top)) return;
-  bool alt = (e.state & Mod1Mask) != 0 || vk == VK_MENU;
+  bool alt = (e.state & Mod1Mask) != 0 || c.altHeld || vk == VK_MENU;
   UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   unsigned char ch = down && !(e.state & ControlMask) ? Cp1252Of(typed) : 0;
   LPARAM lParam = 1 | mfp::kKeyCarriesCharacter | (static_cast<LPARAM>(ch) << 16);

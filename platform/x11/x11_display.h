@@ -46,6 +46,7 @@ struct Connection {
   std::recursive_mutex lock;
   std::map<HWND, Shown> shown;
   std::map<DWORD, std::deque<XEvent>> pending;  // events for other threads' windows
+  bool altHeld = false;                          // an Alt key is down
 };
 
 Connection& Link();

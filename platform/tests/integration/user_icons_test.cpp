@@ -75,8 +75,9 @@ TEST_F(IconTest, AModulesCursorKeepsItsHotSpot) {
   ASSERT_TRUE(mfp::GetCursorPicture(cursor, &p));
   EXPECT_TRUE(p.cursor);
   EXPECT_EQ(p.width, 16);
-  EXPECT_EQ(p.hotSpot.x, 3);
-  EXPECT_EQ(p.hotSpot.y, 2);
+  const LONG hotX = p.hotSpot.x, hotY = p.hotSpot.y;  // packed: read by value
+  EXPECT_EQ(hotX, 3);
+  EXPECT_EQ(hotY, 2);
   EXPECT_FALSE(Through(p, 3, 2));
   EXPECT_EQ(At(p, 3, 2), RGB(255, 255, 255));  // the tip, on the edge
   EXPECT_EQ(At(p, 5, 10), RGB(0, 0, 0));
@@ -218,8 +219,9 @@ TEST_F(IconTest, IconFilesAreReadWithinTheirSizes) {
   HANDLE cursor = LoadImageA(nullptr, "C:\\CURSOR.CUR", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE);
   ASSERT_NE(cursor, nullptr);
   ASSERT_TRUE(mfp::GetIconPicture(static_cast<HICON>(cursor), &p));
-  EXPECT_EQ(p.hotSpot.x, 1);  // the entry's planes and bits are the hot spot in a cursor file
-  EXPECT_EQ(p.hotSpot.y, 1);
+  const LONG hotX = p.hotSpot.x, hotY = p.hotSpot.y;  // packed: read by value
+  EXPECT_EQ(hotX, 1);  // the entry's planes and bits are the hot spot in a cursor file
+  EXPECT_EQ(hotY, 1);
   DestroyCursor(static_cast<HCURSOR>(cursor));
 }
 

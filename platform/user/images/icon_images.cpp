@@ -69,8 +69,8 @@ bool ParseIconImage(const BYTE* data, size_t size, bool cursor, POINT hot, IconP
   out->width = static_cast<int>(width);
   out->height = static_cast<int>(height);
   out->cursor = cursor;
-  out->hotSpot = POINT{std::min<LONG>(std::max<LONG>(hot.x, 0), h.biWidth - 1),
-                       std::min<LONG>(std::max<LONG>(hot.y, 0), rows - 1)};
+  const LONG hotX = hot.x, hotY = hot.y;  // points are packed: their fields are read by value
+  out->hotSpot = POINT{std::clamp<LONG>(hotX, 0, h.biWidth - 1), std::clamp<LONG>(hotY, 0, rows - 1)};
   out->colour.assign(width * height, 0);
   out->mask.assign(width * height, 0);
   for (size_t y = 0; y < height; ++y) {
