@@ -199,7 +199,8 @@ BOOL InvalidCombo(HWND page, PROMPT* p) {
   const BOOL found = FindInvalidCombo(p, nullptr, nullptr);
   if (found) {
     p->sParam = IDS_INVALID_COMBO;
-    DialogBoxParamA(p->hResource, MAKEINTRESOURCEA(IDD_ERROR), page, GUIERRORDLGPROC, reinterpret_cast<LPARAM>(p));
+    DialogBoxParamA(p->hResource, MAKEINTRESOURCEA(IDD_ERROR), page, GUIERRORDLGPROC,
+                    reinterpret_cast<LPARAM>(static_cast<SHEETBASE*>(p)));
   }
   Tracef(1, "<- InvalidCombo  rc=%d\n", found ? 1 : 0);
   return found;

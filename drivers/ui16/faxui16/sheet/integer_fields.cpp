@@ -1,5 +1,4 @@
-// Integer edit fields: stepping, the clamped field procedure, and placing
-// a window in its parent.
+// The clamped procedure of the fax pages' integer edit fields.
 #include "control_helpers.h"
 
 namespace {
@@ -21,38 +20,7 @@ FieldRange RangeOf(int id, const PROMPT* prompt) {
   return FieldRange{0, 0, 0, 0};
 }
 
-int ClampValue(long long v, int min, int max) {
-  if (v > max) v = max;
-  if (v < min) v = min;
-  return static_cast<int>(v);
-}
-
 }  // namespace
-
-void ScrollValue(HWND hDlg, int code, int idEdit, int min, int max) {
-  BOOL ok;
-  long long v = static_cast<int>(GetDlgItemInt(hDlg, idEdit, &ok, TRUE));
-  if (code == 0) ++v;
-  if (code == 1) --v;
-  SetDlgItemInt(hDlg, idEdit, static_cast<UINT>(ClampValue(v, min, max)), TRUE);
-}
-
-void PositionWindow(HWND hWnd, int x, int y) {
-  HWND parent = GetParent(hWnd);
-  RECT p{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, w;
-  if (parent) GetWindowRect(parent, &p);
-  GetWindowRect(hWnd, &w);
-  int width = w.right - w.left, height = w.bottom - w.top;
-  int left = (x == -1 ? ((p.right - p.left) - width) / 2 : x) + p.left;
-  int top = (y == -1 ? ((p.bottom - p.top) - height) / 2 : y) + p.top;
-  if (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {  // a child moves in its parent's client area
-    POINT origin{0, 0};
-    ClientToScreen(parent, &origin);
-    left -= origin.x;
-    top -= origin.y;
-  }
-  MoveWindow(hWnd, left, top, width, height, TRUE);
-}
 
 LRESULT CALLBACK EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND dialog = GetParent(hWnd);

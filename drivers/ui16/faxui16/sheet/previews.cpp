@@ -23,13 +23,6 @@ constexpr UINT kAlignBaselineCentre = TA_BASELINE | TA_CENTER;  // 30
 constexpr UINT kRtlReading = 256;
 
 // A control's rectangle in the dialog's client coordinates.
-bool ControlRect(HWND hDlg, int id, RECT* r) {
-  HWND control = GetDlgItem(hDlg, id);
-  if (!control || !GetWindowRect(control, r)) return false;
-  MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(r), 2);
-  return true;
-}
-
 HDC EnsureMemoryDC(PROMPT* p, HDC like) {
   if (!p->hdcMem) p->hdcMem = CreateCompatibleDC(like);
   return p->hdcMem;
@@ -239,18 +232,6 @@ void DisplayWatermark(HWND, HDC hdc, PROMPT* p, const WATERMARK* wm, const RECT*
   SetTextColor(hdc, oldColour);
   SetTextAlign(hdc, oldAlign);
   SelectObject(hdc, oldFont);
-}
-
-void RefreshBitmap(HWND hDlg, int id) {
-  RECT r;
-  if (!ControlRect(hDlg, id, &r)) return;
-  InvalidateRect(hDlg, &r, FALSE);
-  UpdateWindow(hDlg);
-}
-
-void RefreshIcon(PROMPT* p, int index, int id) {
-  if (!p || index < 0 || index >= PROMPT_PAGES || !p->hWnd[index]) return;
-  if (IsWindowEnabled(GetDlgItem(p->hWnd[index], id))) RefreshBitmap(p->hWnd[index], id);
 }
 
 void FreePreviewObjects(PROMPT* p) {

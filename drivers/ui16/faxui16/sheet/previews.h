@@ -8,6 +8,7 @@
 
 #include "sheet_state.h"
 #include "ui16/packed_picture.h"
+#include "ui16/sheet_controls.h"
 #include "ui16/watermark.h"
 
 // What the layout picture shows (filled by UpdateSummary). Lengths are
@@ -49,9 +50,5 @@ void DisplayColor(HWND hDlg, HDC hdc, PROMPT* prompt, const RECT* rect, COLORREF
 void DisplayWatermark(HWND hDlg, HDC hdc, PROMPT* prompt, const WATERMARK* watermark, const RECT* rect);
 // Rotates a vector by an angle in tenths of a degree.
 void xform(const POINT* in, POINT* out, SHORT angle);
-// Repaints a control's area of the dialog now, without erasing.
-void RefreshBitmap(HWND hDlg, int id);
-// RefreshBitmap on page `index`'s window when its control `id` is enabled.
-void RefreshIcon(PROMPT* prompt, int index, int id);
 // Deletes every drawing object the pictures made.
 void FreePreviewObjects(PROMPT* prompt);

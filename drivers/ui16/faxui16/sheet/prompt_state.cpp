@@ -54,42 +54,7 @@ void ReadModel(PROMPT* p) {
   if (p->lpDeviceInfo) std::memcpy(&p->lpGuiInfo->DeviceInfo, p->lpDeviceInfo, sizeof(DEVICE_INFO));
   p->sNumForms = SHORT(GetForms(device, &p->lpForms));
   p->bScaled = p->lpPrnInfo && GetScaledPaperSize(p->lpPrnInfo, p->lpDM->dmPaperSize) > 0;
-  if (!p->lpPrnInfo) return;
-  if (p->lpPrnInfo->sLogoBitmap) p->lpLogoDIB = GetXPIdib(p->hXPI, p->lpPrnInfo->sLogoBitmap);
-  if (p->lpPrnInfo->sMainBitmap) p->lpPrinterDIB = GetXPIdib(p->hXPI, p->lpPrnInfo->sMainBitmap);
-  for (int i = 0; p->lpPrnInfo->lpColorCorrections && i < p->lpPrnInfo->nColorCorrections; ++i)
-    p->dwColorCorrections |= p->lpPrnInfo->lpColorCorrections[i].dwColorCorrection;
-}
-
-void ReadFonts(PROMPT* p) {
-  p->sFontSubSize = GetFontSubs(p->tcDeviceName, &p->tcFontSub);
-  HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  if (!dc) {
-    Tracef(0, "ERROR: CreateDC() failed\n");
-    return;
-  }
-  p->lpFontList = EnumSystemFonts(dc);
-  DeleteDC(dc);
-}
-
-// The GUI block's folder of driver files: made when missing, else the
-// default folder.
-void SettleDriverFileDir(PROMPT* p) {
-  char* dir = p->lpGuiInfo->tcDir;
-  dir[sizeof p->lpGuiInfo->tcDir - 1] = '\0';
-  if (dir[0] && GetFileAttributesA(dir) == INVALID_FILE_ATTRIBUTES) {
-    CreateDirectoryA(dir, nullptr);
-    if (GetFileAttributesA(dir) == INVALID_FILE_ATTRIBUTES) {
-      Tracef(2, "ERROR: Unable to create overlay directory '%s'.  error=%d\n", static_cast<const char*>(dir),
-             GetLastError());
-      dir[0] = '\0';
-    }
-  }
-  if (!dir[0]) {
-    char folder[260] = {};
-    GetDefaultDriverFileDir(p->tcDeviceName, folder);
-    lstrcpyn(dir, folder, sizeof p->lpGuiInfo->tcDir);
-  }
+  ReadModelPictures(p);
 }
 
 // The block a slot names, freed with the slot (slots of the packed GUI
@@ -142,10 +107,8 @@ PROMPT* GetPrompt(QLDEVMODE* record) {
   p->ZRB_lpGuiInfo->FaxCoverPageInfo = 0;  // the working copy gets a block of its own
   p->ZRB_lpGuiInfo->SenderUserInfo = 0;
 
-  p->hHandCursor = LoadCursorA(nullptr, IDC_HAND);
-  if (!p->hHandCursor) p->hHandCursor = LoadCursorA(nullptr, IDC_SIZEWE);
-  p->hHelpCursor = LoadCursorA(nullptr, IDC_HELP);
-  p->hInfoIcon = LoadIconA(nullptr, IDI_ASTERISK);
+  p->rules = &kFaxSheetRules;
+  LoadSheetCursors(p);
 
   if (!p->lpGuiInfo->tcModelName[0]) GetModelName(p->tcDeviceName, p->lpGuiInfo->tcModelName);
   UINT n = GetSystemDirectoryA(p->DriverPath, sizeof p->DriverPath - 1);
@@ -162,13 +125,13 @@ PROMPT* GetPrompt(QLDEVMODE* record) {
   p->sBackTray = g.sBackBin;
 
   HangCoverPages(p);
-  ReadFonts(p);
+  ReadSheetFonts(p, true);
   ReadModel(p);
   GetScreen(p->tcDeviceName, p->tcCurrentScreenName);
   GetProfile(p->tcDeviceName, p->tcCurrentProfileName);
   lstrcpy(p->tcOldScreenName, p->tcCurrentScreenName);
   lstrcpy(p->tcOldProfileName, p->tcCurrentProfileName);
-  SettleDriverFileDir(p);
+  SettleFolderField(p->tcDeviceName, p->lpGuiInfo->tcDir, sizeof p->lpGuiInfo->tcDir);
   p->bAllowEditDevmode = p->bAllowExtra = 1;
   return p;
 }
@@ -187,18 +150,8 @@ void ReleaseSheetBlocks(PROMPT* p) {
 void FreePrompt(PROMPT* p) {
   if (!p) return;
   FreePreviewObjects(p);
-  FreeBlock(p->lpDeviceInfo);
-  if (p->lpFontList) FreeFontList(p->lpFontList);
-  FreeBlock(p->tcFontSub);
-  FreeBlock(p->tcApplyFontSub);
-  FreeBlock(p->lpLogoDIB);
-  FreeBlock(p->lpPrinterDIB);
-  FreeBlock(p->lpPrnInfo);
-  FreeBlock(p->lpForms);
+  FreeSheetBase(p);
   FreeBlock(p->ZRB_lpDM);
   FreeBlock(p->ZRB_lpGui);
-  if (p->hXPI != HFILE_ERROR) _lclose(p->hXPI);
-  p->hXPI = HFILE_ERROR;
-  if (p->hResource) FreeLibrary(p->hResource);
   delete p;
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-void SetPageResult(HWND page, LRESULT result) {
-  if (page) SetWindowLongPtrA(page, DWLP_MSGRESULT, result);
-}
-
 // The page size the summary worked out lives in the working copy's block
 // until the commit (the caller's settings stay untouched before it).
 void TakeTargetSize(FAXCOVERPAGEINFO* caller, const FAXCOVERPAGEINFO* working) {
@@ -27,25 +23,12 @@ void TakeTargetSize(FAXCOVERPAGEINFO* caller, const FAXCOVERPAGEINFO* working) {
 
 void SetResult(PROMPT* p, int page) {
   TraceEnter("SetResult");
-  const bool known = page >= 0 && page < PROMPT_PAGES;
-  if (known) p->bChanged[page] = 0;
-  for (SHORT changed : p->bChanged) {
-    if (changed) {
-      TraceLeave("SetResult");
-      return;  // another page has yet to apply
-    }
-  }
-  HWND window = known ? p->hWnd[page] : nullptr;
-  if (InvalidCombo(window, p)) {
-    if (known) p->bChanged[page] = 1;
-    SetPageResult(window, PSNRET_INVALID_NOCHANGEPAGE);
-    p->sButton = 0;
+  auto invalid = [](HWND window, SHEETBASE* s) { return InvalidCombo(window, static_cast<PROMPT*>(s)); };
+  if (!BeginCommit(p, page, invalid)) {
     TraceLeave("SetResult");
     return;
   }
   if (p->lpDM->dmICMMethod > 256) p->lpDM->dmICMMethod = 1;
-  SetPageResult(window, PSNRET_NOERROR);
-  p->sButton = 1;
   if (p->lpDeviceInfo) std::memcpy(&p->lpGuiInfo->DeviceInfo, p->lpDeviceInfo, sizeof(DEVICE_INFO));
   FAXCOVERPAGEINFO* cover = CoverPageOf(p->lpGuiInfo);
   TakeTargetSize(cover, CoverPageOf(p->ZRB_lpGuiInfo));

@@ -40,27 +40,7 @@ void Init(HWND hDlg, PROMPT* p) {
 }  // namespace
 
 extern "C" INT_PTR CALLBACK GUIERRORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG: {
-      auto* p = reinterpret_cast<PROMPT*>(lParam);
-      Generic_WM_INITDIALOG(hDlg, reinterpret_cast<LPPROPSHEETPAGEA>(p), PAGE_NONE);
-      if (p) Init(hDlg, p);
-      return TRUE;
-    }
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case IDCANCEL:
-        case kClose:
-        case kIdCancel:
-          EndDialog(hDlg, 1);
-          return TRUE;
-        case kIdOk:
-          EndDialog(hDlg, 0);
-          return TRUE;
-      }
-      return FALSE;
-  }
-  INT_PTR answer = FALSE;
-  Generic_DialogMessage(hDlg, message, wParam, lParam, &answer);
-  return answer;
+  static const DIALOGBUTTON kButtons[] = {{IDCANCEL, 1}, {kClose, 1}, {kIdCancel, 1}, {kIdOk, 0}, {0, 0}};
+  return ModalSheetDialog(
+      hDlg, message, wParam, lParam, [](HWND d, SHEETBASE* s) { Init(d, static_cast<PROMPT*>(s)); }, kButtons);
 }

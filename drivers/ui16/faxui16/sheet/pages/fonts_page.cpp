@@ -174,7 +174,7 @@ bool RunEditor(HWND hDlg, PROMPT* p, int index, char (&line)[FONTSUB_LINE]) {
   p->sParam = SHORT(index);
   p->lpPtr = line;
   const INT_PTR rc = DialogBoxParamA(p->hResource, MAKEINTRESOURCEA(IDD_FONTSUB_EDITOR), hDlg,
-                                     GUIEDITFONTSUBDLGPROC, reinterpret_cast<LPARAM>(p));
+                                     GUIEDITFONTSUBDLGPROC, reinterpret_cast<LPARAM>(static_cast<SHEETBASE*>(p)));
   p->lpPtr = nullptr;
   return rc == 0;
 }

@@ -17,6 +17,7 @@
 
 #include "core_test_support.h"
 #include "sheet_fixture.h"
+#include "sheet_script.h"
 #include "faxrec/store.h"
 #include "gui_test_support.h"
 #include "page_in_sheet.h"
@@ -43,13 +44,8 @@ class SheetTest : public sheettest::SheetFixture {
     std::memcpy(r, &defaults_, sizeof *r);
     return r;
   }
-  void Play(const std::string& text) {
-    std::string error;
-    script_ = mfp::UiScript::Parse(text, &error);
-    ASSERT_NE(script_, nullptr) << error;
-    mfp::SetDialogDriver(script_.get());
-  }
-  std::string ScriptError() { return script_ ? script_->Error() : ""; }
+  void Play(const std::string& text) { player_.Play(text); }
+  std::string ScriptError() { return player_.Error(); }
 
   // The own sheet of an application's settings: GUIPROMPT's and
   // GUICLEANUPPROMPT's answers.
@@ -72,16 +68,7 @@ class SheetTest : public sheettest::SheetFixture {
     value.resize(size);
     return value;
   }
-  std::vector<BYTE> StoredDefaults() {
-    std::vector<BYTE> value(sizeof(QLDEVMODE) + 16);
-    DWORD type = 0, needed = 0;
-    char printer[] = "Office Fax";
-    if (DrvGetPrinterData(printer, INT_PD_DEFAULT_DEVMODE, &type, value.data(), int(value.size()), &needed) !=
-        ERROR_SUCCESS)
-      return {};
-    value.resize(needed);
-    return value;
-  }
+  std::vector<BYTE> StoredDefaults() { return sheetscript::StoredDefaults("Office Fax", sizeof(QLDEVMODE) + 16); }
   std::string HelpLog() {
     std::ifstream in(root_ + "/run/winhelp.log");
     std::stringstream text;
@@ -90,7 +77,7 @@ class SheetTest : public sheettest::SheetFixture {
   }
 
   QLDEVMODE defaults_{}, seen_{};
-  std::unique_ptr<mfp::UiScript> script_;
+  sheetscript::Player player_;
 };
 
 // A stored record is the handed one, with what the sheet settles when it

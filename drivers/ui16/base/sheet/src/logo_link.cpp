@@ -4,11 +4,11 @@
 // the user registered, never through a command line of its own.
 #include <cstdint>
 
-#include "sheet.h"
+#include "ui16/sheet_base.h"
 #include "ui16/trace.h"
 #include "win/shellapi.h"
 
-UINT OpenLogoLink(PROMPT* p) {
+UINT OpenLogoLink(SHEETBASE* p) {
   if (!p || !p->lpPrnInfo || !p->lpPrnInfo->sidLogoURL || p->hXPI == HFILE_ERROR) return 0;
   char url[256] = {};
   GetXPIpjlString(p->hXPI, p->lpPrnInfo->sidLogoURL, url, sizeof url);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control_helpers.h"
+#include "ui16/sheet_controls.h"
 #include "ui16/trace.h"
 
 namespace {
@@ -60,8 +60,8 @@ void hundredths2integers(LONG value, BOOL bMetric, int mode, int* whole, int* fr
 void SetFloat(HWND hDlg, int idEdit, LONG value, BOOL bMetric, int mode) {
   int whole, fraction;
   hundredths2integers(value, bMetric, mode, &whole, &fraction);
-  PROMPT* prompt = PromptOf(hDlg);
-  const char* dot = prompt ? prompt->tcDot : ".";
+  const SHEETBASE* sheet = SheetOf(hDlg);
+  const char* dot = sheet ? sheet->tcDot : ".";
   char text[64];
   if (whole == 0 && fraction < 0) {
     std::snprintf(text, sizeof text, bMetric ? "-0%s%d" : "-0%s%02d", dot, -fraction);
@@ -113,9 +113,9 @@ int string2integers(HWND hDlg, int idEdit, const char* tcDot, BOOL bMetric, int*
 }
 
 LONG GetFloat(HWND hDlg, int idEdit, BOOL bMetric) {
-  PROMPT* prompt = PromptOf(hDlg);
+  const SHEETBASE* sheet = SheetOf(hDlg);
   int whole, fraction;
-  bool negative = string2integers(hDlg, idEdit, prompt ? prompt->tcDot : ".", bMetric, &whole, &fraction) != 0;
+  bool negative = string2integers(hDlg, idEdit, sheet ? sheet->tcDot : ".", bMetric, &whole, &fraction) != 0;
   long long v = bMetric ? static_cast<long long>(whole) * 100 + fraction * 10
                         : (static_cast<long long>(whole) * 100 + fraction) * 254 / 10;
   return Clamp32(negative ? -v : v);

@@ -1,5 +1,6 @@
-// Combo and list boxes filled and read by item data.
-#include "control_helpers.h"
+// Combo and list boxes filled and read by item data, and control texts
+// from the language module.
+#include "ui16/sheet_controls.h"
 #include "win/resource.h"
 
 namespace {
@@ -22,18 +23,19 @@ int SelectByData(HWND hDlg, int id, LONG value, UINT count, UINT getData, UINT s
 LONG DataOfSelected(HWND hDlg, int id, UINT getCurrent, UINT getData) {
   HWND box = GetDlgItem(hDlg, id);
   LRESULT at = SendMessageA(box, getCurrent, 0, 0);
+  if (at < 0) return CB_ERR;  // LB_ERR alike
   return static_cast<LONG>(SendMessageA(box, getData, static_cast<WPARAM>(at), 0));
 }
 
 }  // namespace
 
-void LoadCombo(HWND hDlg, PROMPT* prompt, int idCombo, const combo* rows, DWORD dwAllow) {
+void LoadCombo(HWND hDlg, SHEETBASE* sheet, int idCombo, const combo* rows, DWORD dwAllow) {
   HWND box = GetDlgItem(hDlg, idCombo);
   SendMessageA(box, CB_RESETCONTENT, 0, 0);
   for (const combo* row = rows; row && row->sIds != 0; ++row) {
     if (row->dwAllowBit != 0xFFFFFFFFu && dwAllow != 0xFFFFFFFFu && !(row->dwAllowBit & dwAllow)) continue;
     char text[kMostText + 1];
-    LoadStringA(prompt ? prompt->hResource : nullptr, static_cast<UINT>(row->sIds), text, sizeof text);
+    LoadStringA(sheet ? sheet->hResource : nullptr, static_cast<UINT>(row->sIds), text, sizeof text);
     LRESULT at = SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     if (at >= 0) SendMessageA(box, CB_SETITEMDATA, static_cast<WPARAM>(at), row->lValue);
   }
@@ -47,3 +49,15 @@ int SetList(HWND hDlg, int idList, LONG value) {
   return SelectByData(hDlg, idList, value, LB_GETCOUNT, LB_GETITEMDATA, LB_SETCURSEL);
 }
 LONG GetList(HWND hDlg, int idList) { return DataOfSelected(hDlg, idList, LB_GETCURSEL, LB_GETITEMDATA); }
+
+void SetDlgItemString(HWND hDlg, const SHEETBASE* sheet, int id, UINT string) {
+  char text[256] = {};
+  LoadStringA(sheet ? sheet->hResource : nullptr, string, text, sizeof text);
+  SetDlgItemTextA(hDlg, id, text);
+}
+
+void ShowControl(HWND hDlg, int id, bool shown) {
+  HWND control = GetDlgItem(hDlg, id);
+  ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+  EnableWindow(control, shown);
+}

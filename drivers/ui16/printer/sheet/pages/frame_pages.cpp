@@ -1,0 +1,35 @@
+// The frames of the pages whose controls come with their own files: each
+// shows the common controls of its template, applies by committing when it
+// holds changes and refreshes on request. A page's own file replaces its
+// frame here.
+#include "page_frame.h"
+#include "settings_files.h"
+#include "sheet.h"
+
+namespace {
+
+INT_PTR FramePage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, int slot, DWORD help) {
+  if (NotifyCode(message, lParam) == PSN_APPLY) {
+    PROMPT* p = PromptOf(hDlg);
+    if (p && p->bChanged[slot]) SetResult(p, slot);
+    return TRUE;
+  }
+  if (message == SHEET_REFRESH_PAGE) return TRUE;
+  return PrinterPageMessage(hDlg, message, wParam, lParam, slot, help);
+}
+
+}  // namespace
+
+// The Setup, Paper, Options, Colour and Fonts pages.
+extern "C" {
+INT_PTR CALLBACK GUISETUPDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_SETUP, 100); }
+INT_PTR CALLBACK GUIPAPERDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_PAPER, 200); }
+INT_PTR CALLBACK GUIOPTIONSDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_OPTIONS, 300); }
+INT_PTR CALLBACK GUICOLORDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_COLOUR, 500); }
+INT_PTR CALLBACK GUIFONTSDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_FONTS, 400); }
+}
+BOOL Setup_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
+BOOL Paper_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
+BOOL Options_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
+BOOL Colour_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
+BOOL Fonts_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }

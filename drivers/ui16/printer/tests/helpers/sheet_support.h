@@ -1,0 +1,76 @@
+// Helpers of the printer sheet's tests: the sample printers of the job
+// tests, a driver INI that offers the Settings page, the record the driver
+// hands over, a played UI script and the stored defaults.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printer_job_support.h"
+#include "sheet.h"
+#include "sheet_script.h"
+#include "win/handles.h"
+#include "win/printerdata.h"
+#include "win/uiscript.h"
+#include "win/windowsx.h"
+
+namespace sheettest {
+
+// A printer of a sample model whose driver INI allows editing the
+// settings record (the Settings page and the expert editor).
+constexpr char kEditablePrinter[] = "Editable P6500";
+
+class PrinterSheetRoot : public prnjob::PrinterJobRoot {
+ protected:
+  void SetUp() override {
+    PrinterJobRoot::SetUp();
+    slots_ = mfp::LiveSlotCount();
+    const std::string ini = "[PrinterDriver]\r\nAllowEditDEVMODE=1\r\n";
+    coretest::WriteFileBytes(system_ + "/EDITABLE.INI", ini.data(), ini.size());
+    // A driver of its own (the driver key holds the file lists), with the
+    // PostScript sample's model file.
+    const std::vector<uint8_t> xpi = coretest::SampleModel("VERANTOP6500");
+    coretest::WriteFileBytes(system_ + "/EDITABLE.XPI", xpi.data(), xpi.size());
+    coretest::InstallPrinter(kEditablePrinter, "EDITABLE P6500",
+                             {{"EDITABLE.XPI", "FAX.DRV", "DRVUI16.DLL", "DRVML.DLL", "EDITABLE.INI"}, "", "",
+                              "FAX.DRV"});
+  }
+  void TearDown() override {
+    EXPECT_EQ(mfp::LiveSlotCount(), slots_) << "a block or the state outlived the sheet";
+    PrinterJobRoot::TearDown();
+  }
+  // The record the driver hands over: a global block the sheet frees.
+  static QLDEVMODE* Handed(const char* printer) {
+    auto* r = static_cast<QLDEVMODE*>(GlobalAllocPtr(GHND, sizeof(QLDEVMODE)));
+    const QLDEVMODE d = Defaults(printer);
+    std::memcpy(r, &d, sizeof d);
+    return r;
+  }
+  void Play(const std::string& text) { player_.Play(text); }
+  std::string ScriptError() { return player_.Error(); }
+  // The module's own sheet played by `script`: GUIPROMPT's and
+  // GUICLEANUPPROMPT's answers, and the record as it was before cleanup.
+  struct Run {
+    LONG shown, ended;
+    QLDEVMODE record;
+  };
+  Run RunOwnSheet(const char* printer, const std::string& script, SHORT mode) {
+    QLDEVMODE* r = Handed(printer);
+    Play(script);
+    Run run{};
+    run.shown = GUIPROMPT(nullptr, r, &r->gui, nullptr, 0, 1, mode);
+    run.record = *r;
+    run.ended = GUICLEANUPPROMPT(r, &r->gui);
+    return run;
+  }
+  // The printer's stored "Default DevMode", empty when none.
+  static std::vector<BYTE> StoredDefaults(const char* printer) {
+    return sheetscript::StoredDefaults(printer, sizeof(QLDEVMODE) + 16);
+  }
+  sheetscript::Player player_;
+  size_t slots_ = 0;
+};
+
+}  // namespace sheettest
