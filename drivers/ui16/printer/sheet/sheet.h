@@ -91,6 +91,10 @@ void SetResult(PROMPT* prompt, int slot);
 // The combination check of the commit: TRUE (after telling the user) when
 // the settings cannot be used together.
 BOOL InvalidCombo(HWND page, PROMPT* prompt);
+// The check itself: the first matching row of the model, -1 for none, with
+// the sheet it matched (0 main pages, 1 front cover, 2 back cover, 3
+// separators, 4 inserted pages).
+int FindInvalidCombo(const PROMPT* prompt, int* check);
 
 // The size line, the summary lines and, with `draw`, the layout preview.
 void UpdateSummary(HWND hDlg, HDC hdc, PROMPT* prompt, BOOL draw);

@@ -38,9 +38,9 @@ class PrinterJobRoot : public coretest::TraceRoot {
   void Install(const std::string& printer, const char* file) {
     coretest::InstallSamplePrinter(root_, printer, file, {"DRVUI16.DLL", "DRVML.DLL"});
   }
-  // A printer "Variant" of a sample model's text with `extra` lines put in
-  // before its strings (and `strings` after them).
-  void InstallVariant(const char* sample, const std::string& extra, const std::string& strings = "") {
+  // A sample model's text with `extra` lines put in before its strings (and
+  // `strings` after them), compiled into `file` of the system directory.
+  void WriteVariant(const char* sample, const std::string& extra, const std::string& strings, const char* file) {
     std::string text = coretest::ReadFileText(coretest::SourceDir() + "/resources/models/" + sample);
     const size_t at = text.find("\nlanguage ");
     text.insert(at == std::string::npos ? text.size() : at + 1, extra + "\n");
@@ -48,7 +48,12 @@ class PrinterJobRoot : public coretest::TraceRoot {
     std::vector<uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(xpic::CompileXpi(text, coretest::SourceDir() + "/resources/models", &bytes, &error)) << error;
-    coretest::WriteFileBytes(system_ + "/VARIANT.XPI", bytes.data(), bytes.size());
+    coretest::WriteFileBytes(system_ + "/" + file, bytes.data(), bytes.size());
+  }
+  // A printer "Variant" of a sample model's text with `extra` lines put in
+  // before its strings (and `strings` after them).
+  void InstallVariant(const char* sample, const std::string& extra, const std::string& strings = "") {
+    WriteVariant(sample, extra, strings, "VARIANT.XPI");
     coretest::InstallPrinter(kVariantPrinter, "VARIANT", {{"VARIANT.XPI", "FAX.DRV", "DRVUI16.DLL"}, "", "", "FAX.DRV"});
   }
   // The printer's defaults, as the driver gets them.

@@ -21,6 +21,7 @@ namespace sheettest {
 // A printer of a sample model whose driver INI allows editing the
 // settings record (the Settings page and the expert editor).
 constexpr char kEditablePrinter[] = "Editable P6500";
+constexpr char kRulesPrinter[] = "Rules P6500";
 
 class PrinterSheetRoot : public prnjob::PrinterJobRoot {
  protected:
@@ -36,6 +37,13 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     coretest::InstallPrinter(kEditablePrinter, "EDITABLE P6500",
                              {{"EDITABLE.XPI", "FAX.DRV", "DRVUI16.DLL", "DRVML.DLL", "EDITABLE.INI"}, "", "",
                               "FAX.DRV"});
+  }
+  // An editable printer "Rules P6500" of the PostScript sample with `extra`
+  // lines put in before its strings (and `strings` after them).
+  void InstallEditableVariant(const std::string& extra, const std::string& strings) {
+    WriteVariant("verantop6500.xpt", extra, strings, "RULES.XPI");
+    coretest::InstallPrinter(kRulesPrinter, "RULES P6500",
+                             {{"RULES.XPI", "FAX.DRV", "DRVUI16.DLL", "DRVML.DLL", "EDITABLE.INI"}, "", "", "FAX.DRV"});
   }
   void TearDown() override {
     EXPECT_EQ(mfp::LiveSlotCount(), slots_) << "a block or the state outlived the sheet";
