@@ -74,7 +74,8 @@ BOOL FindInvalidCombo(const PROMPT* p, int* foundRow, int* foundCheck) {
   context.firstCustom = kFirstCustom;
   context.lastListed = SHORT(kFirstCustom + p->sNumCustomSizes + p->sNumForms);
   context.outputBit = ComboOutputBit(info, working.sOutputPJLsid);
-  context.pjlValueIndex = working.sPJLValueIndex;
+  context.hasValues = true;
+  std::memcpy(context.pjlValueIndex, working.sPJLValueIndex, sizeof context.pjlValueIndex);
   context.installed = p->lpDeviceInfo ? p->lpDeviceInfo->dwOptions : 0;
   for (int check = 0; check <= 4; ++check) {
     SheetKind kind;

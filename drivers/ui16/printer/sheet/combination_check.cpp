@@ -49,7 +49,8 @@ int FindInvalidCombo(const PROMPT* p, int* check) {
   context.firstCustom = 256;
   context.lastListed = SHORT(BuildCustomPaperFirst() + p->sNumCustomSizes + p->sNumForms - 1);
   context.outputBit = ComboOutputBit(info, g.gui_info.sOutputPJLsid);
-  context.pjlValueIndex = info->sPDL == 3 ? nullptr : g.gui_info.sPJLValueIndex;
+  context.hasValues = info->sPDL != 3;
+  std::memcpy(context.pjlValueIndex, g.gui_info.sPJLValueIndex, sizeof context.pjlValueIndex);
   context.installed = p->lpDeviceInfo ? p->lpDeviceInfo->dwOptions : 0;
   const std::vector<SheetUse> sheets = SheetsOf(*p->lpDM, g);
   for (int i = 0; i < int(sheets.size()); ++i) {

@@ -114,7 +114,7 @@ int MatchInvalidCombo(const PRNINFO* info, const COMBOSHEET& sheet, const COMBOC
     if (c.dwDst && !(c.dwDst & x.outputBit)) continue;
     if (c.dwMedia && !(c.dwMedia & sheet.mediaBit)) continue;
     if ((c.dwOpt & 1) && (!(x.installed & 1) || (sheet.duplex != 2 && sheet.duplex != 3))) continue;
-    if (!OptionsHold(info, x.pjlValueIndex, c.dwOpt, x.installed)) continue;
+    if (!OptionsHold(info, x.hasValues ? x.pjlValueIndex : nullptr, c.dwOpt, x.installed)) continue;
 
     Tracef(2, "   invalid combo=%d  check=%d\n", row, check);
     Tracef(2, "   dwSrc=0x%08lX  dwMedia=0x%08lX\n", c.dwSrc, c.dwMedia);

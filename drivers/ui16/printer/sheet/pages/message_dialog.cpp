@@ -81,8 +81,8 @@ void Init(HWND hDlg, PROMPT* p) {
     // The template carries all three buttons; the message keeps its own.
     for (int id : {kFirst, kSecond}) ShowControl(hDlg, id, row->twoButtons);
     ShowControl(hDlg, kClose, !row->twoButtons);
-    for (int id : row->twoButtons ? std::initializer_list<int>{kFirst, kSecond} : std::initializer_list<int>{kClose})
-      SetDlgItemTextA(hDlg, id, Loaded(p, UINT(id)).c_str());
+    for (int id : {kFirst, kSecond, kClose})
+      if ((id == kClose) != row->twoButtons) SetDlgItemTextA(hDlg, id, Loaded(p, UINT(id)).c_str());
   }
   if (p->sParam == MSG_OVERLAY_REFUSED) {
     SetActiveWindow(hDlg);

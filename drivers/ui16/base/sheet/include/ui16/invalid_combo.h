@@ -26,7 +26,8 @@ struct COMBOCONTEXT {
   SHORT firstCustom = 256;  // papers from here on share the paper set's bit of number 0
   SHORT lastListed = 256;   // past this number only an exact size matches a row's limits
   DWORD outputBit = 0;      // the chosen output destination's bit
-  const SHORT* pjlValueIndex = nullptr;  // the chosen value of each PJL option (32)
+  bool hasValues = false;      // the record chooses PJL option values
+  SHORT pjlValueIndex[32] = {};  // the chosen value of each PJL option (a copy: the record is packed)
   DWORD installed = 0;      // the installed options
 };
 
