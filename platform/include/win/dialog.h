@@ -328,6 +328,11 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
 #define LB_FINDSTRINGEXACT 0x01A2
+// The first tab stop of the items' texts (wParam 1, lParam an INT in
+// dialog units; wParam 0 drops it): text after a tab starts there.
+#define LB_SETTABSTOPS 0x0192
+// Accepted and kept; the drawn list does not scroll sideways.
+#define LB_SETHORIZONTALEXTENT 0x0194
 #define LB_OKAY 0
 #define LB_ERR (-1)
 #define LBN_SELCHANGE 1

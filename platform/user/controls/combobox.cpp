@@ -1,6 +1,6 @@
 // The combo box class: simple, drop-down and drop-list. Its items are a
 // list box's; its window text is the edit text (a drop-list's is always the
-// selected item's).
+// selected item's), which typed characters change (CBN_EDITCHANGE).
 //
 // A drop-down or drop-list box opens its list below the selection field,
 // inside its own window (as tall as the template makes it): a click on the
@@ -126,6 +126,25 @@ bool Key(HWND h, ComboState& s, UINT message, WPARAM key) {
   return true;
 }
 
+// A character typed into a drop-down's edit field: added (a backspace takes
+// the last one away) within the limit, and told to the parent.
+void Typed(HWND h, const ComboState& s, WPARAM key) {
+  char buffer[1024] = "";
+  DefWindowProcA(h, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+  std::string text = buffer;
+  if (key == VK_BACK) {
+    if (text.empty()) return;
+    text.pop_back();
+  } else if (key >= 0x20 && key <= 0xFF && key != 0x7F) {
+    if ((s.limit && text.size() >= s.limit) || text.size() + 1 >= sizeof buffer) return;
+    text += static_cast<char>(key);
+  } else {
+    return;
+  }
+  DefWindowProcA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  NotifyParent(h, CBN_EDITCHANGE);
+}
+
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
   KeepState<ComboState>(h, message);
   ComboState* s = StateOf<ComboState>(h);
@@ -178,6 +197,9 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDBLCLK:  // a quick second press is a press
     case WM_LBUTTONDOWN:
       Press(h, *s, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 0;
+    case WM_CHAR:
+      if (!DropList(h)) Typed(h, *s, wParam);
       return 0;
     case WM_SETFOCUS:
       NotifyParent(h, CBN_SETFOCUS);

@@ -10,6 +10,10 @@
 
 namespace mfp::user {
 
+// The window property that keeps a list box's first tab stop (dialog
+// units), which the drawing of the list reads.
+inline constexpr char kListTabStopProperty[] = "mfp.ListTabStop";
+
 struct ListItem {
   std::string text;
   LPARAM data = 0;

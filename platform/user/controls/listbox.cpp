@@ -1,6 +1,7 @@
 // The list box class: items, one current item (the selection of a
 // single-selection box), per-item selection for LBS_MULTIPLESEL and
-// LBS_EXTENDEDSEL, and the arrow keys moving the current item.
+// LBS_EXTENDEDSEL, the arrow keys moving the current item, and the first
+// tab stop of the items' texts.
 #include "../window_table.h"
 #include "control_state.h"
 #include "item_list.h"
@@ -52,6 +53,13 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
     case LB_GETSEL:
     case LB_GETSELCOUNT:
       return Selection(h, *list, message, wParam, lParam);
+    case LB_SETTABSTOPS: {  // kept as a property the drawing reads
+      const int stop = wParam >= 1 && lParam ? *reinterpret_cast<const int*>(lParam) : 0;
+      SetPropA(h, kListTabStopProperty, reinterpret_cast<HANDLE>(static_cast<intptr_t>(stop > 0 ? stop : 0)));
+      return TRUE;
+    }
+    case LB_SETHORIZONTALEXTENT:
+      return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: {

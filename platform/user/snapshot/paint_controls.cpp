@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../comctl/tooltips.h"
+#include "../controls/item_list.h"
 #include "classic_look.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
@@ -241,7 +242,18 @@ void PaintList(HDC dc, HWND h, RECT r) {
     bool selected = SendMessageA(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 || i == current;
     if (selected) Fill(dc, line, kSelection);
     line.left += 2;
-    Text(dc, line, text, selected ? kLight : kDark, 0, false);
+    const size_t tab = text.find('\t');
+    const auto stop = static_cast<LONG>(reinterpret_cast<intptr_t>(GetPropA(h, kListTabStopProperty)));
+    if (tab == std::string::npos || stop <= 0) {
+      Text(dc, line, text, selected ? kLight : kDark, 0, false);
+      continue;
+    }
+    // Text after the tab starts at the tab stop (dialog units: a quarter of
+    // the average character width).
+    Text(dc, line, text.substr(0, tab), selected ? kLight : kDark, 0, false);
+    RECT after = line;
+    after.left = std::min<LONG>(line.left + stop * LOWORD(GetDialogBaseUnits()) / 4, line.right);
+    Text(dc, after, text.substr(tab + 1), selected ? kLight : kDark, 0, false);
   }
 }
 

@@ -73,6 +73,15 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     run.ended = GUICLEANUPPROMPT(r, &r->gui);
     return run;
   }
+  // The pages a host got from GUIPROMPT (HostAddPage collects them).
+  static std::vector<HPROPSHEETPAGE>& HostPages() {
+    static std::vector<HPROPSHEETPAGE> pages;
+    return pages;
+  }
+  static BOOL CALLBACK HostAddPage(LPVOID page, LPARAM) {
+    HostPages().push_back(static_cast<HPROPSHEETPAGE>(page));
+    return TRUE;
+  }
   // The printer's stored "Default DevMode", empty when none.
   static std::vector<BYTE> StoredDefaults(const char* printer) {
     return sheetscript::StoredDefaults(printer, sizeof(QLDEVMODE) + 16);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sheet_support.h"
+#include "expert_fields.h"
 #include "ui16/defaults.h"
 
 namespace {
@@ -88,17 +89,56 @@ TEST_F(PrinterSheetTest, OkAfterAChangeCommitsAndStoresWithUpdateOnly) {
   }
 }
 
+// The expert editor from the Settings page: an edit of the second line of
+// the field at 400 survives the write-back (the original wrote every line
+// in order, so the third line's old value overwrote it), a value that is
+// not hexadecimal changes nothing, texts are cut to their field, and OK
+// of the sheet commits the edited record; Cancel of the editor writes
+// nothing.
+TEST_F(PrinterSheetTest, TheExpertEditorWritesBackTheLinesThatChanged) {
+  const std::vector<EXPERTFIELD> fields = ExpertFields(1);
+  auto index = [&](const char* name) {
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].name == name) return std::to_string(i);
+    return std::string("?");
+  };
+  const std::string editor = "dialog 3000\n"
+                             "select 3002 " + index("sWMBold") + "\nset 3004 \"0007\"\nclick 3005\n"
+                             "select 3002 " + index("dmCopies") + "\nset 3004 \"00G1\"\nclick 3005\n"
+                             "select 3002 " + index("cJobComment") + "\nset 3004 \"XYZ\"\nclick 3005\n"
+                             "set 3009 \"35\"\nset 3011 \"AB\"\nclick 3012\n";
+  const QLDEVMODE before = Defaults(kEditablePrinter);
+  const Run run = RunOwnSheet(kEditablePrinter,
+                              "dialog \"Editable P6500\"\npage 4\nclick 1726\n" + editor +
+                                  "click 1702\ndialog \"Editable P6500\"\nclick OK\n",
+                              DM_UPDATE);
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(run.shown, 1);
+  EXPECT_EQ(run.record.gui.sWMBold, 7);
+  EXPECT_EQ(run.record.dm.dmCopies, before.dm.dmCopies);
+  EXPECT_EQ(run.record.gui.cJobComment[0], 'X');
+  EXPECT_EQ(run.record.gui.cStartJobPJL[0], before.gui.cStartJobPJL[0]);
+  EXPECT_EQ(run.record.gui.bFuture[0x35], 0xAB);
+  ASSERT_EQ(StoredDefaults(kEditablePrinter).size(), sizeof(QLDEVMODE));
+
+  const QLDEVMODE handed = Defaults(kEditablePrinter);
+  const Run cancelled = RunOwnSheet(kEditablePrinter,
+                                    "dialog \"Editable P6500\"\npage 4\nclick 1726\n" + editor +
+                                        "click 1703\ndialog \"Editable P6500\"\nclick CANCEL\n",
+                                    0);
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(cancelled.shown, 2);
+  EXPECT_EQ(std::memcmp(&cancelled.record.dm, &handed.dm, sizeof handed.dm), 0);
+  EXPECT_EQ(cancelled.record.gui.bFuture[0x35], handed.gui.bFuture[0x35]);
+}
+
 // Host mode: every page reaches the host, only the first carries the
 // release callback, and the instance ends once, when the host lets go.
 TEST_F(PrinterSheetTest, AHostsSheetEndsTheInstanceOnceWhenItReleasesThePages) {
-  static std::vector<HPROPSHEETPAGE> pages;
+  std::vector<HPROPSHEETPAGE>& pages = HostPages();
   pages.clear();
   QLDEVMODE* r = Handed(prnjob::kPsPrinter);
-  const auto add = [](LPVOID page, LPARAM) -> BOOL {
-    pages.push_back(static_cast<HPROPSHEETPAGE>(page));
-    return TRUE;
-  };
-  EXPECT_EQ(GUIPROMPT(nullptr, r, &r->gui, add, 0, 1, DM_UPDATE), 2);
+  EXPECT_EQ(GUIPROMPT(nullptr, r, &r->gui, HostAddPage, 0, 1, DM_UPDATE), 2);
   ASSERT_EQ(pages.size(), 4u);
   ASSERT_NE(PromptOfRecord(r), nullptr);
   for (size_t i = pages.size(); i-- > 1;) DestroyPropertySheetPage(pages[i]);
