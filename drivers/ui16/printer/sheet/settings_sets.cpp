@@ -86,7 +86,7 @@ bool IsSettingsFileOf(const PROMPT* p, const char* file) {
   const std::string model = ModelFileName(p);
   char named[260] = {};
   GetPrivateProfileStringA(kSettingsSection, "XPI", model.c_str(), named, sizeof named, file);
-  return lstrcmpi(named, model.c_str()) == 0;
+  return lstrcmp(named, model.c_str()) == 0;  // as exact as the reader
 }
 
 void GetUserSettingsFolder(LPSTR buffer, int size) {
