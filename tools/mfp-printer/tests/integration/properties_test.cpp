@@ -117,4 +117,34 @@ TEST_F(PropertiesTest, AScriptThatCannotBePlayedIsNamedByItsLine) {
   EXPECT_EQ(Run({"properties", "Office Fax", "--script"}).code, 2);
 }
 
+// A printer of the printer build whose driver INI offers the Settings
+// page: its pages drawn as the sheet opens, and the factory settings of
+// the Settings page committed by OK and stored.
+class PrinterBuildPropertiesTest : public mfp::test::RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    mfp::test::WriteLinuxFile(root_ + "/edit.ini", "[PrinterDriver]\r\nAllowEditDEVMODE=1\r\n");
+    ASSERT_EQ(Run({"add", "Office Laser", "VERANTOP6500", "--ini", root_ + "/edit.ini"}).code, 0);
+  }
+  mfp::test::ProgramResult Run(const std::vector<std::string>& args) {
+    return mfp::test::RunBuiltProgram(root_, "mfp-printer", args);
+  }
+};
+
+TEST_F(PrinterBuildPropertiesTest, ThePagesAreDrawnAndTheSettingsPageCommits) {
+  const std::string folder = root_ + "/pages";
+  const std::string script = root_ + "/sheet.ui";
+  mfp::test::WriteLinuxFile(script, "dialog \"Office Laser\"\npage 4\nclick 1730\ndialog 1081\nclick 1732\n"
+                                    "dialog \"Office Laser\"\nclick OK\n");
+  const auto r = Run({"properties", "Office Laser", "--script", script, "--picture", folder});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* name : {"1-setup.png", "2-paper.png", "3-fonts.png", "4-options.png", "5-settings.png"}) {
+    const std::string png = mfp::test::ReadLinuxFile(folder + "/" + name);
+    ASSERT_GT(png.size(), 8u) << name;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+  }
+  EXPECT_NE(r.out.find("settings stored\n"), std::string::npos) << r.out;
+}
+
 }  // namespace
