@@ -184,13 +184,15 @@ void ApplyEasySet(PROMPT* p, int slot) {
   const STATE state = p->lpGuiInfo->State;
   if (slot == -1) {
     GetDefaultDevMode(p->tcDeviceName, p->tcDeviceName, p->lpQLDM, TRUE);
-    GetDefaultDeviceInfo(p->tcDeviceName, p->lpPrnInfo, &p->lpGuiInfo->DeviceInfo, TRUE);
+    DEVICE_INFO installed{};  // read aside: the record's field sits at an odd offset
+    GetDefaultDeviceInfo(p->tcDeviceName, p->lpPrnInfo, &installed, TRUE);
+    std::memcpy(&p->lpGuiInfo->DeviceInfo, &installed, sizeof installed);
   } else if (!p->lpEasySets || !CopyEasySetRecord(p->lpEasySets, slot, p->lpQLDM)) {
     return;
   }
   p->lpGuiInfo->State = state;
-  if (p->lpDeviceInfo) *p->lpDeviceInfo = p->lpGuiInfo->DeviceInfo;
-  p->AppliedDeviceInfo = p->lpGuiInfo->DeviceInfo;
+  if (p->lpDeviceInfo) std::memcpy(p->lpDeviceInfo, &p->lpGuiInfo->DeviceInfo, sizeof(DEVICE_INFO));
+  std::memcpy(&p->AppliedDeviceInfo, &p->lpGuiInfo->DeviceInfo, sizeof(DEVICE_INFO));
   if (p->lpPageQLDM) std::memcpy(p->lpPageQLDM, p->lpQLDM, sizeof(QLDEVMODE));
   for (int s : {SLOT_SETUP, SLOT_PAPER, SLOT_COLOUR, SLOT_OPTIONS})
     if (p->hWnd[s]) SendMessageA(p->hWnd[s], SHEET_REFRESH_PAGE, 0, 0);
