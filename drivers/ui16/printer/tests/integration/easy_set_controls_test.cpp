@@ -49,7 +49,7 @@ TEST_F(EasySetControlsTest, ATypedNameIsSavedAndTheChosenSetDeleted) {
   EXPECT_EQ(sets.dwEasySetBits, 1u);
   const QLDEVMODE handed = Defaults(prnjob::kPsPrinter);
   EXPECT_EQ(std::memcmp(&sets.slots[0].DevMode.dm, &handed.dm, sizeof handed.dm), 0);
-  EXPECT_EQ(sets.slots[0].DevMode.gui.gui_info.State.lpPrompt, 0u) << "stored without its run-time slots";
+  EXPECT_EQ(DWORD(sets.slots[0].DevMode.gui.gui_info.State.lpPrompt), 0u) << "stored without its run-time slots";
 
   // The next sheet lists it; choosing and deleting it (confirmed) empties
   // the slot and commits the factory settings.
@@ -90,14 +90,14 @@ TEST_F(EasySetControlsTest, ApplyingASetKeepsTheRecordsIdentity) {
   EXPECT_EQ(record.dm.dmCopies, 5);
   EXPECT_STREQ(record.dm.dmDeviceName, prnjob::kPsPrinter);
   EXPECT_STRNE(record.gui.gui_info.tcXPIName, "C:\\ELSEWHERE\\OTHER.XPI");
-  EXPECT_EQ(record.gui.gui_info.State.lpPrompt, 77u);
+  EXPECT_EQ(DWORD(record.gui.gui_info.State.lpPrompt), 77u);
   ASSERT_NE(p->lpPageQLDM, nullptr);
   EXPECT_EQ(p->lpPageQLDM->dm.dmCopies, 5) << "the pages' working copy follows";
   ApplyEasySet(p, 9);  // a free slot changes nothing
   EXPECT_EQ(record.dm.dmCopies, 5);
   ApplyEasySet(p, -1);  // the factory settings
   EXPECT_EQ(record.dm.dmCopies, 1);
-  EXPECT_EQ(record.gui.gui_info.State.lpPrompt, 77u);
+  EXPECT_EQ(DWORD(record.gui.gui_info.State.lpPrompt), 77u);
   record.gui.gui_info.State.lpPrompt = 0;
   FreePrompt(p);
 }
