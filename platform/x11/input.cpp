@@ -3,7 +3,8 @@
 // Windows-1252 characters; the focus as it is when they are taken),
 // buttons to the control under the pointer (which takes the focus when the
 // click is dispatched; a quick second press there a double click when its
-// class asks for them), the wheel to the focus, the
+// class asks for them; all of them to a window holding the capture), the
+// wheel to the focus, the
 // window manager's close as SC_CLOSE, moves and sizes given by the window
 // manager back to the window's record. A disabled window (the owner of a
 // modal dialog) takes no input.
@@ -116,6 +117,12 @@ void Key(HWND top, const XKeyEvent& e, bool down) {
   PostMessageA(KeyTarget(top), message, static_cast<WPARAM>(vk ? vk : 0xFF), lParam);
 }
 
+// The window of `top` that holds the mouse capture (SetCapture), or null.
+HWND Captured(HWND top) {
+  HWND held = GetCapture();
+  return held && (held == top || IsChild(top, held)) ? held : nullptr;
+}
+
 // The wheel (buttons 4 and 5): WM_MOUSEWHEEL to the focus, a notch of
 // WHEEL_DELTA up or down, the point in screen coordinates.
 void Wheel(HWND top, const XButtonEvent& e) {
@@ -148,7 +155,10 @@ void Button(HWND top, Shown& s, const XButtonEvent& e, bool down) {
   if (e.button != Button1 && e.button != Button3) return;  // the middle button: nothing
   POINT p{e.x, e.y};
   HWND target = top;
-  if (!down && e.button == Button1 && s.pressed && IsWindow(s.pressed)) {
+  if (HWND held = Captured(top)) {
+    target = held;  // a window holding the capture takes every press
+    MapWindowPoints(top, target, &p, 1);
+  } else if (!down && e.button == Button1 && s.pressed && IsWindow(s.pressed)) {
     target = s.pressed;  // the button up goes where the button went down
     MapWindowPoints(top, target, &p, 1);
   } else {
@@ -209,7 +219,9 @@ void HandleEvent(const XEvent& event) {
     case MotionNotify: {
       if (!IsWindowEnabled(top)) break;
       POINT p{event.xmotion.x, event.xmotion.y};
-      HWND target = ChildUnder(top, p);
+      HWND target = Captured(top);
+      if (target) MapWindowPoints(top, target, &p, 1);
+      else target = ChildUnder(top, p);
       PostMessageA(target, WM_MOUSEMOVE, ButtonKeys(event.xmotion.state), Point(p));
       break;
     }

@@ -275,7 +275,10 @@ TemplateBuilder ComboDialog(DWORD kind) {
 }
 
 // The steps of a user at a combo box.
-enum Act { kClickArrow, kClickField, kClickRow0, kClickRow2, kClickOffList, kDown, kUp, kEnter, kEscape, kF4, kAltDown, kFocusAway };
+enum Act {
+  kClickArrow, kClickField, kClickRow0, kClickRow2, kClickOffList, kClickBeside, kDown, kUp, kEnter, kEscape, kF4,
+  kAltDown, kFocusAway
+};
 
 TEST_F(DialogInputTest, DropDownListsOpenWalkAndClose) {
   struct Case {
@@ -333,6 +336,12 @@ TEST_F(DialogInputTest, DropDownListsOpenWalkAndClose) {
        1,
        false,
        {"30:dropdown", "30:selchange", "30:endcancel", "30:selchange", "30:closeup"}},
+      {"a press beside the field (the box holds the capture) cancels",
+       CBS_DROPDOWNLIST,
+       {kClickArrow, kDown, kClickBeside},
+       1,
+       false,
+       {"30:dropdown", "30:selchange", "30:endcancel", "30:selchange", "30:closeup"}},
       {"the focus leaving cancels",
        CBS_DROPDOWNLIST,
        {kClickArrow, kDown, kFocusAway},
@@ -361,6 +370,7 @@ TEST_F(DialogInputTest, DropDownListsOpenWalkAndClose) {
         case kClickRow0: Click(combo, POINT{10, field + 1 + row / 2}); break;
         case kClickRow2: Click(combo, POINT{10, field + 1 + 2 * row + row / 2}); break;
         case kClickOffList: Click(combo, POINT{10, r.bottom + 3}); break;
+        case kClickBeside: Click(combo, POINT{-20, field / 2}); break;
         case kDown: Key(d, VK_DOWN); break;
         case kUp: Key(d, VK_UP); break;
         case kEnter: Key(d, VK_RETURN); break;
@@ -374,6 +384,7 @@ TEST_F(DialogInputTest, DropDownListsOpenWalkAndClose) {
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), c.selected) << c.what;
     EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, c.dropped) << c.what;
     EXPECT_EQ(got, c.told) << c.what;
+    EXPECT_EQ(GetCapture(), c.dropped ? combo : nullptr) << c.what << ": the capture while open, only";
     DestroyWindow(d);
   }
 }

@@ -7,7 +7,8 @@
 // field (a drop-down's arrow), F4 or Alt and an arrow opens it
 // (CBN_DROPDOWN first); while open the arrows move the selection
 // (CBN_SELCHANGE), a click on an item or Enter chooses (CBN_SELENDOK), and
-// Escape, a click off the list or the focus leaving it cancels
+// Escape, a click off the list (the box holds the capture while open) or
+// the focus leaving it cancels
 // (CBN_SELENDCANCEL, the item of the opening back); CBN_CLOSEUP follows
 // either. The wheel steps the selection. The field is ComboFieldHeight() high, the list's rows
 // DialogLineHeight() each, from CB_GETTOPINDEX on.
@@ -70,6 +71,7 @@ void Open(HWND h, ComboState& s) {
   s.openedWith = s.list.current;
   s.top = 0;
   KeepInView(h, s);
+  SetCapture(h);  // a press anywhere comes here, and one off the list closes it
   InvalidateRect(h, nullptr, TRUE);
 }
 
@@ -78,6 +80,7 @@ void Open(HWND h, ComboState& s) {
 void Close(HWND h, ComboState& s, bool chosen) {
   if (!s.dropped) return;
   s.dropped = false;
+  if (GetCapture() == h) ReleaseCapture();
   NotifyParent(h, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
   if (!chosen && s.openedWith != s.list.current && s.openedWith < static_cast<int>(s.list.items.size()))
     MoveTo(h, s, s.openedWith);
@@ -100,7 +103,9 @@ void Press(HWND h, ComboState& s, POINT p) {
       MoveTo(h, s, item);
       Close(h, s, true);
     } else {
-      Close(h, s, p.y >= 0 && p.y < field);  // the field itself: the list closes on what it shows
+      // The field itself: the list closes on what it shows; anywhere else
+      // (the capture brings presses off the box here) it is cancelled.
+      Close(h, s, p.y >= 0 && p.y < field && p.x >= 0 && p.x < r.right);
     }
     return;
   }

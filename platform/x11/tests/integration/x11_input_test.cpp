@@ -1,7 +1,7 @@
 // A person's mouse and keys beyond typing, through a private Xvfb: a
 // property sheet's tab clicked, Alt and a button's letter, a drop-list
-// opened on the screen (the server's pixels are its picture's) and a row
-// clicked, the wheel, double clicks only for classes that ask for them, a
+// opened on the screen (the server's pixels are its picture's), a row
+// clicked and a click off it, the wheel, double clicks only for classes that ask for them, a
 // message box answered with the mouse, and a module's cursor shown by the
 // server over the window whose class names it.
 #include <atomic>
@@ -131,8 +131,8 @@ std::vector<BYTE> FormDialog() {
 TEST_F(X11InputTest, AltLettersDropListsAndTheWheel) {
   std::vector<BYTE> t = FormDialog();
   struct Seen {
-    bool duplex = false, dropped = false, samePixels = false;
-    int chosen = -1, wheeled = -1;
+    bool duplex = false, dropped = false, samePixels = false, closedOff = false;
+    int chosen = -1, wheeled = -1, restored = -1;
   } seen;
   Meanwhile([&] {
     Window x;
@@ -184,6 +184,15 @@ TEST_F(X11InputTest, AltLettersDropListsAndTheWheel) {
     XSync(person_->display(), False);
     WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == 3; });
     seen.wheeled = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    // Open again, a step down, then a click on the edit above: the box holds
+    // the capture, so the click closes the list and brings its item back.
+    person_->Click(x, arrow.x, arrow.y);
+    WaitUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; });
+    person_->Key(XK_Down);
+    WaitUntil([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == 4; });
+    ClickControl(x, d, GetDlgItem(d, kName));
+    seen.closedOff = WaitUntil([&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; });
+    seen.restored = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
     person_->Key(XK_Return);
   });
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t.data(), nullptr, FormProc, 0), IDOK);
@@ -193,6 +202,8 @@ TEST_F(X11InputTest, AltLettersDropListsAndTheWheel) {
   EXPECT_TRUE(seen.samePixels) << "the server shows the picture of the open list";
   EXPECT_EQ(seen.chosen, 2);
   EXPECT_EQ(seen.wheeled, 3);
+  EXPECT_TRUE(seen.closedOff) << "a click off the open list closes it";
+  EXPECT_EQ(seen.restored, 3) << "and brings back the item it opened with";
 }
 
 // --- double clicks; the class's cursor ---------------------------------------
