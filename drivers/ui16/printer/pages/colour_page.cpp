@@ -321,6 +321,7 @@ void Apply(HWND hDlg, ColourSession* s) {
   if (!s->bChanged) return;
   QLDEVMODE& r = *s->lpWorking;
   r.dm.dmColor = r.gui.ulColorMode == 0 ? 0 : ColourChecked(hDlg) ? 2 : 1;
+  FollowRenderedWatermark(&r, s->lpPrnInfo, s->lpWatermarks, s->nWatermarks);
   if (HasCorrections(s)) ApplyCorrection(hDlg, s);
   if (ImageLanguage(s)) {
     SelectResolution(&r, s->lpPrnInfo, pages::ComboIndex(hDlg, kResolution));

@@ -1,7 +1,13 @@
-// The resolution the Colour page chooses (ui16/colour_dialogs.h).
+// What the Colour page's apply changes beside the page's own fields: the
+// resolution with the lengths counted in dots, and the file of a rendered
+// watermark (ui16/colour_dialogs.h).
+#include <cstring>
+#include <string>
+
 #include "ui16/colour_dialogs.h"
 #include "ui16/rescale.h"
 #include "ui16/trace.h"
+#include "ui16/xpi_format.h"
 
 bool SelectResolution(QLDEVMODE* r, const PRNINFO* info, int index) {
   if (info == nullptr || info->lpResolutions == nullptr || index < 0 || index >= info->nResolutions) return false;
@@ -18,4 +24,29 @@ bool SelectResolution(QLDEVMODE* r, const PRNINFO* info, int index) {
   r->dm.dmPrintQuality = row.sXResolution;
   r->dm.dmYResolution = row.sYResolution;
   return true;
+}
+
+bool FollowRenderedWatermark(QLDEVMODE* r, const PRNINFO* info, const watermark* list, int count) {
+  DDIGUIINFO& g = r->gui;
+  if (g.ulWMType != QL_WMTYPE_RENDERED_FILE || list == nullptr) return false;
+  const size_t named = strnlen(g.wcWMOverlayName, sizeof g.wcWMOverlayName);
+  if (named == 0 || named == sizeof g.wcWMOverlayName) return false;
+  const std::string current(g.wcWMOverlayName, named);
+  for (int i = 0; i < count && list[i].ulWMType != 0; ++i) {
+    const watermark& w = list[i];
+    const std::string mono(w.tcMonoName, strnlen(w.tcMonoName, sizeof w.tcMonoName));
+    const std::string colour(w.tcColorName, strnlen(w.tcColorName, sizeof w.tcColorName));
+    if (current != mono && current != colour) continue;
+    const bool colourFile = (r->dm.dmColor == 2 || g.ulColorMode == COLORMODE_COLOR_ALT) &&
+                            !(info != nullptr && info->sPDL == PDL_IMAGE);
+    const std::string& chosen = colourFile ? colour : mono;
+    if (chosen.empty() || chosen.size() >= sizeof g.wcWMOverlayName) {
+      Tracef(1, "   rendered watermark file '%s' does not fit the settings\n", chosen.c_str());
+      return false;
+    }
+    std::memset(g.wcWMOverlayName, 0, sizeof g.wcWMOverlayName);
+    std::memcpy(g.wcWMOverlayName, chosen.c_str(), chosen.size());
+    return true;
+  }
+  return false;
 }

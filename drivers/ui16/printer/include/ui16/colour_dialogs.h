@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui16/devmode.h"
+#include "ui16/watermark_record.h"
 #include "ui16/xpi.h"
 #include "win/dialog.h"
 
@@ -30,6 +31,8 @@ struct ColourSession {
   const QLDEVMODE* lpApplied = nullptr;  // the settings last committed
   const PRNINFO* lpPrnInfo = nullptr;
   HFILE hXPI = HFILE_ERROR;
+  const watermark* lpWatermarks = nullptr;  // the printer's watermark list (may be null)
+  int nWatermarks = 0;
   SHORT sLanguage = 0;
   SHORT bApplicationSettings = 0;
   SHORT bQuickRestore = 0;
@@ -53,6 +56,13 @@ struct ColourSession {
 bool HasFourObjects(const PRNINFO* info);
 // The colour formats the more-colour dialog offers for colour mode `mode`.
 DWORD OfferedColourFormats(const PRNINFO* info, DWORD colorMode);
+// A watermark whose files the maker rendered follows the colour choice: the
+// list record whose monochrome or colour file the settings name gives the
+// file that fits (colour for colour printing on a model of another language
+// than the image language, else monochrome). A name that does not fit
+// wcWMOverlayName is refused (the settings keep theirs); false then, or when
+// no record matches.
+bool FollowRenderedWatermark(QLDEVMODE* r, const PRNINFO* info, const watermark* list, int count);
 // Selects resolution row `index` in the record (sResolution, ulResolution,
 // dmPrintQuality, dmYResolution) and rescales what is counted in dots.
 // False (nothing changed) when the model has no such row.

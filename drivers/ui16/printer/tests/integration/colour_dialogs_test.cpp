@@ -18,6 +18,7 @@
 #include "ui16/language_module.h"
 #include "ui16/ocm_job_text.h"
 #include "ui16/quillon_section.h"
+#include "ui16/xpi_format.h"
 #include "win/module.h"
 #include "win/prsht.h"
 #include "win/uiscript.h"
@@ -249,6 +250,51 @@ TEST_F(ColourDialogsTest, ThePageStoresItsChoicesAndTheJobDataFollowsThem) {
   EXPECT_TRUE(has("brightness=-12"));
   EXPECT_TRUE(has("format=OCM_COLOR_CMYK8"));
   EXPECT_TRUE(has("dpi.x=300"));
+}
+
+TEST_F(ColourDialogsTest, ARenderedWatermarkTakesTheFileOfTheColourChoice) {
+  std::vector<watermark> list(2);
+  list[0].ulWMType = WM_KIND_TEXT;
+  std::strcpy(list[0].tcMonoName, "C:\\PF\\0000000A.WM");
+  std::strcpy(list[0].tcColorName, "C:\\PF\\0000000A.CWM");
+  PRNINFO other = *s_.lpPrnInfo;
+  other.sPDL = PDL_PCL6;
+  struct Case {
+    const char* what;
+    const PRNINFO* info;
+    SHORT dmColor;
+    DWORD colorMode;
+    const char* colourName;  // null: the list's
+    bool followed;
+    const char* result;
+  };
+  const std::string tooLong = "C:\\" + std::string(100, 'L') + ".CWM";
+  const Case cases[] = {
+      {"colour printing, another language", &other, 2, 1, nullptr, true, "C:\\PF\\0000000A.CWM"},
+      {"monochrome printing", &other, 1, 1, nullptr, true, "C:\\PF\\0000000A.WM"},
+      {"the second colour mode", &other, 1, 42, nullptr, true, "C:\\PF\\0000000A.CWM"},
+      {"the image language", s_.lpPrnInfo, 2, 1, nullptr, true, "C:\\PF\\0000000A.WM"},
+      {"a colour file too long for the settings", &other, 2, 1, tooLong.c_str(), false, "C:\\PF\\0000000A.WM"},
+  };
+  for (const Case& c : cases) {
+    watermark w = list[0];
+    if (c.colourName) std::strcpy(w.tcColorName, c.colourName);
+    QLDEVMODE r = record_;
+    r.gui.ulWMType = QL_WMTYPE_RENDERED_FILE;
+    std::memset(r.gui.wcWMOverlayName, 0, sizeof r.gui.wcWMOverlayName);
+    std::strcpy(r.gui.wcWMOverlayName, "C:\\PF\\0000000A.WM");
+    r.dm.dmColor = c.dmColor;
+    r.gui.ulColorMode = c.colorMode;
+    std::vector<watermark> l = {w, watermark{}};
+    EXPECT_EQ(FollowRenderedWatermark(&r, c.info, l.data(), int(l.size())), c.followed) << c.what;
+    EXPECT_STREQ(r.gui.wcWMOverlayName, c.result) << c.what;
+  }
+  // A name no record has stays.
+  QLDEVMODE r = record_;
+  r.gui.ulWMType = QL_WMTYPE_RENDERED_FILE;
+  std::strcpy(r.gui.wcWMOverlayName, "C:\\ELSEWHERE.WM");
+  EXPECT_FALSE(FollowRenderedWatermark(&r, &other, list.data(), int(list.size())));
+  EXPECT_STREQ(r.gui.wcWMOverlayName, "C:\\ELSEWHERE.WM");
 }
 
 }  // namespace
