@@ -151,6 +151,7 @@ void FreePrompt(PROMPT* p) {
   for (HBITMAP* bitmap : {&p->hBitmap, &p->hBitmapLogo, &p->hBitmapPrinter}) DeleteObjectOf(*bitmap);
   DeleteObjectOf(p->hFont);
   DeleteObjectOf(p->hFontWM);
+  FreePreviewDrawing(&p->preview);
   // The easy-set blocks and the working copy belong to the state too.
   delete p->lpEasySets;
   delete p->lpPageQLDM;

@@ -73,7 +73,19 @@ INT_PTR CALLBACK GUISETUPDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 INT_PTR CALLBACK GUIPAPERDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GUIOPTIONSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GUISETTINGSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The cover-sheet dialog (slot 6) and the custom paper sizes dialog
+// (slot 8), modal over the Paper page with the sheet as argument.
+INT_PTR CALLBACK GUICOVERPAGEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GUICUSTOMDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 }
+// Reloads the paper lists of the open Paper page and cover-sheet dialog
+// after the custom sizes changed, keeping each one's selected text.
+void RefreshPaperLists(PROMPT* prompt);
+// The view switch (5705, 5706) of a page: TRUE when `id` was one of them.
+BOOL ViewCommand(HWND page, PROMPT* prompt, int id);
+// Refills the open Setup page's page-order list for the Paper page's
+// orientation, keeping its choice.
+void RefillSetupPageOrder(PROMPT* prompt);
 BOOL Setup_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
 BOOL Paper_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
 BOOL Options_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "ui16/devmode.h"
 #include "ui16/easy_sets.h"
 #include "ui16/model_defaults.h"
+#include "ui16/page_preview.h"
 #include "ui16/sheet_base.h"
 #include "ui16/watermark_record.h"
 #include "win/gdi.h"
@@ -78,6 +79,7 @@ struct PROMPT : SHEETBASE {
   LOGFONTA lfSystemFont = {};
   SHORT sFontSize = 0;
   HFONT hFont = nullptr, hFontWM = nullptr;
+  PREVIEW_OBJECTS preview;         // the layout preview's own objects
 
   SHORT sView = 1;                 // 1: summary and preview shown
   char tcEasySetName[128] = {};    // name typed or chosen in the easy-set box

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui16/build_hooks.h"
+#include "ui16/custom_size_rules.h"
 #include "ui16/printer_exports.h"
 #include "win/resource.h"
 #include "win/strings.h"
@@ -81,6 +82,15 @@ void LoadPaperSizes(HWND hDlg, HWND boxes, PROMPT* p, int box, int sourceBox, in
     AddItem(list, text, -1);
   }
   const PRNINFO* info = p->lpPrnInfo;
+  // The standard papers of the model's set, named by the language module.
+  if (info) {
+    for (SHORT paper : BuildStandardPapers(info)) {
+      if (!PaperValid(boxes, p, FindPaperValidity(paper), sourceBox, mediaBox)) continue;
+      const int name = BuildPaperNameId(paper);
+      if (!name || LoadStringA(p->hResource, UINT(name), text, sizeof text) <= 0) continue;
+      AddItem(list, text, paper);
+    }
+  }
   for (int i = 0; info && info->lpPaperSize && i < info->nPaperSize && info->lpPaperSize[i].sidPaper; ++i) {
     const PAPER_SIZE& row = info->lpPaperSize[i];
     if (row.sPrnPaper <= 0) continue;  // not offered on its own
@@ -88,8 +98,16 @@ void LoadPaperSizes(HWND hDlg, HWND boxes, PROMPT* p, int box, int sourceBox, in
     ModelString(p, row.sidPaper, text);
     AddItem(list, text, row.sPrnPaper);
   }
+  // Custom sizes, where the source, media and duplex take them (not in the
+  // target box, which scales onto any of them).
+  const QLDEVMODE* shown = p->lpPageQLDM ? p->lpPageQLDM : p->lpQLDM;
+  const LONG source = boxes ? GetCombo(boxes, sourceBox) : shown ? shown->dm.dmDefaultSource : CB_ERR;
+  const LONG media = boxes ? GetCombo(boxes, mediaBox) : shown ? shown->gui.sMediaTypeIndex : CB_ERR;
+  const SHORT duplex = DuplexOn(p) ? 2 : 1;
   for (int i = 0; p->lpCustomSizes && i < p->sNumCustomSizes; ++i) {
     const SIZE_INFO& size = p->lpCustomSizes[i];
+    if (box != IDC_TARGET_PAPER && source != CB_ERR && !CustomSizeFitsMedia(source, media, duplex, size.lLength))
+      continue;
     AddItem(list, std::string(size.tcName, strnlen(size.tcName, sizeof size.tcName)).c_str(),
             BuildCustomPaperFirst() + i);
   }

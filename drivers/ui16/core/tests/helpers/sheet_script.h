@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win/printerdata.h"
+#include "win/prsht.h"
 #include "win/uiscript.h"
 
 namespace sheetscript {
@@ -16,11 +17,13 @@ namespace sheetscript {
 class Player {
  public:
   ~Player() { mfp::SetDialogDriver(nullptr); }
-  // Plays `text` in the process's next modal dialogs.
-  void Play(const std::string& text) {
+  // Plays `text` in the process's next modal dialogs; its `picture`
+  // statements write into `pictures` (none when empty).
+  void Play(const std::string& text, const std::string& pictures = "") {
     std::string error;
     script_ = mfp::UiScript::Parse(text, &error);
     ASSERT_NE(script_, nullptr) << error;
+    script_->SetPictureFolder(pictures);
     mfp::SetDialogDriver(script_.get());
   }
   // Empty while every statement played.
@@ -28,6 +31,28 @@ class Player {
 
  private:
   std::unique_ptr<mfp::UiScript> script_;
+};
+
+// A host's sheet: the pages GUIPROMPT hands it, shown in a sheet of its
+// own; pages from `refuseFrom` on are refused.
+struct Host {
+  std::vector<HPROPSHEETPAGE> pages;
+  int refuseFrom = 1000;
+  const char* caption = "Printer Properties";
+  static BOOL CALLBACK Add(LPVOID page, LPARAM lParam) {
+    auto* host = reinterpret_cast<Host*>(lParam);
+    if (int(host->pages.size()) >= host->refuseFrom) return FALSE;
+    host->pages.push_back(static_cast<HPROPSHEETPAGE>(page));
+    return TRUE;
+  }
+  INT_PTR Run() {
+    PROPSHEETHEADERA h{};
+    h.dwSize = sizeof h;
+    h.pszCaption = caption;
+    h.nPages = UINT(pages.size());
+    h.phpage = pages.data();
+    return PropertySheetA(&h);
+  }
 };
 
 // The printer's "Default DevMode" (at most `most` bytes), empty when none.

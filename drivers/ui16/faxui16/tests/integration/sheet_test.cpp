@@ -193,23 +193,8 @@ TEST_F(SheetTest, AnApplicationsSheetHasNoAboutTab) {
 }
 
 // A host's sheet: the pages it is given, shown in a sheet of its own.
-struct Host {
-  std::vector<HPROPSHEETPAGE> pages;
-  int refuseFrom = 1000;  // pages from this one on are refused
-  static BOOL CALLBACK Add(LPVOID page, LPARAM lParam) {
-    auto* host = reinterpret_cast<Host*>(lParam);
-    if (int(host->pages.size()) >= host->refuseFrom) return FALSE;
-    host->pages.push_back(static_cast<HPROPSHEETPAGE>(page));
-    return TRUE;
-  }
-  INT_PTR Run() {
-    PROPSHEETHEADERA h{};
-    h.dwSize = sizeof h;
-    h.pszCaption = "Office Fax Properties";
-    h.nPages = UINT(pages.size());
-    h.phpage = pages.data();
-    return PropertySheetA(&h);
-  }
+struct Host : sheetscript::Host {
+  Host() { caption = "Office Fax Properties"; }
 };
 
 TEST_F(SheetTest, AHostsSheetGetsEveryPageAndEndsTheInstanceWhenItLetsThemGo) {

@@ -20,19 +20,10 @@ INT_PTR FramePage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, int slo
 
 }  // namespace
 
-// The Setup, Paper and Options pages.
-extern "C" {
-INT_PTR CALLBACK GUISETUPDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_SETUP, 100); }
-INT_PTR CALLBACK GUIPAPERDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_PAPER, 200); }
-INT_PTR CALLBACK GUIOPTIONSDLGPROC(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_OPTIONS, 300); }
-}
 // The Colour and Fonts pages' own procedures (GUICOLORDLGPROC,
 // GUIFONTSDLGPROC) run on a session of their own, not on this sheet's
 // state, so the sheet shows these frames on their templates until they do.
 INT_PTR CALLBACK ColourFramePage(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_COLOUR, 500); }
 INT_PTR CALLBACK FontsFramePage(HWND d, UINT m, WPARAM w, LPARAM l) { return FramePage(d, m, w, l, SLOT_FONTS, 400); }
-BOOL Setup_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
-BOOL Paper_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
-BOOL Options_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
 BOOL Colour_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }
 BOOL Fonts_WM_COMMAND(HWND, WPARAM, LPARAM) { return FALSE; }

@@ -56,7 +56,7 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     std::memcpy(r, &d, sizeof d);
     return r;
   }
-  void Play(const std::string& text) { player_.Play(text); }
+  void Play(const std::string& text, const std::string& pictures = "") { player_.Play(text, pictures); }
   std::string ScriptError() { return player_.Error(); }
   // The module's own sheet played by `script`: GUIPROMPT's and
   // GUICLEANUPPROMPT's answers, and the record as it was before cleanup.
@@ -64,9 +64,9 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     LONG shown, ended;
     QLDEVMODE record;
   };
-  Run RunOwnSheet(const char* printer, const std::string& script, SHORT mode) {
+  Run RunOwnSheet(const char* printer, const std::string& script, SHORT mode, const std::string& pictures = "") {
     QLDEVMODE* r = Handed(printer);
-    Play(script);
+    Play(script, pictures);
     Run run{};
     run.shown = GUIPROMPT(nullptr, r, &r->gui, nullptr, 0, 1, mode);
     run.record = *r;
@@ -81,6 +81,25 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
   static BOOL CALLBACK HostAddPage(LPVOID page, LPARAM) {
     HostPages().push_back(static_cast<HPROPSHEETPAGE>(page));
     return TRUE;
+  }
+  // The sheet a host shows (GUIPROMPT with an add-page function; the
+  // printer's own settings) played by `script`; answers the host's sheet.
+  INT_PTR RunHostSheet(const char* printer, const std::string& script, SHORT mode) {
+    Play(script);
+    QLDEVMODE* r = Handed(printer);
+    sheetscript::Host host;
+    EXPECT_EQ(GUIPROMPT(nullptr, r, &r->gui, sheetscript::Host::Add, reinterpret_cast<LPARAM>(&host), 1, mode), 2);
+    return host.Run();
+  }
+  // The stored "Default DevMode" as a record (zero when none is stored),
+  // and the value emptied so that the next sheet starts from the defaults.
+  static QLDEVMODE TakeStoredRecord(const char* printer) {
+    QLDEVMODE r{};
+    const std::vector<BYTE> bytes = StoredDefaults(printer);
+    EXPECT_EQ(bytes.size(), sizeof r);
+    if (bytes.size() == sizeof r) std::memcpy(&r, bytes.data(), sizeof r);
+    mfp::SetPrinterDataByName(printer, "Default DevMode", REG_BINARY, nullptr, 0);
+    return r;
   }
   // The printer's stored "Default DevMode", empty when none.
   static std::vector<BYTE> StoredDefaults(const char* printer) {
