@@ -35,7 +35,13 @@ void RefreshPortList() {
   s.lastRefresh = now;
   s.discoveryRunning = 1;
   ResetEvent(s.discoveryDone);
-  if (s.discoveryThread) CloseHandle(s.discoveryThread);  // the last one has ended
+  if (s.discoveryThread) {
+    // The last discovery is over (it has left the lock), but its thread may
+    // still be returning through this module's code: it must have ended
+    // before only the new one is waited for when the monitor is unloaded.
+    WaitForSingleObject(s.discoveryThread, INFINITE);
+    CloseHandle(s.discoveryThread);
+  }
   s.discoveryThread = CreateThread(nullptr, 16384, DiscoveryThread, nullptr, 0, nullptr);
   if (!s.discoveryThread) DiscoverNetworkPrinters();  // the lock is re-entrant
   ReadPortsFromIni();
