@@ -144,8 +144,8 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   const AdjustTables& tables = AdjustmentTables();
   const AdjustSettings& adjust = Adjustments();
   const DWORD lines = ready_;
-  RunParts(std::min<unsigned>(parts, lines ? lines : 1), [&](unsigned k) {
-    const unsigned used = std::min<unsigned>(parts, lines ? lines : 1);
+  const unsigned used = std::clamp<unsigned>(lines, 1, parts);
+  RunParts(used, [&](unsigned k) {
     for (DWORD i = PartStart(lines, used, k); i < PartStart(lines, used, k + 1); ++i) {
       BYTE* line = block_ + static_cast<size_t>(i) * lineBytes_;
       if (g.kind == kKindColor) {
