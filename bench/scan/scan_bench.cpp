@@ -129,7 +129,13 @@ int main(int argc, char** argv) {
   }
   // The baseline's input is a file as large as the last image, written
   // anew before each cp so that both sides start from the page cache alike.
-  auto scan = [&] { return Scan(image); };
+  // Each scan writes a new file, as each cp does: the last one's removal
+  // (freeing its pages) is not part of either side's time.
+  auto scan = [&] {
+    std::error_code ec;
+    std::filesystem::remove(image, ec);
+    return Scan(image);
+  };
   auto cp = [&] {
     std::error_code ec;
     std::filesystem::remove(source, ec);
