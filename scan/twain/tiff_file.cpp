@@ -7,18 +7,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "application_file.h"
 #include "dib_layout.h"
 #include "image_stream.h"
 #include "image_writers.h"
 #include "source_trace.h"
+#include "tiff_output.h"
 
 namespace {
 
-// The image lines are read this much at a time.
-constexpr size_t kTiffBlockBytes = 1 << 20;
+// The image lines are read this much at a time, into one of a few blocks
+// the file's writer thread takes from (a block is filled while the ones
+// before it are written).
+constexpr size_t kTiffBlockBytes = 1 << 21;
+constexpr unsigned kTiffBlocks = 3;
 
 int TraceTiffMessage(TIFF*, void* failed, const char* module, const char* format, va_list args) {
   char text[256];
@@ -71,11 +74,11 @@ ScanResult WriteTiffFile(const std::string& path) {
   if (!file.Create(path)) return ScanResult::kDiskError;
   bool failed = false;
   TiffOptions options(&failed);
-  const int fd = file.Release();
-  TIFF* tif = options.get() ? TIFFFdOpenExt(fd, path.c_str(), "w", options.get()) : nullptr;
+  TiffOutput output(file.Release());
+  TIFF* tif = options.get() ? output.Open(path.c_str(), options.get()) : nullptr;
   if (!tif) {
-    close(fd);
-    file.Remove();
+    output.Close();
+    unlink(path.c_str());
     return ScanResult::kDiskError;
   }
   ScanResult r = SetFields(tif, g) ? ScanResult::kDone : ScanResult::kDiskError;
@@ -93,27 +96,30 @@ ScanResult WriteTiffFile(const std::string& path) {
   const size_t stripLines = std::clamp<size_t>(rowsPerStrip, 1, std::max<DWORD>(g.lines, 1));
   const size_t blockLines =
       std::max<size_t>(1, kTiffBlockBytes / std::max<size_t>(lineBytes, 1) / stripLines) * stripLines;
-  std::vector<BYTE> block;
-  if (r == ScanResult::kDone) block.resize(blockLines * lineBytes);
+  if (r == ScanResult::kDone) output.MakeBlocks(blockLines * lineBytes, kTiffBlocks);
 
   for (DWORD line = 0; r == ScanResult::kDone && line < g.lines;) {
     const DWORD n = static_cast<DWORD>(std::min<size_t>(blockLines, g.lines - line));
-    r = ReadImageLines(block.data(), n);
+    BYTE* block = output.Lend();
+    r = block ? ReadImageLines(block, n) : ScanResult::kDiskError;
     if (r != ScanResult::kDone) break;
     if (static_cast<size_t>(scanline) < lineBytes)
-      for (DWORD i = 1; i < n; ++i) std::memmove(block.data() + i * scanline, block.data() + i * lineBytes, scanline);
+      for (DWORD i = 1; i < n; ++i) std::memmove(block + i * scanline, block + i * lineBytes, scanline);
     for (DWORD k = 0; k < n; k += static_cast<DWORD>(stripLines)) {
       const DWORD rows = static_cast<DWORD>(std::min<size_t>(stripLines, n - k));
-      if (TIFFWriteRawStrip(tif, (line + k) / rowsPerStrip, block.data() + k * scanline, rows * scanline) < 0) {
+      if (TIFFWriteRawStrip(tif, (line + k) / rowsPerStrip, block + k * scanline, rows * scanline) < 0) {
         r = ScanResult::kDiskError;
         break;
       }
     }
+    output.HandOver();
     line += n;
   }
   if (r == ScanResult::kDone && (TIFFFlush(tif) != 1 || failed)) r = ScanResult::kDiskError;
   if (r == ScanResult::kDone) r = FinishTransferProgress();
   TIFFClose(tif);
+  // Closing the file waits for the writer's last writes.
+  if (!output.Close() && r == ScanResult::kDone) r = ScanResult::kDiskError;
   if (r != ScanResult::kDone) unlink(path.c_str());
   return r;
 }

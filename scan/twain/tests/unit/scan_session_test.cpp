@@ -222,11 +222,12 @@ std::string ScanlineTiff(const ImageFile& image, const std::string& path) {
 }
 
 TEST_F(Scan, TiffFileInStripsEqualsTheOneWrittenLineByLine) {
-  // Every depth, small and over several of the transfer's blocks, turned.
+  // Every depth, small and over several of the transfer's blocks (more
+  // than its writer has, so blocks are filled again), turned.
   struct Case {
     int mode, dpi, width, length, turn;
-  } cases[] = {
-      {0, 150, 66, 50, 0}, {1, 150, 66, 50, 1}, {5, 150, 66, 50, 2}, {0, 300, 850, 200, 1}, {5, 600, 850, 300, 0}};
+  } cases[] = {{0, 150, 66, 50, 0},    {1, 150, 66, 50, 1},    {5, 150, 66, 50, 2},
+               {0, 300, 850, 200, 1},  {5, 600, 850, 300, 0},  {1, 600, 850, 400, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " dpi " + std::to_string(c.dpi));
     Frame(c.mode, c.dpi, c.width, c.length);

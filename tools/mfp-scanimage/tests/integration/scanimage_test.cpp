@@ -187,9 +187,16 @@ TEST_F(ScanImage, FullDisksFailWithoutLeavingAnything) {
       EXPECT_NE(r.output.find("the image could not be written"), std::string::npos) << r.output;
     }
   }
+  // A disk that fills while a TIFF is written, after some of its blocks
+  // are in the file: 1800 x 1800 colour pixels, 9.7 MB.
+  Result r = RunFull("4m", small, {"--mode", "Color", "--format", "tiff", "--resolution", "600", "-x", "76.2", "-y", "76.2", "-o",
+                                  small + "/big.tif"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(r.output.find("left: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("(condition 7)"), std::string::npos) << r.output;
   // The temporary directory too small for the scan's own files.
   std::filesystem::create_directories(root_ + "/c/TEMP");
-  Result r = RunFull("64k", root_ + "/c/TEMP",
+  r = RunFull("64k", root_ + "/c/TEMP",
                      {"--mode", "Gray", "--resolution", "600", "-x", "50.8", "-y", "50.8", "-o", Path("t.pnm")});
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("C: disk spaces not enough to scan !"), std::string::npos) << r.output;
