@@ -249,6 +249,9 @@ int main(int argc, char** argv) {
               peakMb / rasterMb, rasterMb);
   std::printf("goals: within 1.5x of Ghostscript %s; peak memory under 2x the raster %s\n",
               !gs ? "not measured" : result.Ratio() <= 1.5 ? "met" : "missed", peakMb < 2 * rasterMb ? "met" : "missed");
-  std::filesystem::remove_all(root);
+  // RENDER_BENCH_KEEP leaves the scratch root (its captured page) for a
+  // profiler: MFP_ROOT=<root> render_bench --engine renders it once.
+  if (std::getenv("RENDER_BENCH_KEEP")) std::fprintf(stderr, "render_bench: kept %s\n", root);
+  else std::filesystem::remove_all(root);
   return failed || result.failed ? 1 : 0;
 }

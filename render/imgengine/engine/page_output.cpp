@@ -143,60 +143,67 @@ bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool
   const PageFormat format{width, height, xdpi_, ydpi_, colour_};
   const int planes = colour_ ? 4 : 1;
   const DWORD stride = static_cast<DWORD>((width + 31) / 32 * 4);
-  std::vector<uint8_t> bits[4];
-  DWORD ink[4] = {};
   const ImoSlots& s = module_.slots();
-  std::string why;
-  if (blank) {
-    ++counts_.blankPages;
-  } else {
-    for (int p = 0; p < planes; ++p) bits[p].assign(static_cast<size_t>(stride) * height, 0);
-    const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (width * 3), 1, 256));
-    const int inkBytes = colour_ ? 4 : 1;
-    std::vector<uint8_t> inks(static_cast<size_t>(rows) * width * inkBytes);
-    for (int top = 0; top < height; top += rows) {
-      Strip strip(format, top, static_cast<int>(std::min<long long>(rows, height - top)));
-      if (!strip.valid()) {
-        log_.Error("page %zu: no memory for a strip of %d rows", number, strip.rows());
-        return false;
-      }
-      if (!fill(strip, &why)) {
-        log_.Error("page %zu: %s", number, why.c_str());
-        return false;
-      }
-      if (!strip.touched()) continue;
-      EngImage source{OCM_COLOR_BGR24, format.width, strip.rows(), 24, strip.stride(), strip.pixels()};
-      EngImage target{colour_ ? static_cast<DWORD>(OCM_COLOR_CMYK32) : static_cast<DWORD>(OCM_COLOR_GRAY8),
-                      format.width, strip.rows(), static_cast<DWORD>(inkBytes * 8), format.width * inkBytes,
-                      inks.data()};
-      if (!module_.Check("ImoColorConvertImage", s.ColorConvertImage(module_.context(), kObjectGraphics, &source,
-                                                                     &target)))
-        return false;
-      EngHalftoneJob job{};
-      job.source = &target;
-      job.originX = h.offsets[0];
-      job.originY = h.offsets[1] + top;
-      for (int p = 0; p < planes; ++p)
-        job.planes[p] = EngImage{OCM_COLOR_GRAY1, format.width, strip.rows(), 1, static_cast<LONG>(stride),
-                                 bits[p].data() + static_cast<size_t>(top) * stride};
-      BYTE pixelFormat = static_cast<BYTE>(target.format & 0xFF);
-      if (!module_.Check("ImoHalftoneObject",
-                         s.HalftoneObject(module_.context(), &pixelFormat, reinterpret_cast<ULONG_PTR>(&job))))
-        return false;
-      for (int p = 0; p < planes; ++p) ink[p] += job.inkBytes[p];
-    }
-  }
-
-  // The side as one band of the printable area.
+  // The side is one band of the printable area, its rows handed over a
+  // strip at a time as they are screened: only a strip's planes are held.
   const RECT rect{h.offsets[0], h.offsets[1], static_cast<LONG>(h.offsets[0] + width),
                   static_cast<LONG>(h.offsets[1] + height)};
   if (!module_.Check("ImoBandBegin", s.BandBegin(module_.context(), colour_ ? 1 : 0, &rect, 0, 0, 0))) return false;
   ImoBandRecord band{};
   band.format = colour_ ? IMO_BAND_FOUR_PLANES : IMO_BAND_ONE_PLANE;
+  if (blank) {
+    ++counts_.blankPages;
+    for (int p = 0; p < planes; ++p) band.planes[p] = ImoBandPlane{0, 0, stride, static_cast<DWORD>(height), nullptr};
+    return module_.Check("ImoBandData", s.BandData(module_.context(), &band)) &&
+           module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
+  }
+  const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (width * 3), 1, 256));
+  const int inkBytes = colour_ ? 4 : 1;
+  std::vector<uint8_t> inks(static_cast<size_t>(rows) * width * inkBytes);
+  std::vector<uint8_t> bits[4];
+  for (int p = 0; p < planes; ++p) bits[p].resize(static_cast<size_t>(stride) * rows);
+  std::string why;
+  for (int top = 0; top < height; top += rows) {
+    Strip strip(format, top, static_cast<int>(std::min<long long>(rows, height - top)));
+    if (!strip.valid()) {
+      log_.Error("page %zu: no memory for a strip of %d rows", number, strip.rows());
+      return false;
+    }
+    if (!fill(strip, &why)) {
+      log_.Error("page %zu: %s", number, why.c_str());
+      return false;
+    }
+    DWORD ink[4] = {};
+    if (strip.touched() && !ScreenStrip(h, strip, inks.data(), bits, stride, ink)) return false;
+    // A plane without ink goes as blank rows.
+    for (int p = 0; p < planes; ++p)
+      band.planes[p] = ImoBandPlane{ink[p], 0, stride, static_cast<DWORD>(strip.rows()), ink[p] ? bits[p].data() : nullptr};
+    if (!module_.Check("ImoBandData", s.BandData(module_.context(), &band))) return false;
+  }
+  return module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
+}
+
+bool PageOutput::ScreenStrip(const metstream::MetPageHeader& h, const Strip& strip, uint8_t* inks,
+                             std::vector<uint8_t>* bits, DWORD stride, DWORD* ink) {
+  const ImoSlots& s = module_.slots();
+  const int planes = colour_ ? 4 : 1, inkBytes = colour_ ? 4 : 1;
+  EngImage source{OCM_COLOR_BGR24, strip.width(), strip.rows(), 24, strip.stride(), const_cast<uint8_t*>(strip.pixels())};
+  EngImage target{colour_ ? static_cast<DWORD>(OCM_COLOR_CMYK32) : static_cast<DWORD>(OCM_COLOR_GRAY8), strip.width(),
+                  strip.rows(), static_cast<DWORD>(inkBytes * 8), strip.width() * inkBytes, inks};
+  if (!module_.Check("ImoColorConvertImage", s.ColorConvertImage(module_.context(), kObjectGraphics, &source, &target)))
+    return false;
+  EngHalftoneJob job{};
+  job.source = &target;
+  job.originX = h.offsets[0];
+  job.originY = h.offsets[1] + strip.top();
   for (int p = 0; p < planes; ++p)
-    band.planes[p] = ImoBandPlane{ink[p], 0, stride, static_cast<DWORD>(height), bits[p].empty() ? nullptr : bits[p].data()};
-  return module_.Check("ImoBandData", s.BandData(module_.context(), &band)) &&
-         module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
+    job.planes[p] = EngImage{OCM_COLOR_GRAY1, strip.width(), strip.rows(), 1, static_cast<LONG>(stride), bits[p].data()};
+  BYTE pixelFormat = static_cast<BYTE>(target.format & 0xFF);
+  if (!module_.Check("ImoHalftoneObject",
+                     s.HalftoneObject(module_.context(), &pixelFormat, reinterpret_cast<ULONG_PTR>(&job))))
+    return false;
+  for (int p = 0; p < planes; ++p) ink[p] = job.inkBytes[p];
+  return true;
 }
 
 }  // namespace ime

@@ -1,7 +1,7 @@
 // A job's pages through the output module: each page side is drawn strip
 // by strip by the rasteriser, converted into the device's inks and
 // screened by the module's slots, and handed to the module as the one band
-// of that side; sides go on sheets (two to a sheet when the pages say the
+// of that side, a strip's rows at a time; sides go on sheets (two to a sheet when the pages say the
 // sheets have two sides). Pages that share a side (pages per sheet) or
 // are fitted to other paper are scaled into a composed side first.
 #pragma once
@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "composed_side.h"
 #include "job_reader.h"
@@ -56,6 +57,10 @@ class PageOutput {
   bool FlushComposed();
   // The side's strips converted, screened and handed over as its band.
   bool EmitSide(const metstream::MetPageHeader& header, size_t number, bool blank, const StripFill& fill);
+  // A drawn strip converted into the device's inks and screened into its
+  // planes' rows (`stride` bytes each); the ink bytes of each plane.
+  bool ScreenStrip(const metstream::MetPageHeader& header, const imgraster::Strip& strip, uint8_t* inks,
+                   std::vector<uint8_t>* bits, DWORD stride, DWORD* ink);
   bool BeginSheet(const metstream::MetPageHeader& header);
   bool EndSheet();
 

@@ -65,6 +65,7 @@ class Strip {
   uint8_t* Row(int y) { return pixels_ + static_cast<size_t>(y - top_) * stride_; }
   const uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y - top_) * stride_; }
   uint8_t* pixels() { return pixels_; }
+  const uint8_t* pixels() const { return pixels_; }
   bool valid() const { return pixels_ != nullptr; }
   HDC dc() const { return dc_; }
   // Whether anything was drawn since the last Clear.
