@@ -93,6 +93,32 @@ void MajorRange(long long start, int step, long long n, long long lo, long long 
   *last = std::min(b, n - 1);
 }
 
+// Narrows the steps [first, last] to those whose minor coordinate
+// origin + sign * minor(k), minor(k) = (2 k along + major) / (2 major),
+// lies in [lo, hi]. minor(k) never falls as k grows, so the bounds are
+// found by division and settled by stepping. A line wholly outside leaves
+// last < first.
+void MinorRange(long long origin, int sign, long long along, long long major, long long lo, long long hi,
+                long long* first, long long* last) {
+  auto minor = [&](long long k) { return (2 * k * along + major) / (2 * major); };
+  // The minor offsets allowed, as minor(k) counts them.
+  const long long from = sign > 0 ? lo - origin : origin - hi, to = sign > 0 ? hi - origin : origin - lo;
+  if (to < 0 || from > minor(*last) || to < minor(*first)) {
+    *last = *first - 1;
+    return;
+  }
+  if (along == 0) return;  // minor(k) is 0 throughout, and within
+  // First k with minor(k) >= from; last k with minor(k) <= to.
+  long long a = std::max(*first, (2 * major * from - major) / (2 * along) - 1);
+  while (a > *first && minor(a - 1) >= from) --a;
+  while (a <= *last && minor(a) < from) ++a;
+  long long b = std::min(*last, (2 * major * (to + 1) - major) / (2 * along) + 1);
+  while (b < *last && minor(b + 1) <= to) ++b;
+  while (b >= a && minor(b) > to) --b;
+  *first = a;
+  *last = b;
+}
+
 }  // namespace
 
 namespace detail {
@@ -109,12 +135,14 @@ void StepLine(int x0, int y0, int x1, int y1, const Window& window,
   long long first, last;
   if (adx >= ady) {
     MajorRange(x0, sx, adx, window.left, window.right, &first, &last);
+    if (first <= last) MinorRange(y0, sy, ady, adx, window.top, window.bottom, &first, &last);
     for (long long k = first; k <= last; ++k) {
       long long minor = (2 * k * ady + adx) / (2 * adx);
       pixel(int(x0 + sx * k), int(y0 + sy * minor), k);
     }
   } else {
     MajorRange(y0, sy, ady, window.top, window.bottom, &first, &last);
+    if (first <= last) MinorRange(x0, sx, adx, ady, window.left, window.right, &first, &last);
     for (long long k = first; k <= last; ++k) {
       long long minor = (2 * k * adx + ady) / (2 * ady);
       pixel(int(x0 + sx * minor), int(y0 + sy * k), k);

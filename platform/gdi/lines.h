@@ -10,7 +10,7 @@ namespace mfp::gdi::detail {
 // Calls pixel(x, y, k) for the pixels of the line from (x0, y0) to
 // (x1, y1) except the last, k counting steps from the first; a zero-length
 // line has none. At an exact half step the minor coordinate moves on. Only
-// steps whose major coordinate lies in the window are taken.
+// steps whose pixel lies in the window are taken.
 void StepLine(int x0, int y0, int x1, int y1, const Window& window,
               const std::function<void(int, int, long long)>& pixel);
 // The number of pixels of that line.
