@@ -1,6 +1,9 @@
 // Halftone sets: screens loaded from a halftone file or a built-in
 // resource, applied to ink images (ordinal 18) or flat inks (ordinal 19).
+#include <cstdint>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine_objects.h"
 #include "halftone_format.h"
@@ -23,32 +26,63 @@ bool ValidTargets(const EngHalftoneJob* job, size_t planes, LONG width, LONG hei
   return true;
 }
 
-// Writes one plane row: ink(x) decides each pixel against the screen row.
-template <class InkOf>
-DWORD ScreenRow(const Screen& screen, LONG originX, LONG y, LONG width, BYTE* out, LONG outBytes, InkOf ink) {
-  const BYTE* thresholds = &screen.thresholds[static_cast<size_t>(y % screen.height) * screen.width];
+// A screen's threshold rows, each followed by its first eight entries
+// again (wrapping as often as a narrow screen needs), so that the eight
+// thresholds from any cell are in a row.
+std::vector<BYTE> WrappedRows(const Screen& screen) {
+  const size_t w = screen.width, span = w + 8;
+  std::vector<BYTE> rows(span * screen.height);
+  for (size_t y = 0; y < screen.height; ++y)
+    for (size_t x = 0; x < span; ++x) rows[y * span + x] = screen.thresholds[y * w + x % w];
+  return rows;
+}
+
+// Writes one plane row: ink(x) decides each pixel against the screen row
+// (`thresholds`, wrapped as WrappedRows makes it); noInk8(x) tells that
+// pixels x to x + 7 have none.
+template <class InkOf, class NoInk8>
+DWORD ScreenRow(const BYTE* thresholds, LONG screenWidth, LONG originX, LONG width, BYTE* out, LONG outBytes,
+                InkOf ink, NoInk8 noInk8) {
   DWORD inked = 0;
-  LONG cell = static_cast<LONG>(originX % screen.width);
-  for (LONG byteIndex = 0; byteIndex < outBytes; ++byteIndex) {
-    BYTE bits = 0;
+  LONG cell = originX % screenWidth;
+  const LONG whole = width / 8;
+  for (LONG byteIndex = 0; byteIndex < whole; ++byteIndex) {
     const LONG first = byteIndex * 8;
-    if (first + 8 <= width && !ink(first) && !ink(first + 1) && !ink(first + 2) && !ink(first + 3) &&
-        !ink(first + 4) && !ink(first + 5) && !ink(first + 6) && !ink(first + 7)) {
-      // No ink takes no dot, whatever the thresholds: the cells move on.
-      out[byteIndex] = 0;
-      cell += 8;
-      while (cell >= static_cast<LONG>(screen.width)) cell -= screen.width;
-      continue;
+    BYTE bits = 0;
+    // No ink takes no dot, whatever the thresholds: the cells move on.
+    if (!noInk8(first)) {
+      const BYTE* t = thresholds + cell;
+      for (int bit = 0; bit < 8; ++bit) bits |= static_cast<BYTE>((ink(first + bit) > t[bit]) << (7 - bit));
     }
+    out[byteIndex] = bits;
+    if (bits) ++inked;
+    cell += 8;
+    while (cell >= screenWidth) cell -= screenWidth;
+  }
+  for (LONG byteIndex = whole; byteIndex < outBytes; ++byteIndex) {
+    BYTE bits = 0;
     for (int bit = 0; bit < 8; ++bit) {
       const LONG x = byteIndex * 8 + bit;
       if (x < width && ink(x) > thresholds[cell]) bits |= static_cast<BYTE>(0x80 >> bit);
-      if (++cell == screen.width) cell = 0;
+      if (++cell == screenWidth) cell = 0;
     }
     out[byteIndex] = bits;
     if (bits) ++inked;
   }
   return inked;
+}
+
+// Whether eight pixels of one plane from `at` hold no ink.
+inline bool NoInk8(const BYTE* row, LONG at, int bytesPerPixel, int plane) {
+  auto load = [](const BYTE* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  };
+  if (bytesPerPixel == 1) return load(row + at) == 0;
+  const BYTE* p = row + static_cast<size_t>(at) * 4;
+  const uint64_t mask = (uint64_t{0xFF} << (8 * plane)) * 0x0000000100000001ull;
+  return ((load(p) | load(p + 8) | load(p + 16) | load(p + 24)) & mask) == 0;
 }
 
 LONG Positive(LONG value, LONG period) {
@@ -101,15 +135,18 @@ int EngHalftoneObject(DWORD handle, DWORD output, BYTE* pixelFormat, ULONG_PTR v
   auto* out = const_cast<EngHalftoneJob*>(job);
   for (int p = 0; p < planes; ++p) {
     const Screen& screen = set->planes[p];
+    const std::vector<BYTE> wrapped = WrappedRows(screen);
     const EngImage& target = job->planes[p];
     const LONG outBytes = (target.width + 7) / 8;
     const LONG originX = Positive(job->originX, screen.width);
     DWORD inked = 0;
     for (LONG y = 0; y < source->height; ++y) {
       const BYTE* row = source->pixels + static_cast<size_t>(y) * source->stride;
-      inked += ScreenRow(screen, originX, Positive(job->originY + y, screen.height), source->width,
-                         target.pixels + static_cast<size_t>(y) * target.stride, outBytes,
-                         [&](LONG x) { return InkAt(row, x, bytesPerPixel, p); });
+      const BYTE* thresholds = &wrapped[static_cast<size_t>(Positive(job->originY + y, screen.height)) * (screen.width + 8)];
+      inked += ScreenRow(
+          thresholds, screen.width, originX, source->width, target.pixels + static_cast<size_t>(y) * target.stride,
+          outBytes, [&](LONG x) { return InkAt(row, x, bytesPerPixel, p); },
+          [&](LONG x) { return NoInk8(row, x, bytesPerPixel, p); });
     }
     out->inkBytes[p] = inked;
   }
@@ -125,15 +162,17 @@ int EngHalftoneValue(DWORD handle, DWORD output, ULONG_PTR ink, ULONG_PTR value)
     if (!ValidImage(&job->planes[p], 1)) return ENG_ERROR_ARGUMENT;
   for (int p = 0; p < planes; ++p) {
     const Screen& screen = set->planes[p];
+    const std::vector<BYTE> wrapped = WrappedRows(screen);
     EngImage& target = job->planes[p];
     const BYTE level = static_cast<BYTE>((ink >> (8 * (planes == 1 ? 0 : p))) & 0xFF);
     const LONG outBytes = (target.width + 7) / 8;
     const LONG originX = Positive(job->originX, screen.width);
     DWORD inked = 0;
     for (LONG y = 0; y < target.height; ++y)
-      inked += ScreenRow(screen, originX, Positive(job->originY + y, screen.height), target.width,
-                         target.pixels + static_cast<size_t>(y) * target.stride, outBytes,
-                         [&](LONG) { return level; });
+      inked += ScreenRow(
+          &wrapped[static_cast<size_t>(Positive(job->originY + y, screen.height)) * (screen.width + 8)], screen.width,
+          originX, target.width, target.pixels + static_cast<size_t>(y) * target.stride, outBytes,
+          [&](LONG) { return level; }, [&](LONG) { return level == 0; });
     job->inkBytes[p] = inked;
   }
   return 0;

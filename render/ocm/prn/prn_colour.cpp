@@ -2,6 +2,7 @@
 // halftone screens and colour worlds at document start, and the colour
 // conversions the engine asks for.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine_import.h"
@@ -201,6 +202,20 @@ ObjectKind KindOf(BYTE* flags) {
   return kImage;
 }
 
+// Whether eight pixels from `in` (blue, green, red and, with four bytes a
+// pixel, one more) are all white.
+inline uint64_t Load64(const BYTE* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline bool PaperRun8(const BYTE* in, int inBytes) {
+  if (inBytes == 3) return (Load64(in) & Load64(in + 8) & Load64(in + 16)) == ~uint64_t{0};
+  constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+  return (Load64(in) & Load64(in + 8) & Load64(in + 16) & Load64(in + 24) & kColours) == kColours;
+}
+
 }  // namespace
 
 int SettleJobColour(PrnContext& c, DWORD jobDataSize, const void* jobData) {
@@ -301,14 +316,27 @@ int PrnColorConvertImage(void* context, DWORD flags, const EngImage* source, Eng
     for (LONG y = 0; y < height; ++y) {
       const BYTE* in = source->pixels + static_cast<size_t>(y) * source->stride;
       BYTE* out = target->pixels + static_cast<size_t>(y) * target->stride;
-      // Runs of one colour (the paper) take the last pixel's ink.
+      // Runs of one colour (the paper) take the last pixel's ink; runs of
+      // paper eight pixels at a time.
       BYTE last[3] = {255, 255, 255}, lastInk = GrayInk(set, 255, 255, 255);
-      for (LONG x = 0; x < width; ++x, in += inBytes) {
+      const BYTE paperInk = lastInk;
+      LONG x = 0;
+      while (x < width) {
+        if (x + 8 <= width && PaperRun8(in, inBytes)) {
+          std::memset(out + x, paperInk, 8);
+          last[0] = last[1] = last[2] = 255;
+          lastInk = paperInk;
+          x += 8;
+          in += 8 * inBytes;
+          continue;
+        }
         if (in[0] != last[0] || in[1] != last[1] || in[2] != last[2]) {
           last[0] = in[0], last[1] = in[1], last[2] = in[2];
           lastInk = GrayInk(set, in[0], in[1], in[2]);
         }
         out[x] = lastInk;
+        ++x;
+        in += inBytes;
       }
     }
     return IMO_OK;

@@ -116,6 +116,36 @@ TEST_F(PrnColour, SourceFormat3IsCopiedToColourTargetsButGrayedForGrayTargets) {
   EXPECT_EQ(gray[1], 0);
 }
 
+TEST_F(PrnColour, GrayImagesTakeEachPixelsInkWhateverRunsOfPaperSurroundIt) {
+  Start();
+  ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
+  // Runs of white of every length up to 19 between other pixels, in rows
+  // of three and four bytes a pixel (the fourth byte is no colour).
+  const BYTE others[][3] = {{0, 0, 0}, {128, 128, 128}, {255, 255, 254}, {10, 200, 30}};
+  for (int bytes : {3, 4}) {
+    std::vector<BYTE> row;
+    for (int run = 0; run < 20; ++run) {
+      for (int i = 0; i < run; ++i) row.insert(row.end(), {255, 255, 255, 0x5A}), row.resize(row.size() - (4 - bytes));
+      const BYTE* o = others[run % 4];
+      row.insert(row.end(), {o[0], o[1], o[2], 0xFF});
+      row.resize(row.size() - (4 - bytes));
+    }
+    const LONG width = static_cast<LONG>(row.size()) / bytes;
+    const DWORD format = bytes == 3 ? OCM_COLOR_BGR24 : 3;
+    EngImage source{format, width, 1, static_cast<DWORD>(bytes * 8), width * bytes, row.data()};
+    std::vector<BYTE> gray(static_cast<size_t>(width), 0xAA);
+    EngImage target{OCM_COLOR_GRAY8, width, 1, 8, width, gray.data()};
+    ASSERT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &source, &target), IMO_OK);
+    for (LONG x = 0; x < width; ++x) {
+      EngImage one{format, 1, 1, static_cast<DWORD>(bytes * 8), bytes, row.data() + x * bytes};
+      BYTE alone = 0xAA;
+      EngImage oneTarget{OCM_COLOR_GRAY8, 1, 1, 8, 1, &alone};
+      ASSERT_EQ(driver.slots().ColorConvertImage(driver.context(), 0, &one, &oneTarget), IMO_OK);
+      ASSERT_EQ(gray[static_cast<size_t>(x)], alone) << bytes << " bytes a pixel, pixel " << x;
+    }
+  }
+}
+
 TEST_F(PrnColour, JobDataOf918BytesOrMore) {
   Start();
   ui16::ocm_data data = ocmtest::JobData();
