@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kPageDuplex = metstream::kPageDuplexLong | metstream::kPageDuplexShort;
 constexpr uint32_t kObjectGraphics = 2;    // the conversions' object flags
-constexpr size_t kStripBytes = 1u << 20;   // of 24-bit pixels per strip
+constexpr size_t kStripBytes = 256u << 10;   // of 24-bit pixels per strip
 
 // Thousandths of an inch of `pixels` at `dpi`.
 LONG Thousandths(int32_t pixels, int dpi) {
@@ -163,12 +163,14 @@ bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool
   std::vector<uint8_t> bits[4];
   for (int p = 0; p < planes; ++p) bits[p].resize(static_cast<size_t>(stride) * rows);
   std::string why;
+  // One strip drawn again for each run of rows.
+  Strip strip(format, 0, std::min(rows, height));
+  if (!strip.valid()) {
+    log_.Error("page %zu: no memory for a strip of %d rows", number, strip.rows());
+    return false;
+  }
   for (int top = 0; top < height; top += rows) {
-    Strip strip(format, top, static_cast<int>(std::min<long long>(rows, height - top)));
-    if (!strip.valid()) {
-      log_.Error("page %zu: no memory for a strip of %d rows", number, strip.rows());
-      return false;
-    }
+    strip.MoveTo(top, std::min(rows, height - top));
     if (!fill(strip, &why)) {
       log_.Error("page %zu: %s", number, why.c_str());
       return false;

@@ -105,7 +105,9 @@ Canvas::Canvas(const Place& place, const PageObjects& objects)
   SetBkMode(dc_, TRANSPARENT);
   SelectObject(dc_, GetStockObject(NULL_PEN));
   SelectObject(dc_, GetStockObject(NULL_BRUSH));
-  strip_.Touch();
+  // Pens, colour brushes and text take the page's colours (ColourOf);
+  // what draws a bitmap's colours touches the strip with Touch.
+  strip_.TouchInPageColours();
 }
 
 Canvas::~Canvas() {
@@ -114,6 +116,8 @@ Canvas::~Canvas() {
   if (brush_) DeleteObject(brush_);
   if (patternBitmap_) DeleteObject(patternBitmap_);
 }
+
+void Canvas::DrawsBitmapColours() { strip_.Touch(); }
 
 int Canvas::DeviceX(long long x) const { return Limit(x + dx_); }
 int Canvas::DeviceY(long long y) const { return Limit(y + dy_ - strip_.top()); }
@@ -175,6 +179,7 @@ void Canvas::SetBrush(const BrushSpec& brush, int originX, int originY) {
     if (patternBitmap_) DeleteObject(patternBitmap_);
     patternBitmap_ = bitmap;
     SetBrushOrgEx(dc_, DeviceX(originX), DeviceY(originY), nullptr);
+    strip_.Touch();
   } else {
     made = CreateSolidBrush(brush.colour);
   }

@@ -78,6 +78,8 @@ class Canvas {
   void SetPen(const PenSpec& pen);
   void SetBrush(const BrushSpec& brush, int originX, int originY);
   void SetRop2(int rop2);
+  // The record draws a bitmap's own colours (not only the page's).
+  void DrawsBitmapColours();
   // The device pixel of the strip a record's point lands on.
   int DeviceX(long long x) const;
   int DeviceY(long long y) const;

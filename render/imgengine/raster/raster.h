@@ -48,7 +48,8 @@ struct PageFormat {
 };
 
 // Rows [top, top + rows) of the page raster, a top-down 24-bit DIB section
-// selected into a memory device context of its own.
+// selected into a memory device context of its own. A strip is drawn by one
+// thread at a time; several strips may be drawn at once, each with its own.
 class Strip {
  public:
   Strip(const PageFormat& format, int top, int rows);
@@ -70,13 +71,21 @@ class Strip {
   HDC dc() const { return dc_; }
   // Whether anything was drawn since the last Clear.
   bool touched() const { return touched_; }
-  void Touch() { touched_ = true; }
+  // Drawn with what may hold any colour (a bitmap, a pattern brush), or
+  // only with the page's own colours (grays on a gray page).
+  void Touch() { touched_ = anyColour_ = true; }
+  void TouchInPageColours() { touched_ = true; }
+  // Whether a colour other than the page's own may have been drawn.
+  bool anyColour() const { return anyColour_; }
   void Clear();  // white, untouched
-  void ToGray();  // every pixel its gray
+  void ToGray();  // every pixel its gray (nothing to do unless anyColour)
+  // The same pixels used for rows [top, top + rows) of the page (no more
+  // rows than it was made with), white again if anything was drawn.
+  void MoveTo(int top, int rows);
 
  private:
-  int width_, top_, rows_, stride_ = 0;
-  bool touched_ = false;
+  int width_, top_, rows_, capacity_, stride_ = 0;
+  bool touched_ = false, anyColour_ = false;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;

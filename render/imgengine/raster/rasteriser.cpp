@@ -117,6 +117,7 @@ Result Rasteriser::BitBlt(const Record& r, const Place& place) {
     PatBlt(c.dc(), l, t, w, h, rop);
     return Result::kDrawn;
   }
+  c.DrawsBitmapColours();
   // The bitmap holds the source rectangle itself; run-length data comes
   // whole, with the rectangle's corner in the record.
   const bool whole = dib->header()->bmiHeader.biCompression == BI_RLE4 ||
@@ -150,6 +151,7 @@ Result Rasteriser::StretchBlt(const Record& r, const Place& place) {
   Canvas c(place, place.objects);
   if (!c.SetClip(clip)) return Result::kDrawn;
   c.SetBrush(brush, 0, 0);
+  c.DrawsBitmapColours();
   SetStretchBltMode(c.dc(), rec.mode >= BLACKONWHITE && rec.mode <= HALFTONE ? rec.mode : COLORONCOLOR);
   StretchDIBits(c.dc(), l, t, w, h, sx, sy, sw, sh, dib->bits.data(), dib->header(), DIB_RGB_COLORS, rop);
   return Result::kDrawn;

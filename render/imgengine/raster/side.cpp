@@ -78,7 +78,8 @@ bool SideDrawing::DrawStrip(Rasteriser& raster, Strip& strip, std::map<uint16_t,
     }
     if (notRendered && result == Result::kNotRendered) ++(*notRendered)[d.record->baseType()];
   }
-  if (!raster.format().colour && strip.touched()) strip.ToGray();
+  // Pens, brushes and text on a gray page are grays already.
+  if (!raster.format().colour && strip.anyColour()) strip.ToGray();
   return true;
 }
 

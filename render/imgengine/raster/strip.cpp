@@ -1,11 +1,13 @@
 // Strips of the page raster and the page's objects.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "paint.h"
 
 namespace imgraster {
 
-Strip::Strip(const PageFormat& format, int top, int rows) : width_(format.width), top_(top), rows_(rows) {
+Strip::Strip(const PageFormat& format, int top, int rows) : width_(format.width), top_(top), rows_(rows), capacity_(rows) {
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -rows_, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -25,17 +27,39 @@ Strip::~Strip() {
 }
 
 void Strip::Clear() {
-  if (pixels_) std::memset(pixels_, 0xFF, static_cast<size_t>(stride_) * rows_);
-  touched_ = false;
+  if (pixels_) std::memset(pixels_, 0xFF, static_cast<size_t>(stride_) * capacity_);
+  touched_ = anyColour_ = false;
+}
+
+void Strip::MoveTo(int top, int rows) {
+  top_ = top;
+  rows_ = std::min(rows, capacity_);
+  if (touched_) Clear();
 }
 
 void Strip::ToGray() {
   for (int y = 0; y < rows_; ++y) {
     uint8_t* p = pixels_ + static_cast<size_t>(y) * stride_;
-    // The weights add up to 256, so a pixel that is gray already (the paper
-    // of most pages) keeps its value and is passed over.
-    for (int x = 0; x < width_; ++x, p += 3)
+    int x = 0;
+    while (x < width_) {
+      // Paper eight pixels at a time.
+      if (x + 8 <= width_) {
+        uint64_t a, b, c;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        std::memcpy(&c, p + 16, 8);
+        if ((a & b & c) == ~uint64_t{0}) {
+          x += 8;
+          p += 24;
+          continue;
+        }
+      }
+      // The weights add up to 256, so a pixel that is gray already keeps
+      // its value and is passed over.
       if (p[0] != p[1] || p[0] != p[2]) p[0] = p[1] = p[2] = static_cast<uint8_t>((74 * p[2] + 155 * p[1] + 27 * p[0]) >> 8);
+      ++x;
+      p += 3;
+    }
   }
 }
 
