@@ -200,16 +200,16 @@ DWORD ScannerSimulator::LineBytes() const {
   }
 }
 
-void ScannerSimulator::GenerateLine(DWORD y) {
+void ScannerSimulator::GenerateLine(DWORD y, BYTE* out) const {
   const BYTE mode = window_[1];
   const unsigned raw = params_.rawPixels;
   const bool inImage = y < params_.lines;
   if (mode == 3 || mode == 2) {
-    line_.resize(LineBytes());  // every byte is written below
+    // Every byte is written below.
     const int planes = mode == 3 ? 3 : 1;
     const unsigned image = inImage ? std::min<unsigned>(params_.pixels, raw) : 0;
     for (int c = 0; c < planes; ++c) {
-      BYTE* plane = line_.data() + static_cast<size_t>(c) * raw;
+      BYTE* plane = out + static_cast<size_t>(c) * raw;
       // One loop per channel, the channel's sample inlined into it.
       auto fill = [&](auto sample) {
         for (unsigned x = 0; x < image; ++x) plane[x] = sample(x);
@@ -226,26 +226,31 @@ void ScannerSimulator::GenerateLine(DWORD y) {
     }
     return;
   }
-  line_.assign(LineBytes(), 0);
+  std::memset(out, 0, LineBytes());
   if (!inImage) return;
   for (unsigned x = 0; x < params_.pixels && x < raw; ++x)
-    if (SimulatedBlack(mode, x, y)) line_[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    if (SimulatedBlack(mode, x, y)) out[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
 }
 
 void ScannerSimulator::DeliverData(DWORD bytes) {
   const DWORD lineBytes = LineBytes();
   const unsigned long long count = std::min<unsigned long long>(bytes, total_ - position_);
-  std::vector<BYTE> out;
-  out.reserve(count);
+  std::vector<BYTE> out(count);
   for (size_t filled = 0; filled < count;) {
     const unsigned long long line = position_ / lineBytes;
     const size_t offset = position_ % lineBytes;
-    if (cachedLine_ != static_cast<long long>(line)) {
-      GenerateLine(static_cast<DWORD>(line));
-      cachedLine_ = static_cast<long long>(line);
-    }
     const size_t chunk = std::min<size_t>(lineBytes - offset, count - filled);
-    out.insert(out.end(), line_.data() + offset, line_.data() + offset + chunk);
+    if (chunk == lineBytes) {
+      // A whole line is made where it is sent from.
+      GenerateLine(static_cast<DWORD>(line), out.data() + filled);
+    } else {
+      if (cachedLine_ != static_cast<long long>(line)) {
+        line_.resize(lineBytes);
+        GenerateLine(static_cast<DWORD>(line), line_.data());
+        cachedLine_ = static_cast<long long>(line);
+      }
+      std::memcpy(out.data() + filled, line_.data() + offset, chunk);
+    }
     filled += chunk;
     position_ += chunk;
   }

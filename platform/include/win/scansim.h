@@ -116,7 +116,8 @@ class ScannerSimulator : public StillImageDevice {
   void Process(const std::array<BYTE, 64>& block);
   void Reply(BYTE code, std::vector<BYTE> bytes);
   void DeliverData(DWORD bytes);
-  void GenerateLine(DWORD line);
+  // Line `line` of the scan, LineBytes() bytes at `out`.
+  void GenerateLine(DWORD line, BYTE* out) const;
   DWORD LineBytes() const;
 
   mutable std::mutex mutex_;
@@ -134,7 +135,7 @@ class ScannerSimulator : public StillImageDevice {
   unsigned long long total_ = 0;
   unsigned dataReads_ = 0;
   long long cachedLine_ = -1;
-  std::vector<BYTE> line_;
+  std::vector<BYTE> line_;  // the line a read ended in, for the next read
 };
 
 }  // namespace mfp::usb
