@@ -22,6 +22,11 @@ namespace {
 
 constexpr int kRingBuffers = 8;
 constexpr DWORD kRingBufferBytes = 131072;
+// The file system takes whole pages written at whole-page offsets fastest
+// (and frees them fastest): each buffer has room for a page before it,
+// where the writer puts the bytes of the last buffer that did not fill a
+// page, so that it writes whole pages only (but at the end).
+constexpr DWORD kFilePage = 4096;
 constexpr const char* kRawFileName = "XXZRBXX0.tmp";
 
 // Waits are taken in slices of this length, each followed by a look at
@@ -62,8 +67,8 @@ struct Ring {
     for (int i = 0; i < kRingBuffers; ++i) {
       free[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
       full[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-      blocks[i] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kRingBufferBytes);
-      buffers[i] = blocks[i] ? static_cast<BYTE*>(GlobalLock(blocks[i])) : nullptr;
+      blocks[i] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kFilePage + kRingBufferBytes);
+      buffers[i] = blocks[i] ? static_cast<BYTE*>(GlobalLock(blocks[i])) + kFilePage : nullptr;
       if (!free[i] || !full[i] || !buffers[i]) return false;
     }
     return true;
@@ -127,15 +132,23 @@ DWORD WINAPI ScanWriterThread(LPVOID parameter) {
   // is written, a page written whole is not. The view maps the same pages,
   // so the raw lines are read back through it without a flush.
   unsigned long long stored = 0;
+  BYTE carry[kFilePage];
+  DWORD carried = 0;  // bytes of the last buffer past its last whole page
   for (int j = 0;; j = (j + 1) % kRingBuffers) {
     if (!WaitFor(ring.full[j], [&] { return ring.stop.load() != kRunning; }) || ring.stop.load() != kRunning) break;
-    const DWORD bytes = ring.counts[j] * ring.lineBytes;
+    BYTE* from = ring.buffers[j] - carried;
+    std::memcpy(from, carry, carried);
+    const DWORD bytes = carried + ring.counts[j] * ring.lineBytes;
+    const bool last = stored + ring.counts[j] >= ring.rawLines;
+    const DWORD whole = last ? bytes : bytes / kFilePage * kFilePage;
     DWORD written = 0;
-    if (!WriteFile(g_rawFile, ring.buffers[j], bytes, &written, nullptr) || written != bytes) {
+    if (!WriteFile(g_rawFile, from, whole, &written, nullptr) || written != whole) {
       SourceTrace("raw file write failed (error %u)", GetLastError());
       StopWriter(ring, true);
       return 0;
     }
+    carried = bytes - whole;
+    std::memcpy(carry, from + whole, carried);
     stored += ring.counts[j];
     if (stored >= ring.rawLines) break;
     SetEvent(ring.free[j]);
