@@ -138,16 +138,10 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   ready_ = filtered && !last ? total - 1 : total;
   position_ = 0;
   held_ = total - ready_;
-  if (filtered) {
-    sharpener_->Filter(block_, ready_, last ? nullptr : block_ + static_cast<size_t>(ready_) * lineBytes_, parts);
-  }
   const AdjustTables& tables = AdjustmentTables();
   const AdjustSettings& adjust = Adjustments();
-  const DWORD lines = ready_;
-  const unsigned used = std::clamp<unsigned>(lines, 1, parts);
-  RunParts(used, [&](unsigned k) {
-    for (DWORD i = PartStart(lines, used, k); i < PartStart(lines, used, k + 1); ++i) {
-      BYTE* line = block_ + static_cast<size_t>(i) * lineBytes_;
+  auto adjustLines = [&](BYTE* lines, unsigned count) {
+    for (BYTE* line = lines; line < lines + static_cast<size_t>(count) * lineBytes_; line += lineBytes_) {
       if (g.kind == kKindColor) {
         if (kind_ == kScanFinal) AdjustColorLine(line, g.rawPixels, tables, adjust);
       } else if (g.kind == kKindGray) {
@@ -156,6 +150,18 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
         for (DWORD b = 0; b < lineBytes_; ++b) line[b] = static_cast<BYTE>(~line[b]);
       }
     }
+  };
+  if (filtered) {
+    // The tables follow the filter through each run of lines.
+    sharpener_->Filter(block_, ready_, last ? nullptr : block_ + static_cast<size_t>(ready_) * lineBytes_, parts,
+                       adjustLines);
+    return ScanResult::kDone;
+  }
+  const DWORD lines = ready_;
+  const unsigned used = std::clamp<unsigned>(lines, 1, parts);
+  RunParts(used, [&](unsigned k) {
+    const DWORD first = PartStart(lines, used, k);
+    adjustLines(block_ + static_cast<size_t>(first) * lineBytes_, PartStart(lines, used, k + 1) - first);
   });
   return ScanResult::kDone;
 }

@@ -58,8 +58,8 @@ void LineSharpener::Run(BYTE* destination, const BYTE* source, unsigned rows) co
   f->pixels(destination, source, lines, static_cast<WORD>(pixels_), static_cast<WORD>(lineBytes_));
 }
 
-void LineSharpener::FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below,
-                              BYTE* scratch) const {
+void LineSharpener::FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below, BYTE* scratch,
+                              const DoneLines& done) const {
   const size_t n = lineBytes_;
   std::memcpy(scratch, above ? above : lines, n);
   unsigned previous = 0;
@@ -72,11 +72,14 @@ void LineSharpener::FilterRun(BYTE* lines, unsigned count, const BYTE* above, co
     const BYTE* next = start + rows < count ? chunk + rows * n : below ? below : chunk + (rows - 1) * n;
     std::memcpy(scratch + (rows + 1) * n, next, n);
     Run(chunk, scratch, rows);
+    // The chunk's unfiltered lines are in the scratch now, so its filtered
+    // ones may change.
+    if (done) done(chunk, rows);
     previous = rows;
   }
 }
 
-void LineSharpener::Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts) {
+void LineSharpener::Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts, const DoneLines& done) {
   if (!active_ || count == 0) return;
   const size_t n = lineBytes_;
   parts = std::clamp(parts, 1u, count);
@@ -104,7 +107,7 @@ void LineSharpener::Filter(BYTE* lines, unsigned count, const BYTE* below, unsig
   for (unsigned k = 0; k < parts; ++k) scratch_[k].resize((chunkLines_ + 2) * n);
   RunParts(parts, [&](unsigned k) {
     const unsigned start = PartStart(count, parts, k), end = PartStart(count, parts, k + 1);
-    FilterRun(lines + start * n, end - start, aboves[k], belows[k], scratch_[k].data());
+    FilterRun(lines + start * n, end - start, aboves[k], belows[k], scratch_[k].data(), done);
   });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "win/types.h"
@@ -22,14 +23,18 @@ class LineSharpener {
   // Filters `count` lines at `lines` in place. `below` is the unfiltered
   // line that follows them, or null at the end of the image. The lines are
   // split into `parts` runs filtered at once (parallel_parts.h); the result
-  // is the same for any number of parts.
-  void Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts = 1);
+  // is the same for any number of parts. `done`, when set, is called with
+  // each run of lines as soon as they are filtered (while they are in the
+  // cache), on the thread that filtered them.
+  using DoneLines = std::function<void(BYTE* lines, unsigned count)>;
+  void Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts = 1, const DoneLines& done = {});
 
  private:
   void Run(BYTE* destination, const BYTE* source, unsigned rows) const;
   // Filters a run of lines given the unfiltered lines around it (null: the
   // run's own first or last line), through `scratch`.
-  void FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below, BYTE* scratch) const;
+  void FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below, BYTE* scratch,
+                 const DoneLines& done) const;
 
   bool active_ = false;
   int sharp_;

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "adjust_lut.h"
 #include "adjust_settings.h"
+#include "brightness_contrast.h"
 #include "capability_state.h"
 #include "image_stream.h"
 #include "image_writers.h"
@@ -165,10 +167,14 @@ TEST_F(Scan, ThirteenBlackAndWhiteLinesTurnRight) {
     for (DWORD x = 0; x < 13; ++x) ASSERT_EQ(image.At(x, y), Source(5, y, 12 - x, 0)) << x << "," << y;
 }
 
-TEST_F(Scan, SharpnessFilterAcrossProcessingRounds) {
-  // 600 dpi colour, 5100 x 600 pixels: more lines than one round holds.
+TEST_F(Scan, SharpnessFilterAcrossProcessingRoundsThenTheTables) {
+  // 600 dpi colour, 5100 x 600 pixels: more lines than one round holds,
+  // with a brightness table, which takes the filtered samples.
   Frame(0, 600, 850, 100);
   Settings().sharp = 1;
+  MakeCapabilityTables(ICAP_BRIGHTNESS, 300, AdjustmentTables());
+  const BYTE* table = AdjustmentTables().lut[kClassColor];
+  ASSERT_GT(table[128], 128);
   ImageFile image;
   ASSERT_EQ(Run(image), ScanResult::kDone);
   ASSERT_EQ(image.width, 5100u);
@@ -189,7 +195,8 @@ TEST_F(Scan, SharpnessFilterAcrossProcessingRounds) {
   for (unsigned y = 0; y < lines; ++y)
     for (unsigned x = 0; x < 5100; ++x)
       for (int c = 0; c < 3; ++c)
-        ASSERT_EQ(image.At(x, y, c), expected[(y * raw + x) * 3 + c]) << x << "," << y << " channel " << c;
+        ASSERT_EQ(image.At(x, y, c), table[256 * c + expected[(y * raw + x) * 3 + c]])
+            << x << "," << y << " channel " << c;
 }
 
 // The image file written line by line through libtiff's scanline calls,
