@@ -4,7 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "parallel_parts.h"
 #include "turn_tiles.h"
+
+namespace {
+
+// Pixels are turned in bands of this many raw lines.
+constexpr DWORD kBand = 64;
+
+}  // namespace
 
 bool ImageRotation::Start(const BYTE* raw, DWORD lineBytes, DWORD totalLines, DWORD bits, bool right, bool planes) {
   raw_ = raw;
@@ -25,23 +33,29 @@ bool ImageRotation::Start(const BYTE* raw, DWORD lineBytes, DWORD totalLines, DW
   return rows_ > 0;
 }
 
-void ImageRotation::TurnRows(DWORD first, DWORD count, BYTE* out) const {
-  if (!raw_ || first >= rows_) return;
+void ImageRotation::TurnRows(DWORD first, DWORD count, BYTE* out, unsigned part, unsigned parts) const {
+  if (!raw_ || first >= rows_ || part >= parts) return;
   count = std::min(count, rows_ - first);
-  if (bits_ == 1)
-    TurnBits(first, count, out);
-  else if (planes_)
-    TurnPixels(first, count, out, 1, rows_);
+  if (bits_ == 1) {
+    const DWORD from = PartStart(count, parts, part), to = PartStart(count, parts, part + 1);
+    TurnBits(first + from, to - from, out + static_cast<size_t>(from) * rowBytes_);
+    return;
+  }
+  const DWORD bands = (totalLines_ + kBand - 1) / kBand;
+  const DWORD bandFirst = PartStart(bands, parts, part), bandEnd = PartStart(bands, parts, part + 1);
+  if (planes_)
+    TurnPixels(first, count, out, 1, rows_, bandFirst, bandEnd);
   else
-    TurnPixels(first, count, out, bits_ / 8, 1);
+    TurnPixels(first, count, out, bits_ / 8, 1, bandFirst, bandEnd);
 }
 
-void ImageRotation::TurnPixels(DWORD first, DWORD count, BYTE* out, size_t pixelStride, size_t channelStride) const {
+void ImageRotation::TurnPixels(DWORD first, DWORD count, BYTE* out, size_t pixelStride, size_t channelStride,
+                               DWORD bandFirst, DWORD bandEnd) const {
   // In tiles of kBand lines by kTile pixels, whose raw samples and turned
   // rows both stay in the cache; each turned row takes a run of the band's
   // pixels. (Locals: the byte stores would make the compiler read the
   // members again for every pixel.)
-  constexpr DWORD kBand = 64, kTile = 256;
+  constexpr DWORD kTile = 256;
   const size_t pixel = bits_ / 8, lineBytes = lineBytes_, rowBytes = rowBytes_;
   const DWORD rows = rows_, totalLines = totalLines_;
   const bool right = right_;
@@ -83,9 +97,10 @@ void ImageRotation::TurnPixels(DWORD first, DWORD count, BYTE* out, size_t pixel
         for (size_t b = 0; b < run; b += 64) __builtin_prefetch(at + b);
       }
   };
-  for (DWORD c = 0; c < totalLines; c += kBand) {
+  const DWORD linesEnd = std::min(totalLines, bandEnd * kBand);
+  for (DWORD c = bandFirst * kBand; c < linesEnd; c += kBand) {
     const DWORD band = std::min(kBand, totalLines - c);
-    prefetch(c + band, std::min(totalLines, c + band + kBand));
+    prefetch(c + band, std::min(linesEnd, c + band + kBand));
     const size_t start = (right ? totalLines - 1 - c : c) * pixel;
     const BYTE* in = raw_ + c * lineBytes;
     const DWORD tiledLines = tiles ? band / kTurnTile * kTurnTile : 0;

@@ -19,8 +19,13 @@ class ImageRotation {
   // False for an empty image.
   bool Start(const BYTE* raw, DWORD lineBytes, DWORD totalLines, DWORD bits, bool right, bool planes);
 
-  // Turned rows [first, first + count) into `out`, RowBytes() apart.
-  void TurnRows(DWORD first, DWORD count, BYTE* out) const;
+  // Turned rows [first, first + count) into `out`, RowBytes() apart; with
+  // `parts`, only part `part` of that work, the parts turned at once on
+  // threads of their own together making the rows. 8- and 24-bit parts
+  // each take a run of the raw lines into every row (longer runs of each
+  // raw line read, which the processor fetches best); 1-bit parts take a
+  // run of the rows.
+  void TurnRows(DWORD first, DWORD count, BYTE* out, unsigned part = 0, unsigned parts = 1) const;
 
   DWORD RowBytes() const { return rowBytes_; }
   DWORD RowCount() const { return rows_; }
@@ -31,8 +36,10 @@ class ImageRotation {
 
  private:
   void TurnBits(DWORD first, DWORD count, BYTE* out) const;
-  // Pixel j of a line has its channel k at j * pixelStride + k * channelStride.
-  void TurnPixels(DWORD first, DWORD count, BYTE* out, size_t pixelStride, size_t channelStride) const;
+  // Pixel j of a line has its channel k at j * pixelStride + k * channelStride;
+  // the bands of raw lines [bandFirst, bandEnd) are turned.
+  void TurnPixels(DWORD first, DWORD count, BYTE* out, size_t pixelStride, size_t channelStride, DWORD bandFirst,
+                  DWORD bandEnd) const;
 
   const BYTE* raw_ = nullptr;
   DWORD lineBytes_ = 0, totalLines_ = 0, bits_ = 0;

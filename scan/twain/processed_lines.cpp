@@ -122,10 +122,7 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   BYTE* into = block_ + static_cast<size_t>(held_) * lineBytes_;
   const unsigned parts = PartsFor(static_cast<size_t>(c) * lineBytes_);
   if (rotation_) {
-    RunParts(parts, [&](unsigned k) {
-      const DWORD first = PartStart(c, parts, k), end = PartStart(c, parts, k + 1);
-      rotation_->TurnRows(turnedRead_ + first, end - first, into + static_cast<size_t>(first) * lineBytes_);
-    });
+    RunParts(parts, [&](unsigned k) { rotation_->TurnRows(turnedRead_, c, into, k, parts); });
     turnedRead_ += c;
   } else if (!ReadRawLines(into, c, planes_)) {
     SourceTrace("raw file read back short");

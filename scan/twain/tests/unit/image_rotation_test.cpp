@@ -30,10 +30,11 @@ std::vector<BYTE> PlainTurn(const std::vector<BYTE>& raw, const Case& c, bool ri
   return out;
 }
 
-// The turned image of `raw` turned `band` rows at a time, from the
-// device's planes when `planes` is set (the raw lines are then converted
-// to planes first).
-std::vector<BYTE> Turned(const std::vector<BYTE>& raw, const Case& c, bool right, DWORD band, bool planes) {
+// The turned image of `raw` turned `band` rows at a time, each band in
+// `parts` parts (one after the other here), from the device's planes when
+// `planes` is set (the raw lines are then converted to planes first).
+std::vector<BYTE> Turned(const std::vector<BYTE>& raw, const Case& c, bool right, DWORD band, bool planes,
+                         unsigned parts = 1) {
   const DWORD pixel = c.bits / 8, lineBytes = c.pixels * pixel;
   std::vector<BYTE> input = raw;
   if (planes) {
@@ -47,13 +48,15 @@ std::vector<BYTE> Turned(const std::vector<BYTE>& raw, const Case& c, bool right
   EXPECT_EQ(rotation.FirstImageRow(c.pixels), 0u);
   std::vector<BYTE> out(static_cast<size_t>(rotation.RowBytes()) * c.pixels);
   for (DWORD r = 0; r < c.pixels; r += band)
-    rotation.TurnRows(r, band, out.data() + static_cast<size_t>(r) * rotation.RowBytes());
+    for (unsigned k = 0; k < parts; ++k)
+      rotation.TurnRows(r, band, out.data() + static_cast<size_t>(r) * rotation.RowBytes(), k, parts);
   return out;
 }
 
 TEST(ImageRotation, TilesAndPlanesGiveThePlainTurn) {
-  // Sizes on and beside the turn's bands (64 lines) and tiles (256 pixels).
-  const Case cases[] = {{1, 1, 24}, {7, 5, 24}, {256, 64, 24}, {300, 130, 24}, {513, 67, 8}, {5, 200, 8}};
+  // Sizes on and beside the turn's bands (64 lines) and tiles (256 pixels),
+  // in parts of whole bands (more parts than bands leave some empty).
+  const Case cases[] = {{1, 1, 24}, {7, 5, 24}, {256, 64, 24}, {300, 130, 24}, {513, 67, 8}, {5, 200, 8}, {40, 300, 24}};
   for (const Case& c : cases) {
     std::mt19937 rng(c.pixels * 131 + c.lines);
     std::vector<BYTE> raw(static_cast<size_t>(c.pixels) * c.lines * (c.bits / 8));
@@ -63,9 +66,11 @@ TEST(ImageRotation, TilesAndPlanesGiveThePlainTurn) {
       for (DWORD band : {1u, 16u, 100u, 100000u}) {
         SCOPED_TRACE(std::to_string(c.pixels) + "x" + std::to_string(c.lines) + " bits " + std::to_string(c.bits) +
                      (right ? " right" : " left") + " band " + std::to_string(band));
-        EXPECT_EQ(Turned(raw, c, right, band, false), expected);
-        if (c.bits == 24) {
-          EXPECT_EQ(Turned(raw, c, right, band, true), expected);
+        for (unsigned parts : {1u, 3u}) {
+          EXPECT_EQ(Turned(raw, c, right, band, false, parts), expected) << parts << " parts";
+          if (c.bits == 24) {
+            EXPECT_EQ(Turned(raw, c, right, band, true, parts), expected) << parts << " parts";
+          }
         }
       }
     }
@@ -101,7 +106,8 @@ TEST(ImageRotation, OneBitLinesTurnIntoByteColumns) {
           ASSERT_TRUE(rotation.Start(raw.data(), lineBytes, lines, 1, right, false));
           ASSERT_EQ(rotation.RowBytes(), rowBytes);
           std::vector<BYTE> out(expected.size());
-          for (DWORD r = 0; r < pixels; r += band) rotation.TurnRows(r, band, out.data() + r * rowBytes);
+          for (DWORD r = 0; r < pixels; r += band)
+            for (unsigned k = 0; k < 2; ++k) rotation.TurnRows(r, band, out.data() + r * rowBytes, k, 2);
           EXPECT_EQ(out, expected);
         }
       }
