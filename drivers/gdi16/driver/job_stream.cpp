@@ -73,7 +73,7 @@ BOOL WriteOverlayRef(PDEVICE* dev, DWORD id, DWORD placement, POINTS at, BYTE co
 BOOL WriteWatermarkRef(PDEVICE* dev, int index) {
   WMINFO wm;
   std::memcpy(&wm, dev->lpWMInfo + index, sizeof wm);
-  const DWORD placement = kWatermarkPlacement | ((wm.sWMType & kWatermarkOver) ? 2 : 1);
+  const DWORD placement = kWatermarkPlacement | ((wm.sWMType & kWatermarkOver) ? kPlacedOverPage : kPlacedUnderPage);
   return WriteOverlayRef(dev, kOverlayIdWatermark0 + DWORD(index), placement, wm.ptWMPosition,
                          PositionCode(wm.cReserved[0]));
 }
@@ -249,7 +249,7 @@ BOOL WriteOverlayRefs(PDEVICE* dev, const PGINFO& page) {
   }
   if (dev->sOverlayId && (!dev->sCoverOverlay || dev->ulPageSerial == 1)) {
     const DWORD id = (dev->sOverlayId2 && (dev->sSheetCount & 1)) ? kOverlayIdSecond : kOverlayIdFirst;
-    if (!WriteOverlayRef(dev, id, dev->sUnderlay ? 1 : 2, POINTS{0, 0}, 0)) return FALSE;
+    if (!WriteOverlayRef(dev, id, dev->sUnderlay ? kPlacedUnderPage : kPlacedOverPage, POINTS{0, 0}, 0)) return FALSE;
   }
   SHORT count = 0;
   std::memcpy(&count, page.cReserved + 4, sizeof count);

@@ -105,7 +105,7 @@ DWORD JobRender::Run(const char* moduleName) {
     part = reader_.Next();
     switch (part) {
       case JobReader::Part::kRecording: {
-        auto overlay = imgraster::KeepRecording(reader_.TakeRecording(), bitmaps_);
+        auto overlay = imgraster::KeepRecording(reader_.TakeRecording());
         overlays_[overlay->recording.size.id] = std::move(overlay);
         continue;
       }

@@ -17,8 +17,8 @@ std::string TypeName(uint16_t type) {
 
 }  // namespace
 
-std::unique_ptr<Overlay> KeepRecording(ime::Recording recording, std::shared_ptr<JobBitmaps> bitmaps) {
-  auto overlay = std::make_unique<Overlay>(std::move(bitmaps));
+std::unique_ptr<Overlay> KeepRecording(ime::Recording recording) {
+  auto overlay = std::make_unique<Overlay>();
   overlay->recording = std::move(recording);
   for (const metstream::Record& r : overlay->recording.run.records)
     if (PageObjects::IsObjectRecord(r.type)) overlay->objects.Keep(r);
@@ -49,6 +49,7 @@ bool SideDrawing::Collect(const ime::Page& page, const Overlays& overlays, std::
       if (!PageObjects::IsObjectRecord(r.type)) drawings_.push_back({&r, &it->second->objects, dx, dy});
     return true;
   };
+  std::vector<const metstream::Record*> over;  // placed over the page: drawn after it
   for (const metstream::Record& r : page.run.records) {
     if (PageObjects::IsObjectRecord(r.type)) {
       if (objects_.Keep(r) == Result::kDamaged) {
@@ -57,10 +58,17 @@ bool SideDrawing::Collect(const ime::Page& page, const Overlays& overlays, std::
       }
     } else if (r.baseType() == metstream::kMetOverlayRef) {
       const metstream::MetOverlayRef ref = metstream::RecordAs<metstream::MetOverlayRef>(r);
-      if (!place(ref.id, ref.x, ref.y, r.offset)) return false;
+      if (ref.placement & metstream::kPlacedOverPage)
+        over.push_back(&r);
+      else if (!place(ref.id, ref.x, ref.y, r.offset))
+        return false;
     } else {
       drawings_.push_back({&r, &objects_, 0, 0});
     }
+  }
+  for (const metstream::Record* r : over) {
+    const metstream::MetOverlayRef ref = metstream::RecordAs<metstream::MetOverlayRef>(*r);
+    if (!place(ref.id, ref.x, ref.y, r->offset)) return false;
   }
   const metstream::MetPageHeader& h = page.header;
   return !((h.flags & (metstream::kPageEmptyOverlay | metstream::kPageEmptyOverlay2)) && h.emptyOverlayId &&
@@ -116,7 +124,7 @@ bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSi
     const ime::JobReader::Part part = reader.Next();
     if (part == ime::JobReader::Part::kJobEnd) return !composed || flush();
     if (part == ime::JobReader::Part::kRecording) {
-      auto overlay = KeepRecording(reader.TakeRecording(), bitmaps);
+      auto overlay = KeepRecording(reader.TakeRecording());
       overlays[overlay->recording.size.id] = std::move(overlay);
       continue;
     }

@@ -1,6 +1,8 @@
 // A page side ready to be drawn strip by strip: its objects kept, and the
 // drawing records of the page and of the recordings it places (overlays,
-// watermarks, the empty-page overlay) in the order the page gives them.
+// watermarks, the empty-page overlay) in the order the page gives them,
+// except that a recording placed over the page (placement bit 2) is drawn
+// after the page's own drawing.
 #pragma once
 
 #include <functional>
@@ -15,15 +17,17 @@
 namespace imgraster {
 
 // An embedded recording with its objects, drawn where pages refer to it.
+// It was recorded as a job of its own (an overlay captured earlier, a
+// watermark or cover page made apart), whose bitmaps are numbered from 1
+// like the job's: it keeps them in a store of its own.
 struct Overlay {
-  explicit Overlay(std::shared_ptr<JobBitmaps> bitmaps) : objects(std::move(bitmaps)) {}
   ime::Recording recording;
   PageObjects objects;
 };
 using Overlays = std::map<uint32_t, std::unique_ptr<Overlay>>;
 
 // The recording the reader holds, with its objects kept.
-std::unique_ptr<Overlay> KeepRecording(ime::Recording recording, std::shared_ptr<JobBitmaps> bitmaps);
+std::unique_ptr<Overlay> KeepRecording(ime::Recording recording);
 
 // The printable area of a page side in pixels; false when the page has
 // none the engine can draw.

@@ -91,10 +91,11 @@ class MetafileBuilder {
     MetRecordHeader e{kMetEnd, 0, kEndSize};
     return Add(e);
   }
-  MetafileBuilder& Overlay(uint32_t id, int x, int y) {
+  MetafileBuilder& Overlay(uint32_t id, int x, int y, uint32_t placement = 0) {
     MetOverlayRef r{};
     r.hdr = {kMetOverlayRef, 0, uint32_t(sizeof r)};
     r.id = id;
+    r.placement = placement;
     r.x = x;
     r.y = y;
     return Add(r);

@@ -187,13 +187,15 @@ TEST_F(RasterTest, RawDataIsLeftToTheDeviceAndMissingObjectsAreAnswered) {
   EXPECT_EQ(Count(0xFFFFFF), 100);  // nothing of them drawn
 }
 
-// A 2 x 2 bitmap of 24-bit rows (top row first) with its id.
-std::string Bitmap24(uint32_t id) {
+// A 2 x 2 bitmap of 24-bit rows (top row first) with its id: red green /
+// blue black, or all of one grey.
+std::string Bitmap24(uint32_t id, int grey = -1) {
   MetBitmap b{};
   b.hdr = {kMetBitmap, 0, uint32_t(sizeof b + 16)};
   b.id = id, b.width = 2, b.height = -2, b.bitsPerPixel = 24, b.kind = 0;
   std::string out(reinterpret_cast<const char*>(&b) + 8, sizeof b - 8);
-  const uint8_t rows[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};  // red green / blue black
+  uint8_t rows[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0};
+  if (grey >= 0) std::memset(rows, grey, sizeof rows);
   return out + std::string(reinterpret_cast<const char*>(rows), sizeof rows);
 }
 std::string Blt(int l, int t, int r, int b, uint32_t bitmap) {
@@ -261,6 +263,37 @@ TEST(SideDrawingTest, OverlaysBitmapsOfEarlierPagesAndGlyphsAcrossStrips) {
   EXPECT_EQ(at1(1, 5, 5), 0x000000u);
   for (int y = 5; y < 9; ++y)  // across the strips' edge at row 7
     for (int x = 20; x < 25; ++x) EXPECT_EQ(at1(1, x, y), x >= 21 && x < 24 ? 0x0000FFu : 0xFFFFFFu) << x << "," << y;
+}
+
+// A recording placed over the page is drawn after the page's own drawing,
+// one placed under it (or with no placement) where the page places it,
+// before its drawing. The recording was a job of its own and numbers its
+// bitmaps from 1 as the page does: each keeps its own bitmap 1.
+TEST(SideDrawingTest, RecordingsGoOverOrUnderThePageAndKeepTheirOwnBitmaps) {
+  const struct {
+    uint32_t placement;
+    bool over;
+  } cases[] = {
+      {kPlacedOverPage, true},       {kPlacedUnderPage, false},        {0, false},
+      {0x18 | kPlacedOverPage, true}, {0x18 | kPlacedUnderPage, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.placement);
+    MetafileBuilder m(300, 300, 1);
+    m.BeginRecording(4, 10, 10).Record(kMetBitmap, 0, Bitmap24(1)).Record(kMetBitBlt, 0, Blt(0, 0, 2, 2, 1));
+    m.EndRecording();
+    m.BeginPage(10, 10).Overlay(4, 3, 3, c.placement);
+    m.Record(kMetBitmap, 0, Bitmap24(1, 0x80)).Record(kMetBitBlt, 0, Blt(3, 3, 5, 5, 1));
+    m.SolidRect(0, 0, 2, 2, MetafileBuilder::Rgb(0, 0, 255)).EndPage().EndJob();
+    const auto pages = DrawJob(m.bytes(), 4);
+    ASSERT_EQ(pages.size(), 1u);
+    auto at = [&](int x, int y) { return pages[0][size_t(y) * 10 + x]; };
+    EXPECT_EQ(at(3, 3), c.over ? 0xFF0000u : 0x808080u);
+    EXPECT_EQ(at(4, 3), c.over ? 0x00FF00u : 0x808080u);
+    EXPECT_EQ(at(4, 4), c.over ? 0x000000u : 0x808080u);
+    EXPECT_EQ(at(1, 1), 0x0000FFu);  // the page's own drawing either way
+    EXPECT_EQ(at(6, 6), 0xFFFFFFu);
+  }
 }
 
 }  // namespace

@@ -119,6 +119,10 @@ constexpr uint32_t kJobLanguage8 = 0x20;
 constexpr uint32_t kOverlayIdFirst = 4;
 constexpr uint32_t kOverlayIdSecond = 5;
 constexpr uint32_t kOverlayIdWatermark0 = 6;
+// Placement flags of an overlay reference: the recording goes under the
+// page's own drawing, or over it.
+constexpr uint32_t kPlacedUnderPage = 0x1;
+constexpr uint32_t kPlacedOverPage = 0x2;
 
 // Object references of the drawing records: 0 none, the top bit a colour
 // (a GDI colour value, 0x00BBGGRR, in the low 24 bits). Any other value
