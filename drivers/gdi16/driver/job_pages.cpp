@@ -41,9 +41,30 @@ void CloseSheet(PDEVICE* dev) {
   dev->sSheetSide = 0;
 }
 
+// The job's overlays that can be embedded whole: one that cannot is left
+// out (traced) and the job prints without it; a good second overlay then
+// takes the first one's place.
+void DropBrokenOverlays(PDEVICE* dev) {
+  for (int k = 0; k < 2; ++k) {
+    SHORT& id = k == 0 ? dev->sOverlayId : dev->sOverlayId2;
+    const char* path = k == 0 ? dev->szOverlayFile : dev->szOverlayFile2;
+    if (!id) continue;
+    const char* fault = RecordFileFault(path);
+    if (fault == nullptr) continue;
+    Tracef(2, "ERROR: overlay %s is damaged (%s): the job prints without it\n", path, fault);
+    id = 0;
+  }
+  if (!dev->sOverlayId && dev->sOverlayId2) {
+    std::memcpy(dev->szOverlayFile, dev->szOverlayFile2, sizeof dev->szOverlayFile);
+    dev->sOverlayId = dev->sOverlayId2;
+    dev->sOverlayId2 = 0;
+  }
+}
+
 // The overlays and recorded watermarks of the job, once, before its first
 // page.
 bool EmbedJobRecordings(PDEVICE* dev) {
+  DropBrokenOverlays(dev);
   for (SHORT k = 0; dev->lpWMInfo && k < dev->sNumWMInfo; ++k) {
     WMINFO wm;
     std::memcpy(&wm, dev->lpWMInfo + k, sizeof wm);

@@ -66,6 +66,34 @@ BOOL CopyRecords(PDEVICE* dev, HFILE file, const char* path, DWORD id) {
 
 }  // namespace
 
+const char* RecordFileFault(const char* path) {
+  HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
+  if (file == HFILE_ERROR) return "it cannot be opened";
+  const LONG size = _llseek(file, 0, FILE_END);
+  const char* fault = size < 0 || _llseek(file, 0, FILE_BEGIN) != 0 ? "it cannot be read" : nullptr;
+  bool sized = false;
+  for (LONG at = 0; fault == nullptr;) {
+    metstream::MetRecordHeader header;
+    if (size - at < LONG(sizeof header) || _hread(file, &header, sizeof header) != LONG(sizeof header)) {
+      fault = "it ends without its end record";
+    } else if (header.length < metstream::kHeaderSize || header.length > DWORD(size - at)) {
+      fault = "a record's length runs outside it";
+    } else if (header.type == metstream::kMetEnd) {
+      if (!sized) fault = "it has no page size record";
+      else if (at + LONG(header.length) != size) fault = "data follow its end record";
+      break;
+    } else if (header.type == metstream::kMetPageSize) {
+      sized = true;
+    } else if (!sized && header.type != metstream::kMetLabel) {
+      fault = "it draws before its page size record";
+    }
+    at += LONG(header.length);
+    if (fault == nullptr && _llseek(file, at, FILE_BEGIN) != at) fault = "it cannot be read";
+  }
+  _lclose(file);
+  return fault;
+}
+
 BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id) {
   HFILE file = _lopen(path, OF_READ | OF_SHARE_DENY_WRITE);
   if (file == HFILE_ERROR) {

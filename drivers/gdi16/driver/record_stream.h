@@ -57,6 +57,12 @@ void DeleteTempMetafile(PDEVICE* dev);
 // of it were copied before that, the job's stream is marked incomplete.
 BOOL CopyRecordFile(PDEVICE* dev, const char* path, DWORD id);
 
+// Whether a recorded file can be embedded whole: it opens, every record's
+// length covers its header and stays inside the file, a page size record
+// comes before any drawing, and an end record closes the file exactly.
+// Null when it can; else why not (for the trace).
+const char* RecordFileFault(const char* path);
+
 // Copies up to `count` bytes of an open file into the stream (through
 // lpWork1): the bytes copied, or -1 after a read or write error.
 LONG CopyFileData(PDEVICE* dev, HFILE file, LONG count);

@@ -24,6 +24,14 @@ class JobControlTest : public DriverFixture {
     std::memcpy(&count, job->cReserved, sizeof count);
     return count;
   }
+  // Records an empty 1700 x 2200 cover page into the file `path`.
+  void RecordCoverPage(const char* name, const char* path) {
+    ASSERT_EQ(StartDoc(name, path), 1);
+    const LONG size[2] = {1700, 2200};
+    ASSERT_EQ(Control(4999, size), 1);
+    ASSERT_EQ(Page(), 1);
+    ASSERT_EQ(Control(ENDDOC), 1);
+  }
 };
 
 TEST_F(JobControlTest, StartDocAsksAgainWhileTheModuleWantsMoreRoom) {
@@ -583,11 +591,7 @@ TEST_F(JobControlTest, AnOverlayCaptureRecordsOnePageIntoTheFileTheModuleNames) 
 // the page.
 TEST_F(JobControlTest, ARecordedWatermarkIsEmbeddedBeforeTheFirstPage) {
   MakeFolder("C:\\OUT");
-  ASSERT_EQ(StartDoc("MAKE COVER PAGE", "C:\\OUT\\cover.WM"), 1);
-  const LONG size[2] = {1700, 2200};
-  ASSERT_EQ(Control(4999, size), 1);
-  ASSERT_EQ(Page(), 1);
-  ASSERT_EQ(Control(ENDDOC), 1);
+  RecordCoverPage("MAKE COVER PAGE", "C:\\OUT\\cover.WM");
 
   gui_->startJob = [](JOBINFO* job, LPBYTE, MAKEOVL*) {
     auto* wm = GuiFake::Slot<WMINFO>(job->lpWM);
@@ -627,6 +631,65 @@ TEST_F(JobControlTest, ARecordedWatermarkIsEmbeddedBeforeTheFirstPage) {
   ASSERT_EQ(StartDoc(), 1);
   EXPECT_EQ(Page(), SP_ERROR);
   EXPECT_EQ(Control(ABORTDOC), 1);
+}
+
+// Job overlays that cannot be embedded whole are left out before anything
+// of them is copied, with a trace, and the job prints: a second overlay
+// that can takes the first one's place on every page.
+TEST_F(JobControlTest, OverlaysThatCannotBeEmbeddedWholeAreLeftOut) {
+  MakeFolder("C:\\OUT");
+  MakeFolder("C:\\TEMP");
+  RecordCoverPage("FORM", "C:\\OUT\\good.OVL");
+  const std::string good = mfp::test::ReadLinuxFile(Linux("C:\\OUT\\good.OVL"));
+  ASSERT_EQ(good.size(), size_t(kPageSizeSize + kEndSize));
+  const std::string label("\x41\0\0\0\x0B\0\0\0,x\0", 11), end("\x06\0\0\0\x08\0\0\0", 8);
+  const struct {
+    const char* what;
+    std::string bytes;  // "" : no file
+    const char* traced;
+  } kCases[] = {
+      {"missing", "", "it cannot be opened"},
+      {"cut short", label + good.substr(0, good.size() - 3), "it ends without its end record"},
+      {"a length past its end", label + std::string("\x05\0\0\0\xFF\0\0\0", 8), "a record's length runs"},
+      {"a length below a header", label + std::string("\x05\0\0\0\x04\0\0\0", 8), "a record's length runs"},
+      {"no page size record", label + end, "it has no page size record"},
+      {"drawing before its page size", std::string("\x18\0\0\0\x1C\0\0\0", 8) + std::string(20, '\0') + good,
+       "it draws before its page size record"},
+      {"data after its end", good + "xyz", "data follow its end record"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::remove(Linux("C:\\OUT\\bad.OVL").c_str());
+    std::remove(Linux("C:\\TEMP\\trace.out").c_str());
+    if (!c.bytes.empty()) mfp::test::WriteLinuxFile(Linux("C:\\OUT\\bad.OVL"), c.bytes);
+    gui_->startJob = [](JOBINFO* job, LPBYTE, MAKEOVL*) {
+      auto* io = GuiFake::Slot<INCOVL>(job->lpIO);
+      io->sId = 1;
+      std::strcpy(io->cFileName, "C:\\OUT\\bad.OVL");
+      io->sId2 = 2;
+      std::strcpy(io->cFileName2, "C:\\OUT\\good.OVL");
+      job->dwDataSize = 0;
+      return JOB_STARTED;
+    };
+    ASSERT_EQ(StartDoc(), 1);
+    ASSERT_EQ(Page(), 1);
+    ASSERT_EQ(Page(), 1);
+    ASSERT_EQ(Control(ENDDOC), 1);
+    const auto jobs = Jobs();  // one a case: this case's is the newest
+    ASSERT_FALSE(jobs.empty());
+    const auto newest = std::max_element(jobs.begin(), jobs.end(), [](auto& a, auto& b) { return a.id < b.id; });
+    const std::string stream = Read(newest->dataFile.c_str());
+    EXPECT_TRUE(Parse(stream).problems.empty());
+    EXPECT_EQ(Types(stream),
+              (std::vector<uint16_t>{0, kMetJobHeader, kMetPageSize, kMetEnd, kMetPageHeader, kMetOverlayRef,
+                                     kMetPageEnd, kMetPageHeader, kMetOverlayRef, kMetPageEnd, kMetJobEnd}));
+    EXPECT_EQ(RecordOf<MetPageSize>(stream, kMetPageSize).id, kOverlayIdFirst);
+    EXPECT_EQ(RecordOf<MetOverlayRef>(stream, kMetOverlayRef).id, kOverlayIdFirst);
+    const std::string trace = mfp::test::ReadLinuxFile(Linux("C:\\TEMP\\trace.out"));
+    const size_t at = trace.find("overlay C:\\OUT\\bad.OVL is damaged (");
+    ASSERT_NE(at, std::string::npos) << trace;
+    EXPECT_EQ(trace.find(c.traced, at), trace.find('(', at) + 1) << trace.substr(at);
+  }
 }
 
 // A recording that breaks off after part of it was copied into the stream
