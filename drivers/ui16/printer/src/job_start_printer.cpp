@@ -27,18 +27,34 @@ namespace {
 // the second overlay's kind at 524.
 const size_t kSecondOverlayFlag = 524;
 
-void RequestOverlay(const QLDEVMODE* record, BYTE* area) {
+// The path of an overlay of the settings in `path` when it names an overlay
+// file of the job's model; otherwise it is traced and left out, and the job
+// prints without it.
+bool UsableOverlay(const QLDEVMODE* record, int pdl, const char* name, size_t nameSize, char* path, size_t size) {
+  const GUI_INFO& g = record->gui.gui_info;
+  if (!OverlayPath(g, name, nameSize, path, size)) return false;
+  const std::string model = ModelFileName(g.tcXPIName, sizeof g.tcXPIName);
+  if (IsOverlayOf(path, pdl, model)) return true;
+  Tracef(2, "ERROR: overlay %s is not an overlay of %s: the job prints without it\n", path, model.c_str());
+  return false;
+}
+
+void RequestOverlay(const QLDEVMODE* record, int pdl, BYTE* area) {
   const DDIGUIINFO& g = record->gui;
   if (g.sOverlay < 2 || g.sOverlay > 8 || area == nullptr) return;
   auto* io = reinterpret_cast<INCOVL*>(area);
-  if (!OverlayPath(g.gui_info, g.wcOverlayFile, sizeof g.wcOverlayFile, io->cFileName, sizeof io->cFileName))
+  const bool two = g.sOverlay == 5 || g.sOverlay == 6;
+  const bool first = UsableOverlay(record, pdl, g.wcOverlayFile, sizeof g.wcOverlayFile, io->cFileName,
+                                   sizeof io->cFileName);
+  // Without the first overlay a usable second one is the job's only one.
+  if (!first && !(two && UsableOverlay(record, pdl, g.wcOverlayFile2, sizeof g.wcOverlayFile2, io->cFileName,
+                                       sizeof io->cFileName)))
     return;
   io->sId = 1;
   if (g.sOverlay == 3) return;
   io->bUnderlay = g.sOverlay == 4 || g.sOverlay == 6 || g.sOverlay == 8;
-  const bool two = g.sOverlay == 5 || g.sOverlay == 6;
-  io->sId2 = two && OverlayPath(g.gui_info, g.wcOverlayFile2, sizeof g.wcOverlayFile2, io->cFileName2,
-                                sizeof io->cFileName2)
+  io->sId2 = first && two && UsableOverlay(record, pdl, g.wcOverlayFile2, sizeof g.wcOverlayFile2, io->cFileName2,
+                                           sizeof io->cFileName2)
                  ? 2
                  : 0;
   const SHORT flag = g.sOverlay == 7 || g.sOverlay == 8;
@@ -134,11 +150,10 @@ int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL*
   char device[CCHDEVICENAME + 1];
   CopyDeviceName(dm, device);
 
-  if (priv->sOverlay == 1 && makeOvl != nullptr) {
-    const int capture = PrepareOverlayCapture(device, record, makeOvl);
-    if (capture != 1) return capture;
-  } else {
-    RequestOverlay(record, static_cast<BYTE*>(mfp::ResolveSlot(info->lpIO)));
+  const bool capture = priv->sOverlay == 1 && makeOvl != nullptr;
+  if (capture) {
+    const int answer = PrepareOverlayCapture(device, record, makeOvl);
+    if (answer != 1) return answer;
   }
 
   PRINTJOB* job = CreateJobState(gui);
@@ -153,6 +168,9 @@ int StartJob(DDIGUIINFO* priv, DEVMODE* dm, LPCSTR docName, LPVOID out, MAKEOVL*
     ReleaseJobState(gui, job);
     return JOB_FAILED;
   }
+  // The overlays are checked against the job's model, so they are asked
+  // for once it is open.
+  if (!capture) RequestOverlay(record, job->lpPrnInfo->sPDL, static_cast<BYTE*>(mfp::ResolveSlot(info->lpIO)));
 
   if (job->lpPrnInfo->sPDL == PDL_IMAGE) {
     const int answer = StartOcmJob(device, docName, record, job, out, info);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui16/language_module.h"
+#include "ui16/model_defaults.h"
 #include "ui16/overlay_create.h"
 #include "ui16/overlay_files.h"
 #include "ui16/trace.h"
@@ -58,7 +59,14 @@ int PrepareOverlayCapture(LPCSTR device, const QLDEVMODE* record, MAKEOVL* reque
     return -1;
   }
   const DDIGUIINFO& g = record->gui;
-  const std::string folder(g.gui_info.tcOverlayDir, strnlen(g.gui_info.tcOverlayDir, sizeof g.gui_info.tcOverlayDir));
+  std::string folder(g.gui_info.tcOverlayDir, strnlen(g.gui_info.tcOverlayDir, sizeof g.gui_info.tcOverlayDir));
+  // Settings that never went through the sheet may name no folder: the
+  // default one holds the new overlay, as the sheet would have settled.
+  if (folder.empty()) {
+    char fallback[MAX_PATH] = {};
+    GetDefaultDriverFileDir(device, fallback);
+    folder.assign(fallback, strnlen(fallback, sizeof fallback));
+  }
   char path[MAX_PATH];
   const int n = std::snprintf(path, sizeof path, "%s\\%08lX.%s", folder.c_str(), (unsigned long)GetTickCount(),
                               OverlayExtension(device).c_str());

@@ -163,6 +163,13 @@ OVERLAYINFO* ReadOverlayFiles(const std::string& folder, const std::string& exte
   return head;
 }
 
+bool IsOverlayOf(const std::string& path, int pdl, const std::string& model) {
+  BYTE probe[OVERLAY_PROBE_SIZE] = {};
+  OVERLAYINFO parsed{};
+  const size_t size = ReadProbe(path, pdl == PDL_QUILLON, probe);
+  return size != 0 && ParseOverlayProbe(probe, size, pdl, model, &parsed);
+}
+
 void FreeOverlayList(OVERLAYINFO* first) {
   while (first != nullptr) {
     OVERLAYINFO* next = first->lpNext;

@@ -52,6 +52,10 @@ bool ParseOverlayProbe(const BYTE* bytes, size_t size, int pdl, const std::strin
 OVERLAYINFO* ReadOverlayFiles(const std::string& folder, const std::string& extension, int pdl,
                               const std::string& model, const std::string& printerFolder);
 void FreeOverlayList(OVERLAYINFO* first);
+
+// Whether the file at `path` (a Windows path) is an overlay of page
+// language `pdl` made for `model`, as ReadOverlayFiles would list it.
+bool IsOverlayOf(const std::string& path, int pdl, const std::string& model);
 int CountOverlays(const OVERLAYINFO* first);
 
 // The file-name part of a model path (behind its last backslash).

@@ -171,11 +171,29 @@ TEST_F(PrinterJobTest, OverlayCapture) {
   EXPECT_TRUE(StateAttached(r));
   EXPECT_EQ(loop.EndDoc(), JOB_DONE);
 
+  // Settings without a folder capture into the default one.
+  r.gui.gui_info.tcOverlayDir[0] = '\0';
+  const auto again = mfp::UiScript::Parse("dialog 1072\ntype 1532 \"Form\"\nclick 1743\n", &error);
+  mfp::SetDialogDriver(again.get());
+  MAKEOVL second{};
+  DriverLoop next(&r);
+  ASSERT_EQ(next.StartDoc("R", 8192, &second), JOB_STARTED);
+  mfp::SetDialogDriver(nullptr);
+  EXPECT_EQ(std::string(second.cFileName).rfind("C:\\WINDOWS\\SYSTEM\\", 0), 0u) << second.cFileName;
+  EXPECT_EQ(next.EndDoc(), JOB_DONE);
+}
+
+// An overlay file of the PCL6 sample model as the driver writes one: the
+// stream header, then the description line (`model` the model file that
+// made it).
+void WritePcl6Overlay(const std::string& path, const std::string& model = "VERANTOC7300.XPI") {
+  const std::string bytes = ") HP-PCL XL;1;1;Comment ," + model + ",9,1,600,2,Form" + std::string(1, '\0') + "drawing";
+  coretest::WriteFileBytes(path, bytes.data(), bytes.size());
 }
 
 TEST_F(PrinterJobTest, OverlayModes) {
   mfp::MakeDirs(root_ + "/c/OVERLAYS");
-  for (const char* name : {"FRONT.OVL", "BACK.OVL"}) coretest::WriteFileBytes(root_ + "/c/OVERLAYS/" + name, "x", 1);
+  for (const char* name : {"FRONT.OVL", "BACK.OVL"}) WritePcl6Overlay(root_ + "/c/OVERLAYS/" + name);
   struct Case {
     SHORT mode, id, underlay, id2, flag;
   } cases[] = {
@@ -199,6 +217,46 @@ TEST_F(PrinterJobTest, OverlayModes) {
     EXPECT_EQ(flag, c.flag) << c.mode;
     if (c.id) EXPECT_STREQ(io->cFileName, "C:\\OVERLAYS\\FRONT.OVL") << c.mode;
     if (c.id2) EXPECT_STREQ(io->cFileName2, "C:\\OVERLAYS\\BACK.OVL") << c.mode;
+    EXPECT_EQ(loop.EndDoc(), JOB_DONE);
+  }
+}
+
+// Overlays of the settings that are no overlays of the job's model (gone,
+// foreign, or not an overlay at all) are left out with a trace; the job
+// starts without them, and a usable second overlay of two becomes the only
+// one.
+TEST_F(PrinterJobTest, OverlaysThatAreNotTheModelsAreLeftOut) {
+  mfp::MakeDirs(root_ + "/c/OVERLAYS");
+  WritePcl6Overlay(root_ + "/c/OVERLAYS/GOOD.OVL");
+  WritePcl6Overlay(root_ + "/c/OVERLAYS/FOREIGN.OVL", "VERANTOP6500.XPI");
+  coretest::WriteFileBytes(root_ + "/c/OVERLAYS/TEXT.OVL", "Dear Sir,\n", 10);
+  const struct {
+    SHORT mode;
+    const char *first, *second;
+    SHORT id, id2;
+    const char* path;   // of the first overlay the job gets
+    const char* trace;  // of the overlay left out
+  } cases[] = {
+      {2, "GONE.OVL", "", 0, 0, "", "C:\\OVERLAYS\\GONE.OVL not found"},
+      {2, "FOREIGN.OVL", "", 0, 0, "", "C:\\OVERLAYS\\FOREIGN.OVL is not an overlay of VERANTOC7300.XPI"},
+      {4, "TEXT.OVL", "", 0, 0, "", "C:\\OVERLAYS\\TEXT.OVL is not an overlay of VERANTOC7300.XPI"},
+      {5, "FOREIGN.OVL", "GOOD.OVL", 1, 0, "C:\\OVERLAYS\\GOOD.OVL", "FOREIGN.OVL is not an overlay"},
+      {6, "GOOD.OVL", "TEXT.OVL", 1, 0, "C:\\OVERLAYS\\GOOD.OVL", "TEXT.OVL is not an overlay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + std::string(" ") + c.second);
+    QLDEVMODE r = Defaults(prnjob::kPcl6Printer);
+    r.gui.sOverlay = c.mode;
+    std::strcpy(r.gui.gui_info.tcOverlayDir, "C:\\OVERLAYS");
+    std::strcpy(r.gui.wcOverlayFile, c.first);
+    std::strcpy(r.gui.wcOverlayFile2, c.second);
+    DriverLoop loop(&r);
+    ASSERT_EQ(loop.StartDoc("R"), JOB_STARTED);
+    const INCOVL* io = loop.overlay();
+    EXPECT_EQ(coretest::Packed(io->sId), c.id);
+    EXPECT_EQ(coretest::Packed(io->sId2), c.id2);
+    if (c.id) EXPECT_STREQ(io->cFileName, c.path);
+    EXPECT_TRUE(Traced(c.trace)) << Trace();
     EXPECT_EQ(loop.EndDoc(), JOB_DONE);
   }
 }
