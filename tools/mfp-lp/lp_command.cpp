@@ -98,9 +98,9 @@ bool ParseLpCommand(int argc, char** argv, LpCommand* c, std::string* error) {
       c->quiet = true;
     } else if (arg == "--test-page") {
       c->testPage = true;
-    } else if (arg == "--preview" || arg == "--output") {
+    } else if (arg == "--preview" || arg == "--output" || arg == "--ui-script") {
       if (i + 1 >= argc) return fail(arg + " needs a value");
-      (arg == "--preview" ? c->preview : c->output) = argv[++i];
+      (arg == "--preview" ? c->preview : arg == "--output" ? c->output : c->uiScript) = argv[++i];
     } else if (arg == "--") {
       for (++i; i < argc; ++i) c->files.push_back(argv[i]);
     } else if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' && std::strchr("dnotPj", arg[1])) {

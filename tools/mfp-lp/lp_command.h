@@ -18,6 +18,7 @@ struct LpCommand {
   int threads = 0;                                        // -j; 0: one per core
   std::string preview;                                    // --preview DIR
   std::string output;                                     // --output: a FILE: printer's file (Windows path)
+  std::string uiScript;                                   // --ui-script: answers to the driver's dialogs
   bool testPage = false;                                  // --test-page
   bool help = false;
   std::vector<std::string> files;

@@ -6,6 +6,7 @@
 // Exit codes: 0 printed, 1 the system refused or the job did not reach
 // the port (it stays queued), 2 a bad command line or input.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "print_options.h"
 #include "printers.h"
 #include "tool_exit.h"
+#include "win/uiscript.h"
 
 namespace {
 
@@ -23,7 +25,8 @@ using mfptool::Cp1252ToUtf8;
 
 const std::string kUsage = std::string(
     "usage: mfp-lp [-d printer] [-n copies] [-o name=value]... [-t title] [-P pages]\n"
-    "              [-q] [-j threads] [--output <Windows path>] [--preview DIR] (file... | --test-page)\n"
+    "              [-q] [-j threads] [--output <Windows path>] [--preview DIR] [--ui-script FILE]\n"
+    "              (file... | --test-page)\n"
     "Prints text files (UTF-8 or Windows-1252), images (PNG, BMP, PBM/PGM/PPM,\n"
     "TIFF, scaled to the page) or the built-in test page through the printer's\n"
     "driver to its port (a file, a raw TCP port or an LPD queue).\n"
@@ -36,6 +39,8 @@ const std::string kUsage = std::string(
     "  -j threads   band encoders working at once (1 to 256; one per core without it)\n"
     "  --output     a file the job is written to instead of the port (FILE: printers)\n"
     "  --preview    every page of the job as a PNG in DIR (file ports and --output)\n"
+    "  --ui-script  a UI script answering the dialogs the driver shows (without\n"
+    "               it they take their default buttons)\n"
     "Options:\n") + mfplp::OptionHelp() +
     "Exit: 0 printed, 1 the system refused or the port was not reached, 2 bad input.\n";
 
@@ -62,7 +67,14 @@ int Run(const mfplp::LpCommand& c) {
   job.output = c.output;
   job.preview = c.preview;
   job.quiet = c.quiet;
-  return mfplp::RunJob(job, kTool);
+  if (c.uiScript.empty()) return mfplp::RunJob(job, kTool);
+  std::unique_ptr<mfp::UiScript> script = mfp::UiScript::Load(c.uiScript, &error);
+  if (!script) return kTool.Bad(error);
+  mfp::SetDialogDriver(script.get());
+  const int exit = mfplp::RunJob(job, kTool);
+  mfp::SetDialogDriver(nullptr);
+  if (!script->Error().empty()) return kTool.Fail("UI script " + c.uiScript + ": " + script->Error());
+  return exit;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(LpCommand, TakesTheOptionsOfLp) {
   LpCommand c;
   std::string error;
   ASSERT_TRUE(Parse({"-d", "Office", "-n3", "-o", "media=A4", "-olandscape", "-t", "Report", "-P", "1-3,5", "-q",
-                     "--preview", "out", "a.txt", "b.png"},
+                     "--preview", "out", "--ui-script", "answers.txt", "a.txt", "b.png"},
                     &c, &error))
       << error;
   EXPECT_EQ(c.printer, "Office");
@@ -32,6 +32,7 @@ TEST(LpCommand, TakesTheOptionsOfLp) {
   EXPECT_EQ(c.pages, "1-3,5");
   EXPECT_TRUE(c.quiet);
   EXPECT_EQ(c.preview, "out");
+  EXPECT_EQ(c.uiScript, "answers.txt");
   EXPECT_EQ(c.files, (std::vector<std::string>{"a.txt", "b.png"}));
 }
 
@@ -49,6 +50,7 @@ TEST(LpCommand, RefusesWhatLpWouldRefuse) {
       {{"-P", "3-1", "a"}, "page list"},
       {{"-P", "x", "a"}, "page list"},
       {{"-d"}, "-d needs a value"},
+      {{"a", "--ui-script"}, "--ui-script needs a value"},
       {{"-x", "a"}, "unknown option -x"},
       {{"--colour", "a"}, "unknown option --colour"},
       {{"--test-page", "a"}, "prints no files"},

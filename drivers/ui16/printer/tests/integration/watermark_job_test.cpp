@@ -4,12 +4,12 @@
 // choice stored as the printer's settings, a document printed with mfp-lp,
 // and the page the image engine draws looked at pixel by pixel.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "page_picture_support.h"
 #include "ui16/printer_values.h"
 #include "watermark_sheet_support.h"
 #include "win/printerdata.h"
@@ -18,24 +18,8 @@ namespace {
 
 const char kPrinter[] = "Image Office";
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
-
-bool ReadPng(const std::string& path, Picture* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out->width = int(image.width);
-  out->height = int(image.height);
-  out->rgb.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
+using pagetest::Picture;
+using pagetest::ReadPng;
 
 class WatermarkJobTest : public wmtest::SheetRoot {
  protected:
