@@ -32,12 +32,12 @@ void Init(HWND hDlg, OverlaySession* s) {
   pages::PositionWindow(hDlg, -1, 60);
 }
 
+// Into the record the overlays dialog chooses into; the Paper page's apply
+// takes it on.
 void Store(OverlaySession* s, const char* folder) {
-  for (GUI_INFO* g : {&s->lpWorking->gui.gui_info, s->lpApplied, s->lpPage ? &s->lpPage->gui.gui_info : nullptr}) {
-    if (g == nullptr) continue;
-    std::memset(g->tcOverlayDir, 0, sizeof g->tcOverlayDir);
-    std::memcpy(g->tcOverlayDir, folder, strnlen(folder, sizeof g->tcOverlayDir - 1));
-  }
+  GUI_INFO* g = &s->lpWorking->gui.gui_info;
+  std::memset(g->tcOverlayDir, 0, sizeof g->tcOverlayDir);
+  std::memcpy(g->tcOverlayDir, folder, strnlen(folder, sizeof g->tcOverlayDir - 1));
 }
 
 }  // namespace

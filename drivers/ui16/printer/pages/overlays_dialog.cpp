@@ -1,7 +1,8 @@
 // The overlays dialog (template 1070): the overlay mode and files of the
 // settings, the folder's overlays with their properties, deleting them and
-// changing the folder (ui16/overlay_dialogs.h). Deletions are collected and
-// carried out at apply, so Cancel keeps every file.
+// changing the folder (ui16/overlay_dialogs.h). OK leaves the choice in the
+// working record; deletions are collected and carried out by the Paper
+// page's apply, so a Cancel of the dialog or of the sheet keeps every file.
 #include <cstring>
 #include <string>
 
@@ -96,6 +97,9 @@ SHORT ChosenMode(HWND hDlg) {
   return m;
 }
 
+// Whether the dialog's choice differs from the working record's, or
+// overlays were deleted (the page that opened it marks itself changed
+// after it).
 void CheckOverlaysChanged(HWND hDlg, OverlaySession* s) {
   const DDIGUIINFO& g = Working(s);
   const SHORT m = ChosenMode(hDlg);
@@ -103,14 +107,9 @@ void CheckOverlaysChanged(HWND hDlg, OverlaySession* s) {
   if (same && m >= kOne) same = SelectedFile(hDlg, s, kFirstList) == Field(g.wcOverlayFile, sizeof g.wcOverlayFile);
   if (same && m > kOneUnder)
     same = SelectedFile(hDlg, s, kSecondList) == Field(g.wcOverlayFile2, sizeof g.wcOverlayFile2);
-  if (same && s->lpApplied != nullptr)
-    same = Field(g.gui_info.tcOverlayDir, sizeof g.gui_info.tcOverlayDir) ==
-           Field(s->lpApplied->tcOverlayDir, sizeof s->lpApplied->tcOverlayDir);
   if (same && s->lpDeletedOverlayHead != nullptr) same = false;
-  const bool changed = !same || s->bQuickRestore;
-  if (same) s->bChanged = s->bQuickRestore ? s->bChanged : 0;
-  else s->bChanged = 1;
-  if (s->hSheet != nullptr) SendMessageA(s->hSheet, changed ? PSM_CHANGED : PSM_UNCHANGED, WPARAM(hDlg), 0);
+  if (!same) s->bChanged = 1;
+  else if (!s->bQuickRestore) s->bChanged = 0;
 }
 
 // After a deletion or a folder change: the lists, the modes offered and the
@@ -163,11 +162,10 @@ void SetName(char* field, size_t size, const std::string& name) {
   std::memcpy(field, name.c_str(), name.size() < size ? name.size() : size - 1);
 }
 
-// Both records: the settings being edited and the pages' copy.
+// The record the dialog chooses into.
 template <class F>
 void BothRecords(OverlaySession* s, F change) {
   change(Working(s));
-  if (s->lpPage != nullptr && s->lpPage != s->lpWorking) change(s->lpPage->gui);
 }
 
 // A folder that is missing and cannot be made, or (for capture) cannot be
@@ -227,13 +225,7 @@ void ApplyOverlays(HWND hDlg, OverlaySession* s) {
     });
   }
   if (mode != kCapture && FeatureModel(s)) BothRecords(s, [&](DDIGUIINFO& g) { g.ulLanguageFeatures |= 1; });
-  while (OVERLAYINFO* o = s->lpDeletedOverlayHead) {
-    s->lpDeletedOverlayHead = o->lpNext;
-    DeleteOverlayFiles(s, o);
-    GlobalFreePtr(o);
-  }
   s->bChanged = 0;
-  s->bApplied = 1;
 }
 
 // Moves the overlay selected in the first list to the deleted ones.
@@ -315,8 +307,7 @@ extern "C" INT_PTR CALLBACK GUIOVERLAYSDLGPROC(HWND hDlg, UINT message, WPARAM w
     case WM_DESTROY:
       if (s != nullptr) {
         FreeOverlayList(s->lpOverlayHead);
-        FreeOverlayList(s->lpDeletedOverlayHead);
-        s->lpOverlayHead = s->lpDeletedOverlayHead = nullptr;
+        s->lpOverlayHead = nullptr;
       }
       return FALSE;
   }
@@ -324,6 +315,22 @@ extern "C" INT_PTR CALLBACK GUIOVERLAYSDLGPROC(HWND hDlg, UINT message, WPARAM w
 }
 
 INT_PTR RunOverlaysDialog(HWND owner, OverlaySession* s) {
-  return DialogBoxParamA(s->hResource, MAKEINTRESOURCEA(IDD_OVERLAYS), owner, GUIOVERLAYSDLGPROC,
-                         reinterpret_cast<LPARAM>(s));
+  if (s->lpWorking == nullptr) return -1;
+  const DDIGUIINFO opened = s->lpWorking->gui;
+  OVERLAYINFO* const deleted = s->lpDeletedOverlayHead;
+  s->bChanged = 0;
+  const INT_PTR answer = DialogBoxParamA(s->hResource, MAKEINTRESOURCEA(IDD_OVERLAYS), owner, GUIOVERLAYSDLGPROC,
+                                         reinterpret_cast<LPARAM>(s));
+  if (answer == 0) return answer;
+  // Not confirmed: the choice (the folder too) and the deletions as they
+  // were; this run's deletions are the newest in the list.
+  CopyOverlayChoice(&s->lpWorking->gui, opened);
+  while (s->lpDeletedOverlayHead != nullptr && s->lpDeletedOverlayHead != deleted) {
+    OVERLAYINFO* o = s->lpDeletedOverlayHead;
+    s->lpDeletedOverlayHead = o->lpNext;
+    if (o->lpNext != nullptr) o->lpNext->lpPrev = nullptr;
+    GlobalFreePtr(o);
+  }
+  s->bChanged = 0;
+  return answer;
 }

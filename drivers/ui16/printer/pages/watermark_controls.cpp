@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "dialog_text.h"
 #include "ui16/paper_sizes.h"
@@ -75,13 +76,27 @@ LONG GetLength(HWND dlg, int control, bool metric) {
   return LONG(std::lround(hundredths > limit ? limit : hundredths < -limit ? -limit : hundredths));
 }
 
-void SetLength(HWND dlg, int control, LONG value, bool metric) {
+namespace {
+
+std::string LengthText(LONG value, bool metric) {
   char text[32];
   if (metric)
     std::snprintf(text, sizeof text, "%.1f", value / 100.0);
   else
     std::snprintf(text, sizeof text, "%.2f", value / 2540.0);
-  SetDlgItemTextA(dlg, control, text);
+  return text;
+}
+
+}  // namespace
+
+void SetLength(HWND dlg, int control, LONG value, bool metric) {
+  SetDlgItemTextA(dlg, control, LengthText(value, metric).c_str());
+}
+
+LONG KeptLength(HWND dlg, int control, bool metric, LONG stored) {
+  char text[32] = {};
+  GetDlgItemTextA(dlg, control, text, sizeof text);
+  return LengthText(stored, metric) == text ? stored : GetLength(dlg, control, metric);
 }
 
 LONG LengthLimit(bool metric) { return metric ? 25000 : 25400; }

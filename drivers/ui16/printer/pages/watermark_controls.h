@@ -31,6 +31,9 @@ void StepInt(HWND dlg, int control, int delta, int min, int max);
 // decimal or inches with two.
 LONG GetLength(HWND dlg, int control, bool metric);
 void SetLength(HWND dlg, int control, LONG value, bool metric);
+// The field's length, or `stored` while the field still shows it as
+// SetLength did: a position shown rounded is not moved by an OK alone.
+LONG KeptLength(HWND dlg, int control, bool metric, LONG stored);
 // The position limits: 250 mm or 10 inches either way.
 LONG LengthLimit(bool metric);
 void ClampLength(HWND dlg, int control, bool metric);

@@ -113,6 +113,7 @@ watermark Shown(HWND dlg, const WATERMARKSHEET* s) {
 
 void OnOk(HWND dlg, WATERMARKSHEET* s) {
   watermark& r = s->lpWatermarks[s->sParam];
+  const auto stored = r.ptlWMPosition;
   std::memset(&r, 0, sizeof r);
   r.ulWMType = WM_KIND_IMAGE;
   GetDlgItemTextA(dlg, kName, r.tcWMString, 65);
@@ -121,8 +122,8 @@ void OnOk(HWND dlg, WATERMARKSHEET* s) {
   r.lScaleX = r.lScaleY = scale < ScaleMin(s) ? ScaleMin(s) : scale > ScaleMax(s) ? ScaleMax(s) : scale;
   r.sTransparency = 50;
   r.sPlacement = SHORT(wmui::SelectedData(dlg, kPlacement, true, 0));
-  r.ptlWMPosition.x = wmui::GetLength(dlg, kX, wmui::Metric(s));
-  r.ptlWMPosition.y = wmui::GetLength(dlg, kY, wmui::Metric(s));
+  r.ptlWMPosition.x = wmui::KeptLength(dlg, kX, wmui::Metric(s), stored.x);
+  r.ptlWMPosition.y = wmui::KeptLength(dlg, kY, wmui::Metric(s), stored.y);
   if (s->sPDL == 4) {
     std::memcpy(r.tcMonoName, r.tcWMString, strnlen(r.tcWMString, sizeof r.tcWMString));
     r.sWMResolution = 1;

@@ -41,8 +41,8 @@ watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base)
   r.bOutline = pages::Checked(dlg, kOutline);
   r.sWMAngle = SHORT(Clamp(wmui::GetInt(dlg, kAngle) * 10, 0, 3599));
   r.ulWMColor = ColourModel(s) ? s->rgbWMColor : ColourOfPercent(wmui::GetInt(dlg, kGrey));
-  r.ptlWMPosition.x = wmui::GetLength(dlg, kX, wmui::Metric(s));
-  r.ptlWMPosition.y = wmui::GetLength(dlg, kY, wmui::Metric(s));
+  r.ptlWMPosition.x = wmui::KeptLength(dlg, kX, wmui::Metric(s), r.ptlWMPosition.x);
+  r.ptlWMPosition.y = wmui::KeptLength(dlg, kY, wmui::Metric(s), r.ptlWMPosition.y);
   return r;
 }
 

@@ -1,5 +1,6 @@
 // The watermarks dialog (template 1040): the printer's watermark list with
-// New, Edit and Delete, applied with OK.
+// New, Edit and Delete; OK takes the list's choice into the pages' working
+// copy, and the Setup page's apply stores list and choice.
 #include <cstring>
 
 #include "ui16/trace.h"
@@ -52,12 +53,27 @@ void CheckWatermarksChanged(HWND dlg, WATERMARKSHEET* s) {
     Changed(dlg, s, true);
     return;
   }
+  // The whole list against the stored one: a record added in an earlier
+  // run of the dialog is not stored yet either.
   watermark* stored = nullptr;
   const int n = GetWatermarks(s->tcDeviceName, &stored);
-  const bool same = stored != nullptr && n <= s->sNumWatermarks + 1 &&
+  const bool same = stored != nullptr && n == s->sNumWatermarks &&
                     std::memcmp(stored, s->lpWatermarks, size_t(n) * sizeof(watermark)) == 0;
   if (stored) GlobalFreePtr(stored);
   Changed(dlg, s, !same || s->bQuickRestore);
+}
+
+// OK: the list's choice into the pages' working copy, and the Setup page's
+// first-page box following it.
+void ChooseFromList(HWND dlg, WATERMARKSHEET* s) {
+  const LONG index = wmui::SelectedData(dlg, IDC_WM_LIST, false, -1);
+  QLDEVMODE* working = s->lpPageQLDM ? s->lpPageQLDM : s->lpQLDM;
+  if (working == nullptr) return;
+  working->gui.gui_info.sSetupSelection = SHORT(index);
+  if (s->hWndSetup == nullptr) return;
+  const BOOL onePage = index >= 0 && working->gui.sWMOnePage;
+  CheckDlgButton(s->hWndSetup, IDC_SETUP_FIRST_PAGE, onePage ? BST_CHECKED : BST_UNCHECKED);
+  EnableWindow(GetDlgItem(s->hWndSetup, IDC_SETUP_FIRST_PAGE), index >= 0);
 }
 
 BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
@@ -96,7 +112,8 @@ void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
       break;
     }
     case kOk:
-      ApplyWatermark(dlg, IDC_WM_LIST, s);
+      CheckWatermarksChanged(dlg, s);
+      ChooseFromList(dlg, s);
       EndDialog(dlg, 0);
       return;
     case kDelete:
@@ -114,6 +131,29 @@ void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
 
 WATERMARKSHEET* WatermarkSheetOf(HWND window) {
   return reinterpret_cast<WATERMARKSHEET*>(GetWindowLongPtr(window, WM_STATE_LONG));
+}
+
+INT_PTR RunWatermarksDialog(HWND owner, WATERMARKSHEET* s) {
+  // What a Cancel puts back: the list with its template, and how many
+  // deleted records there were (this run's deletions come behind them).
+  const SHORT count = s->sNumWatermarks, deleted = s->sNumDeletedWatermarks, old = s->sOldNumWatermarks;
+  const BOOL changed = s->bWatermarksChanged;
+  auto* kept = static_cast<watermark*>(GlobalAllocPtr(GHND, size_t(count + 1) * sizeof(watermark)));
+  if (kept == nullptr) return -1;
+  std::memcpy(kept, s->lpWatermarks, size_t(count + 1) * sizeof(watermark));
+  const INT_PTR answer = DialogBoxParamA(s->hResource, MAKEINTRESOURCEA(IDD_WATERMARKS), owner,
+                                         GUIWATERMARKSDLGPROC, LPARAM(s));
+  if (answer == 0) {
+    GlobalFreePtr(kept);
+    return answer;
+  }
+  GlobalFreePtr(s->lpWatermarks);
+  s->lpWatermarks = kept;
+  s->sNumWatermarks = count;
+  s->sNumDeletedWatermarks = deleted;
+  s->sOldNumWatermarks = old;
+  s->bWatermarksChanged = changed;
+  return answer;
 }
 
 WatermarkMakerTarget MakerTargetOf(const WATERMARKSHEET* s) {

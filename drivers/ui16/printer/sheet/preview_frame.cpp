@@ -22,8 +22,9 @@ void DrawLayoutPreview(HWND hDlg, HDC hdc, PROMPT* p, const LAYOUTSETTINGS& s) {
   pv.sPoster = shown ? shown->gui.sPosterGrowth : 0;
   pv.bBorders = s.borders ? 1 : 0;
   PREVIEW_WATERMARK wm;
-  if (p->lpWatermarks && s.watermark >= 0 && s.watermark < p->sNumWatermarks) {
-    wm = PreviewWatermarkOf(p->lpWatermarks[s.watermark], s.colourDevice && !s.colour);
+  const WATERMARKSHEET& list = p->watermarks;
+  if (list.lpWatermarks && s.watermark >= 0 && s.watermark < list.sNumWatermarks) {
+    wm = PreviewWatermarkOf(list.lpWatermarks[s.watermark], s.colourDevice && !s.colour);
     pv.lpWatermark = &wm;
   }
   pv.bFirstPageOnly = s.firstPageOnly ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "dialog_parts.h"
 #include "sheet.h"
 #include "ui16/driver_files.h"
 #include "ui16/language_module.h"
@@ -59,7 +60,6 @@ void ReadLanguage(PROMPT* p) {
 
 void ReadStoredLists(PROMPT* p) {
   const char* device = p->tcDeviceName;
-  p->sNumWatermarks = p->sOldNumWatermarks = SHORT(GetWatermarks(device, &p->lpWatermarks));
   ReadSheetFonts(p, p->lpPrnInfo && p->lpPrnInfo->sNumResidentFonts > 0);
   p->lpDeviceInfo = GetDeviceInfo(device, p->lpPrnInfo);
   p->sNumCustomSizes = SHORT(GetCustomSizes(device, p->lpPrnInfo, &p->lpCustomSizes));
@@ -111,6 +111,7 @@ PROMPT* GetPrompt(QLDEVMODE* source, QLDEVMODE* record) {
   LoadSheetCursors(p);
 
   ReadStoredLists(p);
+  BindDialogParts(p);
   ReadModelPictures(p);
   GetScreen(p->tcDeviceName, p->tcCurrentScreenName, sizeof p->tcCurrentScreenName);
   GetProfile(p->tcDeviceName, p->tcCurrentProfileName, sizeof p->tcCurrentProfileName);
@@ -133,8 +134,7 @@ PROMPT* GetPrompt(QLDEVMODE* source, QLDEVMODE* record) {
 void FreePrompt(PROMPT* p) {
   if (!p) return;
   FreeSheetBase(p);
-  FreeBlock(p->lpWatermarks);
-  FreeBlock(p->lpDeletedWatermarks);
+  FreeDialogParts(p);
   FreeBlock(p->lpCustomSizes);
   if (p->hdcMem && p->hOldBitmap) SelectObject(p->hdcMem, p->hOldBitmap);
   for (HDC* dc : {&p->hdcPreview, &p->hdcMem}) {

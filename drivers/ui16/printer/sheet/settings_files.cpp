@@ -117,7 +117,8 @@ int SaveSettingsAs(PROMPT* p, HWND owner) {
   BOOL whole = TRUE;
   if (p->lpDeviceInfo) whole &= ZRB_WriteDeviceInfoToFile(file, p->lpDeviceInfo);
   whole &= ZRB_WriteCustomSizesToFile(file, p->lpCustomSizes, p->lpCustomSizes ? p->sNumCustomSizes : 0);
-  whole &= ZRB_WriteWatermarksToFile(file, p->lpWatermarks, p->lpWatermarks ? p->sNumWatermarks : 0);
+  whole &= ZRB_WriteWatermarksToFile(file, p->watermarks.lpWatermarks,
+                                     p->watermarks.lpWatermarks ? p->watermarks.sNumWatermarks : 0);
   if (p->tcFontSub) whole &= ZRB_WriteFontSubsToFile(file, p->tcFontSub, LONG(p->sFontSubSize));
   for (HWND page : p->hWnd)
     if (page && GetDlgItem(page, IDC_SETTINGS_SETS)) FillSettingsSetCombo(p, page);

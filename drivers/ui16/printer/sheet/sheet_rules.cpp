@@ -58,11 +58,6 @@ BOOL Release(HWND, SHEETBASE* sheet, int slot) {
       p->tcApplyFontSub = nullptr;
       p->sApplyFontSubCount = 0;
       break;
-    case SLOT_WATERMARKS:
-      if (p->lpDeletedWatermarks) GlobalFreePtr(p->lpDeletedWatermarks);
-      p->lpDeletedWatermarks = nullptr;
-      p->sNumDeletedWatermarks = 0;
-      break;
   }
   // The colour dialogs open over a page whose help stays.
   return slot != SLOT_COLOUR_DIALOGS && slot != SLOT_COLOUR_DIALOGS2;

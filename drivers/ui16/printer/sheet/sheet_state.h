@@ -12,9 +12,11 @@
 #include "ui16/devmode.h"
 #include "ui16/easy_sets.h"
 #include "ui16/model_defaults.h"
+#include "ui16/overlay_dialogs.h"
 #include "ui16/page_preview.h"
 #include "ui16/sheet_base.h"
 #include "ui16/watermark_record.h"
+#include "ui16/watermark_sheet.h"
 #include "win/gdi.h"
 
 // Slots of the per-page arrays.
@@ -46,13 +48,12 @@ struct PROMPT : SHEETBASE {
   DDIGUIINFO* lpGui = nullptr;     // its private part
   GUI_INFO* lpGuiInfo = nullptr;   // its GUI block
 
-  SHORT sNumWatermarks = 0;
-  SHORT sOldNumWatermarks = 0;
-  SHORT sNumDeletedWatermarks = 0;
   LPSIZE_INFO lpCustomSizes = nullptr;
-  watermark* lpWatermarks = nullptr;
-  watermark* lpDeletedWatermarks = nullptr;
-  LPVOID lpOverlayHead = nullptr, lpDeletedOverlayHead = nullptr;
+  // The watermark list with its deleted records (what the watermark
+  // dialogs work on), and the overlays dialog's part: both filled from
+  // this state by GetPrompt, their working record the pages' copy.
+  WATERMARKSHEET watermarks{};
+  OverlaySession overlays;
 
   BYTE AppliedGui[QL_DRIVEREXTRA] = {};  // the private part as last committed
   GUI_INFO* lpAppliedGuiInfo = nullptr;
@@ -62,7 +63,6 @@ struct PROMPT : SHEETBASE {
   char tcOverlayOcm[260] = {};     // driver file "OverlayOcm"
   SHORT sLayoutPaper = 0;          // paper last shown in the size line
   watermark LayoutWatermark = {};  // the record the previews draw
-  COLORREF rgbWMColor = 0;
 
   // Drawing objects of the previews, made on first use and deleted by
   // FreePrompt.

@@ -1,6 +1,7 @@
 // Overlay files of the overlay folder (ui16/overlay_files.h).
 #include "ui16/overlay_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,7 @@ OVERLAYINFO* ReadOverlayFiles(const std::string& folder, const std::string& exte
     }
     *info = parsed;
     std::memcpy(info->tcFilename, name.c_str(), name.size() + 1);
+    std::memcpy(info->tcFolder, folder.c_str(), std::min(folder.size(), sizeof info->tcFolder - 1));
     PicturePath(printerFolder, name, info->tcPicture);
     info->lpNext = head;
     if (head != nullptr) head->lpPrev = info;

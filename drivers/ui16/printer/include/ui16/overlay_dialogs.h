@@ -17,26 +17,26 @@
 #define IDD_OVERLAY_PROPERTIES 1071
 #define IDD_OVERLAY_FOLDER 1073
 
-// What the dialogs work on: the sheet's records and model, and the lists
-// they build. The overlays dialog owns both lists from its start to its end.
+// The overlay part of the printer sheet's state: what the dialogs read of
+// the sheet and its model, the settings they choose into (the pages' working
+// copy; the Paper page's apply takes the choice into the record), and the
+// lists they build. The folder's list lives while the overlays dialog is
+// open; the overlays deleted in it are kept until the Paper page's apply
+// deletes their files, or the sheet ends without it.
 struct OverlaySession {
   HINSTANCE hResource = nullptr;     // the language module
   char tcPrinterName[MAX_PATH] = {};
   char tcPrinterFolder[MAX_PATH] = {};
-  QLDEVMODE* lpWorking = nullptr;    // the settings being edited
-  QLDEVMODE* lpPage = nullptr;       // the pages' working copy
-  GUI_INFO* lpApplied = nullptr;     // the settings last committed
+  QLDEVMODE* lpWorking = nullptr;    // the settings the dialog chooses into
   const PRNINFO* lpPrnInfo = nullptr;
   HFILE hXPI = HFILE_ERROR;
   SHORT sLanguage = 0;
   SHORT bApplicationSettings = 0;
   SHORT bQuickRestore = 0;
   SHORT bBooklet = 0;                // booklet printing is chosen
-  HWND hSheet = nullptr;             // told PSM_CHANGED / PSM_UNCHANGED (may be null)
   HICON hInfoIcon = nullptr;
 
   SHORT bChanged = 0;                // the dialog holds changes
-  SHORT bApplied = 0;                // ApplyOverlays committed them
   OVERLAYINFO* lpOverlayHead = nullptr;
   OVERLAYINFO* lpDeletedOverlayHead = nullptr;
   const OVERLAYINFO* lpPtr = nullptr;  // the overlay the properties dialog shows
@@ -47,7 +47,8 @@ struct OverlaySession {
 #define OVERLAY_FLAG_TWO 0x2      // at least two, and booklet printing not chosen
 #define OVERLAY_FLAG_CAPTURE 0x4  // always: capture is allowed
 
-// Rebuilds the session's list from the overlay folder of the settings.
+// Rebuilds the session's list from the overlay folder of the settings,
+// leaving out the overlays deleted and not yet applied.
 void ReadOverlayFolder(OverlaySession* s);
 DWORD GetOverlayFlags(const OverlaySession* s);
 // Deletes an overlay file of the folder and its picture: only names of the
@@ -64,5 +65,17 @@ INT_PTR CALLBACK GUIOVERLAYPROPERTIESDLGPROC(HWND hDlg, UINT message, WPARAM wPa
 INT_PTR CALLBACK GUIOVERLAYDIRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
-// Runs the overlays dialog modally; frees both lists at its end.
+// Runs the overlays dialog modally on the session's working record and
+// frees the folder's list at its end. OK (0) leaves the choice in the
+// working record and the deleted overlays collected; any other end puts
+// both back as they were when it opened.
 INT_PTR RunOverlaysDialog(HWND owner, OverlaySession* s);
+
+// Deletes the files of the collected overlays (DeleteOverlayFiles) and
+// frees their records; without `deleteFiles` only frees them.
+void EndDeletedOverlays(OverlaySession* s, bool deleteFiles);
+
+// The overlay choice of a settings record: the mode, both file names, the
+// folder and the language-feature bit 0.
+void CopyOverlayChoice(DDIGUIINFO* to, const DDIGUIINFO& from);
+bool SameOverlayChoice(const DDIGUIINFO& a, const DDIGUIINFO& b);

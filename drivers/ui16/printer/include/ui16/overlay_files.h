@@ -31,6 +31,7 @@ struct OVERLAYINFO {
   OVERLAYINFO* lpNext;
   OVERLAYINFO* lpPrev;
   char tcFilename[MAX_PATH];
+  char tcFolder[MAX_PATH];   // the folder it was read from
   char tcPicture[MAX_PATH];  // the preview picture in the printer folder ("" when its path would not fit)
   char tcDescription[OVERLAY_DESCRIPTION_SIZE];
   SHORT sPaperSize;

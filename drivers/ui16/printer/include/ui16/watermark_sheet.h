@@ -1,8 +1,8 @@
-// The watermark part of the printer build's sheet state: the list being
-// edited, what the watermark dialogs read of the printer and its model, and
-// the windows they refresh. The watermarks dialog, the text and picture
-// editors and the type dialog get it as their dialog parameter and keep it
-// in window long 8 (WM_STATE_LONG).
+// The watermark part of the printer build's sheet state (PROMPT holds it):
+// the list being edited, what the watermark dialogs read of the printer and
+// its model, and the windows they refresh. The watermarks dialog, the text
+// and picture editors and the type dialog get it as their dialog parameter
+// and keep it in window long 8 (WM_STATE_LONG).
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "ui16/devmode.h"
 #include "ui16/watermark_maker.h"
 #include "ui16/watermark_record.h"
+#include "win/dialog.h"
 #include "win/user.h"
 
 #define WM_STATE_LONG 8
@@ -41,8 +42,9 @@ struct WATERMARKSHEET {
   SHORT bAppliedMetric;
   BOOL bQuickRestore;
 
-  // The watermarks dialog and its changed flag; the Setup page (its combo
-  // 5402, first-page box 5756 and preview 1651), when it is open.
+  // The watermarks dialog and its changed flag (the list differs from the
+  // stored one, or the choice changed); the Setup page (its combo 5402,
+  // first-page box 5756 and preview 1651), when it is open.
   HWND hWndWatermarks;
   BOOL bWatermarksChanged;
   HWND hWndSetup;
@@ -56,6 +58,12 @@ struct WATERMARKSHEET {
 
 // The state of a watermark dialog (window long 8).
 WATERMARKSHEET* WatermarkSheetOf(HWND window);
+
+// Runs the watermarks dialog modally over `owner`. OK (0) leaves the edited
+// list in the state and the choice in the pages' working copy (sSetupSelection);
+// the Setup page's apply stores them (ApplyWatermark). Any other end puts
+// the list and the deleted records back as they were when it opened.
+INT_PTR RunWatermarksDialog(HWND owner, WATERMARKSHEET* state);
 
 // The maker's target for the state's printer.
 WatermarkMakerTarget MakerTargetOf(const WATERMARKSHEET* state);

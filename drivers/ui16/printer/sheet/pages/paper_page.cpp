@@ -2,10 +2,11 @@
 // collation, orientation, 180-degree turn and scaling (a target paper or a
 // zoom), and the cover-sheet, custom-size and overlay dialogs. Changes go
 // into the pages' working copy at once; apply writes the record and
-// commits the cover-sheet dialog's slot with it. The scaling codes are
+// commits the cover-sheet and overlays dialogs' slots with it. The scaling codes are
 // ui16/paper_rules.h.
 #include <algorithm>
 
+#include "dialog_parts.h"
 #include "easy_set_controls.h"
 #include "page_controls.h"
 #include "page_frame.h"
@@ -26,7 +27,7 @@ constexpr int kPictureUncollated = 7011, kPictureCollated = 7012, kPicturePortra
 constexpr int kPortrait = 5764, kLandscape = 5765, kRotate = 1802, kTargetLabel = 1121;
 constexpr int kScaleCheck = 1818, kCentreCheck = 1823, kZoomLabel = 1122, kZoom = 1506, kZoomBar = 1602;
 constexpr int kZoomUnit = 1997, kIconZoom = 1661, kIconFit = 1662, kIconCentre = 1692;
-constexpr int kCovers = 5302, kCustom = 5303;
+constexpr int kCovers = 5302, kCustom = 5303, kOverlays = 5306;
 constexpr int kIddCovers = 8007, kIddCustom = 1010;
 constexpr DWORD kHelp = 100;
 const int kHotSpots[] = {kIconZoom, kIconFit, kIconCentre, 0};
@@ -129,7 +130,8 @@ void CheckChanged(HWND h, PROMPT* p) {
                     (IsDlgButtonChecked(h, kPortrait) ? 1 : 2) == r.dm.dmOrientation &&
                     (IsDlgButtonChecked(h, kRotate) != 0) == (r.gui.sRotate180 != 0) &&
                     PaperScalingUnchanged(r.gui, ScalingOfControls(h), MultiplePagesChosen(p), Pdl3(p)) &&
-                    Working(p)->gui.gui_info.sEasySetIndex == committed && !p->bChanged[SLOT_COVER];
+                    Working(p)->gui.gui_info.sEasySetIndex == committed && !p->bChanged[SLOT_COVER] &&
+                    !p->bChanged[SLOT_OVERLAYS];
   MarkPage(h, p, SLOT_PAPER, !same || p->bQuickRestore);
   if (same && !p->bQuickRestore) p->bChanged[SLOT_PAPER] = 0;
 }
@@ -229,8 +231,17 @@ void ZoomScrolled(HWND h, PROMPT* p, int code, int thumb) {
   SetDlgItemInt(h, kZoom, UINT(std::clamp(zoom, lo, hi)), FALSE);
 }
 
+// The overlays dialog over the page, choosing into the working copy; its
+// choice and deletions are committed with this page.
+void RunOverlays(HWND h, PROMPT* p) {
+  OverlaySession* s = OverlayPartOf(p);
+  RunOverlaysDialog(h, s);
+  p->bChanged[SLOT_OVERLAYS] =
+      !SameOverlayChoice(p->lpQLDM->gui, Working(p)->gui) || s->lpDeletedOverlayHead != nullptr ? 1 : 0;
+}
+
 void Apply(HWND h, PROMPT* p) {
-  if (!p->bChanged[SLOT_PAPER] && !p->bChanged[SLOT_COVER]) return;
+  if (!p->bChanged[SLOT_PAPER] && !p->bChanged[SLOT_COVER] && !p->bChanged[SLOT_OVERLAYS]) return;
   QLDEVMODE* r = p->lpQLDM;
   const SHORT paper = SHORT(GetCombo(h, IDC_PAPER_SIZE));
   if (paper != CB_ERR) {
@@ -250,8 +261,13 @@ void Apply(HWND h, PROMPT* p) {
   r->gui.sRotate180 = IsDlgButtonChecked(h, kRotate) ? 1 : 0;
   ScalingToRecord(h, p, &r->gui);
   r->gui.gui_info.sEasySetIndex = Working(p)->gui.gui_info.sEasySetIndex;
+  // The overlays dialog's choice, and the files of the overlays deleted in
+  // it (only names the system made).
+  CopyOverlayChoice(&r->gui, Working(p)->gui);
+  EndDeletedOverlays(&p->overlays, true);
   SetResult(p, SLOT_PAPER);
   SetResult(p, SLOT_COVER);
+  SetResult(p, SLOT_OVERLAYS);
 }
 
 void RunDialog(HWND h, PROMPT* p, int templateId, DLGPROC proc) {
@@ -299,6 +315,8 @@ BOOL Paper_WM_COMMAND(HWND h, WPARAM wParam, LPARAM) {
     RunDialog(h, p, kIddCovers, GUICOVERPAGEDLGPROC);
   } else if (id == kCustom) {
     RunDialog(h, p, kIddCustom, GUICUSTOMDLGPROC);
+  } else if (id == kOverlays) {
+    RunOverlays(h, p);
   } else if (id == kPortrait || id == kLandscape) {
     w->dm.dmOrientation = IsDlgButtonChecked(h, kPortrait) ? 1 : 2;
     ShowPictures(h);

@@ -5,7 +5,10 @@
 // holds the rules without windows).
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "dialog_parts.h"
 #include "easy_set_controls.h"
 #include "page_controls.h"
 #include "page_frame.h"
@@ -13,6 +16,7 @@
 #include "sheet.h"
 #include "ui16/setup_rules.h"
 #include "ui16/sheet_controls.h"
+#include "ui16/watermark_apply.h"
 #include "win/resource.h"
 #include "win/scrollbar.h"
 
@@ -109,17 +113,23 @@ void FillWatermarks(HWND h, PROMPT* p, SHORT selected) {
   LoadStringA(p->hResource, 2999, none, sizeof none);
   LRESULT at = SendDlgItemMessageA(h, kWatermark, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none));
   SendDlgItemMessageA(h, kWatermark, CB_SETITEMDATA, WPARAM(at), LPARAM(-1));
-  for (int i = 0; p->lpWatermarks && i < p->sNumWatermarks; ++i) {
-    at = SendDlgItemMessageA(h, kWatermark, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p->lpWatermarks[i].tcWMString));
+  const WATERMARKSHEET& list = p->watermarks;
+  for (int i = 0; list.lpWatermarks && i < list.sNumWatermarks; ++i) {
+    const watermark& w = list.lpWatermarks[i];
+    const std::string name(w.tcWMString, strnlen(w.tcWMString, sizeof w.tcWMString));
+    at = SendDlgItemMessageA(h, kWatermark, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     SendDlgItemMessageA(h, kWatermark, CB_SETITEMDATA, WPARAM(at), LPARAM(i));
   }
-  SetCombo(h, kWatermark, selected >= 0 && selected < p->sNumWatermarks ? selected : -1);
+  SetCombo(h, kWatermark, selected >= 0 && selected < list.sNumWatermarks ? selected : -1);
 }
 
 SETUP_CHOICES ChoicesOfControls(HWND h, PROMPT* p) {
   SETUP_CHOICES c;
   c.source = SHORT(GetCombo(h, IDC_SOURCE));
-  c.mediaItem = SHORT(GetCombo(h, IDC_MEDIA));
+  // A model without media types leaves the box empty: the record's value
+  // stands (not "none chosen").
+  const LONG media = GetCombo(h, IDC_MEDIA);
+  c.mediaItem = media == CB_ERR ? p->lpQLDM->gui.sMediaTypeIndex : SHORT(media);
   c.duplex = DuplexButton(h);
   c.pagesPerSheet = GetCombo(h, IDC_PAGES_PER_SHEET);
   c.pageOrder = SHORT(GetCombo(h, kOrder) == CB_ERR ? 0 : GetCombo(h, kOrder));
@@ -155,7 +165,9 @@ void ShowRecord(HWND h, PROMPT* p, const QLDEVMODE& r) {
 
 void CheckChanged(HWND h, PROMPT* p) {
   const SHORT committed = p->lpAppliedGuiInfo ? p->lpAppliedGuiInfo->sEasySetIndex : p->lpGuiInfo->sEasySetIndex;
-  const bool same = SetupUnchanged(*p->lpQLDM, ChoicesOfControls(h, p), p->lpPrnInfo, Installed(p), committed);
+  // The watermarks dialog's list and choice are committed with this page.
+  const bool same = SetupUnchanged(*p->lpQLDM, ChoicesOfControls(h, p), p->lpPrnInfo, Installed(p), committed) &&
+                    !p->bChanged[SLOT_WATERMARKS];
   MarkPage(h, p, SLOT_SETUP, !same || p->bQuickRestore);
   if (same && !p->bQuickRestore) p->bChanged[SLOT_SETUP] = 0;
 }
@@ -178,12 +190,31 @@ void BookletChosenNow(HWND h, PROMPT* p) {
   ApplyBookletRules(w, int(GetDlgItemInt(h, kNumber, nullptr, FALSE)));
 }
 
+// The watermarks dialog over the page: its list and choice are the
+// sheet's; the box shows the list again with the working copy's choice.
+void RunWatermarks(HWND h, PROMPT* p) {
+  WATERMARKSHEET* list = WatermarkPartOf(p);
+  if (RunWatermarksDialog(h, list) == 0) p->bChanged[SLOT_WATERMARKS] = list->bWatermarksChanged ? 1 : 0;
+  FillWatermarks(h, p, Working(p)->gui.gui_info.sSetupSelection);
+  const bool none = GetCombo(h, kWatermark) == -1;
+  EnableWindow(GetDlgItem(h, kFirstOnly), !none);
+  CheckDlgButton(h, kFirstOnly, !none && Working(p)->gui.sWMOnePage ? BST_CHECKED : BST_UNCHECKED);
+  Redraw(h);
+}
+
 void Apply(HWND h, PROMPT* p) {
-  if (!p->bChanged[SLOT_SETUP]) return;
+  if (!p->bChanged[SLOT_SETUP] && !p->bChanged[SLOT_WATERMARKS]) return;
   const SETUP_CHOICES c = ChoicesOfControls(h, p);
   ApplySetupChoices(p->lpQLDM, c, p->lpPrnInfo, Installed(p));
   if (c.pagesPerSheet == PPS_BOOKLET) ApplyBookletRules(p->lpQLDM, int(GetDlgItemInt(h, kNumber, nullptr, FALSE)));
+  // The chosen watermark's fields in both records, the deleted and changed
+  // records' files gone, the list stored.
+  WATERMARKSHEET* list = WatermarkPartOf(p);
+  list->hWndSetup = h;
+  ApplyWatermark(h, kWatermark, list);
+  list->bWatermarksChanged = FALSE;
   SetResult(p, SLOT_SETUP);
+  SetResult(p, SLOT_WATERMARKS);
 }
 
 }  // namespace
@@ -244,6 +275,8 @@ BOOL Setup_WM_COMMAND(HWND h, WPARAM wParam, LPARAM) {
     EnableWindow(GetDlgItem(h, kFirstOnly), !none);
     CheckDlgButton(h, kFirstOnly, !none && w->gui.sWMOnePage ? BST_CHECKED : BST_UNCHECKED);
     Redraw(h);
+  } else if (id == kWatermarks) {
+    RunWatermarks(h, p);
   } else if (id == kFirstOnly) {
     w->gui.sWMOnePage = IsDlgButtonChecked(h, kFirstOnly) ? 1 : 0;
     Redraw(h);

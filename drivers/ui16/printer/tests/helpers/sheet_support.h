@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,13 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     QLDEVMODE record;
   };
   Run RunOwnSheet(const char* printer, const std::string& script, SHORT mode, const std::string& pictures = "") {
+    return RunOwnSheetWith(printer, nullptr, script, mode, pictures);
+  }
+  // The same with the handed record changed by `edit` first.
+  Run RunOwnSheetWith(const char* printer, const std::function<void(QLDEVMODE*)>& edit, const std::string& script,
+                      SHORT mode, const std::string& pictures = "") {
     QLDEVMODE* r = Handed(printer);
+    if (edit) edit(r);
     Play(script, pictures);
     Run run{};
     run.shown = GUIPROMPT(nullptr, r, &r->gui, nullptr, 0, 1, mode);
@@ -84,8 +91,8 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
   }
   // The sheet a host shows (GUIPROMPT with an add-page function; the
   // printer's own settings) played by `script`; answers the host's sheet.
-  INT_PTR RunHostSheet(const char* printer, const std::string& script, SHORT mode) {
-    Play(script);
+  INT_PTR RunHostSheet(const char* printer, const std::string& script, SHORT mode, const std::string& pictures = "") {
+    Play(script, pictures);
     QLDEVMODE* r = Handed(printer);
     sheetscript::Host host;
     EXPECT_EQ(GUIPROMPT(nullptr, r, &r->gui, sheetscript::Host::Add, reinterpret_cast<LPARAM>(&host), 1, mode), 2);

@@ -1,9 +1,8 @@
-// A watermark sheet state for the dialog tests: the printer's list, its
-// default settings as the working record and the pages' copy, the language
-// module, and scripted runs of the watermarks dialog.
+// The watermark part of a sheet state for the tests of the choice's rules
+// (no dialog; the dialogs are played in the printer's sheet): the
+// printer's list, its default settings as the record being edited and the
+// pages' copy, and the language module.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -12,12 +11,8 @@
 #include "ui16/language_module.h"
 #include "ui16/watermark_list.h"
 #include "ui16/watermark_sheet.h"
-#include "watermark_dialogs.h"
 #include "watermark_maker_support.h"
-#include "win/errors.h"
 #include "win/module.h"
-#include "win/resource.h"
-#include "win/uiscript.h"
 #include "win/windowsx.h"
 
 namespace wmtest {
@@ -25,7 +20,6 @@ namespace wmtest {
 class SheetRoot : public MakerRoot {
  protected:
   void TearDown() override {
-    mfp::SetDialogDriver(nullptr);
     Release();
     MakerRoot::TearDown();
   }
@@ -51,22 +45,6 @@ class SheetRoot : public MakerRoot {
     if (state_.hResource) FreeLibrary(state_.hResource);
     state_.lpWatermarks = state_.lpDeletedWatermarks = nullptr;
     state_.hResource = nullptr;
-  }
-  // Plays `script` on the watermarks dialog; answers the dialog's answer.
-  INT_PTR RunList(const std::string& script) {
-    const std::string pictures = std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures";
-    mkdir(pictures.c_str(), 0700);
-    std::string error;
-    auto parsed = mfp::UiScript::Parse("dialog 1040\n" + script, &error);
-    EXPECT_NE(parsed, nullptr) << error;
-    if (!parsed) return -2;
-    parsed->SetPictureFolder(pictures);
-    mfp::SetDialogDriver(parsed.get());
-    const INT_PTR answer = DialogBoxParamA(state_.hResource, MAKEINTRESOURCEA(IDD_WATERMARKS), nullptr,
-                                           GUIWATERMARKSDLGPROC, reinterpret_cast<LPARAM>(&state_));
-    EXPECT_EQ(parsed->Error(), "") << "module " << state_.hResource << " answer " << answer << " error " << GetLastError();
-    mfp::SetDialogDriver(nullptr);
-    return answer;
   }
   WATERMARKSHEET state_{};
   QLDEVMODE record_{}, page_{};

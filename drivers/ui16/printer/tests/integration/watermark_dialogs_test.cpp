@@ -1,15 +1,19 @@
-// The watermarks dialog and its editors, played with UI scripts: a text
-// and a picture watermark added, the picture edited in its own editor, an
-// unchanged edit that keeps its files, a delete that removes them, and the
-// choice of none; the settings each choice gives on every kind of model.
+// The watermarks dialog and its editors, opened from the Setup page of the
+// printer's own sheet and played with UI scripts: a text and a picture
+// watermark added, the picture edited in its own editor, an unchanged edit
+// that keeps its files, a delete that removes them, and the choice of none,
+// each stored with the sheet's OK; a Cancel of the dialog or of the sheet
+// storing nothing; the settings each choice gives on every kind of model.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "sheet_support.h"
 #include "ui16/watermark_apply.h"
 #include "watermark_sheet_support.h"
 #include "watermark_support.h"
@@ -19,22 +23,49 @@ namespace {
 using wmtest::kColourPclPrinter;
 using wmtest::kImagePrinter;
 
-class WatermarkDialogTest : public wmtest::SheetRoot {
+// The printer's sheet as a host shows it (the watermarks button is closed
+// in the sheet an application opens) with the watermarks dialog opened
+// from its Setup page; the printers' driver files name the watermark maker.
+class WatermarkDialogTest : public sheettest::PrinterSheetRoot {
  protected:
-  std::vector<std::string> Names() const {
+  void SetUp() override {
+    PrinterSheetRoot::SetUp();
+    coretest::InstallSamplePrinter(root_, kImagePrinter, "VERANTOC8800", {"DRVUI16.DLL", "DRVML.DLL", "WM.EXE"});
+    coretest::InstallSamplePrinter(root_, kColourPclPrinter, "VERANTOC5200", {"DRVUI16.DLL", "DRVML.DLL", "WM.EXE"});
+  }
+  // `list` played in the watermarks dialog, then `end` in the sheet.
+  void Sheet(const char* printer, const std::string& list, const std::string& end = "click OK\n") {
+    const std::string sheet = "dialog \"Printer Properties\"\n";
+    RunHostSheet(printer, sheet + "click 5301\ndialog 1040\n" + list + sheet + end, DM_UPDATE,
+                 std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures");
+  }
+  static std::vector<watermark> Stored(const char* printer) {
+    watermark* list = nullptr;
+    const int n = GetWatermarks(printer, &list);
+    std::vector<watermark> records(list, list + (list ? n : 0));
+    if (list) GlobalFreePtr(list);
+    return records;
+  }
+  static std::vector<std::string> Names(const std::vector<watermark>& list) {
     std::vector<std::string> names;
-    for (int i = 0; i < state_.sNumWatermarks; ++i) names.push_back(state_.lpWatermarks[i].tcWMString);
+    for (const watermark& w : list) names.push_back(w.tcWMString);
     return names;
   }
-  std::vector<std::string> StoredNames() const {
-    watermark* list = nullptr;
-    const int n = GetWatermarks(state_.tcDeviceName, &list);
-    std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(list[i].tcWMString);
-    if (list) GlobalFreePtr(list);
-    return names;
+  static std::string Linux(const std::string& windowsPath) {
+    std::string path;
+    mfp::MapPath(windowsPath.c_str(), path);
+    return path;
   }
   bool Exists(const char* windowsPath) { return windowsPath[0] && access(Linux(windowsPath).c_str(), F_OK) == 0; }
+  // The files the maker rendered into the printer's folder.
+  int RenderedFiles(const char* printer) {
+    char folder[260] = {};
+    GetPrinterFolder(printer, folder, sizeof folder);
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Linux(folder)))
+      if (e.path().extension() == ".WM" || e.path().extension() == ".CWM") ++n;
+    return n;
+  }
   std::string Bmp() {
     // 8 x 4, 24 bits, black.
     std::vector<uint8_t> b(54 + 8 * 3 * 4);
@@ -45,37 +76,54 @@ class WatermarkDialogTest : public wmtest::SheetRoot {
     coretest::WriteFileBytes(root_ + "/c/STAMP.BMP", b.data(), b.size());
     return "C:\\STAMP.BMP";
   }
+  void InstallMakerScript(const std::string& script) {
+    const std::string path = coretest::SystemDir(root_) + "/WM.EXE";
+    coretest::WriteFileBytes(path, script.data(), script.size());
+    chmod(path.c_str(), 0755);
+  }
 };
 
-// One list edited step by step, each step a script of the dialog and what
-// the list and the settings hold after it.
-TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
-  Open(kImagePrinter, PDL_IMAGE, 1);
-  const std::string bmp = Bmp();
-  ASSERT_EQ(coretest::Packed(state_.sNumWatermarks), 0);
+const char kNewText[] =
+    "click 1718\n"
+    "dialog 1045\nexpect-checked 1201\nclick 1753\n"
+    "dialog 1041\nexpect-disabled 1722\n"
+    "set 1507 \"DRAFT\"\nexpect-enabled 1722\n"
+    "select 1317 \"Arial\"\ncheck 1804\n"
+    "set 1508 \"400\"\nexpect-text 1508 \"300\"\n"
+    "set 1509 \"360\"\nexpect-text 1509 \"359\"\n"
+    "expect-text 1980 \"in\"\nset 1511 \"11\"\nexpect-text 1511 \"10.00\"\n"
+    "set 1511 \"0.50\"\nclick 1746\nexpect-text 1980 \"mm\"\nexpect-text 1511 \"12.7\"\n"
+    "set 1511 \"300\"\nexpect-text 1511 \"250.0\"\n"
+    "set 1511 \"20.0\"\nset 1512 \"-20.0\"\n"
+    "picture \"watermark-text-editor.png\"\n"
+    "click 1722\n"
+    "dialog \"Watermarks\"\nexpect-count 1405 2\nexpect-item 1405 1 \"DRAFT\"\n"
+    "select 1405 \"DRAFT\"\nexpect-enabled 1719\n"
+    "picture \"watermarks-list.png\"\n"
+    "click 1702\n";
 
-  // A text: the type dialog, then the text editor; limits while typing.
-  EXPECT_EQ(RunList("expect-count 1405 1\nexpect-item 1405 0 \"(none)\"\nexpect-disabled 1719\n"
-                    "click 1718\n"
-                    "dialog 1045\nexpect-checked 1201\nclick 1753\n"
-                    "dialog 1041\nexpect-disabled 1722\n"
-                    "set 1507 \"DRAFT\"\nexpect-enabled 1722\n"
-                    "select 1317 \"Arial\"\ncheck 1804\n"
-                    "set 1508 \"400\"\nexpect-text 1508 \"300\"\n"
-                    "set 1509 \"360\"\nexpect-text 1509 \"359\"\n"
-                    "expect-text 1980 \"in\"\nset 1511 \"11\"\nexpect-text 1511 \"10.00\"\n"
-                    "set 1511 \"0.50\"\nclick 1746\nexpect-text 1980 \"mm\"\nexpect-text 1511 \"12.7\"\n"
-                    "set 1511 \"300\"\nexpect-text 1511 \"250.0\"\n"
-                    "set 1511 \"20.0\"\nset 1512 \"-20.0\"\n"
-                    "picture \"watermark-text-editor.png\"\n"
-                    "click 1722\n"
-                    "dialog \"Watermarks\"\nexpect-count 1405 2\nexpect-item 1405 1 \"DRAFT\"\n"
-                    "select 1405 \"DRAFT\"\nexpect-enabled 1719\n"
-                    "picture \"watermarks-list.png\"\n"
-                    "click 1702\n"),
-            0);
-  ASSERT_EQ(Names(), std::vector<std::string>{"DRAFT"});
-  const watermark& text = state_.lpWatermarks[0];
+// One list edited step by step, each step a sheet whose Setup page opens
+// the dialog, and what the stored list and settings hold after it.
+TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
+  const std::string bmp = Bmp();
+  ASSERT_TRUE(Stored(kImagePrinter).empty());
+
+  // A text made and chosen, then the sheet cancelled: nothing stored,
+  // nothing rendered.
+  Sheet(kImagePrinter, std::string("expect-count 1405 1\nexpect-item 1405 0 \"(none)\"\n") + kNewText,
+        "expect-text 5402 \"DRAFT\"\nexpect-enabled 5756\nclick CANCEL\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_TRUE(Stored(kImagePrinter).empty());
+  EXPECT_TRUE(StoredDefaults(kImagePrinter).empty());
+  EXPECT_EQ(RenderedFiles(kImagePrinter), 0);
+
+  // The same with the sheet's OK: the type dialog, then the text editor;
+  // limits while typing; the Setup page shows the choice.
+  Sheet(kImagePrinter, kNewText, "expect-text 5402 \"DRAFT\"\npicture \"setup-page-watermark.png\"\nclick OK\n");
+  EXPECT_EQ(ScriptError(), "");
+  std::vector<watermark> list = Stored(kImagePrinter);
+  ASSERT_EQ(Names(list), std::vector<std::string>{"DRAFT"});
+  const watermark text = list[0];
   EXPECT_EQ(coretest::Packed(text.ulWMType), DWORD(WM_KIND_TEXT));
   EXPECT_STREQ(text.tcWMFace, "Arial");
   EXPECT_EQ(coretest::Packed(text.sWMPtSize), 300);
@@ -85,69 +133,88 @@ TEST_F(WatermarkDialogTest, TextAndPictureWatermarksAddedEditedAndDeleted) {
   EXPECT_EQ(coretest::Packed(text.ptlWMPosition.x), 2000);
   EXPECT_EQ(coretest::Packed(text.ptlWMPosition.y), -2000);
   // Rendered on apply (the image language draws nothing itself), chosen.
-  EXPECT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
-  EXPECT_STREQ(record_.gui.wcWMOverlayName, text.tcMonoName);
-  EXPECT_EQ(coretest::Packed(page_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
-  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sSetupSelection), 0);
-  const LONG dpi = LONG(record_.gui.ulResolution);
-  EXPECT_EQ(coretest::Packed(record_.gui.ptlWMPosition.x), (2000 * dpi + 1270) / 2540);
-  EXPECT_EQ(coretest::Packed(record_.gui.ptlWMPosition.y), -((-2000 * dpi + 1270) / 2540));
+  QLDEVMODE r = TakeStoredRecord(kImagePrinter);
+  EXPECT_EQ(coretest::Packed(r.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
+  EXPECT_STREQ(r.gui.wcWMOverlayName, text.tcMonoName);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sSetupSelection), 0);
+  const LONG dpi = LONG(r.gui.ulResolution);
+  EXPECT_EQ(coretest::Packed(r.gui.ptlWMPosition.x), (2000 * dpi + 1270) / 2540);
+  EXPECT_EQ(coretest::Packed(r.gui.ptlWMPosition.y), -((-2000 * dpi + 1270) / 2540));
   EXPECT_TRUE(Exists(text.tcMonoName));
-  EXPECT_EQ(StoredNames(), std::vector<std::string>{"DRAFT"});
   const std::string textFile = text.tcMonoName;
 
   // A picture: the type dialog's second choice; the scale's minimum.
-  EXPECT_EQ(RunList("click 1718\n"
-                    "dialog 1045\ncheck 1202\nclick 1753\n"
-                    "dialog 1043\nexpect-disabled 1722\nset 1516 \"Stamp\"\nexpect-disabled 1722\n"
-                    "set 1514 \"" + std::string("C:\\\\STAMP.BMP") + "\"\nexpect-enabled 1722\n"
-                    "set 1515 \"10\"\nselect 1357 \"Right centre\"\n"
-                    "picture \"watermark-picture-editor.png\"\n"
-                    "click 1722\n"
-                    "dialog \"Watermarks\"\nselect 1405 \"Stamp\"\nclick 1702\n"),
-            0);
-  ASSERT_EQ(Names(), (std::vector<std::string>{"DRAFT", "Stamp"}));
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].ulWMType), DWORD(WM_KIND_IMAGE));
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].lScaleX), 20);
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].sPlacement), 9);
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].sTransparency), 50);
-  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sWMTransparency), 0);  // a rendered file: no transparency field
+  Sheet(kImagePrinter, "click 1718\n"
+                       "dialog 1045\ncheck 1202\nclick 1753\n"
+                       "dialog 1043\nexpect-disabled 1722\nset 1516 \"Stamp\"\nexpect-disabled 1722\n"
+                       "set 1514 \"" + std::string("C:\\\\STAMP.BMP") + "\"\nexpect-enabled 1722\n"
+                       "set 1515 \"10\"\nselect 1357 \"Right centre\"\n"
+                       "picture \"watermark-picture-editor.png\"\n"
+                       "click 1722\n"
+                       "dialog \"Watermarks\"\nselect 1405 \"Stamp\"\nclick 1702\n");
+  EXPECT_EQ(ScriptError(), "");
+  list = Stored(kImagePrinter);
+  ASSERT_EQ(Names(list), (std::vector<std::string>{"DRAFT", "Stamp"}));
+  EXPECT_EQ(coretest::Packed(list[1].ulWMType), DWORD(WM_KIND_IMAGE));
+  EXPECT_EQ(coretest::Packed(list[1].lScaleX), 20);
+  EXPECT_EQ(coretest::Packed(list[1].sPlacement), 9);
+  EXPECT_EQ(coretest::Packed(list[1].sTransparency), 50);
+  r = TakeStoredRecord(kImagePrinter);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sSetupSelection), 1);
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sWMTransparency), 0);  // a rendered file: no transparency field
 
   // Editing the picture opens the picture editor with its path; it stays
   // a picture.
-  EXPECT_EQ(RunList("select 1405 \"Stamp\"\nclick 1719\n"
-                    "dialog 1043\nexpect-text 1514 \"C:\\\\STAMP.BMP\"\nexpect-text 1515 \"20\"\n"
-                    "set 1515 \"450\"\nexpect-text 1515 \"450\"\nclick 1723\n"
-                    "dialog \"Watermarks\"\nclick 1702\n"),
-            0);
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].ulWMType), DWORD(WM_KIND_IMAGE));
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[1].lScaleX), 450);
-  EXPECT_STREQ(state_.lpWatermarks[1].tcImageName, bmp.c_str());
+  Sheet(kImagePrinter, "select 1405 \"Stamp\"\nclick 1719\n"
+                       "dialog 1043\nexpect-text 1514 \"C:\\\\STAMP.BMP\"\nexpect-text 1515 \"20\"\n"
+                       "set 1515 \"450\"\nexpect-text 1515 \"450\"\nclick 1723\n"
+                       "dialog \"Watermarks\"\nclick 1702\n");
+  EXPECT_EQ(ScriptError(), "");
+  list = Stored(kImagePrinter);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(coretest::Packed(list[1].ulWMType), DWORD(WM_KIND_IMAGE));
+  EXPECT_EQ(coretest::Packed(list[1].lScaleX), 450);
+  EXPECT_STREQ(list[1].tcImageName, bmp.c_str());
 
-  // The text edited without a change keeps its files.
-  EXPECT_EQ(RunList("select 1405 \"DRAFT\"\nclick 1719\ndialog 1041\nexpect-text 1507 \"DRAFT\"\nclick 1723\n"
-                    "dialog \"Watermarks\"\nclick 1702\n"),
-            0);
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[0].bChanged), 0);
+  // The text edited without a change keeps its files, in the unit the
+  // sheet starts in (its position shown rounded).
+  Sheet(kImagePrinter, "select 1405 \"DRAFT\"\nclick 1719\ndialog 1041\nexpect-text 1507 \"DRAFT\"\nclick 1723\n"
+                       "dialog \"Watermarks\"\nclick 1702\n");
+  EXPECT_EQ(ScriptError(), "");
+  list = Stored(kImagePrinter);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_STREQ(list[0].tcMonoName, textFile.c_str());
+  EXPECT_EQ(coretest::Packed(list[0].ptlWMPosition.x), 2000);
   EXPECT_TRUE(Exists(textFile.c_str()));
 
-  // Deleted: its files go on apply; nothing is selected then.
-  EXPECT_EQ(RunList("select 1405 \"DRAFT\"\nclick 1721\nexpect-count 1405 2\nexpect-disabled 1719\n"
-                    "select 1405 0\nclick 1702\n"),
-            0);
-  EXPECT_EQ(Names(), std::vector<std::string>{"Stamp"});
-  EXPECT_EQ(StoredNames(), std::vector<std::string>{"Stamp"});
+  // Deleted: its files go with the sheet's OK; nothing is chosen then.
+  Sheet(kImagePrinter, "select 1405 \"DRAFT\"\nclick 1721\nexpect-count 1405 2\nexpect-disabled 1719\n"
+                       "select 1405 0\nclick 1702\n",
+        "expect-disabled 5756\nclick OK\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(Names(Stored(kImagePrinter)), std::vector<std::string>{"Stamp"});
   EXPECT_FALSE(Exists(textFile.c_str()));
   // None chosen: every watermark field cleared.
-  EXPECT_EQ(coretest::Packed(record_.gui.ulWMType), 0u);
-  EXPECT_EQ(record_.gui.wcWMOverlayName[0], '\0');
-  EXPECT_EQ(coretest::Packed(record_.gui.gui_info.sSetupSelection), -1);
+  r = TakeStoredRecord(kImagePrinter);
+  EXPECT_EQ(coretest::Packed(r.gui.ulWMType), 0u);
+  EXPECT_EQ(r.gui.wcWMOverlayName[0], '\0');
+  EXPECT_EQ(coretest::Packed(r.gui.gui_info.sSetupSelection), -1);
 
-  // Cancel keeps the list as it is.
-  EXPECT_EQ(RunList("select 1405 \"Stamp\"\nclick 1721\nclick 1703\n"), -1);
+  // The dialog cancelled after a delete: the list is as it was, opened
+  // again it still holds the record, and the sheet has nothing to store.
+  Sheet(kImagePrinter, "select 1405 \"Stamp\"\nclick 1721\nexpect-count 1405 1\nclick 1703\n",
+        "expect-count 5402 2\nclick 5301\ndialog 1040\nexpect-count 1405 2\nclick 1703\n"
+        "dialog \"Printer Properties\"\nclick OK\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(Names(Stored(kImagePrinter)), std::vector<std::string>{"Stamp"});
+  EXPECT_TRUE(StoredDefaults(kImagePrinter).empty());
 }
 
-TEST_F(WatermarkDialogTest, TheChoiceGivesTheSettingsOfItsKind) {
+// The settings each kind of choice gives, straight from the list (no
+// dialog): who draws it, the position in dots, the transparency.
+class WatermarkChoiceTest : public wmtest::SheetRoot {};
+
+TEST_F(WatermarkChoiceTest, TheChoiceGivesTheSettingsOfItsKind) {
   const std::string longPath = "C:\\" + std::string(110, 'p') + ".JPG";
   const struct {
     const char* what;
@@ -195,43 +262,41 @@ TEST_F(WatermarkDialogTest, TheChoiceGivesTheSettingsOfItsKind) {
 // render a trial: an outline too thin for its size is told, Cancel keeps
 // the editor open, OK takes the text; the trial leaves no files.
 TEST_F(WatermarkDialogTest, TheTrialRenderingWarnsOfAThinOutline) {
-  Open(kColourPclPrinter, PDL_PCL5, 1);
   mfp::SetMessageBoxAnswers("CANCEL,OK");
-  EXPECT_EQ(RunList("click 1718\ndialog 1045\nclick 1753\n"
-                    "dialog 1041\nset 1507 \"THIN\"\ncheck 1806\nset 1508 \"12\"\nclick 1722\n"
-                    "expect-text 1508 \"12\"\nclick 1722\n"
-                    "dialog \"Watermarks\"\nexpect-item 1405 1 \"THIN\"\nclick 1703\n"),
-            -1);
+  Sheet(kColourPclPrinter, "click 1718\ndialog 1045\nclick 1753\n"
+                           "dialog 1041\nset 1507 \"THIN\"\ncheck 1806\nset 1508 \"12\"\nclick 1722\n"
+                           "expect-text 1508 \"12\"\nclick 1722\n"
+                           "dialog \"Watermarks\"\nexpect-item 1405 1 \"THIN\"\nselect 1405 0\nclick 1702\n");
   mfp::SetMessageBoxAnswers(nullptr);
+  EXPECT_EQ(ScriptError(), "");
   const std::string log = coretest::ReadFileText(root_ + "/run/messagebox.log");
   size_t warnings = 0;
   for (size_t at = log.find("The outline is too thin"); at != std::string::npos;
        at = log.find("The outline is too thin", at + 1))
     ++warnings;
   EXPECT_EQ(warnings, 2u) << log;
-  ASSERT_EQ(coretest::Packed(state_.sNumWatermarks), 1);
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[0].bOutline), 1);
-  EXPECT_EQ(coretest::Packed(state_.lpWatermarks[0].sWMPtSize), 12);
-  EXPECT_EQ(state_.lpWatermarks[0].tcMonoName[0], '\0');  // rendered on apply, not drawn by the printer
-  for (const auto& e : std::filesystem::directory_iterator(Linux(state_.tcPrinterFolder)))
-    EXPECT_NE(e.path().extension(), ".WM") << e.path();
+  const std::vector<watermark> list = Stored(kColourPclPrinter);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(coretest::Packed(list[0].bOutline), 1);
+  EXPECT_EQ(coretest::Packed(list[0].sWMPtSize), 12);
+  EXPECT_EQ(list[0].tcMonoName[0], '\0');  // rendered when chosen, not drawn by the printer
+  EXPECT_EQ(RenderedFiles(kColourPclPrinter), 0);
 }
 
 // A maker that never ends: the editor's trial gives up in time and takes
-// the text; the apply tells the user that the watermark was not made and
-// the settings name no file.
+// the text; the sheet's apply tells the user that the watermark was not
+// made and the settings name no file.
 TEST_F(WatermarkDialogTest, AMakerThatHangsIsToldOnApply) {
   InstallMakerScript("#!/bin/sh\nexec sleep 600\n");
   const DWORD wait = SetWatermarkMakerWait(300);
-  Open(kImagePrinter, PDL_IMAGE, 1);
-  EXPECT_EQ(RunList("click 1718\ndialog 1045\nclick 1753\n"
-                    "dialog 1041\nset 1507 \"STUCK\"\nclick 1722\n"
-                    "dialog \"Watermarks\"\nselect 1405 \"STUCK\"\nclick 1702\n"),
-            0);
+  Sheet(kImagePrinter, "click 1718\ndialog 1045\nclick 1753\n"
+                       "dialog 1041\nset 1507 \"STUCK\"\nclick 1722\n"
+                       "dialog \"Watermarks\"\nselect 1405 \"STUCK\"\nclick 1702\n");
   SetWatermarkMakerWait(wait);
+  EXPECT_EQ(ScriptError(), "");
   EXPECT_NE(coretest::ReadFileText(root_ + "/run/messagebox.log").find("The watermark could not be made"),
             std::string::npos);
-  EXPECT_EQ(record_.gui.wcWMOverlayName[0], '\0');
+  EXPECT_EQ(TakeStoredRecord(kImagePrinter).gui.wcWMOverlayName[0], '\0');
 }
 
 TEST(WatermarkGreyTest, PercentagesAndGreysConvertBothWays) {

@@ -1,7 +1,8 @@
 // A watermark through the whole chain: a printer of the image-language
-// sample model set up with mfp-printer, a text watermark made with the
-// watermarks dialog (scripted) and rendered by the stand-in maker, the
-// choice stored as the printer's settings, a document printed with mfp-lp,
+// sample model set up with mfp-printer, a text or picture watermark made
+// with the watermarks dialog opened from the Setup page of the printer's
+// sheet (scripted) and rendered by the stand-in maker, the sheet's OK
+// storing it as the printer's settings, a document printed with mfp-lp,
 // and the page the image engine draws looked at pixel by pixel.
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 
 #include "page_picture_support.h"
 #include "ui16/printer_values.h"
-#include "watermark_sheet_support.h"
+#include "sheet_support.h"
+#include "ui16/watermark_list.h"
 #include "win/printerdata.h"
 
 namespace {
@@ -21,9 +23,9 @@ const char kPrinter[] = "Image Office";
 using pagetest::Picture;
 using pagetest::ReadPng;
 
-class WatermarkJobTest : public wmtest::SheetRoot {
+class WatermarkJobTest : public sheettest::PrinterSheetRoot {
  protected:
-  int Run(const std::string& program, std::vector<std::string> args) {
+  int RunProgram(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/" + program);
     return coretest::RunToFile(args, root_ + "/" + program + ".out");
   }
@@ -41,17 +43,19 @@ const struct {
      "dialog 1041\nset 1507 \"CONFIDENTIAL\"\nselect 1317 \"Arial\"\ncheck 1804\n"
      "set 1508 \"40\"\nset 1509 \"0\"\n"
      "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
-     "dialog \"Watermarks\"\nselect 1405 \"CONFIDENTIAL\"\nclick 1702\n"},
+     "dialog \"Watermarks\"\nselect 1405 \"CONFIDENTIAL\"\nclick 1702\n"
+     "dialog \"Printer Properties\"\nexpect-text 5402 \"CONFIDENTIAL\"\nclick OK\n"},
     {"a BMP picture at twice its size",
      "click 1718\ndialog 1045\ncheck 1202\nclick 1753\n"
      "dialog 1043\nset 1516 \"Stamp\"\nset 1514 \"C:\\\\STAMP.BMP\"\nset 1515 \"200\"\n"
      "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
-     "dialog \"Watermarks\"\nselect 1405 \"Stamp\"\nclick 1702\n"},
+     "dialog \"Watermarks\"\nselect 1405 \"Stamp\"\nclick 1702\n"
+     "dialog \"Printer Properties\"\nexpect-text 5402 \"Stamp\"\nclick OK\n"},
 };
 
 TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
   mfp::MakeDirs(root_ + "/c/OUT");
-  ASSERT_EQ(Run("mfp-printer", {"add", kPrinter, "VERANTOC8800", "--port", "C:\\OUT\\IMAGE.PRN"}), 0)
+  ASSERT_EQ(RunProgram("mfp-printer", {"add", kPrinter, "VERANTOC8800", "--port", "C:\\OUT\\IMAGE.PRN"}), 0)
       << Output("mfp-printer");
   // The picture: 60 x 30, black with a white hole in its middle.
   std::vector<uint8_t> bmp(54 + 60 * 3 * 30, 0);
@@ -67,23 +71,29 @@ TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
   int n = 0;
   for (const auto& kind : kWatermarks) {
     SCOPED_TRACE(kind.what);
-    Open(kPrinter, PDL_IMAGE, 1);
-    ASSERT_EQ(RunList(kind.script), 0);
+    RunHostSheet(kPrinter, std::string("dialog \"Printer Properties\"\nclick 5301\ndialog 1040\n") + kind.script,
+                 DM_UPDATE);
+    ASSERT_EQ(ScriptError(), "");
+    const std::vector<BYTE> stored = StoredDefaults(kPrinter);
+    ASSERT_EQ(stored.size(), sizeof(QLDEVMODE));
+    QLDEVMODE record_{};
+    std::memcpy(&record_, stored.data(), sizeof record_);
     ASSERT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
-    ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(kPrinter), INT_PD_DEFAULT_DEVMODE, REG_BINARY,
-                                reinterpret_cast<LPBYTE>(&record_), sizeof record_),
-              DWORD(ERROR_SUCCESS));
+    watermark* list = nullptr;
+    const int count = GetWatermarks(kPrinter, &list);
+    ASSERT_GT(count, 0);
+    const watermark w = list[count - 1];
+    GlobalFreePtr(list);
     const std::string preview =
         std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures/watermark-job-" + std::to_string(++n);
     mfp::MakeDirs(preview);
-    ASSERT_EQ(Run("mfp-lp", {"-d", kPrinter, "-q", "--preview", preview, text}), 0) << Output("mfp-lp");
+    ASSERT_EQ(RunProgram("mfp-lp", {"-d", kPrinter, "-q", "--preview", preview, text}), 0) << Output("mfp-lp");
     Picture page;
     ASSERT_TRUE(ReadPng(preview + "/page-001.png", &page));
 
     // Ink where the watermark was put (its box's top left corner at the
     // position in dots of the printable area), the document's text above
     // it, and nothing below. The job prints in grey.
-    const watermark& w = state_.lpWatermarks[state_.sNumWatermarks - 1];
     const int dpi = int(record_.gui.ulResolution);
     const int left = 3000 * dpi / 2540, top = 4000 * dpi / 2540;
     const int width = int(w.lWidth), height = int(w.lHeight);
