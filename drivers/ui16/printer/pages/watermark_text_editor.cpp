@@ -21,7 +21,10 @@ constexpr int kBold = 1804, kItalic = 1805, kOutline = 1806, kColourButton = 172
 constexpr int kUnits = 1746, kPreview = 1684, kOkNew = 1722, kOkEdit = 1723, kCancel = 1703, kClose = 1732;
 constexpr int kSizeSpin = 1603, kAngleSpin = 1604, kGreySpin = 1605, kXSpin = 1624, kYSpin = 1625;
 constexpr int kGreyLabel = 1874, kGreyUnit = 1998, kColourLabel = 1115;
-constexpr int kStringNew = 1041, kStringEdit = 1042, kStringThinOutline = 1092, kStringFontChanged = 1098;
+constexpr int kStringNew = 1041, kStringEdit = 1042;
+// The message dialog's ids for the trial's warnings, and their lines.
+constexpr int kMessageThinOutline = 1092, kMessageFontChanged = 1098;
+constexpr UINT kThinOutlineLines = 2505, kFontChangedLines = 2537;
 
 bool ColourModel(const WATERMARKSHEET* s) { return s->sColorMode == 1 || s->sColorMode == 42; }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -50,9 +53,18 @@ watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base)
 watermark Shown(HWND dlg, const WATERMARKSHEET* s) { return FromControls(dlg, s, s->lpWatermarks[s->sParam]); }
 
 // The message of `stringId` with OK and Cancel: 0 to go on, 1 to stay.
-int Warn(HWND dlg, const WATERMARKSHEET* s, int stringId, const char* fallback) {
-  const std::string text = wmui::LoadText(s, stringId, fallback);
-  return MessageBoxA(dlg, text.c_str(), wmui::LoadText(s, 5506, "Watermarks").c_str(),
+// A warning of the trial rendering: the sheet's message dialog `message`
+// (its caption string, its four lines); without a sheet a message box of
+// the same texts. 0 keeps the text, 1 stays in the editor.
+int Warn(HWND dlg, const WATERMARKSHEET* s, int message, UINT firstLine, const char* fallback) {
+  if (s->pfnMessage != nullptr) return s->pfnMessage(dlg, s->lpSheet, message);
+  std::string text;
+  for (UINT id = firstLine; id < firstLine + 4; ++id) {
+    const std::string line = wmui::LoadText(s, int(id), "");
+    if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+  }
+  if (text.empty()) text = fallback;
+  return MessageBoxA(dlg, text.c_str(), wmui::LoadText(s, message, "Watermarks").c_str(),
                      MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK ? 0 : 1;
 }
 
@@ -65,11 +77,11 @@ int TrialRendering(HWND dlg, WATERMARKSHEET* s) {
   const DWORD result = MakeWatermarkFiles(MakerTargetOf(s), &trial, TRUE);
   int answer = 0;
   if (result == 1 && trial.bOutline) {
-    answer = Warn(dlg, s, kStringThinOutline, "The outline is too thin to print at this size.");
+    answer = Warn(dlg, s, kMessageThinOutline, kThinOutlineLines, "The outline is too thin to print at this size.");
     if (answer) SetFocus(GetDlgItem(dlg, kSize));
   }
   if (answer == 0 && trial.bChanged) {
-    answer = Warn(dlg, s, kStringFontChanged, "The watermark maker had to use another font.");
+    answer = Warn(dlg, s, kMessageFontChanged, kFontChangedLines, "The watermark maker had to use another font.");
     if (answer) SetFocus(GetDlgItem(dlg, kFace));
   }
   DeleteWatermarkFiles(s->tcPrinterFolder, &trial);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dialogs.h"
 #include "page_controls.h"
 #include "ui16/font_faces.h"
 #include "ui16/watermark_list.h"
@@ -20,6 +21,17 @@ void CopyText(char (&to)[N], const char (&from)[M]) {
 
 QLDEVMODE* Working(PROMPT* p) { return p->lpPageQLDM ? p->lpPageQLDM : p->lpQLDM; }
 
+// The watermark editors' warnings in the sheet's message dialog, the
+// sheet's own dialog parameters kept.
+int WatermarkMessage(HWND owner, void* sheet, int message) {
+  auto* p = static_cast<PROMPT*>(sheet);
+  const SHORT param = p->sParam, param2 = p->sParam2;
+  const int answer = ShowSheetMessage(owner, p, message);
+  p->sParam = param;
+  p->sParam2 = param2;
+  return answer;
+}
+
 }  // namespace
 
 void BindDialogParts(PROMPT* p) {
@@ -30,6 +42,8 @@ void BindDialogParts(PROMPT* p) {
   w.sPDL = info ? info->sPDL : 0;
   w.sColorMode = info ? info->sColorMode : 0;
   w.hResource = p->hResource;
+  w.pfnMessage = WatermarkMessage;
+  w.lpSheet = p;
   w.sNumWatermarks = w.sOldNumWatermarks = SHORT(GetWatermarks(p->tcDeviceName, &w.lpWatermarks));
   w.fontFamilies.clear();
   if (p->lpFontList)

@@ -49,6 +49,12 @@ struct WATERMARKSHEET {
   BOOL bWatermarksChanged;
   HWND hWndSetup;
 
+  // The sheet's message dialog, which the text editor's warnings (messages
+  // 1092 and 1098) use: answers 0 for OK, 1 for Cancel. Null without a
+  // sheet (a message box then).
+  int (*pfnMessage)(HWND owner, void* sheet, int message);
+  void* lpSheet;
+
   // The text editor: the TrueType families offered, the colour being
   // chosen, the edit procedure replaced by the number fields'.
   std::vector<std::string> fontFamilies;

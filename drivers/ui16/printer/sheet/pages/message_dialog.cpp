@@ -26,8 +26,8 @@ struct MessageRow {
 
 const MessageRow kRows[] = {
     {MSG_SETTINGS_CONFLICT, IDI_HAND, 2533, false}, {MSG_MODEL_TEXT, IDI_HAND, 2509, false},
-    {MSG_CUSTOM_LIMITS, IDI_HAND, 0, false},        {MSG_QUESTION, IDI_EXCLAMATION, 2505, true},
-    {MSG_OVERLAY_REFUSED, IDI_HAND, 2529, false},   {MSG_QUESTION2, IDI_EXCLAMATION, 2537, true},
+    {MSG_CUSTOM_LIMITS, IDI_HAND, 0, false},        {MSG_THIN_OUTLINE, IDI_EXCLAMATION, 2505, true},
+    {MSG_OVERLAY_REFUSED, IDI_HAND, 2529, false},   {MSG_FONT_CHANGED, IDI_EXCLAMATION, 2537, true},
 };
 
 std::string Loaded(const PROMPT* p, UINT id) {

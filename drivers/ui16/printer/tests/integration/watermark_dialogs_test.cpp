@@ -262,19 +262,19 @@ TEST_F(WatermarkChoiceTest, TheChoiceGivesTheSettingsOfItsKind) {
 // render a trial: an outline too thin for its size is told, Cancel keeps
 // the editor open, OK takes the text; the trial leaves no files.
 TEST_F(WatermarkDialogTest, TheTrialRenderingWarnsOfAThinOutline) {
-  mfp::SetMessageBoxAnswers("CANCEL,OK");
+  // The sheet's message dialog: caption string 1092, its four lines, OK and
+  // Cancel; Cancel goes back to the editor, OK takes the text.
+  const std::string warning =
+      "dialog \"Watermark Outline\"\n"
+      "expect-text 1921 \"The outline is too thin to print well\"\nexpect-text 1922 \"at this size.\"\n"
+      "expect-text 1702 \"OK\"\nexpect-text 1703 \"Cancel\"\n";
   Sheet(kColourPclPrinter, "click 1718\ndialog 1045\nclick 1753\n"
-                           "dialog 1041\nset 1507 \"THIN\"\ncheck 1806\nset 1508 \"12\"\nclick 1722\n"
-                           "expect-text 1508 \"12\"\nclick 1722\n"
-                           "dialog \"Watermarks\"\nexpect-item 1405 1 \"THIN\"\nselect 1405 0\nclick 1702\n");
-  mfp::SetMessageBoxAnswers(nullptr);
+                           "dialog 1041\nset 1507 \"THIN\"\ncheck 1806\nset 1508 \"12\"\nclick 1722\n" +
+                               warning + "picture \"watermark-thin-outline.png\"\nclick 1703\n"
+                               "dialog 1041\nexpect-text 1508 \"12\"\nclick 1722\n" +
+                               warning + "click 1702\n"
+                               "dialog \"Watermarks\"\nexpect-item 1405 1 \"THIN\"\nselect 1405 0\nclick 1702\n");
   EXPECT_EQ(ScriptError(), "");
-  const std::string log = coretest::ReadFileText(root_ + "/run/messagebox.log");
-  size_t warnings = 0;
-  for (size_t at = log.find("The outline is too thin"); at != std::string::npos;
-       at = log.find("The outline is too thin", at + 1))
-    ++warnings;
-  EXPECT_EQ(warnings, 2u) << log;
   const std::vector<watermark> list = Stored(kColourPclPrinter);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(coretest::Packed(list[0].bOutline), 1);
