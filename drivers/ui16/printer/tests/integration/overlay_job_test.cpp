@@ -1,6 +1,6 @@
 // An overlay through the whole chain: a printer of the image-language
-// sample model set up with mfp-printer; the overlays dialog (scripted) sets
-// capture, mfp-lp prints a form and the creation dialog names it, so the
+// sample model set up with mfp-printer; the overlays dialog, opened from the
+// Paper page of the printer's sheet (scripted), sets capture, mfp-lp prints a form and the creation dialog names it, so the
 // job lands in the overlay folder as an overlay file; the dialog then
 // chooses that overlay, over or under the page, and mfp-lp prints a letter
 // and a picture. The job's record stream (kept with MetCapture, read by
@@ -22,11 +22,11 @@
 #include "core_test_support.h"
 #include "dialog_session_support.h"
 #include "page_picture_support.h"
+#include "sheet_script.h"
 #include "ui16/defaults.h"
-#include "ui16/overlay_dialogs.h"
 #include "ui16/printer_folder.h"
 #include "ui16/printer_values.h"
-#include "ui16/sheet_base.h"
+#include "ui16/sheet_pages.h"
 #include "win/paths.h"
 #include "win/printerdata.h"
 #include "win/spooler.h"
@@ -67,34 +67,24 @@ class OverlayJobTest : public coretest::TraceRoot {
   void Write(const std::string& name, const std::string& bytes) {
     coretest::WriteFileBytes(root_ + "/" + name, bytes.data(), bytes.size());
   }
-  // Plays `script` on the overlays dialog over the printer's defaults (the
-  // folder settled as the sheet settles it), presses OK and stores what it
-  // applied as the printer's settings.
+  // Plays `script` on the overlays dialog, opened from the Paper page of
+  // the printer's own sheet over the printer's defaults, presses OK in the
+  // dialog and in the sheet, which stores the choice as the printer's
+  // settings.
   void ChooseOverlays(const std::string& script) {
+    auto* handed = static_cast<QLDEVMODE*>(GlobalAllocPtr(GHND, sizeof(QLDEVMODE)));
+    ASSERT_NE(handed, nullptr);
+    GetDefaultDevMode(kPrinter, kPrinter, handed, FALSE);
+    const std::string sheet = "dialog \"" + std::string(kPrinter) + "\"\n";
+    dialogtest::Played(sheet + "page 1\nclick 5306\ndialog 1070\n" + script + "click 1702\n" + sheet + "click OK\n",
+                       [&] { return INT_PTR(GUIPROMPT(nullptr, handed, &handed->gui, nullptr, 0, 1, DM_UPDATE)); });
+    GUICLEANUPPROMPT(handed, &handed->gui);
+    const std::vector<BYTE> stored = sheetscript::StoredDefaults(kPrinter, sizeof(QLDEVMODE) + 16);
+    ASSERT_EQ(stored.size(), sizeof(QLDEVMODE));
     QLDEVMODE record{};
-    GetDefaultDevMode(kPrinter, kPrinter, &record, FALSE);
-    GUI_INFO& g = record.gui.gui_info;
-    SettleFolderField(kPrinter, g.tcOverlayDir, sizeof g.tcOverlayDir);
-    QLDEVMODE page = record;
-    GUI_INFO applied = g;
-    dialogtest::SessionModel model(kPrinter, kPrinter);
-    OverlaySession s;
-    s.hResource = model.nls;
-    std::strcpy(s.tcPrinterName, kPrinter);
-    GetPrinterFolder(kPrinter, s.tcPrinterFolder, sizeof s.tcPrinterFolder);
-    s.lpWorking = &record;
-    s.lpPage = &page;
-    s.lpApplied = &applied;
-    s.hXPI = model.xpi;
-    s.lpPrnInfo = model.info;
-    ASSERT_EQ(dialogtest::Played("dialog 1070\n" + script + "click 1702\n",
-                                 [&] { return RunOverlaysDialog(nullptr, &s); }),
-              0);
-    ASSERT_EQ(DrvSetPrinterData(const_cast<LPSTR>(kPrinter), INT_PD_DEFAULT_DEVMODE, REG_BINARY,
-                                reinterpret_cast<LPBYTE>(&record), sizeof record),
-              DWORD(ERROR_SUCCESS));
+    std::memcpy(&record, stored.data(), sizeof record);
     resolution_ = int(record.gui.ulResolution);
-    ASSERT_TRUE(mfp::MapPath(g.tcOverlayDir, overlayFolder_));
+    ASSERT_TRUE(mfp::MapPath(record.gui.gui_info.tcOverlayDir, overlayFolder_));
   }
   // Captures form.pgm as the overlay "Letterhead"; answers its file name.
   std::string Capture() {
