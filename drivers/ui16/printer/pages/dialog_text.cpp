@@ -3,6 +3,7 @@
 
 #include "win/resource.h"
 #include "win/user.h"
+#include "win/winhelp.h"
 
 namespace pages {
 
@@ -98,6 +99,20 @@ std::string ComboText(HWND hDlg, int id, int index) {
   char text[MAX_PATH] = {};
   SendDlgItemMessageA(hDlg, id, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
   return text;
+}
+
+BOOL ControlHelp(UINT message, WPARAM wParam, LPARAM lParam, LPCSTR helpFile, const DWORD* helpIds) {
+  if (message != WM_HELP && message != WM_CONTEXTMENU) return FALSE;
+  if (helpFile == nullptr || helpFile[0] == '\0' || helpIds == nullptr) return TRUE;
+  const auto data = reinterpret_cast<ULONG_PTR>(helpIds);
+  if (message == WM_CONTEXTMENU) {
+    WinHelpA(reinterpret_cast<HWND>(wParam), helpFile, HELP_CONTEXTMENU, data);
+    return TRUE;
+  }
+  const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+  if (info != nullptr && info->iContextType == HELPINFO_WINDOW)
+    WinHelpA(static_cast<HWND>(info->hItemHandle), helpFile, HELP_WM_HELP, data);
+  return TRUE;
 }
 
 }  // namespace pages

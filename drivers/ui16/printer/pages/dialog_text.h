@@ -46,4 +46,9 @@ int ComboIndex(HWND hDlg, int id);
 // The text of item `index` of a combo ("" when none).
 std::string ComboText(HWND hDlg, int id, int index);
 
+// The context help of a dialog's controls (WM_HELP, WM_CONTEXTMENU) from
+// the help file and table of control ids and topics; TRUE when `message`
+// was one of them. Nothing is asked without a help file.
+BOOL ControlHelp(UINT message, WPARAM wParam, LPARAM lParam, LPCSTR helpFile, const DWORD* helpIds);
+
 }  // namespace pages

@@ -44,6 +44,7 @@ void Store(OverlaySession* s, const char* folder) {
 
 extern "C" INT_PTR CALLBACK GUIOVERLAYDIRDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* s = reinterpret_cast<OverlaySession*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  if (s != nullptr && pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);

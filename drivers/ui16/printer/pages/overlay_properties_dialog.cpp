@@ -51,6 +51,7 @@ void Init(HWND hDlg, OverlaySession* s) {
 
 extern "C" INT_PTR CALLBACK GUIOVERLAYPROPERTIESDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* s = reinterpret_cast<OverlaySession*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+  if (s != nullptr && pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);

@@ -296,6 +296,7 @@ void Command(HWND hDlg, OverlaySession* s, int id, int code) {
 
 extern "C" INT_PTR CALLBACK GUIOVERLAYSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   OverlaySession* s = SessionOf(hDlg);
+  if (s != nullptr && pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);

@@ -161,6 +161,7 @@ INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wPara
   if (message == WM_INITDIALOG) return h.init(dlg, reinterpret_cast<WATERMARKSHEET*>(lParam));
   WATERMARKSHEET* s = WatermarkSheetOf(dlg);
   if (s == nullptr) return FALSE;
+  if (pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds)) return TRUE;
   switch (message) {
     case WM_COMMAND: h.command(dlg, s, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_VSCROLL: h.scroll(dlg, s, LOWORD(wParam), reinterpret_cast<HWND>(lParam)); return TRUE;

@@ -215,6 +215,9 @@ extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPAR
     CheckRadioButton(dlg, kTextKind, kImageKind, kTextKind);
     return TRUE;
   }
+  if (const WATERMARKSHEET* s = WatermarkSheetOf(dlg);
+      s != nullptr && pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds))
+    return TRUE;
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
     case kOk: EndDialog(dlg, pages::Checked(dlg, kImageKind) ? 2 : 1); return TRUE;

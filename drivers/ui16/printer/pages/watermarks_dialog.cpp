@@ -3,6 +3,7 @@
 // copy, and the Setup page's apply stores list and choice.
 #include <cstring>
 
+#include "dialog_text.h"
 #include "ui16/trace.h"
 #include "ui16/watermark_apply.h"
 #include "ui16/watermark_list.h"
@@ -206,6 +207,7 @@ extern "C" INT_PTR CALLBACK GUIWATERMARKSDLGPROC(HWND dlg, UINT message, WPARAM 
   if (message == WM_INITDIALOG) return OnInitDialog(dlg, reinterpret_cast<WATERMARKSHEET*>(lParam));
   WATERMARKSHEET* s = WatermarkSheetOf(dlg);
   if (s == nullptr) return FALSE;
+  if (pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds)) return TRUE;
   switch (message) {
     case WM_COMMAND: OnCommand(dlg, s, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_DESTROY: s->hWndWatermarks = nullptr; return TRUE;

@@ -5,6 +5,7 @@
 
 #include "dialogs.h"
 #include "page_controls.h"
+#include "sheet.h"
 #include "ui16/font_faces.h"
 #include "ui16/watermark_list.h"
 #include "win/strings.h"
@@ -44,6 +45,8 @@ void BindDialogParts(PROMPT* p) {
   w.hResource = p->hResource;
   w.pfnMessage = WatermarkMessage;
   w.lpSheet = p;
+  w.lpHelpFile = p->tcHelpFile;
+  w.lpHelpIds = Help_IDs;
   w.sNumWatermarks = w.sOldNumWatermarks = SHORT(GetWatermarks(p->tcDeviceName, &w.lpWatermarks));
   w.fontFamilies.clear();
   if (p->lpFontList)
@@ -57,6 +60,8 @@ void BindDialogParts(PROMPT* p) {
   o.hXPI = p->hXPI;
   o.sLanguage = p->sLanguage;
   o.hInfoIcon = p->hInfoIcon;
+  o.lpHelpFile = p->tcHelpFile;
+  o.lpHelpIds = Help_IDs;
 }
 
 void FreeDialogParts(PROMPT* p) {

@@ -1,5 +1,5 @@
-// The printer build's page table, the rules that include its rows, and the
-// context help table.
+// The printer build's page table and the rules that include its rows (the
+// context help table is help_table.cpp).
 #include "sheet.h"
 
 INT_PTR CALLBACK ColourFramePage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,17 +42,3 @@ bool PageIncluded(const PROMPT* p, const DIALOGPAGE& row) {
   }
   return false;
 }
-
-// One topic per control id; the topics belong to the help file.
-const DWORD Help_IDs[] = {
-    IDC_ABOUT, 4,
-    IDC_SIZE_LINE, 7,
-    1925, 8, 1926, 8, 1927, 8, 1928, 8, 1929, 8,   // summary lines
-    IDC_SETTINGS_SETS, 10, IDC_LOAD_SET, 11,
-    1205, 105, 1206, 105, 1207, 105,               // duplex
-    1306, 116,                                     // pages per sheet
-    5402, 952,                                     // watermark list
-    IDC_EASY_SETS, 958, IDC_EASY_SET_BUTTON, 959,
-    1727, 801, 1728, 802, 1729, 803, 1730, 804, 1731, 805,  // the Settings page's buttons
-    0, 0,
-};

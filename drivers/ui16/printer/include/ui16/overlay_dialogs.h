@@ -35,6 +35,8 @@ struct OverlaySession {
   SHORT bQuickRestore = 0;
   SHORT bBooklet = 0;                // booklet printing is chosen
   HICON hInfoIcon = nullptr;
+  LPCSTR lpHelpFile = nullptr;       // the sheet's help file and context-help table
+  const DWORD* lpHelpIds = nullptr;
 
   SHORT bChanged = 0;                // the dialog holds changes
   OVERLAYINFO* lpOverlayHead = nullptr;

@@ -54,6 +54,9 @@ struct WATERMARKSHEET {
   // sheet (a message box then).
   int (*pfnMessage)(HWND owner, void* sheet, int message);
   void* lpSheet;
+  // The sheet's help file and context-help table (null: no help).
+  LPCSTR lpHelpFile;
+  const DWORD* lpHelpIds;
 
   // The text editor: the TrueType families offered, the colour being
   // chosen, the edit procedure replaced by the number fields'.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "template_window_support.h"
 #include "win/dialog.h"
 #include "win/gdi.h"
 #include "win/images.h"
@@ -18,8 +19,6 @@
 #include "win/snapshot.h"
 
 namespace {
-
-INT_PTR CALLBACK Plain(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 class PageTemplatesTest : public mfp::test::RootFixture {
  protected:
@@ -62,29 +61,12 @@ const Template kTemplates[] = {
 TEST_F(PageTemplatesTest, EveryTemplateHasTheControlsItsPageDrives) {
   for (const Template& t : kTemplates) {
     SCOPED_TRACE(t.id);
-    HWND sheet = nullptr, window = nullptr;
-    PROPSHEETPAGEA psp{};
-    if (t.page) {
-      psp.dwSize = sizeof psp;
-      psp.hInstance = module_;
-      psp.pszTemplate = MAKEINTRESOURCEA(t.id);
-      psp.pfnDlgProc = Plain;
-      PROPSHEETHEADERA h{};
-      h.dwSize = sizeof h;
-      h.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS;
-      h.pszCaption = "Printer";
-      h.nPages = 1;
-      h.ppsp = &psp;
-      sheet = reinterpret_cast<HWND>(PropertySheetA(&h));
-      ASSERT_NE(sheet, nullptr);
-      window = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    } else {
-      window = CreateDialogParamA(module_, MAKEINTRESOURCEA(t.id), nullptr, Plain, 0);
-    }
+    templatetest::OpenedTemplate opened;
+    templatetest::OpenTemplate(module_, t.id, t.page, &opened);
+    HWND sheet = opened.sheet, window = opened.window;
     ASSERT_NE(window, nullptr);
     for (int id : t.controls) EXPECT_NE(GetDlgItem(window, id), nullptr) << "control " << id;
     EXPECT_TRUE(mfp::WriteWindowPng(sheet ? sheet : window, pictures_ + "/" + t.png));
-    DestroyWindow(sheet ? sheet : window);
   }
 }
 
