@@ -100,7 +100,13 @@ DWORD JobRender::Run(const char* moduleName) {
     return Failed();
   }
   if (!Begin(moduleName)) return Failed();
-  PageOutput pages(module_, log_, reader_.settings(), colour_, bitmaps_);
+  // A booklet's pages are read again once its last page is there.
+  JobReader again(source_);
+  auto readAgain = [&](uint64_t offset, size_t number, std::string* why) -> const Page* {
+    if (again.ReadPageAt(offset, number) != JobReader::Part::kPage) return *why = again.error(), nullptr;
+    return &again.page();
+  };
+  PageOutput pages(module_, log_, reader_.settings(), colour_, bitmaps_, readAgain);
   for (;;) {
     part = reader_.Next();
     switch (part) {
@@ -129,7 +135,7 @@ DWORD JobRender::Run(const char* moduleName) {
     break;
   }
   const ImoSlots& s = module_.slots();
-  if (!pages.Finish() || !module_.Check("ImoDocEnd", s.DocEnd(module_.context(), 0, 0)) ||
+  if (!pages.Finish(overlays_) || !module_.Check("ImoDocEnd", s.DocEnd(module_.context(), 0, 0)) ||
       !module_.Check("ImoJobEnd", s.JobEnd(module_.context())))
     return Failed();
   Summary(pages.counts());

@@ -26,14 +26,15 @@ LONG Thousandths(int32_t pixels, int dpi) {
 }  // namespace
 
 PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour,
-                       std::shared_ptr<imgraster::JobBitmaps> bitmaps)
+                       std::shared_ptr<imgraster::JobBitmaps> bitmaps, imgraster::PageAt readAgain)
     : module_(module),
       log_(log),
       job_(job.header),
       xdpi_(job.header.resolutionX),
       ydpi_(job.header.resolutionY),
       colour_(colour),
-      bitmaps_(std::move(bitmaps)) {}
+      bitmaps_(std::move(bitmaps)),
+      readAgain_(std::move(readAgain)) {}
 
 bool PageOutput::BeginSheet(const metstream::MetPageHeader& h) {
   const POINT resolution{xdpi_, ydpi_};
@@ -67,42 +68,80 @@ bool PageOutput::PutSide(const metstream::MetPageHeader& h, const std::function<
 }
 
 bool PageOutput::Page(const ime::Page& page, const Overlays& overlays) {
-  const bool composes = imgraster::ComposesPage(page.header);
+  const bool inBooklet = imgraster::BookletRun::IsBookletPage(job_, page.header) && readAgain_;
+  if (!booklet_.empty() && (!inBooklet || !booklet_.Joins(page.header)) && !FlushBooklet(overlays)) return false;
+  const bool composes = !inBooklet && imgraster::ComposesPage(page.header);
   if (composed_ && (!composes || !imgraster::SameComposedSide(composedHeader_, page.header)) && !FlushComposed())
     return false;
+  if (inBooklet) {
+    // Its objects now, so that the bitmaps it leaves to later pages are
+    // the job's before any page is drawn out of order.
+    imgraster::SideDrawing drawing(bitmaps_);
+    std::string why;
+    if (!drawing.Collect(page, overlays, &why)) {
+      log_.Error("page %zu: %s", page.number, why.c_str());
+      return false;
+    }
+    booklet_.Add(page.header, page.offset, page.number);
+    ++counts_.pages;
+    return true;
+  }
   if (composes) return ComposedPage(page, overlays);
   if (!PutSide(page.header, [&] { return Side(page, overlays); })) return false;
   ++counts_.pages;
   return true;
 }
 
-bool PageOutput::Finish() { return (!composed_ || FlushComposed()) && (!sheetOpen_ || EndSheet()); }
+bool PageOutput::Finish(const Overlays& overlays) {
+  return (!composed_ || FlushComposed()) && (booklet_.empty() || FlushBooklet(overlays)) &&
+         (!sheetOpen_ || EndSheet());
+}
 
 bool PageOutput::ComposedPage(const ime::Page& page, const Overlays& overlays) {
   std::string why;
-  if (!composed_) {
-    composed_ = imgraster::OpenComposedSide(page.header, xdpi_, ydpi_, colour_, &why);
-    if (!composed_) {
-      log_.Error("page %zu at offset %llu: %s", page.number, static_cast<unsigned long long>(page.offset),
-                 why.c_str());
-      return false;
-    }
-    composedHeader_ = page.header;
-    composedNumber_ = page.number;
-  }
   imgraster::SideDrawing drawing(bitmaps_);
   if (!drawing.Collect(page, overlays, &why)) {
     log_.Error("page %zu: %s", page.number, why.c_str());
     return false;
   }
-  if (drawing.empty()) {
-    composed_->Skip();
-  } else if (!composed_->Place(drawing, &counts_.notRendered, &why)) {
-    log_.Error("page %zu: %s", page.number, why.c_str());
-    return false;
+  // One side, or each tile of a poster on a side of its own.
+  for (int tile = 0; tile < imgraster::SidesOfPage(page.header); ++tile) {
+    if (!composed_) {
+      composed_ = imgraster::OpenComposedSide(page.header, xdpi_, ydpi_, colour_, &why, tile);
+      if (!composed_) {
+        log_.Error("page %zu at offset %llu: %s", page.number, static_cast<unsigned long long>(page.offset),
+                   why.c_str());
+        return false;
+      }
+      composedHeader_ = page.header;
+      composedNumber_ = page.number;
+    }
+    if (drawing.empty()) {
+      composed_->Skip();
+    } else if (!composed_->Place(drawing, tile == 0 ? &counts_.notRendered : nullptr, &why)) {
+      log_.Error("page %zu: %s", page.number, why.c_str());
+      return false;
+    }
+    if (composed_->full() && !FlushComposed()) return false;
   }
   ++counts_.pages;
-  return !composed_->full() || FlushComposed();
+  return true;
+}
+
+bool PageOutput::FlushBooklet(const Overlays& overlays) {
+  std::string why;
+  const bool done = imgraster::ComposeBooklet(
+      booklet_, readAgain_, overlays, bitmaps_, xdpi_, ydpi_, colour_, &counts_.notRendered,
+      [&](std::unique_ptr<imgraster::ComposedSide> side, const metstream::MetPageHeader& header, size_t number) {
+        composed_ = std::move(side);
+        composedHeader_ = header;
+        composedNumber_ = number;
+        return FlushComposed();
+      },
+      &why);
+  if (!done && !why.empty()) log_.Error("booklet of %zu pages: %s", booklet_.pages().size(), why.c_str());
+  booklet_.Clear();
+  return done;
 }
 
 bool PageOutput::FlushComposed() {
@@ -129,7 +168,8 @@ bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
   imgraster::SideSize(page.header, &width, &height);  // EmitSide refuses a side without one
   Rasteriser raster(PageFormat{width, height, xdpi_, ydpi_, colour_});
   return EmitSide(page.header, page.number, drawing.empty(), [&](Strip& strip, std::string* why) {
-    return drawing.DrawStrip(raster, strip, strip.top() == 0 ? &counts_.notRendered : nullptr, why);
+    return imgraster::DrawSideStrip(page.header, drawing, raster, strip,
+                                    strip.top() == 0 ? &counts_.notRendered : nullptr, why);
   });
 }
 

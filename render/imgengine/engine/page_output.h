@@ -3,7 +3,9 @@
 // screened by the module's slots, and handed to the module as the one band
 // of that side, a strip's rows at a time; sides go on sheets (two to a sheet when the pages say the
 // sheets have two sides). Pages that share a side (pages per sheet) or
-// are fitted to other paper are scaled into a composed side first.
+// are fitted to other paper are scaled into a composed side first; a
+// booklet's pages are only noted until its run ends, then read again and
+// drawn in booklet order.
 #pragma once
 
 #include <functional>
@@ -33,14 +35,15 @@ struct JobCounts {
 
 class PageOutput {
  public:
+  // `readAgain` reads a page of the stream again (a booklet's).
   PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour,
-             std::shared_ptr<imgraster::JobBitmaps> bitmaps);
+             std::shared_ptr<imgraster::JobBitmaps> bitmaps, imgraster::PageAt readAgain = {});
 
   // The page as the next side; false with the reason logged when the page
   // cannot be drawn or the module fails.
   bool Page(const ime::Page& page, const Overlays& overlays);
-  // Ends the side and sheet still open (after the job's last page).
-  bool Finish();
+  // Ends the sides and sheet still open (after the job's last page).
+  bool Finish(const Overlays& overlays);
 
   JobCounts& counts() { return counts_; }
 
@@ -55,6 +58,7 @@ class PageOutput {
   bool Side(const ime::Page& page, const Overlays& overlays);
   bool ComposedPage(const ime::Page& page, const Overlays& overlays);
   bool FlushComposed();
+  bool FlushBooklet(const Overlays& overlays);
   // The side's strips converted, screened and handed over as its band.
   bool EmitSide(const metstream::MetPageHeader& header, size_t number, bool blank, const StripFill& fill);
   // A drawn strip converted into the device's inks and screened into its
@@ -76,6 +80,8 @@ class PageOutput {
   std::unique_ptr<imgraster::ComposedSide> composed_;  // the side being composed
   metstream::MetPageHeader composedHeader_{};            // of its first page
   size_t composedNumber_ = 0;                            // its first page's number
+  imgraster::PageAt readAgain_;
+  imgraster::BookletRun booklet_;  // the booklet's pages so far
 };
 
 }  // namespace ime

@@ -10,14 +10,17 @@ namespace imgraster {
 namespace {
 
 constexpr size_t kStripBytes = 4u << 20;  // of 24-bit page pixels per strip
-constexpr uint32_t kContentFitted = 0x80;  // the page's content size is what the application drew on
 constexpr int kMaxPageEdge = 65535;
 constexpr uint64_t kMaxPagePixels = 600ull << 20;
+// Zooms outside the settings' range are none (a booklet's paper number
+// stands where the zoom would).
+constexpr int kMinZoom = 20, kMaxZoom = 500;
 
-// The size the application drew the page at: the content size of a fitted
-// page, else the side's printable area.
+// The size the application drew the page at: the content size of a page
+// fitted to other paper or kept at its size there, else the side's
+// printable area.
 bool DrawnSize(const metstream::MetPageHeader& h, int sideWidth, int sideHeight, int* width, int* height) {
-  if (!(h.flags & kContentFitted) || h.contentWidth <= 0 || h.contentHeight <= 0) {
+  if (!(h.flags & (kPageContentFitted | kPageContentKept)) || h.contentWidth <= 0 || h.contentHeight <= 0) {
     *width = sideWidth, *height = sideHeight;
     return true;
   }
@@ -25,6 +28,22 @@ bool DrawnSize(const metstream::MetPageHeader& h, int sideWidth, int sideHeight,
       static_cast<uint64_t>(h.contentWidth) * static_cast<uint64_t>(h.contentHeight) > kMaxPagePixels)
     return false;
   *width = h.contentWidth, *height = h.contentHeight;
+  return true;
+}
+
+// The layout of the page's side, or of tile `tile` of its poster; false
+// when the page has no printable area or content size the engine draws.
+bool LayOut(const metstream::MetPageHeader& h, int tile, SheetLayout* layout, std::string* why) {
+  int width = 0, height = 0, pageWidth = 0, pageHeight = 0;
+  if (!SideSize(h, &width, &height)) return *why = "the page has no printable area the engine can draw", false;
+  if (!DrawnSize(h, width, height, &pageWidth, &pageHeight))
+    return *why = "the page's content size " + std::to_string(h.contentWidth) + "x" +
+                  std::to_string(h.contentHeight) + " is none the engine can draw",
+           false;
+  *layout = LayOutSheet(std::max<int>(h.pagesPerSheet, 1), h.pageOrder, width, height, pageWidth, pageHeight,
+                        FitOf(h));
+  layout->upsideDown = (h.flags & metstream::kPageRotate180) != 0;
+  *layout = PosterTile(std::move(*layout), PosterGrowth(h), tile);
   return true;
 }
 
@@ -60,27 +79,32 @@ ComposedSide::ComposedSide(const PageFormat& format, SheetLayout layout)
 
 bool ComposedSide::Place(const SideDrawing& drawing, std::map<uint16_t, size_t>* notRendered, std::string* why) {
   if (full()) return *why = "the side has no place left", false;
-  const Rect to = layout_.pages[static_cast<size_t>(placed_++)];
+  const size_t k = static_cast<size_t>(placed_++);
+  const Rect to = layout_.pages[k], shown = layout_.shown[k];
+  if (shown.Empty()) return true;  // a poster's tile beside its page
   const int pageWidth = layout_.pageWidth, pageHeight = layout_.pageHeight;
   const int outWidth = to.right - to.left, outHeight = to.bottom - to.top;
   const PageFormat page{pageWidth, pageHeight, format_.xdpi, format_.ydpi, format_.colour};
   const std::vector<Span> xs = Spans(pageWidth, outWidth), ys = Spans(pageHeight, outHeight);
+  // The output pixels of the place that are shown.
+  const int uFirst = shown.left - to.left, uLast = shown.right - to.left;
+  const int vFirst = shown.top - to.top, vLast = shown.bottom - to.top;
   const int budget = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (pageWidth * 3), 1, 256));
   Rasteriser raster(page);
-  for (int j = 0; j < outHeight;) {
+  for (int j = vFirst; j < vLast;) {
     // The output rows whose page rows fit one strip (at least one row).
     const int top = ys[static_cast<size_t>(j)].first;
     int end = j + 1;
-    while (end < outHeight && ys[static_cast<size_t>(end)].last - top <= budget) ++end;
+    while (end < vLast && ys[static_cast<size_t>(end)].last - top <= budget) ++end;
     const int bottom = ys[static_cast<size_t>(end - 1)].last;
     Strip strip(page, top, bottom - top);
     if (!strip.valid()) return *why = "no memory for a strip of " + std::to_string(bottom - top) + " rows", false;
-    if (!drawing.DrawStrip(raster, strip, j == 0 ? notRendered : nullptr, why)) return false;
+    if (!drawing.DrawStrip(raster, strip, j == vFirst ? notRendered : nullptr, why)) return false;
     if (strip.touched()) {
       touched_ = true;
       for (int v = j; v < end; ++v) {
         const Span sy = ys[static_cast<size_t>(v)];
-        for (int u = 0; u < outWidth; ++u) {
+        for (int u = uFirst; u < uLast; ++u) {
           const Span sx = xs[static_cast<size_t>(u)];
           unsigned sum[3] = {};
           for (int y = sy.first; y < sy.last; ++y) {
@@ -103,11 +127,11 @@ bool ComposedSide::Place(const SideDrawing& drawing, std::map<uint16_t, size_t>*
 void ComposedSide::FramePages(int width) {
   width = std::max(width, 1);
   for (int k = 0; k < placed_; ++k) {
-    const Rect r = layout_.pages[static_cast<size_t>(k)];
+    const Rect r = layout_.pages[static_cast<size_t>(k)], shown = layout_.shown[static_cast<size_t>(k)];
     const int w = std::min({width, (r.right - r.left + 1) / 2, (r.bottom - r.top + 1) / 2});
-    for (int v = r.top; v < r.bottom; ++v) {
+    for (int v = shown.top; v < shown.bottom; ++v) {
       const bool edgeRow = v < r.top + w || v >= r.bottom - w;
-      for (int u = r.left; u < r.right; ++u) {
+      for (int u = shown.left; u < shown.right; ++u) {
         if (!edgeRow && u >= r.left + w && u < r.right - w) {
           u = r.right - w - 1;  // on to the right edge
           continue;
@@ -133,36 +157,56 @@ void ComposedSide::CopyTo(Strip& strip) const {
   if (touched_) strip.Touch();
 }
 
+PageFit FitOf(const metstream::MetPageHeader& h) {
+  PageFit fit;
+  fit.centred = !(h.flags & kPageTopLeft);
+  if (h.flags & kPageContentKept) {
+    fit.size = PageFit::Size::kActual;
+  } else if ((h.flags & kPageZoomed) && h.contentWidth >= kMinZoom && h.contentWidth <= kMaxZoom) {
+    fit.size = PageFit::Size::kZoom;
+    fit.zoom = h.contentWidth;
+  }
+  return fit;
+}
+
+int PosterGrowth(const metstream::MetPageHeader& h) {
+  return h.posterGrowth >= 2 && h.pagesPerSheet <= 1 ? std::min<int>(h.posterGrowth, kMaxPosterGrowth) : 1;
+}
+
+int SidesOfPage(const metstream::MetPageHeader& h) {
+  const int growth = PosterGrowth(h);
+  return growth * growth;
+}
+
 bool ComposesPage(const metstream::MetPageHeader& h) {
-  if (h.pagesPerSheet > 1) return true;
-  int sideWidth = 0, sideHeight = 0, width = 0, height = 0;
-  if (!SideSize(h, &sideWidth, &sideHeight)) return false;  // refused where the side is drawn
-  return !DrawnSize(h, sideWidth, sideHeight, &width, &height) || width != sideWidth || height != sideHeight;
+  if (h.pagesPerSheet > 1 || PosterGrowth(h) > 1) return true;
+  int width = 0, height = 0;
+  if (!SideSize(h, &width, &height)) return false;  // refused where the side is drawn
+  SheetLayout layout;
+  std::string why;
+  if (!LayOut(h, 0, &layout, &why)) return true;  // its content size is refused where the side is opened
+  layout.upsideDown = false;  // turned on its own side
+  return !layout.identity();
 }
 
 bool SameComposedSide(const metstream::MetPageHeader& open, const metstream::MetPageHeader& next) {
   constexpr uint32_t kSideFlags = metstream::kPagePortrait | metstream::kPageLandscape | metstream::kPageDuplexLong |
                                   metstream::kPageDuplexShort | metstream::kPageRotate180 | metstream::kPageBox |
-                                  kContentFitted;
+                                  kPageZoomed | kPageContentFitted | kPageTopLeft | kPageContentKept;
   return !(next.flags & metstream::kPageSheetClosed) && open.pagesPerSheet == next.pagesPerSheet &&
          open.pageOrder == next.pageOrder && (open.flags & kSideFlags) == (next.flags & kSideFlags) &&
          open.physWidth == next.physWidth && open.physHeight == next.physHeight &&
          std::equal(std::begin(open.offsets), std::end(open.offsets), std::begin(next.offsets)) &&
          open.contentWidth == next.contentWidth && open.contentHeight == next.contentHeight &&
          open.bin == next.bin && std::memcmp(open.mediaType, next.mediaType, sizeof open.mediaType) == 0 &&
-         open.pageBox == next.pageBox;
+         open.pageBox == next.pageBox && PosterGrowth(open) == PosterGrowth(next);
 }
 
 std::unique_ptr<ComposedSide> OpenComposedSide(const metstream::MetPageHeader& h, int xdpi, int ydpi, bool colour,
-                                               std::string* why) {
-  int width = 0, height = 0, pageWidth = 0, pageHeight = 0;
-  if (!SideSize(h, &width, &height)) return *why = "the page has no printable area the engine can draw", nullptr;
-  if (!DrawnSize(h, width, height, &pageWidth, &pageHeight))
-    return *why = "the page's content size " + std::to_string(h.contentWidth) + "x" +
-                  std::to_string(h.contentHeight) + " is none the engine can draw",
-           nullptr;
-  SheetLayout layout =
-      LayOutSheet(std::max<int>(h.pagesPerSheet, 1), h.pageOrder, width, height, pageWidth, pageHeight);
+                                               std::string* why, int tile) {
+  SheetLayout layout;
+  if (!LayOut(h, tile, &layout, why)) return nullptr;
+  const int width = layout.sideWidth, height = layout.sideHeight;
   if (!layout.fits())
     return *why = "a side of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot hold " +
                   std::to_string(h.pagesPerSheet) + " pages",

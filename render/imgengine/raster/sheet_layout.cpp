@@ -29,9 +29,11 @@ void SheetLayout::ToSide(int u, int v, int* x, int* y) const {
     case Turn::kTopLeft: *x = v, *y = sideHeight - 1 - u; break;   // the side turned a quarter to the right to read
     case Turn::kTopRight: *x = sideWidth - 1 - v, *y = u; break;   // turned a quarter to the left
   }
+  if (upsideDown) *x = sideWidth - 1 - *x, *y = sideHeight - 1 - *y;
 }
 
-SheetLayout LayOutSheet(int count, int order, int sideWidth, int sideHeight, int pageWidth, int pageHeight) {
+SheetLayout LayOutSheet(int count, int order, int sideWidth, int sideHeight, int pageWidth, int pageHeight,
+                        const PageFit& fit) {
   SheetLayout best;
   best.sideWidth = sideWidth, best.sideHeight = sideHeight;
   best.pageWidth = pageWidth, best.pageHeight = pageHeight;
@@ -53,16 +55,39 @@ SheetLayout LayOutSheet(int count, int order, int sideWidth, int sideHeight, int
   }
   const int cellWidth = std::max(1, best.readingWidth() / best.cols);
   const int cellHeight = std::max(1, best.readingHeight() / best.rows);
-  const Scale s = ScaleIn(cellWidth, cellHeight, pageWidth, pageHeight);
-  const int w = std::clamp(static_cast<int>(static_cast<long long>(pageWidth) * s.num / s.den), 1, cellWidth);
-  const int h = std::clamp(static_cast<int>(static_cast<long long>(pageHeight) * s.num / s.den), 1, cellHeight);
+  int w = pageWidth, h = pageHeight;
+  if (fit.size != PageFit::Size::kActual) {
+    const Scale s = ScaleIn(cellWidth, cellHeight, pageWidth, pageHeight);
+    w = std::clamp(static_cast<int>(static_cast<long long>(pageWidth) * s.num / s.den), 1, cellWidth);
+    h = std::clamp(static_cast<int>(static_cast<long long>(pageHeight) * s.num / s.den), 1, cellHeight);
+  }
+  if (fit.size == PageFit::Size::kZoom) {
+    w = std::max(1, static_cast<int>(static_cast<long long>(w) * fit.zoom / 100));
+    h = std::max(1, static_cast<int>(static_cast<long long>(h) * fit.zoom / 100));
+  }
   for (int k = 0; k < count; ++k) {
     const int col = order == kOrderDown ? k / best.rows : k % best.cols;
     const int row = order == kOrderDown ? k % best.rows : k / best.cols;
-    const int left = col * cellWidth + (cellWidth - w) / 2, top = row * cellHeight + (cellHeight - h) / 2;
-    best.pages.push_back(Rect{left, top, left + w, top + h});
+    const Rect cell{col * cellWidth, row * cellHeight, (col + 1) * cellWidth, (row + 1) * cellHeight};
+    const int left = cell.left + (fit.centred ? (cellWidth - w) / 2 : 0);
+    const int top = cell.top + (fit.centred ? (cellHeight - h) / 2 : 0);
+    const Rect place{left, top, left + w, top + h};
+    best.pages.push_back(place);
+    best.shown.push_back(Rect{std::max(place.left, cell.left), std::max(place.top, cell.top),
+                              std::min(place.right, cell.right), std::min(place.bottom, cell.bottom)});
   }
   return best;
+}
+
+SheetLayout PosterTile(SheetLayout layout, int growth, int tile) {
+  if (growth < 2 || layout.pages.size() != 1) return layout;
+  const int rw = layout.readingWidth(), rh = layout.readingHeight();
+  const int dx = (tile % growth) * rw, dy = (tile / growth) * rh;
+  const Rect p = layout.pages[0];
+  const Rect big{p.left * growth - dx, p.top * growth - dy, p.right * growth - dx, p.bottom * growth - dy};
+  layout.pages[0] = big;
+  layout.shown[0] = Rect{std::max(big.left, 0), std::max(big.top, 0), std::min(big.right, rw), std::min(big.bottom, rh)};
+  return layout;
 }
 
 }  // namespace imgraster

@@ -91,6 +91,50 @@ bool SideDrawing::DrawStrip(Rasteriser& raster, Strip& strip, std::map<uint16_t,
   return true;
 }
 
+bool DrawSideStrip(const metstream::MetPageHeader& h, const SideDrawing& drawing, Rasteriser& raster, Strip& strip,
+                   std::map<uint16_t, size_t>* notRendered, std::string* why) {
+  if (!(h.flags & metstream::kPageRotate180)) return drawing.DrawStrip(raster, strip, notRendered, why);
+  const int height = raster.format().height, width = strip.width();
+  Strip mirrored(raster.format(), height - strip.bottom(), strip.rows());
+  if (!mirrored.valid()) return *why = "no memory for a strip of " + std::to_string(strip.rows()) + " rows", false;
+  if (!drawing.DrawStrip(raster, mirrored, notRendered, why)) return false;
+  if (!mirrored.touched()) return true;
+  for (int y = strip.top(); y < strip.bottom(); ++y) {
+    const uint8_t* from = mirrored.Row(height - 1 - y) + static_cast<size_t>(width - 1) * 3;
+    uint8_t* to = strip.Row(y);
+    for (int x = 0; x < width; ++x, to += 3, from -= 3) to[0] = from[0], to[1] = from[1], to[2] = from[2];
+  }
+  strip.Touch();
+  return true;
+}
+
+bool ComposeBooklet(const BookletRun& run, const PageAt& read, const Overlays& overlays,
+                    const std::shared_ptr<JobBitmaps>& bitmaps, int xdpi, int ydpi, bool colour,
+                    std::map<uint16_t, size_t>* notRendered, const ComposedSink& sink, std::string* why) {
+  const std::vector<BookletRun::Entry>& pages = run.pages();
+  for (const std::array<int, 2>& cells : run.Sides()) {
+    std::unique_ptr<ComposedSide> side = OpenComposedSide(run.header(), xdpi, ydpi, colour, why);
+    if (!side) return false;
+    size_t number = 0;  // of the side's first page
+    for (const int cell : cells) {
+      if (cell < 0) {
+        side->Skip();
+        continue;
+      }
+      const BookletRun::Entry& entry = pages[static_cast<size_t>(cell)];
+      if (!number) number = entry.number;
+      const ime::Page* page = read(entry.offset, entry.number, why);
+      if (!page) return false;
+      SideDrawing drawing(bitmaps);
+      if (!drawing.Collect(*page, overlays, why)) return *why = "page " + std::to_string(entry.number) + ": " + *why, false;
+      if (drawing.empty()) side->Skip();
+      else if (!side->Place(drawing, notRendered, why)) return false;
+    }
+    if (!sink(std::move(side), run.header(), number)) return false;
+  }
+  return true;
+}
+
 bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSink& sink, std::string* why) {
   ime::MemorySource source(data, size);
   ime::JobReader reader(source);
@@ -102,6 +146,8 @@ bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSi
   std::unique_ptr<ComposedSide> composed;
   metstream::MetPageHeader composedHeader{};
   size_t composedNumber = 0;
+  BookletRun booklet;
+  ime::JobReader again(source);  // re-reads a booklet's pages
   auto emit = [&](const metstream::MetPageHeader& header, size_t number, const std::function<bool(Strip&)>& fill) {
     int width = 0, height = 0;
     if (!SideSize(header, &width, &height))
@@ -115,14 +161,24 @@ bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSi
     }
     return true;
   };
-  auto flush = [&] {
-    std::unique_ptr<ComposedSide> side = std::move(composed);
-    if (const int frame = PageBoxWidth(composedHeader, job)) side->FramePages(frame);
-    return emit(composedHeader, composedNumber, [&](Strip& strip) { return side->CopyTo(strip), true; });
+  auto emitComposed = [&](std::unique_ptr<ComposedSide> side, const metstream::MetPageHeader& header, size_t number) {
+    if (const int frame = PageBoxWidth(header, job)) side->FramePages(frame);
+    return emit(header, number, [&](Strip& strip) { return side->CopyTo(strip), true; });
+  };
+  auto flush = [&] { return emitComposed(std::move(composed), composedHeader, composedNumber); };
+  auto flushBooklet = [&] {
+    const PageAt read = [&](uint64_t offset, size_t number, std::string* why) -> const ime::Page* {
+      if (again.ReadPageAt(offset, number) != ime::JobReader::Part::kPage) return *why = again.error(), nullptr;
+      return &again.page();
+    };
+    const bool done = ComposeBooklet(booklet, read, overlays, bitmaps, job.resolutionX, job.resolutionY, colour,
+                                     nullptr, emitComposed, why);
+    booklet.Clear();
+    return done;
   };
   for (;;) {
     const ime::JobReader::Part part = reader.Next();
-    if (part == ime::JobReader::Part::kJobEnd) return !composed || flush();
+    if (part == ime::JobReader::Part::kJobEnd) return (!composed || flush()) && (booklet.empty() || flushBooklet());
     if (part == ime::JobReader::Part::kRecording) {
       auto overlay = KeepRecording(reader.TakeRecording());
       overlays[overlay->recording.size.id] = std::move(overlay);
@@ -131,26 +187,36 @@ bool DrawJobPages(const uint8_t* data, size_t size, int stripRows, const StripSi
     if (part == ime::JobReader::Part::kRawData) continue;
     if (part != ime::JobReader::Part::kPage) return *why = reader.error(), false;
     const ime::Page& page = reader.page();
-    const bool composes = ComposesPage(page.header);
+    const bool inBooklet = BookletRun::IsBookletPage(job, page.header);
+    if (!booklet.empty() && (!inBooklet || !booklet.Joins(page.header)) && !flushBooklet()) return false;
+    const bool composes = !inBooklet && ComposesPage(page.header);
     if (composed && (!composes || !SameComposedSide(composedHeader, page.header)) && !flush()) return false;
     SideDrawing drawing(bitmaps);
     if (!drawing.Collect(page, overlays, why)) return false;
+    if (inBooklet) {
+      booklet.Add(page.header, page.offset, page.number);  // its bitmaps are kept by now
+      continue;
+    }
     if (!composes) {
       int width = 0, height = 0;
       SideSize(page.header, &width, &height);
       Rasteriser raster(PageFormat{width, height, job.resolutionX, job.resolutionY, colour});
-      if (!emit(page.header, page.number, [&](Strip& strip) { return drawing.DrawStrip(raster, strip, nullptr, why); }))
+      if (!emit(page.header, page.number,
+                [&](Strip& strip) { return DrawSideStrip(page.header, drawing, raster, strip, nullptr, why); }))
         return false;
       continue;
     }
-    if (!composed) {
-      if (!(composed = OpenComposedSide(page.header, job.resolutionX, job.resolutionY, colour, why))) return false;
-      composedHeader = page.header;
-      composedNumber = page.number;
+    for (int tile = 0; tile < SidesOfPage(page.header); ++tile) {
+      if (!composed) {
+        if (!(composed = OpenComposedSide(page.header, job.resolutionX, job.resolutionY, colour, why, tile)))
+          return false;
+        composedHeader = page.header;
+        composedNumber = page.number;
+      }
+      if (drawing.empty()) composed->Skip();
+      else if (!composed->Place(drawing, nullptr, why)) return false;
+      if (composed->full() && !flush()) return false;
     }
-    if (drawing.empty()) composed->Skip();
-    else if (!composed->Place(drawing, nullptr, why)) return false;
-    if (composed->full() && !flush()) return false;
   }
 }
 

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "booklet.h"
 #include "job_reader.h"
 #include "raster.h"
 
 namespace imgraster {
+
+class ComposedSide;
 
 // An embedded recording with its objects, drawn where pages refer to it.
 // It was recorded as a job of its own (an overlay captured earlier, a
@@ -57,9 +60,28 @@ class SideDrawing {
   std::vector<Drawing> drawings_;
 };
 
+// Draws a strip of a page on a side of its own: as the page is, or, for a
+// page printed upside down, the page's mirrored rows turned half a turn.
+bool DrawSideStrip(const metstream::MetPageHeader& header, const SideDrawing& drawing, Rasteriser& raster,
+                   Strip& strip, std::map<uint16_t, size_t>* notRendered, std::string* why);
+
+// The page at `offset`, the `number`th of the job, read again from the
+// stream; null with the reason when it cannot be.
+using PageAt = std::function<const ime::Page*(uint64_t offset, size_t number, std::string* why)>;
+// A composed side to put on its sheet, with the header and number of its
+// first page; false when it cannot be put there.
+using ComposedSink =
+    std::function<bool(std::unique_ptr<ComposedSide> side, const metstream::MetPageHeader& header, size_t number)>;
+// Each side of the booklet run, its pages read again and drawn into their
+// cells, handed to `sink` in printing order. False with the reason when a
+// page cannot be read or drawn.
+bool ComposeBooklet(const BookletRun& run, const PageAt& read, const Overlays& overlays,
+                    const std::shared_ptr<JobBitmaps>& bitmaps, int xdpi, int ydpi, bool colour,
+                    std::map<uint16_t, size_t>* notRendered, const ComposedSink& sink, std::string* why);
+
 // Every side of a whole job in memory drawn strip by strip, as the engine
 // draws it (colour as the job header asks; pages that share a side, or are
-// fitted to other paper, scaled into it): `strip` gets each strip of each
+// fitted to other paper, scaled into it; a booklet's pages in its order): `strip` gets each strip of each
 // side with the header and number of the side's first page and the side's
 // format. False with the reason when the job cannot be read or a page not
 // drawn.

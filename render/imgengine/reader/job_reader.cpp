@@ -192,6 +192,18 @@ JobReader::Part JobReader::Next() {
   }
 }
 
+JobReader::Part JobReader::ReadPageAt(uint64_t offset, size_t number) {
+  finished_ = false;
+  offset_ = offset;
+  const Got got = ReadRecord();
+  if (got == Got::kEnd) return Fail(offset, "no page" + At(offset) + ": the stream ends there");
+  if (got != Got::kRecord) return Stopped(got);
+  if (!CheckLayout()) return Part::kFailed;
+  if (Current().baseType() != metstream::kMetPageHeader) return FailHere("no page header" + At(offset));
+  pages_ = number > 0 ? number - 1 : 0;
+  return ReadPage();
+}
+
 // The records of a page or recording up to its closing record `closing`.
 JobReader::Part JobReader::ReadRun(RecordRun& run, uint16_t closing, uint64_t start, const char* what) {
   run.Clear();

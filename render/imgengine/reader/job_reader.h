@@ -79,6 +79,12 @@ class JobReader {
   // answers the same again.
   Part Next();
 
+  // Reads again the page whose header is at `offset`, which a reader of
+  // the same stream found there as the job's `number`th page: kPage with
+  // page() holding it, or kFailed / kStopped as Next answers. The reader
+  // needs no job start for it and goes on past that page.
+  Part ReadPageAt(uint64_t offset, size_t number);
+
   const JobSettings& settings() const { return settings_; }
   const Recording& recording() const { return recording_; }
   // The recording, moved out (its records keep pointing into its bytes).

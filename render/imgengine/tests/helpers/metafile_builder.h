@@ -38,6 +38,12 @@ class MetafileBuilder {
     return *this;
   }
 
+  // The job header's flags (booklet 2, ...).
+  MetafileBuilder& JobFlags(uint32_t flags) {
+    std::memcpy(&bytes_[8 + offsetof(MetJobHeader, flags)], &flags, sizeof flags);
+    return *this;
+  }
+
   // A page of width x height pixels with the given printing offsets.
   MetafileBuilder& BeginPage(int width, int height, int left = 0, int top = 0, int right = 0, int bottom = 0,
                              uint32_t flags = kPagePortrait, uint16_t bin = 257, const char* media = "Plain") {
@@ -69,6 +75,27 @@ class MetafileBuilder {
     p.pageBox = box;
     if (box) p.flags |= kPageBox;
     if (contentWidth > 0) p.flags |= 0x80, p.contentWidth = contentWidth, p.contentHeight = contentHeight;
+    std::memcpy(at, &p, sizeof p);
+    return *this;
+  }
+  // The last page's poster growth and its layout flags with the content
+  // size (or zoom) they go with.
+  MetafileBuilder& Poster(uint8_t growth) {
+    return EditPage([&](MetPageHeader& p) { p.posterGrowth = growth; });
+  }
+  MetafileBuilder& Sizing(uint32_t flags, int contentWidth = 0, int contentHeight = 0) {
+    return EditPage([&](MetPageHeader& p) {
+      p.flags |= flags;
+      p.contentWidth = contentWidth;
+      p.contentHeight = contentHeight;
+    });
+  }
+  template <class Edit>
+  MetafileBuilder& EditPage(Edit edit) {
+    MetPageHeader p{};
+    char* at = &bytes_[pageStarts_.back()];
+    std::memcpy(&p, at, sizeof p);
+    edit(p);
     std::memcpy(at, &p, sizeof p);
     return *this;
   }

@@ -85,6 +85,15 @@ class EngineTest : public mfp::test::RootFixture {
   ImeRenderFn render_ = nullptr;
 };
 
+// The printer job of the output; a problem in it fails the test.
+jobstream::PrinterJob ParsedJob(const Render& r) {
+  jobstream::PrinterJob job;
+  std::vector<jobstream::Problem> problems;
+  jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(r.output.data()), r.output.size(), job, problems);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].text);
+  return job;
+}
+
 // Two pages: a bar at the top of the first, a square on the second.
 MetafileBuilder TwoPages(const std::string& jobData = "") {
   MetafileBuilder m(kDpi, kDpi, 0, 1, jobData);
@@ -230,10 +239,7 @@ TEST_F(EngineTest, PagesPerSheetShareSidesOfTwoSidedSheets) {
   m.EndJob();
   const Render r = Run(m.bytes(), "ocmprn.dll");
   ASSERT_EQ(r.answer, 0u) << r.log;
-  jobstream::PrinterJob job;
-  std::vector<jobstream::Problem> problems;
-  jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(r.output.data()), r.output.size(), job, problems);
-  ASSERT_TRUE(problems.empty()) << problems[0].text;
+  const jobstream::PrinterJob job = ParsedJob(r);
   EXPECT_EQ(job.copies, 2);
   // The module gives the last sheet its blank back.
   ASSERT_EQ(job.bands.size(), 4u);
@@ -246,6 +252,76 @@ TEST_F(EngineTest, PagesPerSheetShareSidesOfTwoSidedSheets) {
   EXPECT_TRUE(InkOnlyIn(job.bands[2].planes[0].image, firstCell));
   EXPECT_TRUE(jobstream::WritePng(root_ + "/two-up-side3.png", job.bands[2].planes[0].image));
 }
+
+// Sides the page flags make, through the engine: the bands in order with
+// where each holds ink, and the sheets they take.
+struct Impose {
+  const char* name;
+  uint32_t jobFlags, pageFlags;
+  int pages;
+  uint8_t perSheet, poster;
+  // Each page black where it draws (0: all of it; 1: its top left
+  // quarter, and with 2 its bottom right quarter too).
+  int marks;
+  std::vector<RECT> inks;  // of each band
+  const char* counts;
+};
+void PrintTo(const Impose& c, std::ostream* out) { *out << c.name; }
+
+// A portrait side two to a side: the first cell is its lower half.
+const RECT kLeftCell{135, kHeight - 1100, 135 + 1426, kHeight}, kRightCell{135, 0, 135 + 1426, 1100};
+const RECT kBothCells{135, 0, 135 + 1426, kHeight}, kNoInk{0, 0, 0, 0};
+const RECT kTopLeft{0, 0, kWidth / 2, kHeight / 2}, kBottomRight{kWidth / 2, kHeight / 2, kWidth, kHeight};
+
+// A booklet of five pages takes two sheets, the pages 8 1 / 2 7 / 6 3 /
+// 4 5 on their sides (6, 7 and 8 empty); a poster of 2 x 2 tiles takes
+// four sides, each a quarter of the page enlarged twice (its corner marks
+// on the first and the last); a page printed upside down has its top left
+// corner bottom right.
+const Impose kImposes[] = {
+    {"booklet_of_five", 0x2, kPagePortrait, 5, 2, 0, 0, {kRightCell, kLeftCell, kRightCell, kBothCells},
+     "5 page(s) on 4 sheet(s)"},
+    {"booklet_of_five_two_sided", 0x2, kPagePortrait | kPageDuplexShort, 5, 2, 0, 0,
+     {kRightCell, kLeftCell, kRightCell, kBothCells}, "5 page(s) on 2 sheet(s)"},
+    {"two_up_in_document_order", 0, kPagePortrait, 5, 2, 0, 0, {kBothCells, kBothCells, kLeftCell},
+     "5 page(s) on 3 sheet(s)"},
+    {"poster_two_by_two", 0, kPagePortrait, 1, 1, 2, 2, {kTopLeft, kNoInk, kNoInk, kBottomRight},
+     "1 page(s) on 4 sheet(s)"},
+    {"upside_down", 0, kPagePortrait | kPageRotate180, 1, 1, 0, 1, {{kWidth * 3 / 4, kHeight * 3 / 4, kWidth, kHeight}},
+     "1 page(s) on 1 sheet(s)"},
+};
+
+class EngineImposeTest : public EngineTest, public ::testing::WithParamInterface<Impose> {};
+
+TEST_P(EngineImposeTest, BandsHoldThePagesWhereTheFlagsPutThem) {
+  const Impose& c = GetParam();
+  MetafileBuilder m(kDpi, kDpi);
+  m.JobFlags(c.jobFlags);
+  for (int k = 0; k < c.pages; ++k) {
+    m.BeginPage(kWidth, kHeight, 0, 0, 0, 0, c.pageFlags).Layout(c.perSheet).Poster(c.poster);
+    if (c.marks == 0) m.SolidRect(0, 0, kWidth, kHeight, kBlack);
+    if (c.marks >= 1) m.SolidRect(0, 0, kWidth / 4, kHeight / 4, kBlack);
+    if (c.marks >= 2) m.SolidRect(kWidth * 3 / 4, kHeight * 3 / 4, kWidth, kHeight, kBlack);
+    m.EndPage();
+  }
+  m.EndJob();
+  const Render r = Run(m.bytes(), "ocmprn.dll");
+  ASSERT_EQ(r.answer, 0u) << r.log;
+  const jobstream::PrinterJob job = ParsedJob(r);
+  EXPECT_NE(r.log.find(c.counts), std::string::npos) << r.log;
+  ASSERT_GE(job.bands.size(), c.inks.size());
+  for (size_t b = 0; b < c.inks.size(); ++b) {
+    SCOPED_TRACE("band " + std::to_string(b + 1));
+    EXPECT_TRUE(InkOnlyIn(job.bands[b].planes[0].image, c.inks[b]));
+    EXPECT_TRUE(jobstream::WritePng(root_ + "/" + c.name + "-" + std::to_string(b + 1) + ".png",
+                                    job.bands[b].planes[0].image));
+  }
+  // Only the module's blank back of a last sheet may follow.
+  for (size_t b = c.inks.size(); b < job.bands.size(); ++b) EXPECT_TRUE(InkOnlyIn(job.bands[b].planes[0].image, kNoInk));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, EngineImposeTest, ::testing::ValuesIn(kImposes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the rasteriser cannot draw yet is counted and named in the log;
 // the page is still printed.

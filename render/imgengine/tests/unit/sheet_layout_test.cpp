@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "booklet.h"
 #include "metafile_builder.h"
 #include "side.h"
 
@@ -15,6 +16,7 @@ namespace imetest {
 namespace {
 
 using imgraster::PageFormat;
+using imgraster::Rect;
 using imgraster::Strip;
 
 // A page's colour: distinct for the first twenty pages.
@@ -157,6 +159,149 @@ TEST(FittedPageTest, ContentIsScaledToTheSideBothWays) {
     EXPECT_EQ(Differing(sides[0], ExpectedSide(200, 280, f.contentWidth, f.contentHeight, {1, 1, Turn::kNone}, 3, 1)),
               0u);
   }
+}
+
+// A page zoomed, kept at its size on other paper, or put at the top left
+// corner, and a side printed upside down: the page's pixels where the
+// flags put them, what passes the side cut off.
+struct Sizing {
+  const char* name;
+  uint32_t flags;
+  int contentWidth, contentHeight;  // or the zoom's percent in the width
+  Rect place;                       // of the page on the 200 x 280 side, before any half turn
+  int pageWidth, pageHeight;        // as drawn
+  bool upsideDown = false;
+};
+const Sizing kSizings[] = {
+    {"zoom_half_centred", 0x40, 50, 0, {50, 70, 150, 210}, 200, 280},
+    {"zoom_half_top_left", 0x40 | 0x2000, 50, 0, {0, 0, 100, 140}, 200, 280},
+    {"zoom_twice_cut", 0x40, 200, 0, {-100, -140, 300, 420}, 200, 280},
+    {"zoom_out_of_range_is_none", 0x40 | 0x2000, 9, 0, {0, 0, 200, 280}, 200, 280},
+    {"kept_smaller_centred", 0x20000, 100, 140, {50, 70, 150, 210}, 100, 140},
+    {"kept_larger_top_left", 0x20000 | 0x2000, 300, 300, {0, 0, 300, 300}, 300, 300},
+    {"fitted_top_left", 0x80 | 0x2000, 100, 100, {0, 0, 200, 200}, 100, 100},
+    {"upside_down", kPageRotate180, 0, 0, {0, 0, 200, 280}, 200, 280, true},
+    {"upside_down_zoomed", kPageRotate180 | 0x40 | 0x2000, 50, 0, {0, 0, 100, 140}, 200, 280, true},
+};
+void PrintTo(const Sizing& c, std::ostream* out) { *out << c.name; }
+
+class SizingTest : public ::testing::TestWithParam<Sizing> {};
+
+// The page is four quarters of its own colours, so that a turn or a cut
+// shows.
+TEST_P(SizingTest, ThePageLandsWhereItsFlagsPutIt) {
+  const Sizing& c = GetParam();
+  const int pw = c.pageWidth, ph = c.pageHeight;
+  MetafileBuilder m(100, 100, 1);
+  m.BeginPage(200, 280, 0, 0, 0, 0, kPagePortrait | c.flags).Sizing(0, c.contentWidth, c.contentHeight);
+  for (int q = 0; q < 4; ++q)
+    m.SolidRect(q % 2 * pw / 2, q / 2 * ph / 2, (q % 2 + 1) * pw / 2, (q / 2 + 1) * ph / 2, AsRecord(PageColour(q)));
+  m.EndPage().EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  ASSERT_EQ(sides.size(), 1u);
+  Side expected{200, 280, std::vector<uint32_t>(200 * 280, 0xFFFFFF), 0};
+  const Rect& p = c.place;
+  const int w = p.right - p.left, h = p.bottom - p.top;
+  for (int v = std::max(p.top, 0); v < std::min(p.bottom, 280); ++v)
+    for (int u = std::max(p.left, 0); u < std::min(p.right, 200); ++u) {
+      // The page pixel under the side pixel.
+      const int x = int(long(u - p.left) * pw / w), y = int(long(v - p.top) * ph / h);
+      const int q = (x >= pw / 2) + 2 * (y >= ph / 2);
+      const int sx = c.upsideDown ? 199 - u : u, sy = c.upsideDown ? 279 - v : v;
+      expected.px[size_t(sy) * 200 + sx] = PageColour(q);
+    }
+  EXPECT_EQ(Differing(sides[0], expected), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, SizingTest, ::testing::ValuesIn(kSizings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A poster: the page enlarged `growth` times across `growth` x `growth`
+// sides, each side one tile of it, counted across then down.
+TEST(PosterTest, EachSideIsOneTileOfThePageEnlarged) {
+  for (const int growth : {2, 3}) {
+    SCOPED_TRACE(growth);
+    MetafileBuilder m(100, 100, 1);
+    m.BeginPage(120, 90).Poster(uint8_t(growth));
+    // A grid of growth x growth blocks, each of its own colour.
+    for (int k = 0; k < growth * growth; ++k)
+      m.SolidRect(k % growth * 120 / growth, k / growth * 90 / growth, (k % growth + 1) * 120 / growth,
+                  (k / growth + 1) * 90 / growth, AsRecord(PageColour(k)));
+    m.EndPage().EndJob();
+    const std::vector<Side> sides = DrawSides(m.bytes());
+    ASSERT_EQ(sides.size(), size_t(growth * growth));
+    for (int t = 0; t < growth * growth; ++t) {
+      const Side expected{120, 90, std::vector<uint32_t>(120 * 90, PageColour(t)), 1};
+      EXPECT_EQ(Differing(sides[size_t(t)], expected), 0u) << "tile " << t;
+    }
+  }
+}
+
+// More pages per sheet make no poster.
+TEST(PosterTest, PagesPerSheetMakeNone) {
+  MetafileBuilder m(100, 100, 1);
+  m.BeginPage(200, 280).Layout(4).Poster(2).SolidRect(0, 0, 200, 280, AsRecord(PageColour(1))).EndPage().EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  ASSERT_EQ(sides.size(), 1u);
+  EXPECT_EQ(Differing(sides[0], ExpectedSide(200, 280, 200, 280, {2, 2, Turn::kNone}, 1, 1)), 0u);
+}
+
+// The booklet's order: the pages of each side, left then right, -1 empty.
+struct BookletOrder {
+  int pages;
+  bool boundRight;
+  std::vector<std::array<int, 2>> sides;
+};
+TEST(BookletOrderTest, SheetsFoldedTogetherReadInOrder) {
+  const BookletOrder kOrders[] = {
+      {1, false, {{-1, 0}, {-1, -1}}},
+      {4, false, {{3, 0}, {1, 2}}},
+      {5, false, {{-1, 0}, {1, -1}, {-1, 2}, {3, 4}}},
+      {8, false, {{7, 0}, {1, 6}, {5, 2}, {3, 4}}},
+      {8, true, {{0, 7}, {6, 1}, {2, 5}, {4, 3}}},
+      {0, false, {}},
+  };
+  for (const BookletOrder& o : kOrders)
+    EXPECT_EQ(imgraster::BookletSides(o.pages, o.boundRight), o.sides) << o.pages << (o.boundRight ? " right" : "");
+}
+
+// A booklet job: its pages two to a side in booklet order, each re-read
+// from the stream (the bitmap a later page names kept from the page that
+// brought it); a page of another kind ends the booklet and goes on after it.
+TEST(BookletTest, PagesGoOnTheSidesInBookletOrder) {
+  MetafileBuilder m(100, 100, 1);
+  m.JobFlags(0x2);
+  for (int k = 0; k < 5; ++k)
+    m.BeginPage(200, 280).Layout(2).SolidRect(0, 0, 200, 280, AsRecord(PageColour(k))).EndPage();
+  m.BeginPage(200, 280).Layout(1).SolidRect(0, 0, 200, 280, AsRecord(PageColour(9))).EndPage();
+  m.EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  ASSERT_EQ(sides.size(), 5u);
+  const Expected twoUp{2, 1, Turn::kTopLeft};
+  // Page k of the booklet in cell `cell` of a side.
+  auto side = [&](std::initializer_list<int> cells) {
+    Side s{200, 280, std::vector<uint32_t>(200 * 280, 0xFFFFFF), 0};
+    int cell = 0;
+    for (const int k : cells) {
+      if (k >= 0) {
+        const Side one = ExpectedSide(200, 280, 200, 280, twoUp, k - cell, cell + 1);
+        // Only the cell's own page: the earlier cells come from `one` too.
+        const Side before = cell ? ExpectedSide(200, 280, 200, 280, twoUp, k - cell, cell) : Side{};
+        for (size_t i = 0; i < s.px.size(); ++i)
+          if (one.px[i] != (cell ? before.px[i] : 0xFFFFFFu)) s.px[i] = one.px[i];
+      }
+      ++cell;
+    }
+    return s;
+  };
+  EXPECT_EQ(Differing(sides[0], side({-1, 0})), 0u);
+  EXPECT_EQ(Differing(sides[1], side({1, -1})), 0u);
+  EXPECT_EQ(Differing(sides[2], side({-1, 2})), 0u);
+  EXPECT_EQ(Differing(sides[3], side({3, 4})), 0u);
+  EXPECT_EQ(sides[0].firstPage, 1u);
+  EXPECT_EQ(sides[3].firstPage, 4u);
+  EXPECT_EQ(sides[4].At(100, 140), PageColour(9));
+  EXPECT_EQ(sides[4].firstPage, 6u);
 }
 
 // Page boxes: a frame of the job's border width inside each page placed
