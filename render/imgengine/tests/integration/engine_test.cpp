@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine_run.h"
 #include "imgengine/ime.h"
 #include "jobstream.h"
 #include "program_run.h"
@@ -27,23 +28,8 @@ constexpr int kDpi = 200;
 constexpr int kWidth = 1696, kHeight = 2200;  // 8.48 x 11 inches
 const uint32_t kBlack = MetafileBuilder::Rgb(0, 0, 0);
 
-struct Render {
-  DWORD answer = 0;
-  std::string output;
-  std::string log;
-};
-
-BOOL Collect(void* context, const void* data, DWORD count) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), count);
-  return TRUE;
-}
+BOOL Collect(void* context, const void* data, DWORD count) { return CollectOutput(context, data, count); }
 BOOL Refuse(void*, const void*, DWORD) { return FALSE; }
-
-std::string LinuxPath(const char* windowsPath) {
-  std::string linux;
-  EXPECT_TRUE(mfp::MapPath(windowsPath, linux));
-  return linux;
-}
 
 class EngineTest : public mfp::test::RootFixture {
  protected:
@@ -60,25 +46,8 @@ class EngineTest : public mfp::test::RootFixture {
     RootFixture::TearDown();
   }
 
-  // The stream as a metafile, its whole length posted as the document's
-  // end, rendered on this thread.
   Render Run(const std::string& stream, const char* module, ImeOutputCallback callback = Collect) {
-    std::ofstream(LinuxPath("C:\\TEMP\\QLIMG1.MET"), std::ios::binary) << stream;
-    HANDLE file = CreateFileA("C:\\TEMP\\QLIMG1.MET", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE);
-    RenderChannel* channel = ime::CreateRenderChannel();
-    LogContext* log = ime::CreateLogContext("C:\\TEMP\\imeLog.txt");
-    ime::PostDocumentEnd(channel, DWORD(stream.size()));
-    RenderOptions options{sizeof(RenderOptions), 0, 4194304, {}};
-    Render r;
-    r.answer = render_("QL Printer", 1, channel, module, &options, log, file, &r.output, 0, 0, callback);
-    CloseHandle(file);
-    ime::FreeLogContext(log);
-    ime::DestroyRenderChannel(channel);
-    std::ifstream in(LinuxPath("C:\\TEMP\\imeLog.txt"));
-    r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
+    return RunEngine(render_, stream, module, callback);
   }
 
   HMODULE engine_ = nullptr;

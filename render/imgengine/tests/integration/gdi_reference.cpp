@@ -63,12 +63,16 @@ SIZE FitIn(int cw, int ch, int pw, int ph) {
   return SIZE{LONG(long(pw) * ch / ph), ch};
 }
 
-void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn, int frame) {
+void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn, int frame, bool upsideDown) {
   const int w = page.width, h = page.height, sw = place.right - place.left, sh = place.bottom - place.top;
   static const uint8_t kInk[3] = {0, 0, 0};
-  for (int j = 0; j < sh; ++j) {
+  // The reading frame's size; only what lies in it is drawn.
+  const int rw = turn == Turn::kNone ? side->width : side->height, rh = turn == Turn::kNone ? side->height : side->width;
+  const int iFirst = std::max(0, -int(place.left)), iLast = std::min(sw, rw - int(place.left));
+  const int jFirst = std::max(0, -int(place.top)), jLast = std::min(sh, rh - int(place.top));
+  for (int j = jFirst; j < jLast; ++j) {
     const int y0 = int(long(j) * h / sh), y1 = std::max(y0 + 1, int(long(j + 1) * h / sh));
-    for (int i = 0; i < sw; ++i) {
+    for (int i = iFirst; i < iLast; ++i) {
       const int x0 = int(long(i) * w / sw), x1 = std::max(x0 + 1, int(long(i + 1) * w / sw));
       unsigned sum[3] = {};
       for (int y = y0; y < y1; ++y)
@@ -82,9 +86,36 @@ void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn, 
       int x = place.left + i, y = place.top + j;
       if (turn == Turn::kTopLeft) std::swap(x, y), y = side->height - 1 - y;
       if (turn == Turn::kTopRight) std::swap(x, y), x = side->width - 1 - x;
+      if (upsideDown) x = side->width - 1 - x, y = side->height - 1 - y;
       std::memcpy(&side->bgr[(size_t(y) * side->width + x) * 3], edge ? kInk : p, 3);
     }
   }
+}
+
+void Solid(HDC dc, COLORREF c, int l, int t, int r, int b) {
+  HBRUSH brush = CreateSolidBrush(c);
+  RECT rect{l, t, r, b};
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
+void NumberedPage(HDC dc, int k, int w, int h) {
+  const int edge = std::max(4, w / 100);
+  Solid(dc, RGB(0, 0, 0), 0, 0, w, edge);
+  Solid(dc, RGB(0, 0, 0), 0, h - edge, w, h);
+  Solid(dc, RGB(0, 0, 0), 0, 0, edge, h);
+  Solid(dc, RGB(0, 0, 0), w - edge, 0, w, h);
+  Solid(dc, RGB(0, 0, 0), 0, 0, w / 6, w / 6);
+  const COLORREF colour = RGB(40 * (k % 6), 200 - 30 * (k % 5), 60 + 11 * k);
+  for (int i = 0; i <= k; ++i) Solid(dc, colour, w / 4, h / 8 + i * h / 40, w * 3 / 4, h / 8 + i * h / 40 + h / 60);
+  HFONT font = CreateFontA(-h / 12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextColor(dc, RGB(0, 0, 160));
+  SetBkMode(dc, TRANSPARENT);
+  const std::string text = "Page " + std::to_string(k + 1);
+  TextOutA(dc, w / 4, h * 3 / 4, text.c_str(), int(text.size()));
+  SelectObject(dc, old);
+  DeleteObject(font);
 }
 
 void WritePicture(const std::string& name, const PagePixels& page, RECT area) {
@@ -206,6 +237,29 @@ std::vector<Comparison> GdiReferenceFixture::CompareAll(const std::string& prefi
   }, &problem);
   for (size_t i = index; i < cases.size(); ++i) out[i].problem = whole ? "the job has no page for it" : problem;
   return out;
+}
+
+size_t GdiReferenceFixture::ExpectSidesExact(const std::string& prefix, size_t sides,
+                                             const std::function<PagePixels(size_t)>& expected) {
+  size_t index = 0;
+  std::string problem;
+  const bool whole = RenderJob(256, [&](PagePixels&& engine) {
+    const size_t at = index++;
+    if (at >= sides) return;
+    SCOPED_TRACE("side " + std::to_string(at + 1));
+    Comparison r;
+    r.engine = std::move(engine);
+    r.reference = expected(at);
+    ASSERT_EQ(r.engine.width, r.reference.width);
+    ASSERT_EQ(r.engine.height, r.reference.height);
+    Judge(prefix + "-side" + std::to_string(at + 1), r);
+    ASSERT_TRUE(r.problem.empty()) << r.problem;
+    std::printf("%s side %zu: %zu of %zu inked pixels differ\n", prefix.c_str(), at + 1, r.differing, r.inked);
+    EXPECT_GT(r.inked, 0u);
+    EXPECT_EQ(r.differing, 0u) << r.summary;
+  }, &problem);
+  EXPECT_TRUE(whole) << problem;
+  return index;
 }
 
 void GdiReferenceFixture::ExpectAgree(const std::string& prefix, const std::vector<Case>& cases) {

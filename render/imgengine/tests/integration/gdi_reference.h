@@ -46,8 +46,17 @@ SIZE FitIn(int cellWidth, int cellHeight, int pageWidth, int pageHeight);
 
 // The page reduced (or enlarged) into `place` of the side's reading frame,
 // each pixel the mean of the page pixels it covers, with `frame` pixels of
-// black inside the place's edges.
-void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn = Turn::kNone, int frame = 0);
+// black inside the place's edges; what passes the frame is cut off, and
+// the side may be turned half a turn after.
+void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn = Turn::kNone, int frame = 0,
+               bool upsideDown = false);
+
+// A rectangle of one colour.
+void Solid(HDC dc, COLORREF c, int l, int t, int r, int b);
+// Page k of a document of w x h: a frame, a black block in its top left
+// corner (which way it stands), k + 1 bars in a colour of its own, and
+// its number.
+void NumberedPage(HDC dc, int k, int w, int h);
 
 using Drawing = std::function<void(HDC)>;
 
@@ -72,6 +81,10 @@ class GdiReferenceFixture : public imgdrv::hosttest::PrintFixture {
   // Each content page of the last job printed as the engine draws it, in
   // strips of `stripRows`; false with the reason when the job breaks off.
   bool RenderJob(int stripRows, const std::function<void(PagePixels&&)>& page, std::string* problem);
+  // Each content side of the last job printed against `expected(n)` (n
+  // from 0; the same size, no pixel differing), for the first `sides`;
+  // the pictures are <prefix>-side<n + 1>. The sides the engine drew.
+  size_t ExpectSidesExact(const std::string& prefix, size_t sides, const std::function<PagePixels(size_t)>& expected);
   // Checks a table: every case within what it may differ.
   void ExpectAgree(const std::string& prefix, const std::vector<Case>& cases);
   // The reference page: the drawing on a memory bitmap of the printer's

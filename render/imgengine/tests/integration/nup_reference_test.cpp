@@ -19,34 +19,6 @@ constexpr size_t kPageBordersAt = kPrivate + 114, kPagesPerSheetAt = kPrivate + 
 constexpr size_t kPageOrderAt = kPrivate + 407, kBorderWidthAt = kPrivate + 468;
 constexpr short kSimplex = 1, kLongEdge = 2;  // dmDuplex
 
-void Solid(HDC dc, COLORREF c, int l, int t, int r, int b) {
-  HBRUSH brush = CreateSolidBrush(c);
-  RECT rect{l, t, r, b};
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
-// Page k: a frame, a black block in its top left corner (which way it
-// stands), k + 1 bars in a colour of its own, and its number.
-void NumberedPage(HDC dc, int k, int w, int h) {
-  const int edge = std::max(4, w / 100);
-  Solid(dc, RGB(0, 0, 0), 0, 0, w, edge);
-  Solid(dc, RGB(0, 0, 0), 0, h - edge, w, h);
-  Solid(dc, RGB(0, 0, 0), 0, 0, edge, h);
-  Solid(dc, RGB(0, 0, 0), w - edge, 0, w, h);
-  Solid(dc, RGB(0, 0, 0), 0, 0, w / 6, w / 6);
-  const COLORREF colour = RGB(40 * (k % 6), 200 - 30 * (k % 5), 60 + 11 * k);
-  for (int i = 0; i <= k; ++i) Solid(dc, colour, w / 4, h / 8 + i * h / 40, w * 3 / 4, h / 8 + i * h / 40 + h / 60);
-  HFONT font = CreateFontA(-h / 12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
-  HGDIOBJ old = SelectObject(dc, font);
-  SetTextColor(dc, RGB(0, 0, 160));
-  SetBkMode(dc, TRANSPARENT);
-  const std::string text = "Page " + std::to_string(k + 1);
-  TextOutA(dc, w / 4, h * 3 / 4, text.c_str(), int(text.size()));
-  SelectObject(dc, old);
-  DeleteObject(font);
-}
-
 struct NupRef {
   const char* name;
   int perSheet, order, pages;
@@ -126,23 +98,11 @@ TEST_P(NupReferenceTest, EachSideHoldsItsPagesScaledIntoTheirCells) {
   Print(c.pages, [&](int k) { NumberedPage(dc_, k, w, h); });
   if (const auto jobs = Jobs(); jobs.size() > 1) bytes_ = Read(jobs.back().dataFile.c_str());
   const int sides = (c.pages + c.perSheet - 1) / c.perSheet;
-  int side = 0;
-  std::string problem;
-  const bool whole = RenderJob(256, [&](PagePixels&& engine) {
-    const int index = side++;
-    if (index >= sides) return;
-    SCOPED_TRACE("side " + std::to_string(index + 1));
-    Comparison r;
-    r.engine = std::move(engine);
-    r.reference = ExpectedSide(c, index * c.perSheet, std::min(c.perSheet, c.pages - index * c.perSheet));
-    Judge(std::string("nup-") + c.name + "-side" + std::to_string(index + 1), r);
-    ASSERT_TRUE(r.problem.empty()) << r.problem;
-    std::printf("nup-%s side %d: %zu of %zu inked pixels differ\n", c.name, index + 1, r.differing, r.inked);
-    EXPECT_GT(r.inked, 0u);
-    EXPECT_EQ(r.differing, 0u) << r.summary;
-  }, &problem);
-  EXPECT_TRUE(whole) << problem;
-  EXPECT_EQ(side, sides);
+  const size_t drawn = ExpectSidesExact(std::string("nup-") + c.name, size_t(sides), [&](size_t index) {
+    const int first = int(index) * c.perSheet;
+    return ExpectedSide(c, first, std::min(c.perSheet, c.pages - first));
+  });
+  EXPECT_EQ(drawn, size_t(sides));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, NupReferenceTest, ::testing::ValuesIn(kNupRefs),
