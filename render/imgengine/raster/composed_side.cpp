@@ -49,15 +49,18 @@ bool LayOut(const metstream::MetPageHeader& h, int tile, SheetLayout* layout, st
 
 // The page pixels [first, last) that output pixel i of `out` covers, for
 // `in` page pixels: at least one, so that an enlarged page repeats pixels.
+// Only the output pixels [from, to) that are shown, span k for pixel
+// from + k (a poster's tile shows a part of a large place).
 struct Span {
   int first, last;
 };
-std::vector<Span> Spans(int in, int out) {
-  std::vector<Span> spans(static_cast<size_t>(out));
-  for (int i = 0; i < out; ++i) {
+std::vector<Span> Spans(int in, int out, int from, int to) {
+  std::vector<Span> spans;
+  spans.reserve(static_cast<size_t>(std::max(to - from, 0)));
+  for (int i = from; i < to; ++i) {
     const int first = static_cast<int>(static_cast<long long>(i) * in / out);
     const int last = static_cast<int>(static_cast<long long>(i + 1) * in / out);
-    spans[static_cast<size_t>(i)] = Span{first, std::max(last, first + 1)};
+    spans.push_back(Span{first, std::max(last, first + 1)});
   }
   return spans;
 }
@@ -85,27 +88,29 @@ bool ComposedSide::Place(const SideDrawing& drawing, std::map<uint16_t, size_t>*
   const int pageWidth = layout_.pageWidth, pageHeight = layout_.pageHeight;
   const int outWidth = to.right - to.left, outHeight = to.bottom - to.top;
   const PageFormat page{pageWidth, pageHeight, format_.xdpi, format_.ydpi, format_.colour};
-  const std::vector<Span> xs = Spans(pageWidth, outWidth), ys = Spans(pageHeight, outHeight);
   // The output pixels of the place that are shown.
   const int uFirst = shown.left - to.left, uLast = shown.right - to.left;
   const int vFirst = shown.top - to.top, vLast = shown.bottom - to.top;
+  const std::vector<Span> xs = Spans(pageWidth, outWidth, uFirst, uLast);
+  const std::vector<Span> ys = Spans(pageHeight, outHeight, vFirst, vLast);
+  auto spanY = [&](int v) { return ys[static_cast<size_t>(v - vFirst)]; };
   const int budget = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (pageWidth * 3), 1, 256));
   Rasteriser raster(page);
   for (int j = vFirst; j < vLast;) {
     // The output rows whose page rows fit one strip (at least one row).
-    const int top = ys[static_cast<size_t>(j)].first;
+    const int top = spanY(j).first;
     int end = j + 1;
-    while (end < vLast && ys[static_cast<size_t>(end)].last - top <= budget) ++end;
-    const int bottom = ys[static_cast<size_t>(end - 1)].last;
+    while (end < vLast && spanY(end).last - top <= budget) ++end;
+    const int bottom = spanY(end - 1).last;
     Strip strip(page, top, bottom - top);
     if (!strip.valid()) return *why = "no memory for a strip of " + std::to_string(bottom - top) + " rows", false;
     if (!drawing.DrawStrip(raster, strip, j == vFirst ? notRendered : nullptr, why)) return false;
     if (strip.touched()) {
       touched_ = true;
       for (int v = j; v < end; ++v) {
-        const Span sy = ys[static_cast<size_t>(v)];
+        const Span sy = spanY(v);
         for (int u = uFirst; u < uLast; ++u) {
-          const Span sx = xs[static_cast<size_t>(u)];
+          const Span sx = xs[static_cast<size_t>(u - uFirst)];
           unsigned sum[3] = {};
           for (int y = sy.first; y < sy.last; ++y) {
             const uint8_t* p = strip.Row(y) + static_cast<size_t>(sx.first) * 3;
