@@ -1,6 +1,7 @@
 // The order of a booklet's pages on its sides.
 #include "booklet.h"
 
+#include <cstring>
 #include <utility>
 
 #include "composed_side.h"
@@ -28,16 +29,21 @@ bool BookletRun::IsBookletPage(const metstream::MetJobHeader& job, const metstre
 }
 
 bool BookletRun::Joins(const metstream::MetPageHeader& page) const {
-  return pages_.empty() || SameComposedSide(header_, page);
+  if (pages_.empty()) return true;
+  const metstream::MetPageHeader& first = pages_.front().header;
+  metstream::MetPageHeader next = page;
+  next.bin = first.bin;
+  std::memcpy(next.mediaType, first.mediaType, sizeof next.mediaType);
+  return SameComposedSide(first, next);
 }
 
 void BookletRun::Add(const metstream::MetPageHeader& page, uint64_t offset, size_t number) {
-  if (pages_.empty()) header_ = page;
-  pages_.push_back(Entry{offset, number});
+  pages_.push_back(Entry{offset, number, page});
 }
 
 std::vector<std::array<int, 2>> BookletRun::Sides() const {
-  return BookletSides(static_cast<int>(pages_.size()), header_.pageOrder != 0);
+  if (pages_.empty()) return {};
+  return BookletSides(static_cast<int>(pages_.size()), pages_.front().header.pageOrder != 0);
 }
 
 }  // namespace imgraster

@@ -5,9 +5,13 @@
 // p - 2k + 1 on its back; the pages beyond n are empty. A book bound on
 // the right (a non-zero page order) has each side's two pages swapped.
 //
+// The pages of a run may come from other bins or media (a cover's): each
+// sheet is fed as its front's right-hand page (page 2k - 1) asks, so a
+// printed cover's sheet is the outermost one.
+//
 // The engine needs the whole run before its first side, so a run keeps
-// only where each of its pages is in the stream; its sides re-read them
-// (see ComposeBooklet in side.h).
+// only where each of its pages is in the stream and its header; its sides
+// re-read them (see ComposeBooklet in side.h).
 #pragma once
 
 #include <array>
@@ -31,24 +35,25 @@ class BookletRun {
   struct Entry {
     uint64_t offset;  // of its page header
     size_t number;    // in the job
+    metstream::MetPageHeader header;
   };
 
   // Whether the page is a booklet page of the job (two to a side, the job
   // printed as a booklet).
   static bool IsBookletPage(const metstream::MetJobHeader& job, const metstream::MetPageHeader& page);
   // Whether the page may join the run: the run is empty or the page goes
-  // on sides like the run's first page.
+  // on sides like the run's first page, but for its bin and media.
   bool Joins(const metstream::MetPageHeader& page) const;
   void Add(const metstream::MetPageHeader& page, uint64_t offset, size_t number);
   void Clear() { pages_.clear(); }
 
   bool empty() const { return pages_.empty(); }
   const std::vector<Entry>& pages() const { return pages_; }
-  const metstream::MetPageHeader& header() const { return header_; }  // of its first page
   std::vector<std::array<int, 2>> Sides() const;
+  // The header that lays out side `side` of Sides() and feeds its sheet.
+  const metstream::MetPageHeader& SideHeader(size_t side) const { return pages_[2 * (side / 2)].header; }
 
  private:
-  metstream::MetPageHeader header_{};
   std::vector<Entry> pages_;
 };
 

@@ -112,8 +112,11 @@ bool ComposeBooklet(const BookletRun& run, const PageAt& read, const Overlays& o
                     const std::shared_ptr<JobBitmaps>& bitmaps, int xdpi, int ydpi, bool colour,
                     std::map<uint16_t, size_t>* notRendered, const ComposedSink& sink, std::string* why) {
   const std::vector<BookletRun::Entry>& pages = run.pages();
-  for (const std::array<int, 2>& cells : run.Sides()) {
-    std::unique_ptr<ComposedSide> side = OpenComposedSide(run.header(), xdpi, ydpi, colour, why);
+  const std::vector<std::array<int, 2>> sides = run.Sides();
+  for (size_t s = 0; s < sides.size(); ++s) {
+    const std::array<int, 2>& cells = sides[s];
+    const metstream::MetPageHeader& header = run.SideHeader(s);
+    std::unique_ptr<ComposedSide> side = OpenComposedSide(header, xdpi, ydpi, colour, why);
     if (!side) return false;
     size_t number = 0;  // of the side's first page
     for (const int cell : cells) {
@@ -130,7 +133,7 @@ bool ComposeBooklet(const BookletRun& run, const PageAt& read, const Overlays& o
       if (drawing.empty()) side->Skip();
       else if (!side->Place(drawing, notRendered, why)) return false;
     }
-    if (!sink(std::move(side), run.header(), number)) return false;
+    if (!sink(std::move(side), header, number)) return false;
   }
   return true;
 }

@@ -27,6 +27,7 @@ struct Side {
   int width = 0, height = 0;
   std::vector<uint32_t> px;  // 0xRRGGBB
   size_t firstPage = 0;
+  uint16_t bin = 0;  // the header's that feeds the side's sheet
   uint32_t At(int x, int y) const { return px[size_t(y) * width + x]; }
 };
 
@@ -35,8 +36,9 @@ std::vector<Side> DrawSides(const std::string& bytes, int rows = 23) {
   std::string why;
   EXPECT_TRUE(imgraster::DrawJobPages(
       reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rows,
-      [&](const metstream::MetPageHeader&, size_t number, const PageFormat& f, const Strip& strip) {
-        if (strip.top() == 0) sides.push_back(Side{f.width, f.height, std::vector<uint32_t>(size_t(f.width) * f.height), number});
+      [&](const metstream::MetPageHeader& header, size_t number, const PageFormat& f, const Strip& strip) {
+        if (strip.top() == 0)
+          sides.push_back(Side{f.width, f.height, std::vector<uint32_t>(size_t(f.width) * f.height), number, header.bin});
         for (int y = strip.top(); y < strip.bottom(); ++y)
           for (int x = 0; x < f.width; ++x) {
             const uint8_t* p = strip.Row(y) + 3 * x;
@@ -302,6 +304,28 @@ TEST(BookletTest, PagesGoOnTheSidesInBookletOrder) {
   EXPECT_EQ(sides[3].firstPage, 4u);
   EXPECT_EQ(sides[4].At(100, 140), PageColour(9));
   EXPECT_EQ(sides[4].firstPage, 6u);
+}
+
+// A printed cover from another bin (its first two pages) stays in the
+// booklet: the sheet holding page 1, the outermost, is fed from the
+// cover's bin, the others from the pages' own.
+TEST(BookletTest, TheCoverSheetIsFedAsTheCoverPagesAsk) {
+  MetafileBuilder m(100, 100, 1);
+  m.JobFlags(0x2);
+  for (int k = 0; k < 6; ++k)
+    m.BeginPage(200, 280, 0, 0, 0, 0, kPagePortrait, k < 2 ? 3 : 257, k < 2 ? "Cover" : "Plain")
+        .Layout(2)
+        .SolidRect(0, 0, 200, 280, AsRecord(PageColour(k)))
+        .EndPage();
+  m.EndJob();
+  const std::vector<Side> sides = DrawSides(m.bytes());
+  ASSERT_EQ(sides.size(), 4u);
+  std::vector<uint16_t> bins;
+  for (const Side& s : sides) bins.push_back(s.bin);
+  EXPECT_EQ(bins, (std::vector<uint16_t>{3, 3, 257, 257}));
+  std::vector<size_t> firsts;
+  for (const Side& s : sides) firsts.push_back(s.firstPage);
+  EXPECT_EQ(firsts, (std::vector<size_t>{1, 2, 6, 4}));  // (8) 1, 2 (7), 6 3, 4 5: the first page placed
 }
 
 // Page boxes: a frame of the job's border width inside each page placed
