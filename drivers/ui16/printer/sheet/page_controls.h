@@ -58,8 +58,11 @@ bool DecimalRange(const PROMPT* prompt, HWND page, int id, LONG* min, LONG* home
 // leading "+" and leading zeros.
 void CheckSignedInt(HWND hDlg, int edit, int length, int fallback);
 
-// WM_PAINT of the Setup and Paper pages: the summary and preview, or the
-// printer picture.
-void DrawSampleDOC(HWND hDlg);
+// What the pages paint: the summary and preview, or (view switch on the
+// printer) the summary lines and the printer picture in the preview's place.
+void DrawSampleDOC(HWND hDlg, HDC hdc, PROMPT* prompt);
+// The Colour page's colour sample (control 1657): a framed white box with
+// three bands, red, green and blue with check 1208 set, else greys.
+void DisplayLayout(HWND hDlg, HDC hdc);
 // One of the colour samples 7015 to 7022 shown, by type and check 1208.
 void ShowColourSample(HWND hDlg, int type);

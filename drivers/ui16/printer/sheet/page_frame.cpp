@@ -18,6 +18,7 @@ void InitPrinterPage(HWND hDlg, LPPROPSHEETPAGEA page, int slot) {
   }
   if (GetDlgItem(hDlg, IDC_SETTINGS_SETS)) FillSettingsSetCombo(p, hDlg);
   if (GetDlgItem(hDlg, IDC_EASY_SETS)) InitEasySetControls(hDlg, p);
+  ShowView(hDlg, p);
 }
 
 INT_PTR PrinterPageMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam, int slot, DWORD helpContext,
@@ -27,6 +28,7 @@ INT_PTR PrinterPageMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam
     return TRUE;
   }
   if (NotifyCode(message, lParam) == PSN_SETACTIVE) {
+    if (PROMPT* p = PromptOf(hDlg)) ShowView(hDlg, p);
     RefreshBitmap(hDlg, IDC_PREVIEW);
     return FALSE;
   }

@@ -2,20 +2,15 @@
 // context help table is help_table.cpp).
 #include "sheet.h"
 
-INT_PTR CALLBACK ColourFramePage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK FontsFramePage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL Colour_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
-BOOL Fonts_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
-
 // The Settings page (slot 15) is offered only where the driver INI allows
 // editing the settings record ([PrinterDriver] "AllowEditDEVMODE"); the
 // expert editor is reached from it.
 const DIALOGPAGE Dialog_page[] = {
     {SLOT_SETUP, IDS_SETUP, IDD_SETUP, 0, GUISETUPDLGPROC, Setup_WM_COMMAND, nullptr},
     {SLOT_PAPER, IDS_PAPER, IDD_PAPER, 0, GUIPAPERDLGPROC, Paper_WM_COMMAND, nullptr},
-    {SLOT_COLOUR, IDS_COLOUR, IDD_COLOUR, 0, ColourFramePage, Colour_WM_COMMAND, nullptr},
-    {SLOT_COLOUR, IDS_COLOUR_IMAGE, IDD_COLOUR_IMAGE, 0, ColourFramePage, Colour_WM_COMMAND, nullptr},
-    {SLOT_FONTS, IDS_FONTS, IDD_FONTS, 0, FontsFramePage, Fonts_WM_COMMAND, nullptr},
+    {SLOT_COLOUR, IDS_COLOUR, IDD_COLOUR, 0, GUICOLORDLGPROC, Colour_WM_COMMAND, nullptr},
+    {SLOT_COLOUR, IDS_COLOUR_IMAGE, IDD_COLOUR_IMAGE, 0, GUICOLORDLGPROC, Colour_WM_COMMAND, nullptr},
+    {SLOT_FONTS, IDS_FONTS, IDD_FONTS, 0, GUIFONTSDLGPROC, Fonts_WM_COMMAND, nullptr},
     {SLOT_OPTIONS, IDS_OPTIONS, IDD_OPTIONS, 0, GUIOPTIONSDLGPROC, Options_WM_COMMAND, nullptr},
     {SLOT_SETTINGS, IDS_SETTINGS, IDD_SETTINGS, 0, GUISETTINGSDLGPROC, Settings_WM_COMMAND, nullptr},
     {0, 0, 0, 0, nullptr, nullptr, nullptr},

@@ -36,6 +36,7 @@
 #define IDS_COLOUR_IMAGE 1061
 #define IDD_FONTS 1030
 #define IDS_FONTS 1030
+#define IDD_FONT_SUB 1032
 #define IDD_OPTIONS 1051
 #define IDS_OPTIONS 1050
 #define IDD_SETTINGS 1080
@@ -73,6 +74,20 @@ INT_PTR CALLBACK GUISETUPDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM 
 INT_PTR CALLBACK GUIPAPERDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GUIOPTIONSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GUISETTINGSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The Colour page (slot 14, templates 1060 and 8003) and the Fonts page
+// (slot 3, template 1030).
+INT_PTR CALLBACK GUICOLORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GUIFONTSDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The Colour page's dialogs (slot 12, modal over the page with the sheet
+// as argument; sParam the correction row shown): colour correction
+// (templates 1063 and 1064, leaves a 32-byte backup in lpPtr that the page
+// frees) and more colour (template 1062). Both end with 1 (OK) or 0.
+INT_PTR CALLBACK GUICOLORCORRECTIONDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GUIMORECOLORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// The Fonts page's substitution editor (template 1032, the sheet as
+// argument): sParam -1 adds a line, else lpPtr holds the FONTSUB_LINE-byte
+// line edited. Ends with 0 (the line at lpPtr) or -1.
+INT_PTR CALLBACK GUIEDITFONTSUBDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 // The cover-sheet dialog (slot 6) and the custom paper sizes dialog
 // (slot 8), modal over the Paper page with the sheet as argument.
 INT_PTR CALLBACK GUICOVERPAGEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
@@ -83,6 +98,8 @@ INT_PTR CALLBACK GUICUSTOMDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM
 void RefreshPaperLists(PROMPT* prompt);
 // The view switch (5705, 5706) of a page: TRUE when `id` was one of them.
 BOOL ViewCommand(HWND page, PROMPT* prompt, int id);
+// The switch and the size line (1920) by the sheet's view (sView).
+void ShowView(HWND page, const PROMPT* prompt);
 // Refills the open Setup page's page-order list for the Paper page's
 // orientation, keeping its choice.
 void RefillSetupPageOrder(PROMPT* prompt);
@@ -90,6 +107,8 @@ BOOL Setup_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
 BOOL Paper_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
 BOOL Options_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
 BOOL Settings_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
+BOOL Colour_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
+BOOL Fonts_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM lParam);
 
 // The instance state of a settings record (null when memory is short), and
 // its release.

@@ -1,10 +1,12 @@
 // The printer build's rules for the shared page handlers: the help table
 // and its topic remaps, the hand cursor over the size line and the logo,
 // the click that switches the size line's unit, the about and load-set
-// commands every page answers, the summary painted by every page, and what
+// commands every page answers, the summary (or the printer picture) and the
+// colour sample painted by the pages that hold them, and what
 // a page or dialog releases when it goes.
 #include "dialogs.h"
 #include "easy_set_controls.h"
+#include "page_controls.h"
 #include "sheet.h"
 #include "summary.h"
 #include "ui16/sheet_controls.h"
@@ -18,7 +20,8 @@ const int kHandControls[] = {IDC_SIZE_LINE, IDC_LOGO, 0};
 
 void Paint(HWND hDlg, HDC hdc, SHEETBASE* sheet) {
   auto* p = static_cast<PROMPT*>(sheet);
-  if (!p->bDeviceProperties) UpdateSummary(hDlg, hdc, p, TRUE);
+  if (!p->bDeviceProperties) DrawSampleDOC(hDlg, hdc, p);
+  DisplayLayout(hDlg, hdc);
   DrawLogo(hDlg, hdc, p);
 }
 

@@ -1,6 +1,7 @@
-// What the Colour page's apply changes beside the page's own fields: the
-// resolution with the lengths counted in dots, and the file of a rendered
-// watermark (ui16/colour_dialogs.h).
+// What the Colour page and its dialogs know of the model without windows
+// (ui16/colour_dialogs.h): the four-object flag, the colour formats offered,
+// and what the page's apply changes beside its own fields: the resolution
+// with the lengths counted in dots, and the file of a rendered watermark.
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,15 @@
 #include "ui16/rescale.h"
 #include "ui16/trace.h"
 #include "ui16/xpi_format.h"
+
+bool HasFourObjects(const PRNINFO* info) {
+  return info != nullptr && info->lpGeneralColorOptions != nullptr && info->nGeneralColorOptions > 0;
+}
+
+DWORD OfferedColourFormats(const PRNINFO* info, DWORD colorMode) {
+  if (info == nullptr) return 0;
+  return info->dwColorFormats & (colorMode == 1 ? 0x3F30Fu : 0xF0u);
+}
 
 bool SelectResolution(QLDEVMODE* r, const PRNINFO* info, int index) {
   if (info == nullptr || info->lpResolutions == nullptr || index < 0 || index >= info->nResolutions) return false;

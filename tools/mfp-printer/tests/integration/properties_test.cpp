@@ -147,4 +147,29 @@ TEST_F(PrinterBuildPropertiesTest, ThePagesAreDrawnAndTheSettingsPageCommits) {
   EXPECT_NE(r.out.find("settings stored\n"), std::string::npos) << r.out;
 }
 
+// A colour printer of the printer build: the Colour and Fonts pages drawn
+// as the sheet opens, their changes committed by OK and stored, nothing by
+// Cancel.
+TEST_F(PrinterBuildPropertiesTest, TheColourAndFontsPagesCommitByOkOnly) {
+  ASSERT_EQ(Run({"add", "Office Colour", "VERANTOC7300"}).code, 0);
+  const std::string folder = root_ + "/colour-pages";
+  const std::string script = root_ + "/colour.ui";
+  const std::string changes = "dialog \"Office Colour\"\npage 2\nclick 1209\nexpect-checked 1209\n"
+                              "page 3\nclick 1810\nexpect-checked 1810\n";
+  mfp::test::WriteLinuxFile(script, changes + "click CANCEL\n");
+  auto r = Run({"properties", "Office Colour", "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("nothing stored"), std::string::npos) << r.out;
+
+  mfp::test::WriteLinuxFile(script, changes + "click OK\n");
+  r = Run({"properties", "Office Colour", "--script", script, "--picture", folder});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const char* name : {"3-colour.png", "4-fonts.png"}) {
+    const std::string png = mfp::test::ReadLinuxFile(folder + "/" + name);
+    ASSERT_GT(png.size(), 8u) << name;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+  }
+  EXPECT_NE(r.out.find("settings stored\n"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -1,14 +1,15 @@
-// The Colour page (templates 1060 and 8003) and its two dialogs: colour
-// correction (templates 1063 and 1064: the colour options of the chosen
-// correction per object class, editable for the user-defined one) and more
-// colour (template 1062, image-language models: the colour format handed
-// to the output module, a colour profile file and a halftone screen file).
+// What the Colour page (templates 1060 and 8003) and its two dialogs know
+// of the model without windows: colour correction (templates 1063 and
+// 1064: the colour options of the chosen correction per object class,
+// editable for the user-defined one) and more colour (template 1062,
+// image-language models: the colour format handed to the output module, a
+// colour profile file and a halftone screen file). The page and dialogs
+// themselves run on the printer sheet (sheet/pages/).
 #pragma once
 
 #include "ui16/devmode.h"
 #include "ui16/watermark_record.h"
 #include "ui16/xpi.h"
-#include "win/dialog.h"
 
 #define IDD_COLOUR_PAGE 1060
 #define IDD_COLOUR_PAGE_IMAGE 8003
@@ -21,30 +22,6 @@
 #define CORRECTION_ICC 2
 #define CORRECTION_USER 4
 #define CORRECTION_PRESET 8
-
-// What the page and the dialogs work on.
-struct ColourSession {
-  HINSTANCE hResource = nullptr;   // the language module
-  char tcPrinterName[MAX_PATH] = {};
-  QLDEVMODE* lpWorking = nullptr;  // the settings being edited (the dialogs change its GUI block directly)
-  QLDEVMODE* lpPage = nullptr;     // the pages' working copy
-  const QLDEVMODE* lpApplied = nullptr;  // the settings last committed
-  const PRNINFO* lpPrnInfo = nullptr;
-  HFILE hXPI = HFILE_ERROR;
-  const watermark* lpWatermarks = nullptr;  // the printer's watermark list (may be null)
-  int nWatermarks = 0;
-  SHORT sLanguage = 0;
-  SHORT bApplicationSettings = 0;
-  SHORT bQuickRestore = 0;
-  DWORD dwColorCorrections = 0;    // the keys of the model's correction rows, or-ed
-  char tcCurrentScreenName[MAX_PATH] = {}, tcCurrentProfileName[MAX_PATH] = {};
-  char tcOldScreenName[MAX_PATH] = {}, tcOldProfileName[MAX_PATH] = {};
-
-  SHORT sParam = 0;                // the correction row the colour-correction dialog shows
-  LPVOID lpPtr = nullptr;          // the 32-byte backup it leaves (the page frees it)
-  SHORT bChanged = 0;              // the page holds changes
-  SHORT bApplied = 0;              // its apply committed them
-};
 
 // The four object classes.
 #define COLOUR_CLASS_TEXT 1
@@ -67,11 +44,3 @@ bool FollowRenderedWatermark(QLDEVMODE* r, const PRNINFO* info, const watermark*
 // dmPrintQuality, dmYResolution) and rescales what is counted in dots.
 // False (nothing changed) when the model has no such row.
 bool SelectResolution(QLDEVMODE* r, const PRNINFO* info, int index);
-
-extern "C" {
-// The argument of the dialogs is the session. Both end with 1 (OK) or 0.
-INT_PTR CALLBACK GUICOLORCORRECTIONDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK GUIMORECOLORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-// The page's PROPSHEETPAGE lParam is the session.
-INT_PTR CALLBACK GUICOLORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,12 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     return r;
   }
   void Play(const std::string& text, const std::string& pictures = "") { player_.Play(text, pictures); }
+  // The build folder's picture folder, made when missing.
+  static std::string PictureFolder() {
+    const std::string dir = std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
   std::string ScriptError() { return player_.Error(); }
   // The module's own sheet played by `script`: GUIPROMPT's and
   // GUICLEANUPPROMPT's answers, and the record as it was before cleanup.

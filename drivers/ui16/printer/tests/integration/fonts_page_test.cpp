@@ -1,69 +1,63 @@
-// The printer build's Fonts page and its substitution editor played by UI
-// scripts on the PCL6 colour model (resident Courier and Swiss): the list
-// from the printer's stored table, a line added, one for a listed face
+// The printer build's Fonts page on the printer sheet and its substitution
+// editor, played by UI scripts on the PCL6 colour model (resident Courier
+// and Swiss). The printer's properties in a host's sheet: the list from
+// the printer's stored table, a line added, one for a listed face
 // replacing it in place, one removed, a cancelled add, the table stored as
-// "FontSub" at apply; the resident-font switch; no font manager, no button.
+// "FontSub" by the sheet's OK and left alone by its Cancel; no font
+// manager, no button. An application's settings in the module's own
+// sheet: the resident-font switch and the bitmap fonts in the stored
+// record, the table's buttons hidden.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "dialog_session_support.h"
 #include "font_sub_support.h"
-#include "printer_job_support.h"
+#include "sheet_support.h"
 #include "ui16/font_faces.h"
-#include "ui16/fonts_page.h"
 #include "ui16/stored_values.h"
-#include "win/prsht.h"
 
 namespace {
 
-class PrinterFontsPageTest : public prnjob::PrinterJobRoot {
+const char* const kPrinter = prnjob::kPcl6Printer;
+
+class PrinterFontsPageTest : public sheettest::PrinterSheetRoot {
  protected:
   void SetUp() override {
-    PrinterJobRoot::SetUp();
-    record_ = Defaults(prnjob::kPcl6Printer);
-    model_ = std::make_unique<dialogtest::SessionModel>(prnjob::kPcl6Printer, prnjob::kPcl6Printer);
-    ASSERT_NE(model_->nls, nullptr);
-    ASSERT_NE(model_->info, nullptr);
+    PrinterSheetRoot::SetUp();
     fonts_ = EnumSystemFonts(nullptr);
     ASSERT_NE(fonts_, nullptr);
-    s_.hResource = model_->nls;
-    std::strcpy(s_.tcPrinterName, prnjob::kPcl6Printer);
-    s_.lpWorking = &record_;
-    s_.lpPrnInfo = model_->info;
-    s_.hXPI = model_->xpi;
-    s_.lpFontList = fonts_;
   }
   void TearDown() override {
     FreeFontList(fonts_);
-    model_.reset();
-    PrinterJobRoot::TearDown();
+    PrinterSheetRoot::TearDown();
   }
   static std::vector<char> Table(const std::vector<std::pair<std::string, std::string>>& pairs) {
     return fontsubtest::Table(pairs);
   }
-  INT_PTR RunPage(const std::string& script) {
-    PROPSHEETPAGEA psp{};
-    psp.dwSize = sizeof psp;
-    psp.hInstance = s_.hResource;
-    psp.pszTemplate = MAKEINTRESOURCEA(IDD_PRINTER_FONTS);
-    psp.pfnDlgProc = GUIFONTSDLGPROC;
-    psp.lParam = reinterpret_cast<LPARAM>(&s_);
-    PROPSHEETHEADERA h{};
-    h.dwSize = sizeof h;
-    h.dwFlags = PSH_PROPSHEETPAGE;
-    h.pszCaption = "Fonts Test";
-    h.nPages = 1;
-    h.ppsp = &psp;
-    return dialogtest::Played("dialog \"Fonts Test\"\n" + script, [&] { return PropertySheetA(&h); });
-  }
-  std::vector<char> Stored() {
+  static void Store(const std::vector<char>& table) { SetFontSubs(kPrinter, table.data(), DWORD(table.size())); }
+  static std::vector<char> Stored() {
     LPSTR table = nullptr;
-    const DWORD size = GetFontSubs(prnjob::kPcl6Printer, &table);
+    const DWORD size = GetFontSubs(kPrinter, &table);
     std::vector<char> out(table, table + size);
     if (table) GlobalFreePtr(table);
     return out;
   }
+  // The module's own sheet (an application's settings: the switches) on
+  // the Fonts page (the fourth), the record handed over with `resident`
+  // resident fonts and no bitmap fonts.
+  Run RunFontsPage(const std::string& script, DWORD resident) {
+    const auto fonts = [resident](QLDEVMODE* r) {
+      r->gui.ulNumResFonts = resident;
+      r->gui.sBitmapFonts = 0;
+    };
+    return RunOwnSheetWith(kPrinter, fonts, "dialog \"" + std::string(kPrinter) + "\"\npage 3\n" + script,
+                           DM_UPDATE, PictureFolder());
+  }
+  // The printer's properties in a host's sheet (the substitution table).
+  INT_PTR RunTablePage(const std::string& script) {
+    return RunHostSheet(kPrinter, Back() + "page 3\n" + script, DM_UPDATE, PictureFolder());
+  }
+  static std::string Back() { return "dialog \"Printer Properties\"\n"; }
   // A display face of character set 0 that the model's table does not name.
   std::string FreeFace() {
     for (const FaceCharSet& f : DisplayFaces(fonts_))
@@ -72,18 +66,16 @@ class PrinterFontsPageTest : public prnjob::PrinterJobRoot {
     return {};
   }
 
-  QLDEVMODE record_{};
-  FontsSession s_;
   LPFONTLIST fonts_ = nullptr;
-  std::unique_ptr<dialogtest::SessionModel> model_;
 };
 
-TEST_F(PrinterFontsPageTest, LinesAreAddedReplacedAndRemovedAndStoredAtApply) {
-  s_.table = Table({{"Arial", "Swiss"}, {"Courier New", "Courier"}});
-  record_.gui.ulNumResFonts = 2;
+TEST_F(PrinterFontsPageTest, LinesAreAddedReplacedAndRemovedAndStoredByOk) {
+  const std::vector<char> start = Table({{"Arial", "Swiss"}, {"Courier New", "Courier"}});
   const std::string face = FreeFace();
   ASSERT_FALSE(face.empty());
-  const INT_PTR rc = RunPage(
+  const std::string script =
+      "expect-checked 1807\n"
+      "expect-enabled 1712\n"
       "expect-count 1404 2\n"
       "expect-item 1404 0 \"Arial => Swiss\"\n"
       "expect-disabled 1713\n"
@@ -92,8 +84,7 @@ TEST_F(PrinterFontsPageTest, LinesAreAddedReplacedAndRemovedAndStoredAtApply) {
       "select 1404 1\n"
       "click 1712\n"
       "dialog 1032\n"
-      "click 1703\n"
-      "dialog \"Fonts Test\"\n"
+      "click 1703\n" + Back() +
       "expect-count 1404 2\n"
       "expect-enabled 1714\n"
       // A new line for a free face.
@@ -103,26 +94,29 @@ TEST_F(PrinterFontsPageTest, LinesAreAddedReplacedAndRemovedAndStoredAtApply) {
       "select 1319 \"" + face + "\"\n"
       "select 1320 \"Courier\"\n"
       "picture \"printer-font-sub-editor.png\"\n"
-      "click 1717\n"
-      "dialog \"Fonts Test\"\n"
+      "click 1717\n" + Back() +
       "expect-count 1404 3\n"
       // A line for Arial again replaces the first line in place.
       "click 1712\n"
       "dialog 1032\n"
       "select 1319 \"Arial\"\n"
       "select 1320 \"Courier\"\n"
-      "click 1717\n"
-      "dialog \"Fonts Test\"\n"
+      "click 1717\n" + Back() +
       "expect-count 1404 3\n"
       "expect-item 1404 0 \"Arial => Courier\"\n"
       // The Courier New line removed.
       "select 1404 \"Courier New => Courier\"\n"
       "click 1714\n"
       "expect-count 1404 2\n"
-      "picture \"printer-fonts-page.png\"\n"
-      "click OK\n");
-  EXPECT_EQ(rc, 1);
-  EXPECT_EQ(s_.bApplied, 1);
+      "picture \"printer-fonts-page.png\"\n";
+  Store(start);
+  RunTablePage(script + "click CANCEL\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(Stored(), start) << "Cancel stores no table";
+  EXPECT_TRUE(StoredDefaults(kPrinter).empty());
+
+  RunTablePage(script + "click OK\n");
+  EXPECT_EQ(ScriptError(), "");
   std::vector<std::pair<std::string, std::string>> expected = {{"Arial", "Courier"}, {face, "Courier"}};
   for (const char* resident : {"Courier", "Swiss"})
     if (FontName2CharSet(fonts_, resident) == 0 && face != resident) expected.push_back({resident, ""});
@@ -130,23 +124,21 @@ TEST_F(PrinterFontsPageTest, LinesAreAddedReplacedAndRemovedAndStoredAtApply) {
 }
 
 TEST_F(PrinterFontsPageTest, WithoutResidentFontsTheListWaitsForTheSwitch) {
-  record_.gui.ulNumResFonts = 0;
-  record_.gui.sBitmapFonts = 0;
-  const INT_PTR rc = RunPage(
+  const Run run = RunFontsPage(
       "expect-unchecked 1807\n"
       "expect-disabled 1404\n"
       "expect-disabled 1712\n"
-      "expect-disabled 1715\n"
       "click 1807\n"
       "expect-enabled 1404\n"
-      "expect-enabled 1712\n"
-      "click 1715\n"
-      "expect-item 1404 0 \"Arial => Swiss\"\n"
       "click 1810\n"
-      "click OK\n");
-  EXPECT_EQ(rc, 1);
-  EXPECT_EQ(coretest::Packed(record_.gui.ulNumResFonts), 2u);
-  EXPECT_EQ(coretest::Packed(record_.gui.sBitmapFonts), 32767);
+      "picture \"printer-fonts-page-settings.png\"\n"
+      "click OK\n",
+      0);
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(run.shown, 1);
+  const QLDEVMODE r = TakeStoredRecord(kPrinter);
+  EXPECT_EQ(+r.gui.ulNumResFonts, 2u);
+  EXPECT_EQ(+r.gui.sBitmapFonts, 32767);
 }
 
 }  // namespace

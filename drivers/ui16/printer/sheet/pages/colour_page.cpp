@@ -1,18 +1,25 @@
-// The Colour page (ui16/colour_dialogs.h): colour or monochrome printing
-// and, by model, the colour correction and the ICC intent, or for the image
-// language the resolution, screening, black text, contrast and brightness.
-// The controls change the pages' working copy at once; apply writes the
-// settings being edited.
+// The Colour page (slot 14, templates 1060 and 8003): colour or monochrome
+// printing and, by model, the colour correction and the ICC intent, or for
+// the image language the resolution, screening, black text, contrast and
+// brightness; the easy-set box, the view switch and the preview as on the
+// Setup page. The controls change the pages' working copy at once; apply
+// writes the settings record and commits through SetResult. The model's
+// rules without windows are ui16/colour_dialogs.h.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "dialog_text.h"
+#include "page_controls.h"
+#include "page_frame.h"
+#include "settings_files.h"
+#include "sheet.h"
 #include "ui16/colour_dialogs.h"
 #include "ui16/defaults.h"
 #include "ui16/printer_exports.h"
 #include "ui16/quillon_section.h"
+#include "ui16/sheet_controls.h"
 #include "ui16/xpi_format.h"
 #include "win/prsht.h"
 #include "win/scrollbar.h"
@@ -26,22 +33,28 @@ constexpr int kResolutionLabel = 1863, kResolution = 1304, kScreeningLabel = 198
 constexpr int kBlackText = 1809, kContrast = 1530, kContrastBar = 1612, kContrastLabel = 1945;
 constexpr int kBrightness = 1531, kBrightnessBar = 1613, kBrightnessLabel = 1946, kToneGroup = 1128;
 constexpr int kMoreColour = 1738, kPageCheck = 5204, kIcon = 1670;
-constexpr int kToneMost = 50;
+constexpr int kToneMost = 50, kToneLength = 3;
+constexpr int kColourSample = 1657;
+constexpr DWORD kHelp = 500;
+const int kHotSpots[] = {kIcon, 0};
 
 const pages::ComboRow kIntents[] = {{0x1, 2205, 2}, {0x2, 2206, 1}, {0x4, 2207, 3}, {0, 0, 0}};
 
-ColourSession* SessionOf(HWND hDlg) { return reinterpret_cast<ColourSession*>(GetWindowLongPtrA(hDlg, DWLP_USER)); }
+// The pages' working copy (the record itself when it could not be made).
+QLDEVMODE& Page(PROMPT* p) { return p->lpPageQLDM ? *p->lpPageQLDM : *p->lpQLDM; }
+// The GUI block as last committed.
+const GUI_INFO& Committed(const PROMPT* p) { return p->lpAppliedGuiInfo ? *p->lpAppliedGuiInfo : *p->lpGuiInfo; }
 
-bool ImageLanguage(const ColourSession* s) { return s->lpPrnInfo != nullptr && s->lpPrnInfo->sPDL == PDL_IMAGE; }
-bool HasCorrections(const ColourSession* s) {
+bool ImageLanguage(const PROMPT* s) { return s->lpPrnInfo != nullptr && s->lpPrnInfo->sPDL == PDL_IMAGE; }
+bool HasCorrections(const PROMPT* s) {
   return s->lpPrnInfo != nullptr && s->lpPrnInfo->lpColorCorrections != nullptr && s->lpPrnInfo->nColorCorrections > 0;
 }
 // The correction label: 1132 when ICC or user-defined corrections exist, else 1892.
-int CorrectionLabel(const ColourSession* s) {
+int CorrectionLabel(const PROMPT* s) {
   return (s->dwColorCorrections & (CORRECTION_ICC | CORRECTION_USER)) ? kCorrectionLabel : kCorrectionLabel2;
 }
 
-std::string CorrectionName(const ColourSession* s, const COLOR_CORRECTION& row) {
+std::string CorrectionName(const PROMPT* s, const COLOR_CORRECTION& row) {
   if (row.dwColorCorrection == CORRECTION_PRESET && row.sidCorrection != 0) {
     char text[MAX_PATH] = {};
     GetXPIidStringEx(s->hXPI, s->sLanguage, s->hResource, row.sidCorrection, text, sizeof text);
@@ -76,7 +89,7 @@ void SyncBars(HWND hDlg) {
   }
 }
 
-void ShowColorControls(HWND hDlg, ColourSession* s, bool colour, LONG key) {
+void ShowColorControls(HWND hDlg, PROMPT* s, bool colour, LONG key) {
   for (int id : {kCorrectionLabel, kCorrectionLabel2, kCorrection, kCorrectionButton, kIntentLabel, kIntent, kIcon,
                  kToneGroup, kContrastLabel, kContrast, kContrastBar, kBrightnessLabel, kBrightness, kBrightnessBar})
     pages::Offer(hDlg, id, false);
@@ -104,19 +117,20 @@ void ShowColorControls(HWND hDlg, ColourSession* s, bool colour, LONG key) {
   }
 }
 
+
 bool ColourChecked(HWND hDlg) { return pages::Checked(hDlg, kColour); }
 
-void Init(HWND hDlg, ColourSession* s) {
-  const QLDEVMODE& r = *s->lpPage;
-  const GUI_INFO& g = r.gui.gui_info;
+void SetColourSample(HWND hDlg, PROMPT* s) {
+  ShowColourSample(hDlg, Page(s).gui.gui_info.sResolution);
+  RefreshBitmap(hDlg, kColourSample);
+  RefreshBitmap(hDlg, IDC_PREVIEW);
+}
+
+// The controls' texts and the model's lists (once, as the page opens).
+void FillLists(HWND hDlg, PROMPT* s) {
   const PRNINFO* info = s->lpPrnInfo;
-  s->dwColorCorrections = 0;
-  for (int i = 0; HasCorrections(s) && i < info->nColorCorrections; ++i)
-    s->dwColorCorrections |= info->lpColorCorrections[i].dwColorCorrection;
+  InitInfoIcon(hDlg, kIcon, s->hInfoIcon);
   for (int id : {kColourLabel, kColour, kMono}) pages::SetText(hDlg, s->hResource, id);
-  CheckRadioButton(hDlg, kColour, kMono, r.dm.dmColor == 2 ? kColour : kMono);
-  if (r.gui.ulColorMode == 0)
-    for (int id : {kColourLabel, kColour, kMono}) pages::Enable(hDlg, id, false);
   if (HasCorrections(s)) {
     pages::SetText(hDlg, s->hResource, CorrectionLabel(s), kCorrectionLabel);
     SendDlgItemMessageA(hDlg, kCorrection, CB_RESETCONTENT, 0, 0);
@@ -125,48 +139,62 @@ void Init(HWND hDlg, ColourSession* s) {
                                              reinterpret_cast<LPARAM>(CorrectionName(s, info->lpColorCorrections[i]).c_str()));
       SendDlgItemMessageA(hDlg, kCorrection, CB_SETITEMDATA, WPARAM(at), LPARAM(info->lpColorCorrections[i].dwColorCorrection));
     }
-    const int chosen = g.sColorCorrection >= 0 && g.sColorCorrection < info->nColorCorrections ? g.sColorCorrection : 0;
-    SendDlgItemMessageA(hDlg, kCorrection, CB_SETCURSEL, WPARAM(chosen), 0);
     pages::SetText(hDlg, s->hResource, kCorrectionButton);
     if (info->dwIntent != 0) {
       pages::SetText(hDlg, s->hResource, kIntentLabel);
       pages::LoadCombo(hDlg, s->hResource, kIntent, kIntents, info->dwIntent);
-      pages::SetCombo(hDlg, kIntent, LONG(r.dm.dmICMIntent));
     }
   }
-  if (ImageLanguage(s)) {
-    pages::SetText(hDlg, s->hResource, kResolutionLabel);
-    SendDlgItemMessageA(hDlg, kResolution, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; info->lpResolutions != nullptr && i < info->nResolutions; ++i) {
+  if (!ImageLanguage(s)) return;
+  pages::SetText(hDlg, s->hResource, kResolutionLabel);
+  SendDlgItemMessageA(hDlg, kResolution, CB_RESETCONTENT, 0, 0);
+  for (int i = 0; info->lpResolutions != nullptr && i < info->nResolutions; ++i) {
+    char name[MAX_PATH] = {};
+    GetXPIidStringEx(s->hXPI, s->sLanguage, s->hResource, info->lpResolutions[i].sidResolution, name, sizeof name);
+    SendDlgItemMessageA(hDlg, kResolution, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  }
+  if (info->lpScreening != nullptr && info->nScreening > 0) {
+    pages::SetText(hDlg, s->hResource, kScreeningLabel);
+    SendDlgItemMessageA(hDlg, kScreening, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < info->nScreening; ++i) {
       char name[MAX_PATH] = {};
-      GetXPIidStringEx(s->hXPI, s->sLanguage, s->hResource, info->lpResolutions[i].sidResolution, name, sizeof name);
-      SendDlgItemMessageA(hDlg, kResolution, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+      GetXPIidStringEx(s->hXPI, s->sLanguage, s->hResource, info->lpScreening[i].sidUser, name, sizeof name);
+      SendDlgItemMessageA(hDlg, kScreening, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
+  } else {
+    pages::Offer(hDlg, kScreeningLabel, false);
+    pages::Offer(hDlg, kScreening, false);
+  }
+  for (int id : {kBlackText, kToneGroup, kBrightnessLabel, kContrastLabel}) pages::SetText(hDlg, s->hResource, id);
+  SendDlgItemMessageA(hDlg, kContrast, EM_LIMITTEXT, kToneLength, 0);
+  SendDlgItemMessageA(hDlg, kBrightness, EM_LIMITTEXT, kToneLength, 0);
+  pages::Offer(hDlg, kMoreColour, false);
+}
+
+// Every choice from record `r` (the working copy as the page opens, the
+// settings record after an easy set was applied).
+void ShowRecord(HWND hDlg, PROMPT* s, const QLDEVMODE& r) {
+  const GUI_INFO& g = r.gui.gui_info;
+  const PRNINFO* info = s->lpPrnInfo;
+  CheckRadioButton(hDlg, kColour, kMono, r.dm.dmColor == 2 ? kColour : kMono);
+  const bool choice = r.gui.ulColorMode != 0;
+  for (int id : {kColourLabel, kColour, kMono}) pages::Enable(hDlg, id, choice);
+  if (HasCorrections(s)) {
+    const int chosen = g.sColorCorrection >= 0 && g.sColorCorrection < info->nColorCorrections ? g.sColorCorrection : 0;
+    SendDlgItemMessageA(hDlg, kCorrection, CB_SETCURSEL, WPARAM(chosen), 0);
+    if (info->dwIntent != 0) pages::SetCombo(hDlg, kIntent, LONG(r.dm.dmICMIntent));
+  }
+  if (ImageLanguage(s)) {
     SendDlgItemMessageA(hDlg, kResolution, CB_SETCURSEL, WPARAM(g.sResolution), 0);
-    if (info->lpScreening != nullptr && info->nScreening > 0) {
-      pages::SetText(hDlg, s->hResource, kScreeningLabel);
-      SendDlgItemMessageA(hDlg, kScreening, CB_RESETCONTENT, 0, 0);
-      for (int i = 0; i < info->nScreening; ++i) {
-        char name[MAX_PATH] = {};
-        GetXPIidStringEx(s->hXPI, s->sLanguage, s->hResource, info->lpScreening[i].sidUser, name, sizeof name);
-        SendDlgItemMessageA(hDlg, kScreening, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-      }
+    if (info->lpScreening != nullptr && info->nScreening > 0)
       SendDlgItemMessageA(hDlg, kScreening, CB_SETCURSEL, WPARAM(g.sScreening), 0);
-    } else {
-      pages::Offer(hDlg, kScreeningLabel, false);
-      pages::Offer(hDlg, kScreening, false);
-    }
-    for (int id : {kBlackText, kToneGroup, kBrightnessLabel, kContrastLabel}) pages::SetText(hDlg, s->hResource, id);
     CheckDlgButton(hDlg, kBlackText, r.gui.sBlackText ? BST_CHECKED : BST_UNCHECKED);
-    SendDlgItemMessageA(hDlg, kContrast, EM_LIMITTEXT, 3, 0);
-    SendDlgItemMessageA(hDlg, kBrightness, EM_LIMITTEXT, 3, 0);
     SetTone(hDlg, kContrast, r.gui.sContrast);
     SetTone(hDlg, kBrightness, r.gui.sBrightness);
-    pages::Offer(hDlg, kMoreColour, false);
   }
   CheckDlgButton(hDlg, kPageCheck, g.bColorPageCheck ? BST_CHECKED : BST_UNCHECKED);
   ShowColorControls(hDlg, s, r.dm.dmColor == 2, pages::GetCombo(hDlg, kCorrection));
-  SetFocus(GetDlgItem(hDlg, kCorrection));
+  SetColourSample(hDlg, s);
 }
 
 std::string Upper(const char* text) {
@@ -175,89 +203,104 @@ std::string Upper(const char* text) {
   return out;
 }
 
-void CheckColorChanged(HWND hDlg, ColourSession* s) {
-  const QLDEVMODE& a = *s->lpApplied;
-  const GUI_INFO& work = s->lpWorking->gui.gui_info;
-  const GUI_INFO& page = s->lpPage->gui.gui_info;
-  bool changed = std::memcmp(work.sTextOption, a.gui.gui_info.sTextOption, 32) != 0;
+// The page against the settings record, and what the dialogs changed in
+// the record's GUI block against the last commit.
+void CheckColorChanged(HWND hDlg, PROMPT* s) {
+  const QLDEVMODE& a = *s->lpQLDM;
+  const GUI_INFO& work = a.gui.gui_info;
+  const GUI_INFO& committed = Committed(s);
+  bool changed = std::memcmp(work.sTextOption, committed.sTextOption, 32) != 0;
   if (a.gui.ulColorMode != 0) changed |= (ColourChecked(hDlg) ? 2 : 1) != a.dm.dmColor;
-  if (HasCorrections(s)) changed |= pages::ComboIndex(hDlg, kCorrection) != a.gui.gui_info.sColorCorrection;
-  changed |= page.sEasySetIndex != a.gui.gui_info.sEasySetIndex;
+  if (HasCorrections(s)) changed |= pages::ComboIndex(hDlg, kCorrection) != work.sColorCorrection;
+  changed |= Page(s).gui.gui_info.sEasySetIndex != committed.sEasySetIndex;
+  changed |= Page(s).gui.gui_info.bColorPageCheck != work.bColorPageCheck;
   if (pages::GetCombo(hDlg, kCorrection) == CORRECTION_ICC && s->lpPrnInfo->dwIntent != 0)
     changed |= DWORD(pages::GetCombo(hDlg, kIntent)) != a.dm.dmICMIntent;
   if (ImageLanguage(s)) {
-    changed |= pages::ComboIndex(hDlg, kResolution) != a.gui.gui_info.sResolution;
-    if (s->lpPrnInfo->nScreening > 0) changed |= pages::ComboIndex(hDlg, kScreening) != a.gui.gui_info.sScreening;
+    changed |= pages::ComboIndex(hDlg, kResolution) != work.sResolution;
+    if (s->lpPrnInfo->nScreening > 0) changed |= pages::ComboIndex(hDlg, kScreening) != work.sScreening;
     changed |= SHORT(pages::Checked(hDlg, kBlackText)) != a.gui.sBlackText;
     changed |= Tone(hDlg, kContrast, a.gui.sContrast) != a.gui.sContrast;
     changed |= Tone(hDlg, kBrightness, a.gui.sBrightness) != a.gui.sBrightness;
-    changed |= work.dwColorFormat != a.gui.gui_info.dwColorFormat || work.sProfile != a.gui.gui_info.sProfile ||
-               work.sScreen != a.gui.gui_info.sScreen;
+    changed |= work.dwColorFormat != committed.dwColorFormat || work.sProfile != committed.sProfile ||
+               work.sScreen != committed.sScreen;
     if (work.sProfile == 2) changed |= Upper(s->tcCurrentProfileName) != Upper(s->tcOldProfileName);
     if (work.sScreen == 1) changed |= Upper(s->tcCurrentScreenName) != Upper(s->tcOldScreenName);
   }
-  if (!changed && !s->bQuickRestore) s->bChanged = 0;
-  if (changed) s->bChanged = 1;
-  SendMessageA(GetParent(hDlg), changed || s->bQuickRestore ? PSM_CHANGED : PSM_UNCHANGED, WPARAM(hDlg), 0);
+  MarkPage(hDlg, s, SLOT_COLOUR, changed || s->bQuickRestore);
+  if (!changed && !s->bQuickRestore) s->bChanged[SLOT_COLOUR] = 0;
 }
 
-void RunMoreColour(HWND hDlg, ColourSession* s) {
+void RunMoreColour(HWND hDlg, PROMPT* s) {
   if (!ImageLanguage(s)) return;
   if (DialogBoxParamA(s->hResource, MAKEINTRESOURCEA(IDD_MORE_COLOUR), hDlg, GUIMORECOLORDLGPROC,
-                      reinterpret_cast<LPARAM>(s)) != 0)
+                      reinterpret_cast<LPARAM>(static_cast<SHEETBASE*>(s))) != 0)
     CheckColorChanged(hDlg, s);
 }
 
-void Command(HWND hDlg, ColourSession* s, int id, int code) {
-  QLDEVMODE& page = *s->lpPage;
+void RunCorrection(HWND hDlg, PROMPT* s) {
+  s->lpPtr = nullptr;
+  s->sParam = SHORT(pages::ComboIndex(hDlg, kCorrection));
+  const int tpl = HasFourObjects(s->lpPrnInfo) ? IDD_COLOUR_CORRECTION_FOUR : IDD_COLOUR_CORRECTION;
+  DialogBoxParamA(s->hResource, MAKEINTRESOURCEA(tpl), hDlg, GUICOLORCORRECTIONDLGPROC,
+                  reinterpret_cast<LPARAM>(static_cast<SHEETBASE*>(s)));
+  if (s->lpPtr != nullptr) GlobalFreePtr(s->lpPtr);
+  s->lpPtr = nullptr;
+}
+
+// A contrast or brightness edit changed: kept within its range in the
+// working copy, and shown as the limit it was cut to.
+void ToneTyped(HWND hDlg, PROMPT* s, int id) {
+  QLDEVMODE& page = Page(s);
+  SHORT& field = id == kContrast ? page.gui.sContrast : page.gui.sBrightness;
+  char typed[8] = {};
+  GetDlgItemTextA(hDlg, id, typed, sizeof typed);
+  field = SHORT(Tone(hDlg, id, field));
+  char* end = nullptr;
+  const long v = std::strtol(typed, &end, 10);
+  if (end != typed && *end == '\0' && v != field) SetTone(hDlg, id, field);
+  SyncBars(hDlg);
+}
+
+bool Command(HWND hDlg, PROMPT* s, int id, int code) {
+  QLDEVMODE& page = Page(s);
   switch (id) {
     case kColour:
     case kMono:
       ShowColorControls(hDlg, s, ColourChecked(hDlg), pages::GetCombo(hDlg, kCorrection));
       page.dm.dmColor = ColourChecked(hDlg) ? 2 : 1;
+      SetColourSample(hDlg, s);
       break;
     case kResolution:
-      if (code != CBN_SELCHANGE) return;
+      if (code != CBN_SELCHANGE) return false;
       page.gui.gui_info.sResolution = SHORT(pages::ComboIndex(hDlg, kResolution));
+      ShowColourSample(hDlg, page.gui.gui_info.sResolution);
       break;
     case kScreening:
-      if (code != CBN_SELCHANGE) return;
+      if (code != CBN_SELCHANGE) return false;
       page.gui.gui_info.sScreening = SHORT(pages::ComboIndex(hDlg, kScreening));
       break;
     case kCorrection:
-      if (code != CBN_SELCHANGE) return;
+      if (code != CBN_SELCHANGE) return false;
       ShowColorControls(hDlg, s, ColourChecked(hDlg), pages::GetCombo(hDlg, kCorrection));
+      SetColourSample(hDlg, s);
       SetFocus(GetDlgItem(hDlg, kCorrection));
       page.gui.gui_info.sColorCorrection = SHORT(pages::ComboIndex(hDlg, kCorrection));
       break;
-    case kContrast:
-    case kBrightness: {
-      if (code != EN_CHANGE) return;
-      const SHORT previous = id == kContrast ? page.gui.sContrast : page.gui.sBrightness;
-      char typed[8] = {};
-      GetDlgItemTextA(hDlg, id, typed, sizeof typed);
-      const SHORT field = SHORT(Tone(hDlg, id, previous));
-      if (id == kContrast) page.gui.sContrast = field;
-      else page.gui.sBrightness = field;
-      // A number beyond the range is shown as the limit it was cut to.
-      char* end = nullptr;
-      const long v = std::strtol(typed, &end, 10);
-      if (end != typed && *end == '\0' && v != field) SetTone(hDlg, id, field);
-      SyncBars(hDlg);
+    case kIntent:
+      if (code != CBN_SELCHANGE) return false;
       break;
-    }
+    case kContrast:
+    case kBrightness:
+      if (code != EN_CHANGE) return false;
+      ToneTyped(hDlg, s, id);
+      break;
     case kBlackText:
       page.gui.sBlackText = SHORT(pages::Checked(hDlg, kBlackText));
       break;
-    case kCorrectionButton: {
-      s->lpPtr = nullptr;
-      s->sParam = SHORT(pages::ComboIndex(hDlg, kCorrection));
-      const int tpl = HasFourObjects(s->lpPrnInfo) ? IDD_COLOUR_CORRECTION_FOUR : IDD_COLOUR_CORRECTION;
-      DialogBoxParamA(s->hResource, MAKEINTRESOURCEA(tpl), hDlg, GUICOLORCORRECTIONDLGPROC, reinterpret_cast<LPARAM>(s));
-      if (s->lpPtr != nullptr) GlobalFreePtr(s->lpPtr);
-      s->lpPtr = nullptr;
+    case kCorrectionButton:
+      RunCorrection(hDlg, s);
       break;
-    }
     case kMoreColour:
       RunMoreColour(hDlg, s);
       break;
@@ -265,9 +308,12 @@ void Command(HWND hDlg, ColourSession* s, int id, int code) {
       page.gui.gui_info.bColorPageCheck = SHORT(pages::Checked(hDlg, kPageCheck));
       break;
     default:
-      return;
+      if (!ViewCommand(hDlg, s, id)) return false;
+      break;
   }
+  RefreshIcon(s, SLOT_COLOUR, kIcon);
   CheckColorChanged(hDlg, s);
+  return true;
 }
 
 void Scroll(HWND hDlg, HWND bar, int code, int position) {
@@ -291,8 +337,8 @@ void Scroll(HWND hDlg, HWND bar, int code, int position) {
 }
 
 // The colour correction's part of apply, by the chosen row's key.
-void ApplyCorrection(HWND hDlg, ColourSession* s) {
-  QLDEVMODE& r = *s->lpWorking;
+void ApplyCorrection(HWND hDlg, PROMPT* s) {
+  QLDEVMODE& r = *s->lpQLDM;
   DDIGUIINFO& g = r.gui;
   r.dm.dmICMMethod = 1;
   r.dm.dmICMIntent = 0;
@@ -317,11 +363,11 @@ void ApplyCorrection(HWND hDlg, ColourSession* s) {
   }
 }
 
-void Apply(HWND hDlg, ColourSession* s) {
-  if (!s->bChanged) return;
-  QLDEVMODE& r = *s->lpWorking;
+void Apply(HWND hDlg, PROMPT* s) {
+  if (!s->bChanged[SLOT_COLOUR]) return;
+  QLDEVMODE& r = *s->lpQLDM;
   r.dm.dmColor = r.gui.ulColorMode == 0 ? 0 : ColourChecked(hDlg) ? 2 : 1;
-  FollowRenderedWatermark(&r, s->lpPrnInfo, s->lpWatermarks, s->nWatermarks);
+  FollowRenderedWatermark(&r, s->lpPrnInfo, s->watermarks.lpWatermarks, s->watermarks.sNumWatermarks);
   if (HasCorrections(s)) ApplyCorrection(hDlg, s);
   if (ImageLanguage(s)) {
     SelectResolution(&r, s->lpPrnInfo, pages::ComboIndex(hDlg, kResolution));
@@ -329,45 +375,67 @@ void Apply(HWND hDlg, ColourSession* s) {
     r.gui.sBlackText = SHORT(pages::Checked(hDlg, kBlackText));
     r.gui.sContrast = SHORT(Tone(hDlg, kContrast, r.gui.sContrast));
     r.gui.sBrightness = SHORT(Tone(hDlg, kBrightness, r.gui.sBrightness));
-    SetScreen(s->tcPrinterName, s->tcCurrentScreenName);
-    SetProfile(s->tcPrinterName, s->tcCurrentProfileName);
+    SetScreen(s->tcDeviceName, s->tcCurrentScreenName);
+    SetProfile(s->tcDeviceName, s->tcCurrentProfileName);
   }
-  r.gui.gui_info.bColorPageCheck = s->lpPage->gui.gui_info.bColorPageCheck;
-  r.gui.gui_info.sEasySetIndex = s->lpPage->gui.gui_info.sEasySetIndex;
-  s->bChanged = 0;
-  s->bApplied = 1;
+  r.gui.gui_info.bColorPageCheck = Page(s).gui.gui_info.bColorPageCheck;
+  r.gui.gui_info.sEasySetIndex = Page(s).gui.gui_info.sEasySetIndex;
+  SetResult(s, SLOT_COLOUR);
+}
+
+// After an easy set was applied: every choice from the settings record,
+// and the page counts as changed.
+void Refresh(HWND hDlg, PROMPT* s) {
+  ShowRecord(hDlg, s, *s->lpQLDM);
+  MarkPage(hDlg, s, SLOT_COLOUR, TRUE);
+}
+
+// The page becomes active: the view switch by the sheet's view, the tone
+// edits hold signed numbers.
+void Activated(HWND hDlg, PROMPT* s) {
+  if (!ImageLanguage(s)) return;
+  CheckSignedInt(hDlg, kContrast, kToneLength, s->lpQLDM->gui.sContrast);
+  CheckSignedInt(hDlg, kBrightness, kToneLength, s->lpQLDM->gui.sBrightness);
 }
 
 }  // namespace
 
+BOOL Colour_WM_COMMAND(HWND hDlg, WPARAM wParam, LPARAM) {
+  PROMPT* p = PromptOf(hDlg);
+  return p && Command(hDlg, p, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+}
+
 extern "C" INT_PTR CALLBACK GUICOLORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  ColourSession* s = SessionOf(hDlg);
+  PROMPT* p = PromptOf(hDlg);
+  switch (NotifyCode(message, lParam)) {
+    case PSN_APPLY:
+      if (p) Apply(hDlg, p);
+      return TRUE;
+    case PSN_SETACTIVE:
+      if (p) Activated(hDlg, p);
+      break;
+    default:
+      break;
+  }
   switch (message) {
-    case WM_INITDIALOG: {
-      const auto* psp = reinterpret_cast<const PROPSHEETPAGEA*>(lParam);
-      SetWindowLongPtrA(hDlg, DWLP_USER, psp != nullptr ? psp->lParam : 0);
-      s = SessionOf(hDlg);
-      if (s != nullptr && s->lpWorking != nullptr && s->lpPage != nullptr && s->lpApplied != nullptr) Init(hDlg, s);
-      return FALSE;
-    }
-    case WM_COMMAND:
-      if (s != nullptr && s->lpPage != nullptr) Command(hDlg, s, LOWORD(wParam), HIWORD(wParam));
+    case SHEET_REFRESH_PAGE:
+      if (p) Refresh(hDlg, p);
       return TRUE;
     case WM_HSCROLL:
-      if (s != nullptr) Scroll(hDlg, reinterpret_cast<HWND>(lParam), LOWORD(wParam), SHORT(HIWORD(wParam)));
+      if (p) {
+        Scroll(hDlg, reinterpret_cast<HWND>(lParam), LOWORD(wParam), SHORT(HIWORD(wParam)));
+        CheckColorChanged(hDlg, p);
+      }
       return TRUE;
     case WM_RBUTTONDBLCLK:
-      if (s != nullptr) RunMoreColour(hDlg, s);
+      if (p && Logo_RBUTTONDBLCLK(hDlg, SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam)))) RunMoreColour(hDlg, p);
       return TRUE;
-    case WM_NOTIFY: {
-      const auto* n = reinterpret_cast<const NMHDR*>(lParam);
-      if (s != nullptr && n != nullptr && n->code == UINT(PSN_APPLY)) {
-        Apply(hDlg, s);
-        SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-      }
-      return FALSE;
-    }
   }
-  return FALSE;
+  const INT_PTR answer = PrinterPageMessage(hDlg, message, wParam, lParam, SLOT_COLOUR, kHelp, kHotSpots);
+  if (message == WM_INITDIALOG && (p = PromptOf(hDlg))) {
+    FillLists(hDlg, p);
+    ShowRecord(hDlg, p, Page(p));
+    SetFocus(GetDlgItem(hDlg, kCorrection));
+  }
+  return answer;
 }

@@ -1,25 +1,27 @@
-// The printer build's substitution editor (ui16/fonts_page.h): one line of
-// the Fonts page's table, a display face (chosen for a new line, shown for
-// one edited) and the resident printer face of its character set.
+// The printer build's substitution editor (sheet.h): one line of the Fonts
+// page's table, a display face (chosen for a new line, shown for one
+// edited) and the resident printer face of its character set.
 #include <cstring>
 #include <string>
 
 #include "dialog_text.h"
 #include "ui16/font_faces.h"
-#include "ui16/fonts_page.h"
+#include "sheet.h"
+#include "ui16/font_sub_table.h"
 
 namespace {
+
+// The FONTSUB_LINE-byte line the page hands over.
+char* Line(const PROMPT* s) { return static_cast<char*>(s->lpPtr); }
 
 constexpr int kDisplayList = 1319, kPrinterList = 1320, kDisplayText = 1518;
 constexpr int kEditLabel = 1880, kNewLabel = 1881, kPrinterLabel = 1882, kHint = 1883;
 constexpr int kConfirm = 1717, kCancel = 1703;
 constexpr UINT kNewTitle = 1031, kEditTitle = 1032, kFaceText = 1879, kAddText = 1752;
 
-FontsSession* SessionOf(HWND hDlg) { return reinterpret_cast<FontsSession*>(GetWindowLongPtrA(hDlg, DWLP_USER)); }
-
 // The printer faces for a display face: the resident fonts of its
 // character set, or the face alone when it is no display font.
-void FillPrinterFaces(HWND hDlg, const FontsSession* s, const std::string& face) {
+void FillPrinterFaces(HWND hDlg, const PROMPT* s, const std::string& face) {
   const int charSet = FontName2CharSet(s->lpFontList, face.c_str());
   if (charSet == -2) {
     SendDlgItemMessageA(hDlg, kPrinterList, CB_RESETCONTENT, 0, 0);
@@ -29,7 +31,7 @@ void FillPrinterFaces(HWND hDlg, const FontsSession* s, const std::string& face)
   }
 }
 
-void Init(HWND hDlg, FontsSession* s) {
+void Init(HWND hDlg, PROMPT* s) {
   const bool adding = s->sParam == -1;
   HINSTANCE nls = s->hResource;
   SetWindowTextA(hDlg, pages::Loaded(nls, adding ? kNewTitle : kEditTitle).c_str());
@@ -45,12 +47,12 @@ void Init(HWND hDlg, FontsSession* s) {
     pages::SetText(hDlg, nls, kEditLabel, kFaceText);
     pages::Offer(hDlg, kNewLabel, false);
     pages::Offer(hDlg, kDisplayList, false);
-    const std::string whole(s->lpPtr, strnlen(s->lpPtr, FONTSUB_LINE));
+    const std::string whole(Line(s), strnlen(Line(s), FONTSUB_LINE));
     const size_t split = whole.find(FONTSUB_SEPARATOR);
     face = whole.substr(0, split);
     if (split != std::string::npos) {
       printer = whole.substr(split + std::strlen(FONTSUB_SEPARATOR));
-      s->lpPtr[split] = '\0';  // the buffer keeps the display face
+      Line(s)[split] = '\0';  // the buffer keeps the display face
     }
   }
   pages::SetText(hDlg, nls, kPrinterLabel);
@@ -71,7 +73,7 @@ void Init(HWND hDlg, FontsSession* s) {
   pages::PositionWindow(hDlg, -1, 80);
 }
 
-INT_PTR Command(HWND hDlg, FontsSession* s, int id, int code) {
+INT_PTR Command(HWND hDlg, PROMPT* s, int id, int code) {
   switch (id) {
     case IDCANCEL:
     case kCancel:
@@ -85,13 +87,13 @@ INT_PTR Command(HWND hDlg, FontsSession* s, int id, int code) {
       }
       return TRUE;
     case kConfirm: {
-      std::string face(s->lpPtr, strnlen(s->lpPtr, FONTSUB_LINE));
+      std::string face(Line(s), strnlen(Line(s), FONTSUB_LINE));
       if (s->sParam == -1) face = pages::ComboText(hDlg, kDisplayList, pages::ComboIndex(hDlg, kDisplayList));
       const std::string printer = pages::ComboText(hDlg, kPrinterList, pages::ComboIndex(hDlg, kPrinterList));
       if (face.empty() || printer.empty()) return TRUE;
       std::string text = face + FONTSUB_SEPARATOR + printer;
       if (text.size() >= FONTSUB_LINE) text.resize(FONTSUB_LINE - 1);
-      std::memcpy(s->lpPtr, text.c_str(), text.size() + 1);
+      std::memcpy(Line(s), text.c_str(), text.size() + 1);
       EndDialog(hDlg, 0);
       return TRUE;
     }
@@ -102,11 +104,11 @@ INT_PTR Command(HWND hDlg, FontsSession* s, int id, int code) {
 }  // namespace
 
 extern "C" INT_PTR CALLBACK GUIEDITFONTSUBDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  FontsSession* s = SessionOf(hDlg);
+  PROMPT* s = PromptOf(hDlg);
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-      if ((s = SessionOf(hDlg)) != nullptr && s->lpPtr != nullptr) Init(hDlg, s);
+      if ((s = PromptOf(hDlg)) != nullptr && s->lpPtr != nullptr) Init(hDlg, s);
       return TRUE;
     case WM_COMMAND:
       return s != nullptr && s->lpPtr != nullptr ? Command(hDlg, s, LOWORD(wParam), HIWORD(wParam)) : FALSE;

@@ -1,12 +1,14 @@
-// The colour-correction dialog (ui16/colour_dialogs.h): per object class
+// The Colour page's colour-correction dialog (sheet.h): per object class
 // the options of the chosen correction with their values. The
-// user-defined correction (key 4) lets each value be picked; Cancel puts
-// the option arrays back as they were.
+// user-defined correction (key 4) lets each value be picked, in the
+// settings record's GUI block and the pages' working copy at once; Cancel
+// puts the option arrays of both back as they were.
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "dialog_text.h"
+#include "sheet.h"
 #include "ui16/colour_dialogs.h"
 #include "ui16/printer_exports.h"
 #include "win/windowsx.h"
@@ -16,14 +18,13 @@ namespace {
 constexpr int kOk = 1724, kCancel = 1703;
 constexpr UINT kUserCaption = 1062, kCaption = 1063, kUnnamedOption = 2224;
 constexpr size_t kBackupSize = 32;
+constexpr int kListTabStop = 80;
 
 struct ClassControls {
   int list, label, combo, optionName;
 };
 const ClassControls kClasses[5] = {
     {0, 0, 0, 0}, {1410, 1140, 1326, 1950}, {1411, 1141, 1327, 1951}, {1412, 1142, 1328, 1952}, {1413, 1143, 1329, 1953}};
-
-ColourSession* SessionOf(HWND hDlg) { return reinterpret_cast<ColourSession*>(GetWindowLongPtrA(hDlg, DWLP_USER)); }
 
 // The class's option list of the model (null and 0 when none).
 const COLOR_OPTION* Options(const PRNINFO* info, int cls, int* n) {
@@ -56,13 +57,13 @@ SHORT Element(GUI_INFO& g, int cls, int i) {
 }
 void SetElement(GUI_INFO& g, int cls, int i, SHORT v) { std::memcpy(Array(g, cls) + i * sizeof v, &v, sizeof v); }
 
-DWORD Key(const ColourSession* s) {
+DWORD Key(const PROMPT* s) {
   const PRNINFO* info = s->lpPrnInfo;
   if (s->sParam < 0 || s->sParam >= info->nColorCorrections) return 0;
   return info->lpColorCorrections[s->sParam].dwColorCorrection;
 }
 
-std::string Name(const ColourSession* s, int id) {
+std::string Name(const PROMPT* s, int id) {
   if (id == -1) return pages::Loaded(s->hResource, kUnnamedOption);
   char text[MAX_PATH] = {};
   GetXPIidStringEx(s->hXPI, s->sLanguage, s->hResource, id, text, sizeof text);
@@ -86,14 +87,14 @@ int ValueCount(const PRNINFO* info, const COLOR_OPTION& option) {
   return n;
 }
 
-std::string ValueName(const ColourSession* s, const COLOR_OPTION& option, int value) {
+std::string ValueName(const PROMPT* s, const COLOR_OPTION& option, int value) {
   if (value < 0 || value >= ValueCount(s->lpPrnInfo, option)) return {};  // a missing name stays empty
   return Name(s, s->lpPrnInfo->lpColorValues[option.sValueIndex + value].sidValue);
 }
 
 // The value a fixed correction gives option `i` of class `cls`: its first
 // selection row for them, 0 when none.
-int PresetValue(const ColourSession* s, int cls, int i) {
+int PresetValue(const PROMPT* s, int cls, int i) {
   const PRNINFO* info = s->lpPrnInfo;
   const int first = info->lpColorCorrections[s->sParam].sSelectionIndex;
   for (int row = first; row >= 0 && row < info->nColorSelections && info->lpColorSelections[row].sObjectType != 0;
@@ -104,12 +105,12 @@ int PresetValue(const ColourSession* s, int cls, int i) {
   return 0;
 }
 
-int ChosenValue(ColourSession* s, int cls, int i) {
+int ChosenValue(PROMPT* s, int cls, int i) {
   if (Key(s) != CORRECTION_USER) return PresetValue(s, cls, i);
-  return i < kArrayLength ? Element(s->lpWorking->gui.gui_info, cls, i) : 0;
+  return i < kArrayLength ? Element(s->lpQLDM->gui.gui_info, cls, i) : 0;
 }
 
-void FillValues(HWND hDlg, ColourSession* s, int cls, int option) {
+void FillValues(HWND hDlg, PROMPT* s, int cls, int option) {
   int n = 0;
   const COLOR_OPTION* rows = Options(s->lpPrnInfo, cls, &n);
   const ClassControls& c = kClasses[cls];
@@ -122,7 +123,7 @@ void FillValues(HWND hDlg, ColourSession* s, int cls, int option) {
   SendDlgItemMessageA(hDlg, c.combo, CB_SETCURSEL, WPARAM(ChosenValue(s, cls, option)), 0);
 }
 
-void FillColorOptionList(HWND hDlg, ColourSession* s, int cls) {
+void FillColorOptionList(HWND hDlg, PROMPT* s, int cls) {
   int n = 0;
   const COLOR_OPTION* rows = Options(s->lpPrnInfo, cls, &n);
   const ClassControls& c = kClasses[cls];
@@ -133,6 +134,9 @@ void FillColorOptionList(HWND hDlg, ColourSession* s, int cls) {
     return;
   }
   pages::SetText(hDlg, s->hResource, c.label);
+  // Name, a tab, the value: the value starts at the list's one tab stop.
+  const int stops[] = {kListTabStop};
+  SendDlgItemMessageA(hDlg, c.list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops));
   SendDlgItemMessageA(hDlg, c.list, LB_RESETCONTENT, 0, 0);
   for (int i = 0; i < n; ++i) {
     const std::string line = Name(s, rows[i].sidOption) + "\t" + ValueName(s, rows[i], ChosenValue(s, cls, i));
@@ -162,9 +166,9 @@ void Restore(GUI_INFO& g, const BYTE* in) {
   std::memcpy(g.sGeneralOption, in + 24, 8);
 }
 
-void Init(HWND hDlg, ColourSession* s) {
+void Init(HWND hDlg, PROMPT* s) {
   auto* backup = static_cast<BYTE*>(GlobalAllocPtr(GHND, kBackupSize));
-  if (backup != nullptr) Backup(s->lpWorking->gui.gui_info, backup);
+  if (backup != nullptr) Backup(s->lpQLDM->gui.gui_info, backup);
   s->lpPtr = backup;
   pages::PositionWindow(hDlg, -1, s->bApplicationSettings ? 60 : 80);
   SetWindowTextA(hDlg, pages::Loaded(s->hResource, Key(s) == CORRECTION_USER ? kUserCaption : kCaption).c_str());
@@ -185,7 +189,7 @@ int ClassOfCombo(int id) {
   return 0;
 }
 
-void ValueChosen(HWND hDlg, ColourSession* s, int cls) {
+void ValueChosen(HWND hDlg, PROMPT* s, int cls) {
   const ClassControls& c = kClasses[cls];
   const LRESULT option = SendDlgItemMessageA(hDlg, c.list, LB_GETCURSEL, 0, 0);
   const int value = pages::ComboIndex(hDlg, c.combo);
@@ -194,8 +198,8 @@ void ValueChosen(HWND hDlg, ColourSession* s, int cls) {
   if (rows == nullptr || option < 0 || option >= n || value < 0) return;
   // The record keeps a value for the first four options only.
   if (option < kArrayLength) {
-    SetElement(s->lpWorking->gui.gui_info, cls, int(option), SHORT(value));
-    if (s->lpPage != nullptr) SetElement(s->lpPage->gui.gui_info, cls, int(option), SHORT(value));
+    SetElement(s->lpQLDM->gui.gui_info, cls, int(option), SHORT(value));
+    if (s->lpPageQLDM != nullptr) SetElement(s->lpPageQLDM->gui.gui_info, cls, int(option), SHORT(value));
   }
   const std::string line = Name(s, rows[option].sidOption) + "\t" + pages::ComboText(hDlg, c.combo, value);
   SendDlgItemMessageA(hDlg, c.list, LB_DELETESTRING, WPARAM(option), 0);
@@ -203,11 +207,11 @@ void ValueChosen(HWND hDlg, ColourSession* s, int cls) {
   SendDlgItemMessageA(hDlg, c.list, LB_SETCURSEL, WPARAM(option), 0);
 }
 
-void Command(HWND hDlg, ColourSession* s, int id, int code) {
+void Command(HWND hDlg, PROMPT* s, int id, int code) {
   if (id == IDCANCEL || id == kCancel) {
     if (s->lpPtr != nullptr) {
-      Restore(s->lpWorking->gui.gui_info, static_cast<const BYTE*>(s->lpPtr));
-      if (s->lpPage != nullptr) Restore(s->lpPage->gui.gui_info, static_cast<const BYTE*>(s->lpPtr));
+      Restore(s->lpQLDM->gui.gui_info, static_cast<const BYTE*>(s->lpPtr));
+      if (s->lpPageQLDM != nullptr) Restore(s->lpPageQLDM->gui.gui_info, static_cast<const BYTE*>(s->lpPtr));
     }
     EndDialog(hDlg, 0);
   } else if (id == kOk) {
@@ -226,21 +230,19 @@ void Command(HWND hDlg, ColourSession* s, int id, int code) {
 
 }  // namespace
 
-bool HasFourObjects(const PRNINFO* info) {
-  return info != nullptr && info->lpGeneralColorOptions != nullptr && info->nGeneralColorOptions > 0;
-}
-
 extern "C" INT_PTR CALLBACK GUICOLORCORRECTIONDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  ColourSession* s = SessionOf(hDlg);
+  PROMPT* s = PromptOf(hDlg);
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-      s = SessionOf(hDlg);
-      if (s != nullptr && s->lpPrnInfo != nullptr && s->lpWorking != nullptr) Init(hDlg, s);
+      s = PromptOf(hDlg);
+      if (s != nullptr && s->lpPrnInfo != nullptr && s->lpQLDM != nullptr) Init(hDlg, s);
       return TRUE;
     case WM_COMMAND:
       if (s != nullptr && s->lpPrnInfo != nullptr) Command(hDlg, s, LOWORD(wParam), HIWORD(wParam));
       return TRUE;
   }
-  return FALSE;
+  INT_PTR answer = FALSE;
+  Generic_DialogMessage(hDlg, message, wParam, lParam, &answer, SLOT_COLOUR_DIALOGS);
+  return answer;
 }

@@ -1,10 +1,12 @@
-// The more-colour dialog (ui16/colour_dialogs.h): the colour format handed
+// The Colour page's more-colour dialog (sheet.h): the colour format handed
 // to the output module, and a colour profile file and a halftone screen
-// file of the user's, or none.
+// file of the user's, or none, written into the settings record's GUI
+// block and the sheet's current names at OK.
 #include <cstring>
 #include <string>
 
 #include "dialog_text.h"
+#include "sheet.h"
 #include "ui16/colour_dialogs.h"
 #include "win/commdlg.h"
 
@@ -26,17 +28,15 @@ const pages::ComboRow kFormats[] = {
 const pages::ComboRow kProfiles[] = {{0xFFFFFFFF, 2666, 0}, {0xFFFFFFFF, 2665, 1}, {0xFFFFFFFF, 2667, 2}, {0, 0, 0}};
 const pages::ComboRow kScreens[] = {{0xFFFFFFFF, 2666, 0}, {0xFFFFFFFF, 2667, 1}, {0, 0, 0}};
 
-ColourSession* SessionOf(HWND hDlg) { return reinterpret_cast<ColourSession*>(GetWindowLongPtrA(hDlg, DWLP_USER)); }
-
-void Init(HWND hDlg, ColourSession* s) {
+void Init(HWND hDlg, PROMPT* s) {
   HINSTANCE nls = s->hResource;
-  const GUI_INFO& g = s->lpWorking->gui.gui_info;
+  const GUI_INFO& g = s->lpQLDM->gui.gui_info;
   pages::PositionWindow(hDlg, -1, s->bApplicationSettings ? 60 : 80);
   SetWindowTextA(hDlg, pages::Loaded(nls, kCaption).c_str());
   pages::SetText(hDlg, nls, kOk, pages::kOkText);
   pages::SetText(hDlg, nls, kCancel, pages::kCancelText);
   pages::SetText(hDlg, nls, kFormatLabel);
-  pages::LoadCombo(hDlg, nls, kFormat, kFormats, OfferedColourFormats(s->lpPrnInfo, s->lpWorking->gui.ulColorMode));
+  pages::LoadCombo(hDlg, nls, kFormat, kFormats, OfferedColourFormats(s->lpPrnInfo, s->lpQLDM->gui.ulColorMode));
   pages::SetCombo(hDlg, kFormat, LONG(g.dwColorFormat));
   pages::SetText(hDlg, nls, kProfileLabel);
   pages::LoadCombo(hDlg, nls, kProfile, kProfiles, 0xFFFFFFFF);
@@ -55,7 +55,7 @@ void Init(HWND hDlg, ColourSession* s) {
 }
 
 // The common open dialog with one filter of the caller's and "all files".
-void Browse(HWND hDlg, ColourSession* s, int edit, const char* name, const char* pattern) {
+void Browse(HWND hDlg, PROMPT* s, int edit, const char* name, const char* pattern) {
   const std::string all = pages::Loaded(s->hResource, kAllFilesText);
   std::string filter = std::string(name) + '\0' + pattern + '\0' + all + '\0' + "*.*" + '\0';
   char path[MAX_PATH] = {};
@@ -71,8 +71,8 @@ void Browse(HWND hDlg, ColourSession* s, int edit, const char* name, const char*
   if (GetOpenFileNameA(&ofn)) SetDlgItemTextA(hDlg, edit, path);
 }
 
-void Store(HWND hDlg, ColourSession* s) {
-  GUI_INFO& g = s->lpWorking->gui.gui_info;
+void Store(HWND hDlg, PROMPT* s) {
+  GUI_INFO& g = s->lpQLDM->gui.gui_info;
   g.dwColorFormat = DWORD(pages::GetCombo(hDlg, kFormat));
   g.sProfile = SHORT(pages::GetCombo(hDlg, kProfile));
   s->tcCurrentProfileName[0] = '\0';
@@ -84,7 +84,7 @@ void Store(HWND hDlg, ColourSession* s) {
     GetDlgItemTextA(hDlg, kScreenPath, s->tcCurrentScreenName, sizeof s->tcCurrentScreenName);
 }
 
-void Command(HWND hDlg, ColourSession* s, int id, int code) {
+void Command(HWND hDlg, PROMPT* s, int id, int code) {
   switch (id) {
     case IDCANCEL:
     case kCancel:
@@ -119,22 +119,19 @@ void Command(HWND hDlg, ColourSession* s, int id, int code) {
 
 }  // namespace
 
-DWORD OfferedColourFormats(const PRNINFO* info, DWORD colorMode) {
-  if (info == nullptr) return 0;
-  return info->dwColorFormats & (colorMode == 1 ? 0x3F30Fu : 0xF0u);
-}
-
 extern "C" INT_PTR CALLBACK GUIMORECOLORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  ColourSession* s = SessionOf(hDlg);
+  PROMPT* s = PromptOf(hDlg);
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-      s = SessionOf(hDlg);
-      if (s != nullptr && s->lpWorking != nullptr) Init(hDlg, s);
+      s = PromptOf(hDlg);
+      if (s != nullptr && s->lpQLDM != nullptr) Init(hDlg, s);
       return TRUE;
     case WM_COMMAND:
-      if (s != nullptr && s->lpWorking != nullptr) Command(hDlg, s, LOWORD(wParam), HIWORD(wParam));
+      if (s != nullptr && s->lpQLDM != nullptr) Command(hDlg, s, LOWORD(wParam), HIWORD(wParam));
       return TRUE;
   }
-  return FALSE;
+  INT_PTR answer = FALSE;
+  Generic_DialogMessage(hDlg, message, wParam, lParam, &answer, SLOT_COLOUR_DIALOGS);
+  return answer;
 }
