@@ -252,10 +252,13 @@ void RunCorrection(HWND hDlg, PROMPT* s) {
 // working copy, and shown as the limit it was cut to.
 void ToneTyped(HWND hDlg, PROMPT* s, int id) {
   QLDEVMODE& page = Page(s);
-  SHORT& field = id == kContrast ? page.gui.sContrast : page.gui.sBrightness;
+  // The record is packed: its fields are copied, never bound.
+  const SHORT previous = id == kContrast ? page.gui.sContrast : page.gui.sBrightness;
   char typed[8] = {};
   GetDlgItemTextA(hDlg, id, typed, sizeof typed);
-  field = SHORT(Tone(hDlg, id, field));
+  const SHORT field = SHORT(Tone(hDlg, id, previous));
+  if (id == kContrast) page.gui.sContrast = field;
+  else page.gui.sBrightness = field;
   char* end = nullptr;
   const long v = std::strtol(typed, &end, 10);
   if (end != typed && *end == '\0' && v != field) SetTone(hDlg, id, field);

@@ -307,6 +307,20 @@ TEST_F(ColourPageTest, ARenderedWatermarkTakesTheFileOfTheColourChoice) {
     EXPECT_EQ(FollowRenderedWatermark(&r, c.info, l.data(), int(l.size())), c.followed) << c.what;
     EXPECT_STREQ(r.gui.wcWMOverlayName, c.result) << c.what;
   }
+  // A watermark the printer draws from its text (the list record's
+  // monochrome name is its text, no files) keeps its text in colour.
+  watermark drawn{};
+  drawn.ulWMType = WM_KIND_TEXT;
+  std::strcpy(drawn.tcWMString, "DRAFT");
+  std::strcpy(drawn.tcMonoName, "DRAFT");
+  QLDEVMODE text = base;
+  text.gui.ulWMType = 5;  // a text watermark the printer draws
+  std::memset(text.gui.wcWMOverlayName, 0, sizeof text.gui.wcWMOverlayName);
+  std::strcpy(text.gui.wcWMOverlayName, "DRAFT");
+  text.dm.dmColor = 2;
+  std::vector<watermark> drawnList = {drawn, watermark{}};
+  EXPECT_FALSE(FollowRenderedWatermark(&text, &other, drawnList.data(), int(drawnList.size())));
+  EXPECT_STREQ(text.gui.wcWMOverlayName, "DRAFT");
   // A name no record has stays.
   QLDEVMODE r = base;
   r.gui.ulWMType = QL_WMTYPE_RENDERED_FILE;
