@@ -77,21 +77,10 @@ LRESULT CALLBACK EDITFLOATPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
   const int id = GetDlgCtrlID(hWnd);
   LONG min = 0, home = 0, max = 0;
   BOOL metric = TRUE;
-  const bool keys = wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_UP || wParam == VK_DOWN ||
-                    wParam == VK_END || wParam == VK_HOME;
-  if (message == WM_KEYDOWN && keys && p && DecimalRange(p, page, id, &min, &home, &max, &metric)) {
+  if (message == WM_KEYDOWN && EditStepKey(wParam) && p && DecimalRange(p, page, id, &min, &home, &max, &metric)) {
     const LONG value = GetFloat(page, id, metric);
-    const LONG unit = metric ? kMm : kInch, step = unit / 10;
-    long long v = value;
-    switch (wParam) {
-      case VK_PRIOR: v += unit; break;
-      case VK_NEXT: v -= unit; break;
-      case VK_UP: v += step; break;
-      case VK_DOWN: v -= step; break;
-      case VK_END: v = max; break;
-      case VK_HOME: v = home; break;
-    }
-    const LONG clamped = LONG(v < min ? min : v > max ? max : v);
+    const LONG unit = metric ? kMm : kInch;
+    const LONG clamped = SteppedValue(wParam, value, unit / 10, unit, min, home, max);
     if (clamped != value) SetFloat(page, id, clamped, metric, clamped == min || clamped == max ? 2 : 0);
     return 0;
   }

@@ -1,8 +1,8 @@
 // The printer pages' shared control routines: the source, media and paper
 // boxes filled with the choices the model, the installed options and the
 // combination allow (through the paper validity table), questions about the
-// chosen layout, the decimal edit fields' keys, the signed integer check,
-// the printer picture and the colour samples.
+// chosen layout, the decimal and integer edit fields' keys, the signed
+// integer check, the printer picture and the colour samples.
 #pragma once
 
 #include "sheet_state.h"
@@ -54,6 +54,20 @@ LRESULT CALLBACK EDITFLOATPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
 // The range and Home value of a decimal edit in hundredths of a
 // millimetre; false for another control.
 bool DecimalRange(const PROMPT* prompt, HWND page, int id, LONG* min, LONG* home, LONG* max, BOOL* metric);
+// The integer edits (1501, 1506, 1508, 1509, 1510, 1515, 1530, 1531,
+// 1542): their range and Home value; false for another control.
+bool IntegerRange(const PROMPT* prompt, int id, int* min, int* home, int* max);
+// Their window procedure: Up and Down a step of 1, Page Up and Page Down
+// of 10, End the maximum, Home the Home value, clamped to the range.
+LRESULT CALLBACK EDITPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether a key steps an edit (Up, Down, Page Up, Page Down, End, Home),
+// and the value it steps to: `step` for Up and Down, `page` for the pages,
+// End the maximum, Home the Home value, clamped to min..max.
+bool EditStepKey(WPARAM key);
+LONG SteppedValue(WPARAM key, LONG value, LONG step, LONG page, LONG min, LONG home, LONG max);
+// Edit `id` of `page` takes window procedure `proc`; the replaced one is
+// kept in pfnOldEditProc the first time.
+void SubclassEdit(HWND page, PROMPT* prompt, int id, WNDPROC proc);
 // Puts `fallback` back unless the edit holds a signed integer; drops a
 // leading "+" and leading zeros.
 void CheckSignedInt(HWND hDlg, int edit, int length, int fallback);

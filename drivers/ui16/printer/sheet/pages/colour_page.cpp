@@ -166,8 +166,10 @@ void FillLists(HWND hDlg, PROMPT* s) {
     pages::Offer(hDlg, kScreening, false);
   }
   for (int id : {kBlackText, kToneGroup, kBrightnessLabel, kContrastLabel}) pages::SetText(hDlg, s->hResource, id);
-  SendDlgItemMessageA(hDlg, kContrast, EM_LIMITTEXT, kToneLength, 0);
-  SendDlgItemMessageA(hDlg, kBrightness, EM_LIMITTEXT, kToneLength, 0);
+  for (int id : {kContrast, kBrightness}) {
+    SendDlgItemMessageA(hDlg, id, EM_LIMITTEXT, kToneLength, 0);
+    SubclassEdit(hDlg, s, id, EDITPROC);
+  }
   pages::Offer(hDlg, kMoreColour, false);
 }
 

@@ -176,6 +176,31 @@ TEST_F(ColourPageTest, ThePagesChoicesAreStoredAndReachTheJobData) {
   EXPECT_TRUE(Has(entries, "dpi.x=600"));
 }
 
+// The tone edits' keys: steps of 1 and 10, Home 0, End 50, never past
+// -50..50; the bars and the stored value follow.
+TEST_F(ColourPageTest, TheToneEditsKeysStepWithinTheirRange) {
+  struct Key {
+    const char* edit;
+    const char* key;
+    const char* shown;
+  };
+  const Key keys[] = {
+      {"1530", "end", "50"},    {"1530", "up", "50"},     {"1530", "pageup", "50"}, {"1530", "home", "0"},
+      {"1530", "down", "-1"},   {"1530", "pagedown", "-11"}, {"1531", "pagedown", "-10"},
+      {"1531", "pagedown", "-20"}, {"1531", "pagedown", "-30"}, {"1531", "pagedown", "-40"},
+      {"1531", "pagedown", "-50"}, {"1531", "pagedown", "-50"}, {"1531", "up", "-49"},
+  };
+  std::string script = "click 1209\nset 1530 \"0\"\nset 1531 \"0\"\n";
+  for (const Key& k : keys)
+    script += std::string("key ") + k.edit + " " + k.key + "\nexpect-text " + k.edit + " \"" + k.shown + "\"\n";
+  const Run run = RunColourPage(script + "click OK\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(run.shown, 1);
+  const QLDEVMODE r = TakeStoredRecord(kColours);
+  EXPECT_EQ(+r.gui.sContrast, -11);
+  EXPECT_EQ(+r.gui.sBrightness, -49);
+}
+
 // The factory easy set puts the record's choices back on the open page.
 TEST_F(ColourPageTest, AnEasySetRefreshesThePage) {
   RunColourPage("click 1209\n"
