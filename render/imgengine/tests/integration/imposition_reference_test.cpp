@@ -17,7 +17,7 @@ namespace {
 // The printer build's settings record (offsets in the DocumentProperties
 // block) and the paper numbers used.
 constexpr size_t kResolutionAt = 244, kRotate180At = 248, kScaleAt = 252, kScaleTargetAt = 254;
-constexpr size_t kBookletAt = 260, kPosterAt = 597;
+constexpr size_t kBookletAt = 260, kPagesPerSheetAt = 264, kPosterAt = 597;
 constexpr short kLetter = 1, kA4 = 9, kA5 = 11;
 constexpr short kSimplex = 1, kShortEdge = 3;
 
@@ -29,6 +29,7 @@ enum class Kind {
   kZoomed,   // scaled by the zoom on its own paper
   kPoster,   // 2 x 2 sides, each a quarter enlarged twice
   kBooklet,  // two to a side in booklet order
+  kTwoUp,    // two to a side in document order, the side turned half a turn
 };
 
 struct FlagRef {
@@ -54,6 +55,7 @@ const FlagRef kFlagRefs[] = {
     {"zoom_60_top_left", Kind::kZoomed, kA5, 2, 60, false},
     {"zoom_150_centred", Kind::kZoomed, kA5, 66, 150},
     {"poster_2x2", Kind::kPoster, kA5, 0, 0, true, 1, kSimplex, {}, "1 page(s) on 4 sheet(s)"},
+    {"rotate180_two_up", Kind::kTwoUp, kA5, 0, 0, true, 3, kSimplex, {{0, 1}, {2, -1}}, "3 page(s) on 2 sheet(s)"},
     {"booklet_of_5", Kind::kBooklet, kA5, 0, 0, true, 5, kSimplex, {{-1, 0}, {1, -1}, {-1, 2}, {3, 4}},
      "5 page(s) on 4 sheet(s)"},
     {"booklet_of_8", Kind::kBooklet, kA5, 0, 0, true, 8, kSimplex, {{7, 0}, {1, 6}, {5, 2}, {3, 4}},
@@ -78,7 +80,8 @@ class ImpositionReferenceTest : public GdiReferenceFixture, public ::testing::Wi
       return nullptr;
     auto put = [&](size_t at, auto value) { std::memcpy(&block[at], &value, sizeof value); };
     put(kResolutionAt, DWORD(300));
-    put(kRotate180At, SHORT(c.kind == Kind::kTurned));
+    put(kRotate180At, SHORT(c.kind == Kind::kTurned || c.kind == Kind::kTwoUp));
+    put(kPagesPerSheetAt, LONG(c.kind == Kind::kTwoUp ? 2 : 1));
     put(kScaleAt, c.scale);
     put(kScaleTargetAt, c.target);
     put(kBookletAt, SHORT(c.kind == Kind::kBooklet));
@@ -131,7 +134,8 @@ class ImpositionReferenceTest : public GdiReferenceFixture, public ::testing::Wi
         }
         break;
       }
-      case Kind::kBooklet: {
+      case Kind::kBooklet:
+      case Kind::kTwoUp: {
         // Two cells across the side turned a quarter (the pages' tops face
         // its left edge), each page as large as its cell holds, centred.
         const int cw = side.cy / 2, ch = side.cx;
@@ -142,7 +146,7 @@ class ImpositionReferenceTest : public GdiReferenceFixture, public ::testing::Wi
             if (cells[size_t(col)] < 0) continue;
             const LONG left = col * cw + (cw - size.cx) / 2, top = (ch - size.cy) / 2;
             ScaleInto(page(cells[size_t(col)]), &sides.back(), RECT{left, top, left + size.cx, top + size.cy},
-                      Turn::kTopLeft);
+                      Turn::kTopLeft, 0, c.kind == Kind::kTwoUp);
           }
         }
         break;
