@@ -218,6 +218,48 @@ TEST_P(SizingTest, ThePageLandsWhereItsFlagsPutIt) {
 INSTANTIATE_TEST_SUITE_P(Flags, SizingTest, ::testing::ValuesIn(kSizings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Header values at their limits are drawn within the side or refused,
+// never drawn outside it, and take no more sides than the cap allows: a
+// content size far larger than the side kept at its size, the largest
+// zoom, a poster of the largest growth, a content size beyond what the
+// engine draws.
+TEST(SizingTest, ExtremeValuesStayInsideTheSide) {
+  struct Extreme {
+    const char* name;
+    uint32_t flags;
+    int contentWidth, contentHeight;
+    uint8_t poster;
+    size_t sides;  // 0: refused
+  };
+  const Extreme kExtremes[] = {
+      {"kept_huge", 0x20000, 32000, 600, 0, 1},
+      {"kept_wider_than_a_strip_holds", 0x20000, 65535, 600, 0, 0},
+      {"kept_huge_centred_upside_down", 0x20000 | kPageRotate180, 30000, 20000, 0, 1},
+      {"zoom_500_poster", 0x40, 500, 0, 2, 4},
+      {"poster_capped", 0, 0, 0, 255, 256},
+      {"kept_beyond_the_limit", 0x20000, 65536, 10, 0, 0},
+      {"fitted_beyond_the_limit", 0x80, 40000, 40000, 0, 0},
+  };
+  for (const Extreme& e : kExtremes) {
+    SCOPED_TRACE(e.name);
+    MetafileBuilder m(100, 100, 1);
+    m.BeginPage(40, 30).Sizing(e.flags, e.contentWidth, e.contentHeight).Poster(e.poster);
+    m.SolidRect(0, 0, 40000, 40000, AsRecord(PageColour(2))).EndPage().EndJob();
+    size_t sides = 0;
+    std::string why;
+    const bool drawn = imgraster::DrawJobPages(
+        reinterpret_cast<const uint8_t*>(m.bytes().data()), m.bytes().size(), 7,
+        [&](const metstream::MetPageHeader&, size_t, const PageFormat& f, const Strip& strip) {
+          EXPECT_EQ(f.width, 40);
+          EXPECT_EQ(f.height, 30);
+          sides += strip.top() == 0;
+        },
+        &why);
+    EXPECT_EQ(drawn, e.sides > 0) << why;
+    if (drawn) EXPECT_EQ(sides, e.sides);
+  }
+}
+
 // A poster: the page enlarged `growth` times across `growth` x `growth`
 // sides, each side one tile of it, counted across then down.
 TEST(PosterTest, EachSideIsOneTileOfThePageEnlarged) {
