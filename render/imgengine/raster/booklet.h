@@ -5,15 +5,19 @@
 // p - 2k + 1 on its back; the pages beyond n are empty. A book bound on
 // the right (a non-zero page order) has each side's two pages swapped.
 //
-// The pages of a run may come from other bins or media (a cover's): each
-// sheet is fed as its front's right-hand page (page 2k - 1) asks, so a
-// printed cover's sheet is the outermost one.
+// The pages of a run may come from other bins or media (a cover's): the
+// driver chose them side by side in document order (its sheets), so the
+// booklet's sides are fed in the order they print as those sides were:
+// side j as the page that began side j of the pages in document order
+// (page 2j + 1, or the last). A printed cover's sheet is thus the
+// outermost one.
 //
 // The engine needs the whole run before its first side, so a run keeps
 // only where each of its pages is in the stream and its header; its sides
 // re-read them (see ComposeBooklet in side.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +55,9 @@ class BookletRun {
   const std::vector<Entry>& pages() const { return pages_; }
   std::vector<std::array<int, 2>> Sides() const;
   // The header that lays out side `side` of Sides() and feeds its sheet.
-  const metstream::MetPageHeader& SideHeader(size_t side) const { return pages_[2 * (side / 2)].header; }
+  const metstream::MetPageHeader& SideHeader(size_t side) const {
+    return pages_[std::min(2 * side, pages_.size() - 1)].header;
+  }
 
  private:
   std::vector<Entry> pages_;

@@ -9,6 +9,7 @@
 
 #include "engine_run.h"
 #include "gdi_reference.h"
+#include "jobstream.h"
 #include "win/module.h"
 
 namespace imetest {
@@ -20,6 +21,8 @@ constexpr size_t kResolutionAt = 244, kRotate180At = 248, kScaleAt = 252, kScale
 constexpr size_t kBookletAt = 260, kPagesPerSheetAt = 264, kPosterAt = 597;
 constexpr short kLetter = 1, kA4 = 9, kA5 = 11;
 constexpr short kSimplex = 1, kShortEdge = 3;
+constexpr short kUpperBin = 1, kLowerBin = 2;
+constexpr size_t kFrontCoverAt = 416, kFrontBinAt = 418, kFrontDuplexAt = 428;
 
 // Where the setting puts each page.
 enum class Kind {
@@ -42,6 +45,7 @@ struct FlagRef {
   short duplex = kSimplex;
   std::vector<std::array<int, 2>> cells = {};  // a booklet's pages of each side, left then right
   const char* counts = nullptr;                 // the engine's pages and sheets
+  short coverBin = 0;                           // a printed front cover from this bin (pages 1 and 2)
 };
 void PrintTo(const FlagRef& c, std::ostream* out) { *out << c.name; }
 
@@ -62,6 +66,8 @@ const FlagRef kFlagRefs[] = {
      "8 page(s) on 4 sheet(s)"},
     {"booklet_of_8_duplex", Kind::kBooklet, kA5, 0, 0, true, 8, kShortEdge, {{7, 0}, {1, 6}, {5, 2}, {3, 4}},
      "8 page(s) on 2 sheet(s)"},
+    {"booklet_with_printed_cover", Kind::kBooklet, kA5, 0, 0, true, 8, kShortEdge, {{7, 0}, {1, 6}, {5, 2}, {3, 4}},
+     "8 page(s) on 2 sheet(s)", kLowerBin},
 };
 
 class ImpositionReferenceTest : public GdiReferenceFixture, public ::testing::WithParamInterface<FlagRef> {
@@ -86,7 +92,13 @@ class ImpositionReferenceTest : public GdiReferenceFixture, public ::testing::Wi
     put(kScaleTargetAt, c.target);
     put(kBookletAt, SHORT(c.kind == Kind::kBooklet));
     put(kPosterAt, SHORT(c.kind == Kind::kPoster ? 2 : 0));
-    dm->dmFields |= DM_DUPLEX | DM_PAPERSIZE;
+    if (c.coverBin) {
+      put(kFrontCoverAt, SHORT(2));
+      put(kFrontBinAt, c.coverBin);
+      put(kFrontDuplexAt, SHORT(1));
+    }
+    dm->dmFields |= DM_DUPLEX | DM_PAPERSIZE | DM_DEFAULTSOURCE;
+    dm->dmDefaultSource = kUpperBin;
     dm->dmPaperSize = paper;
     dm->dmDuplex = c.duplex;
     return CreateDC(nullptr, kPrinter, nullptr, dm);
@@ -189,6 +201,15 @@ TEST_P(ImpositionReferenceTest, EachSideHoldsThePagesWhereTheSettingPutsThem) {
   EXPECT_EQ(printed.answer, 0u) << printed.log;
   const std::string counts = c.counts ? c.counts : "1 page(s) on 1 sheet(s)";
   EXPECT_NE(printed.log.find(counts), std::string::npos) << printed.log;
+  // Its sheets are fed from one bin, or the cover's sheet (the outermost)
+  // from the cover's and the others from the pages' own.
+  jobstream::PrinterJob job;
+  std::vector<jobstream::Problem> problems;
+  jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(printed.output.data()), printed.output.size(), job,
+                             problems);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].text);
+  ASSERT_EQ(job.sourceSettings.size(), c.coverBin ? 2u : 1u);
+  if (c.coverBin) EXPECT_NE(job.sourceSettings[0], job.sourceSettings[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ImpositionReferenceTest, ::testing::ValuesIn(kFlagRefs),

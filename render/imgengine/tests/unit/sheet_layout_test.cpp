@@ -348,26 +348,36 @@ TEST(BookletTest, PagesGoOnTheSidesInBookletOrder) {
   EXPECT_EQ(sides[4].firstPage, 6u);
 }
 
-// A printed cover from another bin (its first two pages) stays in the
-// booklet: the sheet holding page 1, the outermost, is fed from the
-// cover's bin, the others from the pages' own.
+// A printed cover from another bin stays in the booklet: the driver chose
+// bins side by side in document order (a cover of one side, pages 1 and
+// 2, or of both sides of its sheet, pages 1 to 4), and the booklet's
+// sides are fed in printing order as those sides were, so the cover's
+// sheet is the outermost.
 TEST(BookletTest, TheCoverSheetIsFedAsTheCoverPagesAsk) {
-  MetafileBuilder m(100, 100, 1);
-  m.JobFlags(0x2);
-  for (int k = 0; k < 6; ++k)
-    m.BeginPage(200, 280, 0, 0, 0, 0, kPagePortrait, k < 2 ? 3 : 257, k < 2 ? "Cover" : "Plain")
-        .Layout(2)
-        .SolidRect(0, 0, 200, 280, AsRecord(PageColour(k)))
-        .EndPage();
-  m.EndJob();
-  const std::vector<Side> sides = DrawSides(m.bytes());
-  ASSERT_EQ(sides.size(), 4u);
-  std::vector<uint16_t> bins;
-  for (const Side& s : sides) bins.push_back(s.bin);
-  EXPECT_EQ(bins, (std::vector<uint16_t>{3, 3, 257, 257}));
-  std::vector<size_t> firsts;
-  for (const Side& s : sides) firsts.push_back(s.firstPage);
-  EXPECT_EQ(firsts, (std::vector<size_t>{1, 2, 6, 4}));  // (8) 1, 2 (7), 6 3, 4 5: the first page placed
+  struct Cover {
+    int coverPages;
+    std::vector<uint16_t> bins;  // of the booklet's sides in printing order
+  };
+  for (const Cover& c : {Cover{2, {3, 257, 257, 257}}, Cover{4, {3, 3, 257, 257}}}) {
+    SCOPED_TRACE(c.coverPages);
+    MetafileBuilder m(100, 100, 1);
+    m.JobFlags(0x2);
+    for (int k = 0; k < 7; ++k) {
+      const bool cover = k < c.coverPages;
+      m.BeginPage(200, 280, 0, 0, 0, 0, kPagePortrait, cover ? 3 : 257, cover ? "Cover" : "Plain")
+          .Layout(2)
+          .SolidRect(0, 0, 200, 280, AsRecord(PageColour(k)))
+          .EndPage();
+    }
+    m.EndJob();
+    const std::vector<Side> sides = DrawSides(m.bytes());
+    ASSERT_EQ(sides.size(), 4u);
+    std::vector<uint16_t> bins;
+    std::vector<size_t> firsts;
+    for (const Side& s : sides) bins.push_back(s.bin), firsts.push_back(s.firstPage);
+    EXPECT_EQ(bins, c.bins);
+    EXPECT_EQ(firsts, (std::vector<size_t>{1, 2, 6, 4}));  // (8) 1, 2 7, 6 3, 4 5: the first page placed
+  }
 }
 
 // Page boxes: a frame of the job's border width inside each page placed
