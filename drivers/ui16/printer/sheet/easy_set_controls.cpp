@@ -212,6 +212,28 @@ void InitEasySetControls(HWND page, PROMPT* p) {
   }
 }
 
+void ActivateEasySetControls(HWND page, PROMPT* p) {
+  FillEasySetListByNames(page, p);
+  const GUI_INFO& g = *p->lpGuiInfo;
+  if (g.sEasySetState == 1) {
+    // A name being typed (on another page): shown with the save button.
+    char text[128] = {};
+    if (p->tcEasySetName[0]) lstrcpyn(text, p->tcEasySetName, sizeof text);
+    else LoadText(p, IDS_EASY_PROMPT, text, sizeof text);
+    SendDlgItemMessageA(page, IDC_EASY_SETS, CB_SETCURSEL, WPARAM(-1), 0);
+    SetDlgItemTextA(page, IDC_EASY_SETS, text);
+    SetEasySetButton(page, p, -1);
+    EnableButton(page, p, p->tcEasySetName[0] != '\0');
+    return;
+  }
+  // The working copy's set (the GUI block's until the commit).
+  const SHORT index = p->lpPageQLDM ? p->lpPageQLDM->gui.gui_info.sEasySetIndex : g.sEasySetIndex;
+  const int slot = index >= 0 && index < EASYSET_SLOT_COUNT ? index : -1;
+  SelectSlot(page, slot);
+  SetEasySetButton(page, p, slot);
+  EnableButton(page, p, g.sEasySetState == 2 && slot != -1);
+}
+
 BOOL EasySetCommand(HWND page, PROMPT* p, int id, int code) {
   if (id == IDC_EASY_SETS) {
     if (code == CBN_SELCHANGE) SetChosen(page, p);

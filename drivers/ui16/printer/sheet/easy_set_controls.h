@@ -17,6 +17,10 @@
 
 // The list and button as the page opens.
 void InitEasySetControls(HWND page, PROMPT* prompt);
+// The list and button as the page becomes active again, by the easy-set
+// state: a set saved, chosen or deleted on another page, or a name typed
+// there, is shown here too.
+void ActivateEasySetControls(HWND page, PROMPT* prompt);
 // A command of 5404 or 5307: TRUE when it was one of them.
 BOOL EasySetCommand(HWND page, PROMPT* prompt, int id, int code);
 

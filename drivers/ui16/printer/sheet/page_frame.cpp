@@ -28,7 +28,10 @@ INT_PTR PrinterPageMessage(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam
     return TRUE;
   }
   if (NotifyCode(message, lParam) == PSN_SETACTIVE) {
-    if (PROMPT* p = PromptOf(hDlg)) ShowView(hDlg, p);
+    if (PROMPT* p = PromptOf(hDlg)) {
+      if (GetDlgItem(hDlg, IDC_EASY_SETS)) ActivateEasySetControls(hDlg, p);
+      ShowView(hDlg, p);
+    }
     RefreshBitmap(hDlg, IDC_PREVIEW);
     return FALSE;
   }

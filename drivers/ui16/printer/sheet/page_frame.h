@@ -1,8 +1,8 @@
 // What every page of the printer sheet does alike: its initialisation (the
 // shared one, the texts of controls 5001, 5705 and 5706, the settings-set
 // list, the easy-set controls and the view switch where the page has
-// them), the view switch and the preview when the page becomes active, and
-// the messages left to the shared handlers.
+// them), the easy-set controls, the view switch and the preview when the
+// page becomes active, and the messages left to the shared handlers.
 #pragma once
 
 #include "sheet_state.h"

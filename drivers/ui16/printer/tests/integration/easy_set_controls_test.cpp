@@ -73,6 +73,20 @@ TEST_F(EasySetControlsTest, TheReservedNameAndAFullListAreRefusedWithTheirMessag
   EXPECT_EQ(Stored().dwEasySetBits, 0u);
 }
 
+// A page opened before a set was saved on another page shows the set
+// when it becomes active again, chosen, with the delete button; the name
+// being typed on one page is shown on the next.
+TEST_F(EasySetControlsTest, APageBecomingActiveShowsWhatAnotherPageDidWithTheSets) {
+  EXPECT_EQ(RunHostSheet("dialog \"Host\"\npage 1\npage 0\nset 5404 \"\"\ntype 5404 \"Draft\"\n"
+                         "page 1\nexpect-text 5404 \"Draft\"\nexpect-enabled 5307\n"
+                         "page 0\nclick 5307\nexpect-text 5307 \"Delete\"\n"
+                         "page 1\nexpect-item 5404 1 \"Draft\"\nexpect-text 5404 \"Draft\"\n"
+                         "expect-text 5307 \"Delete\"\nexpect-enabled 5307\nclick CANCEL\n"),
+            2);
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_STREQ(Stored().slots[0].tcName, "Draft");
+}
+
 // A stored set applied keeps the working record's identity: printer name,
 // model file and run-time slots.
 TEST_F(EasySetControlsTest, ApplyingASetKeepsTheRecordsIdentity) {
