@@ -2,8 +2,11 @@
 // procedure, escapes to the driver, and the driver's settings and
 // capability calls.
 #include <cstring>
+#include <vector>
 
 #include "ddi_host.h"
+#include "win/prsht.h"
+#include "win/spooler.h"
 
 using namespace mfp::gdi::host;
 
@@ -171,6 +174,39 @@ int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, LPSTR outpu
   if (!driver || !driver->fn().deviceCapabilities) return -1;
   const char* p = choice.port.empty() ? nullptr : choice.port.c_str();
   return int(driver->fn().deviceCapabilities(choice.device.c_str(), p, capability, output, devMode));
+}
+
+BOOL PrinterProperties(HWND hwnd, HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterA(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2A)) return FALSE;
+  std::vector<BYTE> info(needed);
+  if (!GetPrinterA(printer, 2, info.data(), needed, &needed)) return FALSE;
+  const char* name = reinterpret_cast<const PRINTER_INFO_2A*>(info.data())->pPrinterName;
+  if (name == nullptr) return FALSE;
+  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  DriverChoice choice;
+  auto driver = DriverFor(name, nullptr, &choice);
+  if (!driver || !driver->fn().extDeviceModePropSheet) return FALSE;
+  std::vector<HPROPSHEETPAGE> pages;
+  auto add = [](LPVOID page, LPARAM data) -> BOOL {
+    reinterpret_cast<std::vector<HPROPSHEETPAGE>*>(data)->push_back(static_cast<HPROPSHEETPAGE>(page));
+    return TRUE;
+  };
+  const char* port = choice.port.empty() ? nullptr : choice.port.c_str();
+  const INT answer = driver->fn().extDeviceModePropSheet(hwnd, reinterpret_cast<HINSTANCE>(driver->module()),
+                                                         choice.device.c_str(), port, 0, add, LPARAM(&pages));
+  if (answer < 0 || pages.empty()) {
+    for (HPROPSHEETPAGE page : pages) DestroyPropertySheetPage(page);
+    return FALSE;
+  }
+  PROPSHEETHEADERA h{};
+  h.dwSize = sizeof h;
+  h.hwndParent = hwnd;
+  h.pszCaption = choice.device.c_str();
+  h.nPages = UINT(pages.size());
+  h.phpage = pages.data();
+  return PropertySheetA(&h) > 0;
 }
 
 LONG DocumentPropertiesA(HWND hwnd, HANDLE printer, LPSTR device, DEVMODE* out, DEVMODE* in, DWORD mode) {

@@ -99,6 +99,7 @@ std::shared_ptr<DriverModule> DriverModule::Load(const std::string& name) {
   Bind(m, DDI_ORD_STRETCHBLT, "STRETCHBLT", f.stretchBlt);
   Bind(m, DDI_ORD_STRETCHDIBITS, "STRETCHDIBITS", f.stretchDIBits);
   Bind(m, DDI_ORD_EXTDEVICEMODE, "EXTDEVICEMODE", f.extDeviceMode);
+  Bind(m, DDI_ORD_EXTDEVICEMODEPROPSHEET, "EXTDEVICEMODEPROPSHEET", f.extDeviceModePropSheet);
   Bind(m, DDI_ORD_DEVICECAPABILITIES, "DEVICECAPABILITIES", f.deviceCapabilities);
   if (!f.enable || !f.disable || !f.control || !f.realizeObject || !f.colorInfo) {
     // Not a printer driver: nothing of it is called (not even WEP).

@@ -32,6 +32,7 @@ struct DdiEntries {
   DDI_STRETCHBLT stretchBlt = nullptr;
   DDI_STRETCHDIBITS stretchDIBits = nullptr;
   DDI_EXTDEVICEMODE extDeviceMode = nullptr;
+  DDI_EXTDEVICEMODEPROPSHEET extDeviceModePropSheet = nullptr;
   DDI_DEVICECAPABILITIES deviceCapabilities = nullptr;
 };
 

@@ -27,6 +27,11 @@ const char kUsage[] =
     "            set a printer up: the model's files in the system directory, the\n"
     "            installed driver, the spooler's printer, the default settings and\n"
     "            the install routine (printer data, print processor)\n"
+    "  properties <printer> [--script <file>] [--picture <folder>] [--printer-sheet]\n"
+    "            the printer's property sheet, played by a UI script, its pages\n"
+    "            drawn into the folder: the document defaults as the driver\n"
+    "            shows them, or with --printer-sheet the printer's own sheet\n"
+    "            (where its watermark list and custom sizes are edited)\n"
     "  show <printer> [--fields]\n"
     "            the printer, its settings, printer data and capabilities; with\n"
     "            --fields every field of the settings record\n"
@@ -95,6 +100,10 @@ int Properties(int argc, char** argv) {
   if (!ToSystem(argv[2], &request.printer)) return Usage("the printer name is not Windows-1252 text");
   for (int i = 3; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--printer-sheet") {
+      request.printerSheet = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage(("no value for " + option).c_str());
     if (option == "--script") request.scriptPath = argv[++i];
     else if (option == "--picture") request.pictureDir = argv[++i];

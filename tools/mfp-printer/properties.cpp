@@ -90,7 +90,17 @@ bool ShowProperties(const PropertiesRequest& r, PropertiesResult* result, std::s
   SheetDriver driver(script.get(), r.pictureDir);
   mfp::DialogDriver* before = mfp::SetDialogDriver(&driver);
   std::string device = r.printer;
-  const LONG answer = DocumentPropertiesA(nullptr, nullptr, device.data(), nullptr, nullptr, DM_PROMPT | DM_UPDATE);
+  LONG answer = 0;
+  if (r.printerSheet) {
+    HANDLE printer = nullptr;
+    answer = OpenPrinterA(device.data(), &printer, nullptr) ? 0 : -1;
+    if (answer == 0) {
+      answer = PrinterProperties(nullptr, printer) ? IDOK : IDCANCEL;
+      ClosePrinter(printer);
+    }
+  } else {
+    answer = DocumentPropertiesA(nullptr, nullptr, device.data(), nullptr, nullptr, DM_PROMPT | DM_UPDATE);
+  }
   mfp::SetDialogDriver(before);
   result->stored = answer == IDOK;
   result->pictures = driver.pictures();

@@ -14,6 +14,10 @@ struct PropertiesRequest {
   std::string printer;      // Windows-1252
   std::string scriptPath;   // empty: no script
   std::string pictureDir;   // empty: no pictures
+  // The printer's own sheet, as the printers folder shows it (the driver's
+  // pages in a sheet of the system's: where the printer-wide lists, such as
+  // watermarks and custom sizes, are edited), not the document defaults.
+  bool printerSheet = false;
 };
 
 struct PropertiesResult {

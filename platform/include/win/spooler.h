@@ -233,6 +233,12 @@ BOOL EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterEnum, DW
 HANDLE AddPrinterA(LPSTR pName, DWORD Level, LPBYTE pPrinter);
 // Removes the printer's key with its printer data and deletes its jobs.
 BOOL DeletePrinter(HANDLE hPrinter);
+// The printer's own property sheet, as the printers folder shows it: the
+// driver's pages (its EXTDEVICEMODEPROPSHEET, called by the GDI layer's
+// driver host) in a modal sheet of the system's, captioned with the
+// printer's name. TRUE when the sheet was closed with OK; FALSE when the
+// driver has no pages for it or the sheet was cancelled.
+BOOL PrinterProperties(HWND hWnd, HANDLE hPrinter);
 
 // Printer data, the store of win/printerdata.h; Windows error codes.
 DWORD GetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize, LPDWORD pcbNeeded);

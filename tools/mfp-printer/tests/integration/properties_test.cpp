@@ -14,6 +14,7 @@
 #include "test_support.h"
 #include "ui16/printer_data.h"
 #include "win/errors.h"
+#include "win/printerdata.h"
 #include "win/registry.h"
 
 namespace {
@@ -170,6 +171,82 @@ TEST_F(PrinterBuildPropertiesTest, TheColourAndFontsPagesCommitByOkOnly) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
   }
   EXPECT_NE(r.out.find("settings stored\n"), std::string::npos) << r.out;
+}
+
+// A printer-data value of the printer (empty when none).
+std::vector<BYTE> PrinterValue(const char* printer, LPSTR name, size_t most) {
+  std::vector<BYTE> value(most);
+  DWORD type = 0, needed = 0;
+  std::string device = printer;
+  if (DrvGetPrinterData(device.data(), name, &type, value.data(), int(value.size()), &needed) != ERROR_SUCCESS)
+    return {};
+  value.resize(needed);
+  return value;
+}
+
+// The zero-ended text at `offset` of a stored record.
+std::string TextAt(const std::vector<BYTE>& bytes, size_t offset, size_t size) {
+  if (bytes.size() < offset + size) return "";
+  const char* text = reinterpret_cast<const char*>(bytes.data() + offset);
+  return std::string(text, strnlen(text, size));
+}
+
+// Offsets of the printer build's stored settings record (2399 bytes) and
+// of a watermark record (888 bytes) in the "Watermarks" value.
+constexpr size_t kRecordSize = 2399, kWMType = 276, kWMString = 292, kOverlayFile = 521, kWatermarkName = 4;
+
+// The printer's own sheet (the printers folder's): its Setup page's
+// Watermarks button makes a text watermark, both OKs store the list and
+// the settings that choose it; a Cancel of the sheet stores neither.
+TEST_F(PrinterBuildPropertiesTest, ThePrinterSheetMakesAWatermarkThatIsStored) {
+  const std::string script = root_ + "/watermark.ui";
+  const std::string make =
+      "dialog \"Office Laser\"\nclick 5301\ndialog 1040\nclick 1718\ndialog 1045\nclick 1753\n"
+      "dialog 1041\nset 1507 \"DRAFT\"\nclick 1722\n"
+      "dialog \"Watermarks\"\nselect 1405 \"DRAFT\"\nclick 1702\n"
+      "dialog \"Office Laser\"\nexpect-text 5402 \"DRAFT\"\n";
+  mfp::test::WriteLinuxFile(script, make + "click CANCEL\n");
+  auto r = Run({"properties", "Office Laser", "--printer-sheet", "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "nothing stored (cancelled, or nothing changed)\n");
+  EXPECT_TRUE(PrinterValue("Office Laser", const_cast<LPSTR>("Watermarks"), 8 * 888).empty());
+
+  mfp::test::WriteLinuxFile(script, make + "click OK\n");
+  r = Run({"properties", "Office Laser", "--printer-sheet", "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "settings stored\n");
+  const std::vector<BYTE> list = PrinterValue("Office Laser", const_cast<LPSTR>("Watermarks"), 8 * 888);
+  ASSERT_EQ(list.size(), 888u);
+  EXPECT_EQ(TextAt(list, kWatermarkName, 66), "DRAFT");
+  const std::vector<BYTE> stored = PrinterValue("Office Laser", INT_PD_DEFAULT_DEVMODE, kRecordSize + 16);
+  ASSERT_EQ(stored.size(), kRecordSize);
+  // A PostScript printer draws a plain text itself: type 5, the text in
+  // the settings.
+  DWORD type = 0;
+  std::memcpy(&type, stored.data() + kWMType, sizeof type);
+  EXPECT_EQ(type, 5u);
+  EXPECT_EQ(TextAt(stored, kWMString, 64), "DRAFT");
+}
+
+// The document defaults' sheet: the Paper page's overlays dialog reads
+// another folder and chooses an overlay of this model, and the sheet's OK
+// stores it.
+TEST_F(PrinterBuildPropertiesTest, AnOverlayChosenFromThePaperPageIsStored) {
+  mfp::test::WriteLinuxFile(root_ + "/c/FORMS/0000002A.OVL",
+                            std::string("PS(,VERANTOP6500.XPI,9,1,600,1,Order form") + std::string(300, '\0'));
+  const std::string script = root_ + "/overlay.ui";
+  mfp::test::WriteLinuxFile(script,
+                            "dialog \"Office Laser\"\npage 1\nclick 5306\ndialog 1070\nclick 1737\n"
+                            "dialog 1073\nset 1527 \"C:\\\\FORMS\"\nclick 1742\n"
+                            "dialog 1070\nexpect-item 1407 0 \"Order form\"\n"
+                            "select 1343 \"Print with an overlay\"\nselect 1407 \"Order form\"\nclick 1702\n"
+                            "dialog \"Office Laser\"\nclick OK\n");
+  const auto r = Run({"properties", "Office Laser", "--script", script});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "settings stored\n");
+  const std::vector<BYTE> stored = PrinterValue("Office Laser", INT_PD_DEFAULT_DEVMODE, kRecordSize + 16);
+  ASSERT_EQ(stored.size(), kRecordSize);
+  EXPECT_EQ(TextAt(stored, kOverlayFile, 13), "0000002A.OVL");
 }
 
 }  // namespace
