@@ -63,14 +63,17 @@ long ScannerSimulator::Read(int pipe, BYTE* buffer, size_t size, DWORD) {
     SetLastError(ERROR_SEM_TIMEOUT);
     return -1;
   }
-  std::vector<BYTE> transfer = std::move(replies_.front());
-  replies_.erase(replies_.begin());
-  if (transfer.size() > size) {
+  Transfer transfer = std::move(replies_.front());
+  replies_.pop_front();
+  if (transfer.Size() > size) {
     SetLastError(ERROR_MORE_DATA);
     return -1;
   }
-  if (!transfer.empty()) std::memcpy(buffer, transfer.data(), transfer.size());
-  return static_cast<long>(transfer.size());
+  if (transfer.dataBytes)
+    MakeData(transfer.dataAt, buffer, transfer.dataBytes);
+  else if (!transfer.bytes.empty())
+    std::memcpy(buffer, transfer.bytes.data(), transfer.bytes.size());
+  return static_cast<long>(transfer.Size());
 }
 
 std::string ScannerSimulator::Identity() const {
@@ -143,6 +146,13 @@ void ScannerSimulator::Process(const std::array<BYTE, 64>& block) {
       break;
     }
     case kSendScanWindow: {
+      // Data not read yet was of the old window.
+      for (Transfer& t : replies_) {
+        if (!t.dataBytes) continue;
+        t.bytes.resize(t.dataBytes);
+        MakeData(t.dataAt, t.bytes.data(), t.dataBytes);
+        t.dataBytes = 0;
+      }
       std::memcpy(window_, params, sizeof window_);
       SimulatedParameters computed;
       const bool good = SimulatedParametersFor(window_, options_, computed);
@@ -189,7 +199,7 @@ void ScannerSimulator::Reply(BYTE code, std::vector<BYTE> bytes) {
   if (static_cast<int>(code) == options_.shortReplyCode && bytes.size() > options_.shortReplyBytes)
     bytes.resize(options_.shortReplyBytes);
   if (static_cast<int>(code) == options_.longReplyCode) bytes.insert(bytes.end(), options_.longReplyExtra, 0xEE);
-  replies_.push_back(std::move(bytes));
+  replies_.push_back(Transfer{std::move(bytes), 0, 0});
 }
 
 DWORD ScannerSimulator::LineBytes() const {
@@ -233,28 +243,39 @@ void ScannerSimulator::GenerateLine(DWORD y, BYTE* out) const {
 }
 
 void ScannerSimulator::DeliverData(DWORD bytes) {
-  const DWORD lineBytes = LineBytes();
   const unsigned long long count = std::min<unsigned long long>(bytes, total_ - position_);
+  const unsigned long long at = position_;
+  position_ += count;
+  if (count > 0 && kReadScanData != options_.shortReplyCode && kReadScanData != options_.longReplyCode) {
+    // Made when it is read, straight into the reader's buffer.
+    replies_.push_back(Transfer{{}, at, static_cast<size_t>(count)});
+    return;
+  }
   std::vector<BYTE> out(count);
+  MakeData(at, out.data(), out.size());
+  Reply(kReadScanData, std::move(out));
+}
+
+void ScannerSimulator::MakeData(unsigned long long at, BYTE* out, size_t count) {
+  const DWORD lineBytes = LineBytes();
   for (size_t filled = 0; filled < count;) {
-    const unsigned long long line = position_ / lineBytes;
-    const size_t offset = position_ % lineBytes;
+    const unsigned long long line = at / lineBytes;
+    const size_t offset = at % lineBytes;
     const size_t chunk = std::min<size_t>(lineBytes - offset, count - filled);
     if (chunk == lineBytes) {
-      // A whole line is made where it is sent from.
-      GenerateLine(static_cast<DWORD>(line), out.data() + filled);
+      // A whole line is made where it is sent.
+      GenerateLine(static_cast<DWORD>(line), out + filled);
     } else {
       if (cachedLine_ != static_cast<long long>(line)) {
         line_.resize(lineBytes);
         GenerateLine(static_cast<DWORD>(line), line_.data());
         cachedLine_ = static_cast<long long>(line);
       }
-      std::memcpy(out.data() + filled, line_.data() + offset, chunk);
+      std::memcpy(out + filled, line_.data() + offset, chunk);
     }
     filled += chunk;
-    position_ += chunk;
+    at += chunk;
   }
-  Reply(kReadScanData, std::move(out));
 }
 
 }  // namespace mfp::usb

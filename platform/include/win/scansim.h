@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -115,7 +116,18 @@ class ScannerSimulator : public StillImageDevice {
 
   void Process(const std::array<BYTE, 64>& block);
   void Reply(BYTE code, std::vector<BYTE> bytes);
+  // One transfer of the data pipe: a reply as it stands, or `dataBytes`
+  // bytes of the scan from byte `dataAt` on, made when they are read.
+  struct Transfer {
+    std::vector<BYTE> bytes;
+    unsigned long long dataAt = 0;
+    size_t dataBytes = 0;
+    size_t Size() const { return dataBytes ? dataBytes : bytes.size(); }
+  };
+
   void DeliverData(DWORD bytes);
+  // `count` bytes of the scan from byte `at` on, into `out`.
+  void MakeData(unsigned long long at, BYTE* out, size_t count);
   // Line `line` of the scan, LineBytes() bytes at `out`.
   void GenerateLine(DWORD line, BYTE* out) const;
   DWORD LineBytes() const;
@@ -123,7 +135,7 @@ class ScannerSimulator : public StillImageDevice {
   mutable std::mutex mutex_;
   SimulatorOptions options_;
   std::vector<std::array<BYTE, 64>> commands_;
-  std::vector<std::vector<BYTE>> replies_;  // pending transfers of the data pipe
+  std::deque<Transfer> replies_;  // pending transfers of the data pipe
   size_t answered_[256] = {};
   bool stalled_ = false;
 
