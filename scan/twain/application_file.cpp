@@ -18,6 +18,10 @@ bool ApplicationFile::Create(const std::string& path) {
   return fd_ >= 0;
 }
 
+bool ApplicationFile::Reserve(unsigned long long size) {
+  return fd_ >= 0 && fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0;
+}
+
 bool ApplicationFile::WriteAt(unsigned long long offset, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {

@@ -19,6 +19,10 @@ class ApplicationFile {
 
   // Creates the file anew (replacing what it held); false when it cannot.
   bool Create(const std::string& path);
+  // Takes room for the first `size` bytes on the disk where the file
+  // system can (the file's length stays), so that they are written faster;
+  // false when it cannot, which leaves the file as it was.
+  bool Reserve(unsigned long long size);
   // Writes all bytes at `offset`; false on a short or failed write.
   bool WriteAt(unsigned long long offset, const void* data, size_t size);
   // Hands the descriptor over (to a library that closes it).

@@ -66,12 +66,21 @@ bool SetFields(TIFF* tif, const ScanGeometry& g) {
          TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
 }
 
+// The image's bytes as the strips hold them (libtiff's scanlines).
+unsigned long long StripBytes(const ScanGeometry& g) {
+  const unsigned long long line = g.bits == 1 ? (g.width + 7) / 8 : static_cast<unsigned long long>(g.width) * g.bits / 8;
+  return line * g.lines;
+}
+
 }  // namespace
 
 ScanResult WriteTiffFile(const std::string& path) {
   const ScanGeometry& g = Geometry();
   ApplicationFile file;
   if (!file.Create(path)) return ScanResult::kDiskError;
+  // Room for the header and the strips. Without it (a disk too full for
+  // them, a file system that cannot) the writes find out themselves.
+  file.Reserve(8 + StripBytes(g));
   bool failed = false;
   TiffOptions options(&failed);
   TiffOutput output(file.Release());
