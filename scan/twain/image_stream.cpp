@@ -72,13 +72,18 @@ ScanResult ReadImageLines(BYTE* out, DWORD count) {
     }
     const DWORD n = std::min(s.lines->Ready(), count - done);
     BYTE* to = out + static_cast<size_t>(done) * g.bytesPerLine;
-    if (asTheyStand) {
-      std::memcpy(to, s.lines->Line(0), static_cast<size_t>(n) * g.bytesPerLine);
-    } else {
-      for (DWORD i = 0; i < n; ++i)
+    const unsigned parts = PartsFor(static_cast<size_t>(n) * g.bytesPerLine);
+    RunParts(parts, [&](unsigned k) {
+      const DWORD first = PartStart(n, parts, k), end = PartStart(n, parts, k + 1);
+      if (asTheyStand) {
+        std::memcpy(to + static_cast<size_t>(first) * g.bytesPerLine, s.lines->Line(first),
+                    static_cast<size_t>(end - first) * g.bytesPerLine);
+        return;
+      }
+      for (DWORD i = first; i < end; ++i)
         PackLine(s.lines->Line(i), g.rawLineBytes, g.bits, g.lineOffset, to + static_cast<size_t>(i) * g.bytesPerLine,
                  g.bytesPerLine);
-    }
+    });
     s.lines->Consume(n);
     done += n;
     s.delivered += n;
