@@ -220,9 +220,12 @@ void ScannerSimulator::GenerateLine(DWORD y, BYTE* out) const {
     const unsigned image = inImage ? std::min<unsigned>(params_.pixels, raw) : 0;
     for (int c = 0; c < planes; ++c) {
       BYTE* plane = out + static_cast<size_t>(c) * raw;
-      // One loop per channel, the channel's sample inlined into it.
+      // The samples repeat every 256 pixels: each channel's first 256 are
+      // made and copied along the line.
       auto fill = [&](auto sample) {
-        for (unsigned x = 0; x < image; ++x) plane[x] = sample(x);
+        BYTE period[256];
+        for (unsigned x = 0; x < image && x < 256; ++x) period[x] = sample(x);
+        for (unsigned x = 0; x < image; x += 256) std::memcpy(plane + x, period, std::min(256u, image - x));
       };
       if (mode != 3)
         fill([y](unsigned x) { return SimulatedGraySample(x, y); });

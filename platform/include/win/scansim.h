@@ -76,8 +76,8 @@ bool ParseSimulatorOptions(const std::string& text, SimulatorOptions& out, std::
 // The generated test image, in image pixel coordinates of the window.
 // Colour: red x, green y, blue 3x + 5y (each modulo 256). Gray: x + y
 // modulo 256, 0 black. B/W: 8x8 checkerboard, black where (x/8 + y/8) is
-// odd. Photo: the gray ramp through a 4x4 ordered dither.
-// (Inline: the simulator makes every sample of a scan with them.)
+// odd. Photo: the gray ramp through a 4x4 ordered dither. Colour and gray
+// samples repeat every 256 pixels of a line, which the simulator relies on.
 inline BYTE SimulatedColorSample(int channel, unsigned x, unsigned y) {
   switch (channel) {
     case 0: return static_cast<BYTE>(x);
