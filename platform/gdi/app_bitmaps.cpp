@@ -106,7 +106,6 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
     SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
     return nullptr;
   }
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   auto b = BitmapObj::CreateDibSection(info);
   if (!b) {
     SetLastError(ERROR_INVALID_PARAMETER);

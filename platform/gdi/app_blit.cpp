@@ -13,6 +13,7 @@ namespace {
 std::shared_ptr<BitmapObj> SourceOf(HDC src) {
   auto dc = LookupDc(src);
   if (!dc || (dc->dcKind != DcKind::kMemory && dc->dcKind != DcKind::kDisplay)) return nullptr;
+  std::lock_guard<std::mutex> selection(ObjectLock());  // another thread may select into it
   return dc->state.bitmap;
 }
 

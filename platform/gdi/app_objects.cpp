@@ -41,8 +41,9 @@ HGDIOBJ SelectIntoDc(DcObj& dc, const std::shared_ptr<GdiObject>& object) {
     case ObjKind::kBitmap: {
       auto bitmap = std::static_pointer_cast<BitmapObj>(object);
       if (dc.dcKind != DcKind::kMemory) return nullptr;
-      if (bitmap->selectedIn && bitmap->selectedIn != &dc) return nullptr;  // one device context at a time
       old = HandleOf(s.bitmap.get());
+      std::lock_guard<std::mutex> selection(ObjectLock());
+      if (bitmap->selectedIn && bitmap->selectedIn != &dc) return nullptr;  // one device context at a time
       if (s.bitmap) s.bitmap->selectedIn = nullptr;
       bitmap->selectedIn = &dc;
       s.bitmap = bitmap;
@@ -50,6 +51,7 @@ HGDIOBJ SelectIntoDc(DcObj& dc, const std::shared_ptr<GdiObject>& object) {
     }
     case ObjKind::kRegion: {
       auto region = std::static_pointer_cast<RegionObj>(object);
+      std::lock_guard<std::mutex> guard(ObjectLock());
       s.clip = std::make_shared<Region>(region->region);
       return reinterpret_cast<HGDIOBJ>(uintptr_t(s.clip->Kind()));
     }
@@ -96,7 +98,6 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   if (!brush) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   auto b = std::make_shared<BrushObj>();
   b->style = int(brush->lbStyle);
   b->color = brush->lbColor;
@@ -166,7 +167,6 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   auto o = LookupObject(object);
   if (!o || o->kind() == ObjKind::kDc) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -179,7 +179,6 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   auto o = LookupObject(object);
   if (!o) return 0;
   switch (o->kind()) {

@@ -44,12 +44,11 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   if (!points || count < 0 || count > 0x100000) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   return NewRegion(Region::FromPolygon(points, count, fillMode));
 }
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(ObjectLock());
   auto d = RegionOf(dst), ra = RegionOf(a);
   auto rb = mode == RGN_COPY ? ra : RegionOf(b);
   if (!d || !ra || !rb) return RGN_ERROR;
@@ -65,7 +64,7 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
 }
 
 int OffsetRgn(HRGN region, int dx, int dy) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(ObjectLock());
   auto r = RegionOf(region);
   if (!r) return RGN_ERROR;
   r->region = r->region.Offset(dx, dy);
@@ -73,7 +72,7 @@ int OffsetRgn(HRGN region, int dx, int dy) {
 }
 
 int GetRgnBox(HRGN region, LPRECT box) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(ObjectLock());
   auto r = RegionOf(region);
   if (!r || !box) return RGN_ERROR;
   *box = r->region.Bounds();
@@ -81,7 +80,7 @@ int GetRgnBox(HRGN region, LPRECT box) {
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(ObjectLock());
   auto r = RegionOf(region);
   return r && r->region.Contains(x, y);
 }
@@ -94,7 +93,10 @@ int SelectClipRgn(HDC hdc, HRGN region) {
     }
     auto r = RegionOf(region);
     if (!r) return RGN_ERROR;
-    return SetClip(dc, r->region);
+    std::unique_lock<std::mutex> guard(ObjectLock());
+    Region copy = r->region;
+    guard.unlock();
+    return SetClip(dc, std::move(copy));
   });
 }
 

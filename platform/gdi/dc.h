@@ -124,7 +124,8 @@ class DcObj : public GdiObject {
  public:
   DcObj() : GdiObject(ObjKind::kDc) {}
   ~DcObj() override;
-  DcKind dcKind = DcKind::kMemory;
+  DcKind dcKind = DcKind::kMemory;  // set before the handle is given out, never changed
+  std::recursive_mutex lock;        // a memory context's drawing (see GdiLock)
   HDC handle = nullptr;
   DcState state;
   std::vector<DcState> saved;
@@ -143,16 +144,17 @@ class DcObj : public GdiObject {
 std::shared_ptr<DcObj> LookupDc(HDC hdc);
 HDC NewDc(std::shared_ptr<DcObj> dc);
 
-// Runs f(dc) under GDI's lock, or answers `failure` (ERROR_INVALID_HANDLE)
-// for a handle that names no device context.
+// Runs f(dc) under the context's lock (a memory context's own, GDI's for
+// the others), or answers `failure` (ERROR_INVALID_HANDLE) for a handle
+// that names no device context.
 template <class R, class F>
 R WithDc(HDC hdc, R failure, F&& f) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   auto dc = LookupDc(hdc);
   if (!dc) {
     SetLastError(ERROR_INVALID_HANDLE);
     return failure;
   }
+  std::lock_guard<std::recursive_mutex> guard(dc->dcKind == DcKind::kMemory ? dc->lock : GdiLock());
   return f(*dc);
 }
 

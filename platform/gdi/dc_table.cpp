@@ -82,6 +82,7 @@ HDC CreateContext(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* in
 }  // namespace
 
 DcObj::~DcObj() {
+  std::lock_guard<std::mutex> guard(ObjectLock());
   if (state.bitmap && state.bitmap->selectedIn == this) state.bitmap->selectedIn = nullptr;
 }
 
@@ -142,7 +143,6 @@ HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODE* initDa
 }
 
 HDC CreateCompatibleDC(HDC hdc) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   Setup();
   GDIINFO caps = ScreenCaps();
   if (hdc) {
@@ -158,13 +158,13 @@ HDC CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
   auto dc = LookupDc(hdc);
   if (!dc) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
   if (PrinterDevice* printer = PrinterOf(*dc)) {
+    std::lock_guard<std::recursive_mutex> guard(GdiLock());
     // A document left running is cancelled, not printed in part.
     if (printer->inDoc()) printer->AbortDoc();
     dc->saved.clear();
@@ -176,56 +176,57 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
-  auto dc = LookupDc(hdc);
-  if (!dc) return 0;
-  dc->saved.push_back(dc->state);
-  return int(dc->saved.size());
+  return WithDc(hdc, 0, [](DcObj& dc) {
+    dc.saved.push_back(dc.state);
+    return int(dc.saved.size());
+  });
 }
 
 BOOL RestoreDC(HDC hdc, int saved) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
-  auto dc = LookupDc(hdc);
-  if (!dc) return FALSE;
-  int n = int(dc->saved.size());
-  int index = saved < 0 ? n + saved : saved - 1;  // the level to bring back
-  if (saved == 0 || index < 0 || index >= n) return FALSE;
-  DcState restored = dc->saved[size_t(index)];
-  dc->saved.resize(size_t(index));
-  if (restored.bitmap != dc->state.bitmap && dc->dcKind == DcKind::kMemory) {
-    if (restored.bitmap->selectedIn && restored.bitmap->selectedIn != dc.get()) return FALSE;
-    if (dc->state.bitmap) dc->state.bitmap->selectedIn = nullptr;
-    restored.bitmap->selectedIn = dc.get();
-  }
-  dc->state = std::move(restored);
-  dc->device->ObjectChanged(*dc);
-  return TRUE;
+  return WithDc(hdc, FALSE, [&](DcObj& dc) {
+    int n = int(dc.saved.size());
+    int index = saved < 0 ? n + saved : saved - 1;  // the level to bring back
+    if (saved == 0 || index < 0 || index >= n) return FALSE;
+    DcState restored = dc.saved[size_t(index)];
+    std::unique_lock<std::mutex> selection(ObjectLock(), std::defer_lock);
+    if (restored.bitmap != dc.state.bitmap && dc.dcKind == DcKind::kMemory) {
+      selection.lock();
+      if (restored.bitmap->selectedIn && restored.bitmap->selectedIn != &dc) return FALSE;
+      if (dc.state.bitmap) dc.state.bitmap->selectedIn = nullptr;
+      restored.bitmap->selectedIn = &dc;
+    }
+    dc.saved.resize(size_t(index));
+    dc.state = std::move(restored);
+    if (selection.owns_lock()) selection.unlock();
+    dc.device->ObjectChanged(dc);
+    return TRUE;
+  });
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
-  auto dc = LookupDc(hdc);
-  if (!dc || index < 0) return 0;
-  if (index >= PHYSICALWIDTH && index <= SCALINGFACTORY) {
-    PrinterDevice* printer = PrinterOf(*dc);
-    if (!printer) return 0;
-    static const int kEscape[] = {GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR};
-    POINTS answer{0, 0};
-    int which = (index - PHYSICALWIDTH) / 2;
-    if (printer->Control(kEscape[which], nullptr, &answer) <= 0) return 0;
-    return (index - PHYSICALWIDTH) % 2 ? answer.y : answer.x;
-  }
-  if (index % 2 || index + 2 > int(sizeof(GDIINFO))) return 0;
-  const BYTE* caps = reinterpret_cast<const BYTE*>(&dc->caps);
-  bool unsignedField = index == PDEVICESIZE || (index >= CURVECAPS && index <= RASTERCAPS) || index == CAPS1;
-  if (unsignedField) {
-    WORD w;
-    std::memcpy(&w, caps + index, 2);
-    return w;
-  }
-  SHORT s;
-  std::memcpy(&s, caps + index, 2);
-  return s;
+  if (index < 0) return 0;
+  return WithDc(hdc, 0, [&](DcObj& dc) {
+    if (index >= PHYSICALWIDTH && index <= SCALINGFACTORY) {
+      PrinterDevice* printer = PrinterOf(dc);
+      if (!printer) return 0;
+      static const int kEscape[] = {GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR};
+      POINTS answer{0, 0};
+      int which = (index - PHYSICALWIDTH) / 2;
+      if (printer->Control(kEscape[which], nullptr, &answer) <= 0) return 0;
+      return int((index - PHYSICALWIDTH) % 2 ? answer.y : answer.x);
+    }
+    if (index % 2 || index + 2 > int(sizeof(GDIINFO))) return 0;
+    const BYTE* caps = reinterpret_cast<const BYTE*>(&dc.caps);
+    bool unsignedField = index == PDEVICESIZE || (index >= CURVECAPS && index <= RASTERCAPS) || index == CAPS1;
+    if (unsignedField) {
+      WORD w;
+      std::memcpy(&w, caps + index, 2);
+      return int(w);
+    }
+    SHORT s;
+    std::memcpy(&s, caps + index, 2);
+    return int(s);
+  });
 }
 
 }  // extern "C"

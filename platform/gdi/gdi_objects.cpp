@@ -19,6 +19,11 @@ Table& Handles() {
   return *table;
 }
 
+std::mutex& TableLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
 constexpr long kMaxBitmapBytes = 1L << 30;
 
 size_t WordRow(int width, int bpp) { return ((size_t(width) * size_t(bpp) + 15) / 16) * 2; }
@@ -30,8 +35,13 @@ std::recursive_mutex& GdiLock() {
   return *lock;
 }
 
+std::mutex& ObjectLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
 HGDIOBJ NewHandle(std::shared_ptr<GdiObject> object) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(TableLock());
   Table& t = Handles();
   uintptr_t value;
   do {
@@ -46,7 +56,7 @@ HGDIOBJ NewHandle(std::shared_ptr<GdiObject> object) {
 }
 
 std::shared_ptr<GdiObject> LookupObject(HGDIOBJ handle) {
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(TableLock());
   Table& t = Handles();
   auto it = t.byHandle.find(reinterpret_cast<uintptr_t>(handle));
   return it == t.byHandle.end() ? nullptr : it->second;
@@ -54,7 +64,7 @@ std::shared_ptr<GdiObject> LookupObject(HGDIOBJ handle) {
 
 bool ReleaseHandle(HGDIOBJ handle) {
   std::shared_ptr<GdiObject> object;  // destroyed after the lock is released
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(TableLock());
   Table& t = Handles();
   auto it = t.byHandle.find(reinterpret_cast<uintptr_t>(handle));
   if (it == t.byHandle.end()) return false;
@@ -66,7 +76,7 @@ bool ReleaseHandle(HGDIOBJ handle) {
 
 HGDIOBJ HandleOf(const GdiObject* object) {
   if (!object) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
+  std::lock_guard<std::mutex> guard(TableLock());
   Table& t = Handles();
   auto it = t.byObject.find(object);
   return it == t.byObject.end() ? nullptr : reinterpret_cast<HGDIOBJ>(it->second);
@@ -119,16 +129,18 @@ std::shared_ptr<GdiObject> MakeStock(int index) {
 }  // namespace
 
 HGDIOBJ StockObject(int index) {
-  static HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
+  // Made all at once on first use; read without a lock after that.
+  static const std::vector<HGDIOBJ> stock = [] {
+    std::vector<HGDIOBJ> made(DEFAULT_GUI_FONT + 1);
+    for (int i = 0; i <= DEFAULT_GUI_FONT; ++i)
+      if (auto object = MakeStock(i)) {
+        object->stock = true;
+        made[size_t(i)] = NewHandle(object);
+      }
+    return made;
+  }();
   if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
-  std::lock_guard<std::recursive_mutex> guard(GdiLock());
-  if (!stock[index]) {
-    auto object = MakeStock(index);
-    if (!object) return nullptr;
-    object->stock = true;
-    stock[index] = NewHandle(object);
-  }
-  return stock[index];
+  return stock[size_t(index)];
 }
 
 std::shared_ptr<BitmapObj> BitmapObj::CreateDevice(int width, int height, int bpp) {

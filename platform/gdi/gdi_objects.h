@@ -75,8 +75,19 @@ struct RegionObj : GdiObject {
 // holding a rectangle of any surface.
 std::shared_ptr<BitmapObj> DeviceCopy(const Surface& src, const RECT& area, int bpp);
 
-// One lock for GDI's tables and objects; drawing calls hold it throughout.
+// GDI's locks. A memory device context is drawn under a lock of its own
+// (so threads drawing on contexts of their own run side by side); printer,
+// information and screen contexts and the driver modules under GDI's one
+// lock. The handle table and what calls change in objects have leaf locks
+// of their own: nothing else is waited for while one is held. Order: GDI's
+// lock, then a memory context's, then the leaf locks. Nothing a memory
+// context or its objects need takes GDI's lock: a printer's call (which
+// holds it) may wait for threads drawing on memory contexts, as the print
+// processor does when it renders a job while the printer's document ends.
 std::recursive_mutex& GdiLock();
+// Guards what calls change in objects: a region's rectangles, and which
+// memory device context a bitmap is selected in.
+std::mutex& ObjectLock();
 
 // Handles: a new one for an object, the object behind one (null for an
 // unknown or released handle or another kind), and release.
