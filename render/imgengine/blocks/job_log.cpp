@@ -42,6 +42,7 @@ int JobLog::EngineMessage(void* self, int level, const char* function, const cha
 }
 
 void JobLog::Write(int level, const char* function, const char* text) {
+  std::lock_guard<std::mutex> lock(writing_);
   if (level == ENG_LOG_ERROR && firstError_.empty()) firstError_ = std::string(function) + ": " + text;
   if (!context_ || !context_->path) return;
   char stamp[32];

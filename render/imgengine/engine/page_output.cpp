@@ -148,10 +148,11 @@ bool PageOutput::FlushComposed() {
   std::unique_ptr<imgraster::ComposedSide> side = std::move(composed_);
   if (const int frame = imgraster::PageBoxWidth(composedHeader_, job_)) side->FramePages(frame);
   return PutSide(composedHeader_, [&] {
-    return EmitSide(composedHeader_, composedNumber_, !side->touched(), [&](imgraster::Strip& strip, std::string*) {
-      side->CopyTo(strip);
-      return true;
-    });
+    return EmitSide(composedHeader_, composedNumber_, !side->touched(),
+                    [&](imgraster::Strip& strip, size_t, std::string*) {
+                      side->CopyTo(strip);
+                      return true;
+                    });
   });
 }
 
@@ -166,9 +167,11 @@ bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
   }
   int width = 0, height = 0;
   imgraster::SideSize(page.header, &width, &height);  // EmitSide refuses a side without one
-  Rasteriser raster(PageFormat{width, height, xdpi_, ydpi_, colour_});
-  return EmitSide(page.header, page.number, drawing.empty(), [&](Strip& strip, std::string* why) {
-    return imgraster::DrawSideStrip(page.header, drawing, raster, strip,
+  // A rasteriser per worker: each keeps the fonts it made for its strips.
+  std::vector<std::unique_ptr<Rasteriser>> rasters(pool_.threads());
+  return EmitSide(page.header, page.number, drawing.empty(), [&](Strip& strip, size_t worker, std::string* why) {
+    if (!rasters[worker]) rasters[worker] = std::make_unique<Rasteriser>(PageFormat{width, height, xdpi_, ydpi_, colour_});
+    return imgraster::DrawSideStrip(page.header, drawing, *rasters[worker], strip,
                                     strip.top() == 0 ? &counts_.notRendered : nullptr, why);
   });
 }
@@ -198,53 +201,88 @@ bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool
            module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
   }
   const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (width * 3), 1, 256));
-  const int inkBytes = colour_ ? 4 : 1;
-  std::vector<uint8_t> inks(static_cast<size_t>(rows) * width * inkBytes);
-  std::vector<uint8_t> bits[4];
-  for (int p = 0; p < planes; ++p) bits[p].resize(static_cast<size_t>(stride) * rows);
-  std::string why;
-  // One strip drawn again for each run of rows.
-  Strip strip(format, 0, std::min(rows, height));
-  if (!strip.valid()) {
-    log_.Error("page %zu: no memory for a strip of %d rows", number, strip.rows());
-    return false;
-  }
-  for (int top = 0; top < height; top += rows) {
-    strip.MoveTo(top, std::min(rows, height - top));
-    if (!fill(strip, &why)) {
-      log_.Error("page %zu: %s", number, why.c_str());
+  const size_t inkBytes = colour_ ? 4 : 1;
+  const size_t count = (static_cast<size_t>(height) + rows - 1) / rows;
+  // Each worker draws on a strip of its own, moved down the side, and
+  // converts into inks of its own; each slot holds a strip's planes until
+  // it is handed over, and what became of it.
+  struct Worker {
+    std::unique_ptr<Strip> strip;
+    std::vector<uint8_t> inks;
+  };
+  struct Slot {
+    std::vector<uint8_t> bits[4];
+    DWORD rows = 0;
+    StripResult result;
+  };
+  std::vector<Worker> workers(pool_.threads());
+  std::vector<Slot> slots(pool_.window());
+  const auto work = [&](size_t index, size_t slot, size_t worker) {
+    Slot& out = slots[slot];
+    out.result = StripResult();
+    const int top = static_cast<int>(index) * rows;
+    Worker& w = workers[worker];
+    if (!w.strip) w.strip = std::make_unique<Strip>(format, top, std::min(rows, height));
+    if (!w.strip->valid()) {
+      out.result.why = "no memory for a strip of " + std::to_string(w.strip->rows()) + " rows";
       return false;
     }
-    DWORD ink[4] = {};
-    if (strip.touched() && !ScreenStrip(h, strip, inks.data(), bits, stride, ink)) return false;
+    w.strip->MoveTo(top, std::min(rows, height - top));
+    if (!fill(*w.strip, worker, &out.result.why)) return false;
+    out.rows = static_cast<DWORD>(w.strip->rows());
+    if (!w.strip->touched()) return true;
+    if (w.inks.empty()) w.inks.resize(static_cast<size_t>(rows) * width * inkBytes);
+    uint8_t* planeRows[4] = {};
+    for (int p = 0; p < planes; ++p) {
+      if (out.bits[p].empty()) out.bits[p].resize(static_cast<size_t>(stride) * rows);
+      planeRows[p] = out.bits[p].data();
+    }
+    return ScreenStrip(h, *w.strip, w.inks.data(), planeRows, stride, &out.result);
+  };
+  bool handedOver = true;
+  const auto take = [&](size_t, size_t slot) {
+    Slot& in = slots[slot];
     // A plane without ink goes as blank rows.
     for (int p = 0; p < planes; ++p)
-      band.planes[p] = ImoBandPlane{ink[p], 0, stride, static_cast<DWORD>(strip.rows()), ink[p] ? bits[p].data() : nullptr};
-    if (!module_.Check("ImoBandData", s.BandData(module_.context(), &band))) return false;
+      band.planes[p] = ImoBandPlane{in.result.ink[p], 0, stride, in.rows, in.result.ink[p] ? in.bits[p].data() : nullptr};
+    return handedOver = module_.Check("ImoBandData", s.BandData(module_.context(), &band));
+  };
+  const size_t stopped = pool_.Run(count, work, take);
+  if (stopped < count) {
+    if (!handedOver) return false;
+    const StripResult& failed = slots[stopped % pool_.window()].result;
+    if (failed.slot) return module_.Check(failed.slot, failed.answer);
+    log_.Error("page %zu: %s", number, failed.why.c_str());
+    return false;
   }
   return module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
 }
 
 bool PageOutput::ScreenStrip(const metstream::MetPageHeader& h, const Strip& strip, uint8_t* inks,
-                             std::vector<uint8_t>* bits, DWORD stride, DWORD* ink) {
+                             uint8_t* const* rows, DWORD stride, StripResult* result) const {
   const ImoSlots& s = module_.slots();
   const int planes = colour_ ? 4 : 1, inkBytes = colour_ ? 4 : 1;
   EngImage source{OCM_COLOR_BGR24, strip.width(), strip.rows(), 24, strip.stride(), const_cast<uint8_t*>(strip.pixels())};
   EngImage target{colour_ ? static_cast<DWORD>(OCM_COLOR_CMYK32) : static_cast<DWORD>(OCM_COLOR_GRAY8), strip.width(),
                   strip.rows(), static_cast<DWORD>(inkBytes * 8), strip.width() * inkBytes, inks};
-  if (!module_.Check("ImoColorConvertImage", s.ColorConvertImage(module_.context(), kObjectGraphics, &source, &target)))
+  if (int answer = s.ColorConvertImage(module_.context(), kObjectGraphics, &source, &target)) {
+    result->slot = "ImoColorConvertImage";
+    result->answer = answer;
     return false;
+  }
   EngHalftoneJob job{};
   job.source = &target;
   job.originX = h.offsets[0];
   job.originY = h.offsets[1] + strip.top();
   for (int p = 0; p < planes; ++p)
-    job.planes[p] = EngImage{OCM_COLOR_GRAY1, strip.width(), strip.rows(), 1, static_cast<LONG>(stride), bits[p].data()};
+    job.planes[p] = EngImage{OCM_COLOR_GRAY1, strip.width(), strip.rows(), 1, static_cast<LONG>(stride), rows[p]};
   BYTE pixelFormat = static_cast<BYTE>(target.format & 0xFF);
-  if (!module_.Check("ImoHalftoneObject",
-                     s.HalftoneObject(module_.context(), &pixelFormat, reinterpret_cast<ULONG_PTR>(&job))))
+  if (int answer = s.HalftoneObject(module_.context(), &pixelFormat, reinterpret_cast<ULONG_PTR>(&job))) {
+    result->slot = "ImoHalftoneObject";
+    result->answer = answer;
     return false;
-  for (int p = 0; p < planes; ++p) ink[p] = job.inkBytes[p];
+  }
+  for (int p = 0; p < planes; ++p) result->ink[p] = job.inkBytes[p];
   return true;
 }
 

@@ -1,8 +1,9 @@
 // A job's pages through the output module: each page side is drawn strip
 // by strip by the rasteriser, converted into the device's inks and
-// screened by the module's slots, and handed to the module as the one band
-// of that side, a strip's rows at a time; sides go on sheets (two to a sheet when the pages say the
-// sheets have two sides). Pages that share a side (pages per sheet) or
+// screened by the module's slots (the strips on the job's threads), and
+// handed to the module as the one band of that side, a strip's rows at a
+// time in row order; sides go on sheets (two to a sheet when the pages say
+// the sheets have two sides). Pages that share a side (pages per sheet) or
 // are fitted to other paper are scaled into a composed side first; a
 // booklet's pages are only noted until its run ends, then read again and
 // drawn in booklet order.
@@ -16,9 +17,11 @@
 
 #include "composed_side.h"
 #include "job_reader.h"
+#include "ocm/job_threads.h"
 #include "output_module.h"
 #include "raster.h"
 #include "side.h"
+#include "strip_pool.h"
 
 namespace ime {
 
@@ -48,8 +51,8 @@ class PageOutput {
   JobCounts& counts() { return counts_; }
 
  private:
-  // Fills a strip of a side; false with the reason.
-  using StripFill = std::function<bool(imgraster::Strip& strip, std::string* why)>;
+  // Fills a strip of a side on pool worker `worker`; false with the reason.
+  using StripFill = std::function<bool(imgraster::Strip& strip, size_t worker, std::string* why)>;
 
   // A side on its sheet (a new sheet when the open one is full or
   // one-sided), drawn by `draw`.
@@ -61,10 +64,19 @@ class PageOutput {
   bool FlushBooklet(const Overlays& overlays);
   // The side's strips converted, screened and handed over as its band.
   bool EmitSide(const metstream::MetPageHeader& header, size_t number, bool blank, const StripFill& fill);
-  // A drawn strip converted into the device's inks and screened into its
-  // planes' rows (`stride` bytes each); the ink bytes of each plane.
+  // What became of a strip on the pool: its ink bytes per plane, or why
+  // it failed (a slot's answer, else a reason).
+  struct StripResult {
+    DWORD ink[4] = {};
+    std::string why;
+    const char* slot = nullptr;
+    int answer = 0;
+  };
+  // A drawn strip converted into the device's inks (in `inks`, room for the
+  // strip's pixels) and screened into its planes' rows (`stride` bytes
+  // each, from `rows[p]`); false with the slot's answer in `result`.
   bool ScreenStrip(const metstream::MetPageHeader& header, const imgraster::Strip& strip, uint8_t* inks,
-                   std::vector<uint8_t>* bits, DWORD stride, DWORD* ink);
+                   uint8_t* const* rows, DWORD stride, StripResult* result) const;
   bool BeginSheet(const metstream::MetPageHeader& header);
   bool EndSheet();
 
@@ -74,6 +86,7 @@ class PageOutput {
   int xdpi_, ydpi_;
   bool colour_;
   std::shared_ptr<imgraster::JobBitmaps> bitmaps_;
+  StripPool pool_{ocm::JobThreads()};  // the strips' threads
   bool sheetOpen_ = false;
   int sidesOnSheet_ = 0;
   JobCounts counts_;

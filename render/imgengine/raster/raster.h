@@ -30,6 +30,7 @@
 #include <map>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,8 @@ class JobBitmaps {
   void AddPiece(const metstream::Record& record);  // MetBitmapMore of the last bitmap
   bool Has(uint32_t id) const { return bitmaps_.count(id) != 0; }
   // The decoded bitmap; null when the job has no such bitmap or its data
-  // does not decode to its size.
+  // does not decode to its size. Several threads may ask at once (the
+  // strips of a side are drawn side by side); none may add meanwhile.
   const Dib* Find(uint32_t id) const;
   size_t count() const { return bitmaps_.size(); }
 
@@ -137,6 +139,7 @@ class JobBitmaps {
     mutable bool failed = false;
   };
   static bool Decode(const Entry& e, Dib* out);
+  mutable std::mutex decoding_;  // over each entry's first decoding
   std::map<uint32_t, Entry> bitmaps_;
   uint32_t last_ = 0;
   bool lastOpen_ = false;

@@ -1,8 +1,6 @@
 // The pool that codes bands, and the order their bytes go out in.
 #include "band_pipeline.h"
 
-#include <cstdlib>
-
 #include "output_stream.h"
 
 namespace ocm {
@@ -15,16 +13,6 @@ void EncoderSet::Release(const std::function<void(DWORD)>& free) {
   for (BlockList& list : lists) list.Free();
   count = 0;
   width = 0;
-}
-
-int EncoderThreads() {
-  if (const char* text = std::getenv("MFP_ENCODER_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (*text && *end == '\0' && n >= 1 && n <= 256) return static_cast<int>(n);
-  }
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : cores > 256 ? 256 : static_cast<int>(cores);
 }
 
 WorkerPool::WorkerPool(int threads) {

@@ -45,10 +45,6 @@ struct BandHeader {
   DWORD dataCount[3];  // colour planes' ink: none folds a colour band to black
 };
 
-// The threads the module codes on: $MFP_ENCODER_THREADS when it is 1 to
-// 256, else one per core.
-int EncoderThreads();
-
 class WorkerPool {
  public:
   explicit WorkerPool(int threads);

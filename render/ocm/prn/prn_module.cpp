@@ -6,6 +6,7 @@
 #include "device_info.h"
 #include "engine_import.h"
 #include "module_frame.h"
+#include "ocm/job_threads.h"
 #include "prn_context.h"
 
 namespace ocm {
@@ -35,7 +36,7 @@ int DocBegin(void* context, ULONG_PTR documentName, DWORD colour, ULONG_PTR, DWO
              const void* jobData) {
   auto& c = *static_cast<PrnContext*>(context);
   if (c.jobStarted) return IMO_OK;  // one header per job
-  c.pipeline.Configure(EncoderThreads());
+  c.pipeline.Configure(JobThreads());
   c.colour = colour != 0;
   if (int error = SettleJobColour(c, jobDataSize, jobData)) return error;
   WriteJobHeader(c, copies, reinterpret_cast<const char*>(documentName));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <mutex>
 #include <string>
 
 #include "imgengine/ime.h"
@@ -33,6 +34,7 @@ class JobLog {
   static int EngineMessage(void* self, int level, const char* function, const char* text);
   LogContext* context_;
   const char* function_;
+  std::mutex writing_;  // lines may come from the job's pool threads
   std::string firstError_;
   bool sinkSet_ = false;
 };

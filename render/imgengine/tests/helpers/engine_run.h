@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,9 +35,10 @@ inline std::string LinuxPath(const char* windowsPath) {
   return linux;
 }
 
-// `render` is the loaded engine's export; "C:\TEMP" must exist.
+// `render` is the loaded engine's export; "C:\TEMP" must exist. With
+// `threads` the job's threads ($MFP_ENCODER_THREADS) for this run.
 inline Render RunEngine(ImeRenderFn render, const std::string& stream, const char* module,
-                        ImeOutputCallback callback = CollectOutput) {
+                        ImeOutputCallback callback = CollectOutput, int threads = 0) {
   std::ofstream(LinuxPath("C:\\TEMP\\QLIMG1.MET"), std::ios::binary) << stream;
   HANDLE file = CreateFileA("C:\\TEMP\\QLIMG1.MET", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -45,12 +48,16 @@ inline Render RunEngine(ImeRenderFn render, const std::string& stream, const cha
   ime::PostDocumentEnd(channel, DWORD(stream.size()));
   RenderOptions options{sizeof(RenderOptions), 0, 4194304, {}};
   Render r;
+  if (threads > 0) setenv("MFP_ENCODER_THREADS", std::to_string(threads).c_str(), 1);
   r.answer = render("QL Printer", 1, channel, module, &options, log, file, &r.output, 0, 0, callback);
+  if (threads > 0) unsetenv("MFP_ENCODER_THREADS");
   CloseHandle(file);
   ime::FreeLogContext(log);
   ime::DestroyRenderChannel(channel);
   std::ifstream in(LinuxPath("C:\\TEMP\\imeLog.txt"));
   r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(LinuxPath("C:\\TEMP\\imeLog.txt").c_str());  // the next run's log starts empty
   return r;
 }
 

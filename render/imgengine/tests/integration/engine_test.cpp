@@ -46,8 +46,10 @@ class EngineTest : public mfp::test::RootFixture {
     RootFixture::TearDown();
   }
 
-  Render Run(const std::string& stream, const char* module, ImeOutputCallback callback = Collect) {
-    return RunEngine(render_, stream, module, callback);
+  // The stream rendered on this thread (on the job's threads as the engine
+  // chooses them unless `threads` is given).
+  Render Run(const std::string& stream, const char* module, ImeOutputCallback callback = Collect, int threads = 0) {
+    return RunEngine(render_, stream, module, callback, threads);
   }
 
   HMODULE engine_ = nullptr;
@@ -301,6 +303,111 @@ TEST_F(EngineTest, RecordsNotRenderedYetAreCountedInTheLog) {
   ASSERT_EQ(r.answer, 0u) << r.log;
   EXPECT_NE(r.log.find("not rendered yet: 1 MetRawData"), std::string::npos) << r.log;
 }
+
+}  // namespace
+}  // namespace imetest
+
+namespace imetest {
+namespace {
+
+// Pages of bars and boxes across every strip of the side, in gray or in
+// the direct colours of a colour job.
+MetafileBuilder& BarsAndBoxes(MetafileBuilder& m, int page, bool colour) {
+  for (int y = 20 + 7 * page; y < kHeight - 40; y += 53) {
+    const uint8_t shade = uint8_t((y * 7 + page * 31) % 200);
+    const uint32_t brush = colour ? MetafileBuilder::Rgb(shade, uint8_t(255 - shade), uint8_t(y % 256))
+                                  : MetafileBuilder::Rgb(shade, shade, shade);
+    m.SolidRect(40 + (y % 300), y, 900 + (y % 500), y + 17, brush);
+    m.FillRect(1200, y + 20, 1210 + (y % 400), y + 40, kBlack);
+  }
+  return m;
+}
+
+struct ThreadedJob {
+  const char* name;
+  std::string (*stream)();
+  bool fails;
+};
+
+std::string GrayPages() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int p = 0; p < 4; ++p) BarsAndBoxes(m.BeginPage(kWidth, kHeight), p, false).EndPage();
+  return m.EndJob().bytes();
+}
+
+std::string ColourPages() {
+  MetafileBuilder m(kDpi, kDpi, 1);
+  for (int p = 0; p < 3; ++p) BarsAndBoxes(m.BeginPage(kWidth, kHeight), p, true).EndPage();
+  return m.EndJob().bytes();
+}
+
+// A recording placed on every page at a place of its own, over the page's
+// own drawing, and a blank page between.
+std::string OverlaidPages() {
+  MetafileBuilder m(kDpi, kDpi, 1);
+  m.BeginRecording(7, kWidth, kHeight);
+  BarsAndBoxes(m, 9, true);
+  m.EndRecording();
+  for (int p = 0; p < 3; ++p) {
+    m.BeginPage(kWidth, kHeight).Overlay(7, 13 * p, 29 * p);
+    BarsAndBoxes(m, p, false).EndPage();
+  }
+  m.BeginPage(kWidth, kHeight).EndPage();
+  return m.EndJob().bytes();
+}
+
+std::string TwoUpSides() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int p = 0; p < 5; ++p)
+    BarsAndBoxes(m.BeginPage(kWidth, kHeight, 0, 0, 0, 0, kPagePortrait | kPageDuplexLong).Layout(2), p, false)
+        .EndPage();
+  return m.EndJob().bytes();
+}
+
+// The second page names a brush pattern it does not hold.
+std::string DamagedSecondPage() {
+  MetafileBuilder m(kDpi, kDpi);
+  BarsAndBoxes(m.BeginPage(kWidth, kHeight), 0, false).EndPage();
+  BarsAndBoxes(m.BeginPage(kWidth, kHeight), 1, false).SolidRect(10, 1900, 90, 1990, 77).EndPage();
+  BarsAndBoxes(m.BeginPage(kWidth, kHeight), 2, false).EndPage();
+  return m.EndJob().bytes();
+}
+
+const ThreadedJob kThreadedJobs[] = {
+    {"gray_pages", GrayPages, false},       {"colour_pages", ColourPages, false},
+    {"overlaid_pages", OverlaidPages, false}, {"two_up_sides", TwoUpSides, false},
+    {"damaged_second_page", DamagedSecondPage, true},
+};
+
+// The log's error lines, without their time stamps.
+std::string Errors(const std::string& log) {
+  std::string out;
+  for (size_t at = log.find(" ERROR "); at != std::string::npos; at = log.find(" ERROR ", at + 1))
+    out += log.substr(at, log.find('\n', at) - at) + "\n";
+  return out;
+}
+
+class EngineThreadsTest : public EngineTest, public ::testing::WithParamInterface<ThreadedJob> {};
+
+// The strips of a side are drawn on the job's threads: the job stream is
+// byte for byte the one of one thread, and a failure is the same failure.
+TEST_P(EngineThreadsTest, SeveralThreadsWriteTheJobOfOne) {
+  const ThreadedJob& c = GetParam();
+  const std::string stream = c.stream();
+  const Render one = Run(stream, "ocmprn.dll", Collect, 1);
+  EXPECT_EQ(one.answer != 0, c.fails) << one.log;
+  ASSERT_FALSE(ParsedJob(one).bands.empty());
+  for (int threads : {2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    const Render many = Run(stream, "ocmprn.dll", Collect, threads);
+    EXPECT_EQ(many.answer, one.answer) << many.log;
+    EXPECT_TRUE(many.output == one.output) << many.output.size() << " bytes against " << one.output.size();
+    EXPECT_EQ(Errors(many.log), Errors(one.log));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, EngineThreadsTest, ::testing::ValuesIn(kThreadedJobs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace imetest

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine_run.h"
 #include "gdi_reference.h"
+#include "jobstream.h"
+#include "win/module.h"
 
 namespace imetest {
 namespace {
@@ -408,6 +411,48 @@ TEST_F(ReferenceTest, OtherPaperSizesAndOrientationsAgree) {
                                          DIB_RGB_COLORS);
                      }};
     ExpectAgree(std::string("paper-") + p.name, {frame});
+  }
+}
+
+// The same documents through the engine module on one thread and on
+// several: text, bitmaps the driver caches across pages, rotated text and
+// clips, on the colour model and on the fax model's gray pages. The job
+// streams are byte for byte the same.
+TEST_F(ReferenceTest, OneThreadAndSeveralWriteTheSameJobStream) {
+  const char* const kPages[] = {"sans_sizes", "dib24_twice_cached", "rotated_30", "dib8",
+                                "clip_regions", "dib24_twice_cached", "dib8", "polygons_fill_modes"};
+  std::vector<Case> cases;
+  for (const char* name : kPages)
+    for (const std::vector<Case>* table : {&kTextCases, &kBitmapCases, &kShapeCases})
+      for (const Case& c : *table)
+        if (std::string(c.name) == name) cases.push_back(c);
+  ASSERT_EQ(cases.size(), std::size(kPages));
+  struct Model {
+    const char *printer, *model;
+  };
+  for (const Model& m : {Model{"Colour C5200", "VERANTOC5200"}, Model{"Fax 7140", "VERANTO7140"}}) {
+    SCOPED_TRACE(m.model);
+    if (dc_) DeleteDC(dc_);
+    dc_ = nullptr;
+    SetUpModel(m.printer, m.model);
+    Print(int(cases.size()), [&](int page) { cases[size_t(page)].draw(dc_); });
+    if (const auto jobs = Jobs(); jobs.size() > 1) bytes_ = Read(jobs.back().dataFile.c_str());
+    HMODULE engine = LoadLibraryA("imgengine.dll");
+    ASSERT_NE(engine, nullptr) << mfp::LastModuleLoadError();
+    const auto render = reinterpret_cast<ImeRenderFn>(GetProcAddress(engine, IME_RENDER_EXPORT));
+    ASSERT_NE(render, nullptr);
+    MakeFolder("C:\\TEMP");
+    const Render one = RunEngine(render, bytes_, "ocmprn.dll", CollectOutput, 1);
+    ASSERT_EQ(one.answer, 0u) << one.log;
+    jobstream::PrinterJob job;
+    std::vector<jobstream::Problem> problems;
+    jobstream::ParsePrinterJob(reinterpret_cast<const uint8_t*>(one.output.data()), one.output.size(), job, problems);
+    ASSERT_TRUE(problems.empty()) << problems[0].text;
+    EXPECT_GE(job.bands.size(), cases.size());
+    const Render many = RunEngine(render, bytes_, "ocmprn.dll", CollectOutput, 5);
+    FreeLibrary(engine);
+    EXPECT_EQ(many.answer, 0u) << many.log;
+    EXPECT_TRUE(many.output == one.output) << many.output.size() << " bytes against " << one.output.size();
   }
 }
 
