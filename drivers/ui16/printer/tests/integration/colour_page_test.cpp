@@ -128,6 +128,7 @@ TEST_F(ColourPageTest, AUserDefinedCorrectionPicksValuesAndTheDialogsCancelPutsT
 
 TEST_F(ColourPageTest, APresetCorrectionShowsItsSelectionsAndNoValueBox) {
   RunColourPage("select 1316 \"Office\"\n"
+                "picture \"colour-page-image-colour.png\"\n"
                 "click 1711\n"
                 "dialog 1064\n"
                 "expect-item 1410 0 \"Intent\\tVivid\"\n"
