@@ -186,7 +186,10 @@ std::shared_ptr<FtFont> FtFont::Open(const LOGFONT& lf, int dpi) {
   m.dpi = dpi > 0 ? dpi : 96;
   bool symbol = lf.lfCharSet == SYMBOL_CHARSET && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0;
   if (!symbol) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  m.charSet = symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+  // A Hebrew font is a face that has the Hebrew letters; other faces draw
+  // the codes as Windows-1252.
+  const bool hebrew = !symbol && lf.lfCharSet == HEBREW_CHARSET && FT_Get_Char_Index(face, 0x05D0) != 0;
+  m.charSet = symbol ? SYMBOL_CHARSET : hebrew ? HEBREW_CHARSET : ANSI_CHARSET;
 
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));

@@ -4,9 +4,10 @@
 // The request is section [MAKEWM] of a profile file: "OutputFile" (the
 // recording to write: a ".WM" or ".CWM" file beside the request), "Type"
 // (1 text, 2 picture), "Resolution" (dots per inch), "Angle" (tenths of a
-// degree), the text keys "text.String", "text.Face", "text.CharSet",
-// "text.PtSize", "text.Bold", "text.Italic", "text.Outline", "text.Color"
-// (0x00BBGGRR, the ink) or the picture keys "image.File" (a BMP file),
+// degree), the text keys "text.String", "text.Face", "text.CharSet" (the
+// code page of the text's codes), "text.PtSize", "text.Bold",
+// "text.Italic", "text.Outline", "text.RightToLeft" (the text reads from
+// right to left), "text.Color" (0x00BBGGRR, the ink) or the picture keys "image.File" (a BMP file),
 // "image.Scale.x" and "image.Scale.y" (percent). Pictures go to a ".WM"
 // file in grey, to a ".CWM" file in colour; a picture is not turned.
 //
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     text.bold = request.Number("text.Bold", 0) != 0;
     text.italic = request.Number("text.Italic", 0) != 0;
     text.outline = request.Number("text.Outline", 0) != 0;
+    text.rightToLeft = request.Number("text.RightToLeft", 0) != 0;
     text.colour = uint32_t(request.Number("text.Color", 0)) & 0xFFFFFF;
     if (text.text.empty() || text.pointSize < 1 || text.pointSize > 1000)
       return Answer(request, kBadRequest, -1, -1, "no text or no size");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "reading_order.h"
 #include "win/files.h"
 #include "win/gdi.h"
 #include "win/strings.h"
@@ -67,8 +68,11 @@ bool DrawText(const TextRequest& q, Art* art, bool* faceChanged, std::string* wh
   char face[LF_FACESIZE] = {};
   GetTextFaceA(dc, sizeof face, face);
   *faceChanged = !q.face.empty() && lstrcmpiA(face, q.face.c_str()) != 0;
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  const std::string drawn = VisualOrder(q.text, metrics.tmCharSet, q.rightToLeft);
   SIZE extent{};
-  GetTextExtentPoint32A(dc, q.text.c_str(), int(q.text.size()), &extent);
+  GetTextExtentPoint32A(dc, drawn.c_str(), int(drawn.size()), &extent);
 
   // The text box turned by the angle (y grows downwards): along the
   // baseline u, down the cell v.
@@ -101,8 +105,8 @@ bool DrawText(const TextRequest& q, Art* art, bool* faceChanged, std::string* wh
     SetTextColor(dc, RGB(0, 0, 0));
     SetTextAlign(dc, TA_TOP | TA_LEFT);
     const double cx = (w * ux + h * vx) / 2, cy = (w * uy + h * vy) / 2;
-    TextOutA(dc, int(std::lround(width / 2.0 - cx)), int(std::lround(height / 2.0 - cy)), q.text.c_str(),
-             int(q.text.size()));
+    TextOutA(dc, int(std::lround(width / 2.0 - cx)), int(std::lround(height / 2.0 - cy)), drawn.c_str(),
+             int(drawn.size()));
     const size_t stride = RowBytes(int(width), 24);
     ink.resize(size_t(width * height));
     for (int64_t y = 0; y < height; ++y)

@@ -26,10 +26,13 @@ struct TextRequest {
   std::string text, face;
   int charSet = 0, pointSize = 72, angleTenths = 0, resolution = 600;
   bool bold = false, italic = false, outline = false;
-  uint32_t colour = 0;  // 0x00BBGGRR: the ink
+  bool rightToLeft = false;  // a text read from right to left
+  uint32_t colour = 0;       // 0x00BBGGRR: the ink
 };
 
-// The text drawn at its angle, centred in the smallest upright box holding
+// The text (8-bit codes of its character set, drawn in the order
+// VisualOrder gives for the character set the font engine realised) at its
+// angle, centred in the smallest upright box holding
 // it; ink is palette entry 0 (the colour), paper entry 1 (white). An
 // outline keeps only the ink's edge, about a twentieth of the size thick.
 // `faceChanged` is set when the font engine drew another face. False when

@@ -120,7 +120,9 @@ inline int NormalizeAngle(long tenths) {
   return int(r < 0 ? r + 3600 : r);
 }
 
-// Unicode of an 8-bit code in a character set (Windows-1252 for ANSI).
+// Unicode of an 8-bit code in a character set: Windows-1255 for Hebrew,
+// the symbol area (0xF000 + code) for symbol fonts, Windows-1252 for every
+// other set.
 uint32_t CodeToUnicode(BYTE code, BYTE charSet);
 
 // The installed faces as the system lists them (EnumFontFamilies form).

@@ -188,6 +188,7 @@ typedef struct tagLOGBRUSH {
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
 #define SYMBOL_CHARSET 2
+#define HEBREW_CHARSET 177
 #define OEM_CHARSET 255
 
 #define OUT_DEFAULT_PRECIS 0

@@ -260,6 +260,36 @@ TEST(Glyphs, WindowsCodePageAndWideCodes) {
   EXPECT_FALSE(ENGINEGETCHARWIDTH(&r.info.fi, 'B', 'A', w));
 }
 
+// 8-bit codes in the Hebrew set are Windows-1255: the letters from 0xE0,
+// the points from 0xC0, the new sheqel sign, codes the two sets share;
+// codes 1255 leaves unassigned stay as they are. A face that has the
+// Hebrew letters realised in that set draws them for those codes; one
+// that has none draws Windows-1252.
+TEST(Glyphs, HebrewCodePage) {
+  const struct {
+    BYTE code;
+    uint32_t unicode;
+  } cases[] = {{0xE0, 0x05D0}, {0xFA, 0x05EA}, {0xF9, 0x05E9}, {0xC0, 0x05B0}, {0xD4, 0x05F0}, {0xA4, 0x20AA},
+               {0xAA, 0x00D7}, {0x80, 0x20AC}, {0x41, 0x41},     {0x8A, 0x8A},   {0xDB, 0xDB},   {0xFE, 0x200F}};
+  for (const auto& c : cases) EXPECT_EQ(CodeToUnicode(c.code, HEBREW_CHARSET), c.unicode) << int(c.code);
+
+  auto bits = [](const Realised& r, DWORD (*call)(HDC, const FONTINFO*, WORD, WORD, LPVOID, DWORD, LPGLYPHBMPMETRICS),
+                 WORD code) {
+    std::vector<uint8_t> b(8192);
+    DWORD n = call(nullptr, &r.info.fi, code, GLYPHBMP_MONO, b.data(), DWORD(b.size()), nullptr);
+    b.resize(n == GLYPHBMP_ERROR ? 0 : n);
+    return b;
+  };
+  LOGFONT lf = Logical("Arial", -40);
+  lf.lfCharSet = HEBREW_CHARSET;
+  Realised hebrew(lf);
+  EXPECT_EQ(hebrew.info.fi.dfCharSet, HEBREW_CHARSET);
+  EXPECT_EQ(bits(hebrew, ENGINEGETGLYPHBMP, 0xF9), bits(hebrew, ENGINEGETGLYPHBMPW, 0x05E9));
+  Realised western(Logical("Arial", -40));
+  EXPECT_EQ(western.info.fi.dfCharSet, ANSI_CHARSET);
+  EXPECT_NE(bits(western, ENGINEGETGLYPHBMP, 0xF9), bits(hebrew, ENGINEGETGLYPHBMP, 0xF9));  // u grave
+}
+
 TEST(Enumeration, WindowsFacesFirstThenFamilies) {
   struct Seen {
     std::vector<std::string> faces;

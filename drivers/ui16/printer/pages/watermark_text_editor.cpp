@@ -5,6 +5,7 @@
 // told while the user can still change them.
 #include <cstring>
 
+#include "ui16/font_faces.h"
 #include "ui16/watermark_apply.h"
 #include "dialog_text.h"
 #include "watermark_controls.h"
@@ -29,6 +30,22 @@ constexpr UINT kThinOutlineLines = 2505, kFontChangedLines = 2537;
 bool ColourModel(const WATERMARKSHEET* s) { return s->sColorMode == 1 || s->sColorMode == 42; }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// The character set the display's font list gives the face; the Western
+// set for a face it does not list.
+int FaceCharSet(const WATERMARKSHEET* s, const char* face) {
+  const int charSet = s->lpFontList != nullptr ? FontName2CharSet(s->lpFontList, face) : -2;
+  return charSet < 0 ? ANSI_CHARSET : charSet;
+}
+
+// The text field reads from right to left, aligned right, or from left to
+// right.
+void SetReadingOrder(HWND dlg, bool rightToLeft) {
+  HWND edit = GetDlgItem(dlg, kText);
+  const LONG ex = GetWindowLongA(edit, GWL_EXSTYLE), style = GetWindowLongA(edit, GWL_STYLE);
+  SetWindowLongA(edit, GWL_EXSTYLE, rightToLeft ? ex | WS_EX_RTLREADING : ex & ~LONG(WS_EX_RTLREADING));
+  SetWindowLongA(edit, GWL_STYLE, rightToLeft ? style | ES_RIGHT : style & ~LONG(ES_RIGHT));
+}
+
 // The record the controls describe, as OK writes it.
 watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base) {
   watermark r = base;
@@ -37,7 +54,8 @@ watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base)
   GetDlgItemTextA(dlg, kText, r.tcWMString, 65);
   std::memset(r.tcWMFace, 0, sizeof r.tcWMFace);
   GetDlgItemTextA(dlg, kFace, r.tcWMFace, sizeof r.tcWMFace);
-  r.ucWMCharSet = 0;  // the Western set: the font engine draws 8-bit text in code page 1252
+  r.ucWMCharSet = BYTE(FaceCharSet(s, r.tcWMFace));
+  r.bRTL = (GetWindowLongA(GetDlgItem(dlg, kText), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
   r.sWMPtSize = SHORT(Clamp(wmui::GetInt(dlg, kSize), 6, 300));
   r.bWMBold = pages::Checked(dlg, kBold);
   r.bWMItalic = pages::Checked(dlg, kItalic);
@@ -123,6 +141,7 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   else
     for (int id : kColourControls) ShowWindow(GetDlgItem(dlg, id), SW_HIDE);
 
+  SetReadingOrder(dlg, r.bRTL != 0);
   SetDlgItemTextA(dlg, kText, std::string(r.tcWMString, strnlen(r.tcWMString, sizeof r.tcWMString)).c_str());
   const std::string face(r.tcWMFace, strnlen(r.tcWMFace, sizeof r.tcWMFace));
   SendDlgItemMessage(dlg, kFace, CB_SETCURSEL,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui16/devmode.h"
+#include "ui16/model_defaults.h"
 #include "ui16/watermark_maker.h"
 #include "ui16/watermark_record.h"
 #include "win/dialog.h"
@@ -58,9 +59,12 @@ struct WATERMARKSHEET {
   LPCSTR lpHelpFile;
   const DWORD* lpHelpIds;
 
-  // The text editor: the TrueType families offered, the colour being
-  // chosen, the edit procedure replaced by the number fields'.
+  // The text editor: the TrueType families offered, the display's font
+  // list that gives each face its character set (may be null: the Western
+  // set), the colour being chosen, the edit procedure replaced by the
+  // number fields'.
   std::vector<std::string> fontFamilies;
+  const FONTLIST* lpFontList = nullptr;
   COLORREF rgbWMColor;
   WNDPROC pfnOldEditProc;
 };

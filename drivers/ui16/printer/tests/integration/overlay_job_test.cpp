@@ -21,8 +21,8 @@
 
 #include "core_test_support.h"
 #include "dialog_session_support.h"
-#include "page_picture_support.h"
 #include "sheet_script.h"
+#include "whole_chain_support.h"
 #include "ui16/defaults.h"
 #include "ui16/printer_folder.h"
 #include "ui16/printer_values.h"
@@ -60,10 +60,9 @@ class OverlayJobTest : public coretest::TraceRoot {
     Write("capture.txt", "dialog 1072\nset 1532 \"Letterhead\"\nclick 1743\n");
   }
   int Run(const std::string& program, std::vector<std::string> args) {
-    args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/" + program);
-    return coretest::RunToFile(args, root_ + "/" + program + ".out");
+    return pagetest::RunProgram(root_, program, std::move(args));
   }
-  std::string Output(const std::string& program) { return coretest::ReadFileText(root_ + "/" + program + ".out"); }
+  std::string Output(const std::string& program) { return pagetest::ProgramOutput(root_, program); }
   void Write(const std::string& name, const std::string& bytes) {
     coretest::WriteFileBytes(root_ + "/" + name, bytes.data(), bytes.size());
   }

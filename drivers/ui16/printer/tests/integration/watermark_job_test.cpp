@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "page_picture_support.h"
+#include "whole_chain_support.h"
 #include "ui16/printer_values.h"
 #include "sheet_support.h"
 #include "ui16/watermark_list.h"
@@ -26,10 +26,9 @@ using pagetest::ReadPng;
 class WatermarkJobTest : public sheettest::PrinterSheetRoot {
  protected:
   int RunProgram(const std::string& program, std::vector<std::string> args) {
-    args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/" + program);
-    return coretest::RunToFile(args, root_ + "/" + program + ".out");
+    return pagetest::RunProgram(root_, program, std::move(args));
   }
-  std::string Output(const std::string& program) { return coretest::ReadFileText(root_ + "/" + program + ".out"); }
+  std::string Output(const std::string& program) { return pagetest::ProgramOutput(root_, program); }
 };
 
 // The scripts that make each kind of watermark: 30 mm in from the left and

@@ -1,5 +1,7 @@
-// A page picture that mfp-lp --preview wrote, read back with libpng, for
-// pixel probes of the whole-chain tests.
+// What the whole-chain tests share: the built programs run with their
+// output kept in the root (mfp-printer sets a printer up, mfp-lp prints),
+// and a page picture that mfp-lp --preview wrote, read back with libpng for
+// pixel probes.
 #pragma once
 
 #include <png.h>
@@ -8,7 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core_test_support.h"
+
 namespace pagetest {
+
+// Runs the built program with `args`; its output goes to <root>/<program>.out.
+inline int RunProgram(const std::string& root, const std::string& program, std::vector<std::string> args) {
+  args.insert(args.begin(), std::string(MFP_BUILD_DIR_PATH) + "/bin/" + program);
+  return coretest::RunToFile(args, root + "/" + program + ".out");
+}
+inline std::string ProgramOutput(const std::string& root, const std::string& program) {
+  return coretest::ReadFileText(root + "/" + program + ".out");
+}
 
 struct Picture {
   int width = 0, height = 0;
