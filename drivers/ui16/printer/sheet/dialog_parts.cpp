@@ -49,6 +49,7 @@ void BindDialogParts(PROMPT* p) {
   w.lpHelpIds = Help_IDs;
   w.sNumWatermarks = w.sOldNumWatermarks = SHORT(GetWatermarks(p->tcDeviceName, &w.lpWatermarks));
   w.fontFamilies.clear();
+  w.lpFontList = p->lpFontList;
   if (p->lpFontList)
     for (const FaceCharSet& face : DisplayFaces(p->lpFontList)) w.fontFamilies.push_back(face.face);
 

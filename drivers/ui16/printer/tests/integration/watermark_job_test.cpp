@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "whole_chain_support.h"
-#include "ui16/printer_values.h"
+#include "text_ink_support.h"
 #include "sheet_support.h"
+#include "ui16/printer_values.h"
 #include "ui16/watermark_list.h"
+#include "watermark_support.h"
 #include "win/printerdata.h"
 
 namespace {
@@ -123,6 +125,61 @@ TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
       EXPECT_LT(edge[0], 100);
     }
   }
+}
+
+// The whole chain: a Hebrew watermark of the printer's list (as a settings
+// file brings one: its set and reading order stored with it) chosen in the
+// watermarks dialog, rendered by the maker, printed with mfp-lp; on the
+// page the image engine draws, its box holds the word as a reader sees it.
+TEST_F(WatermarkJobTest, AHebrewWatermarkReadFromRightToLeftIsOnThePrintedPage) {
+  mfp::MakeDirs(root_ + "/c/OUT");
+  ASSERT_EQ(RunProgram("mfp-printer", {"add", kPrinter, "VERANTOC8800", "--port", "C:\\OUT\\IMAGE.PRN"}), 0)
+      << Output("mfp-printer");
+  watermark hebrew = wmtest::Text("");
+  std::memcpy(hebrew.tcWMString, inktest::kShalom.data(), inktest::kShalom.size());
+  std::memset(hebrew.tcWMFace, 0, sizeof hebrew.tcWMFace);
+  std::strcpy(hebrew.tcWMFace, "Arial");
+  hebrew.ucWMCharSet = HEBREW_CHARSET;
+  hebrew.bRTL = 1;
+  hebrew.sWMPtSize = 40;
+  hebrew.sWMAngle = 0;
+  hebrew.ptlWMPosition = {3000, -4000};  // 30 mm in, 40 mm down
+  hebrew.ulWMColor = 0;                   // black: solid, not screened
+  ASSERT_EQ(SetWatermarks(kPrinter, &hebrew, 1), DWORD(ERROR_SUCCESS));
+  RunHostSheet(kPrinter,
+               "dialog \"Printer Properties\"\nclick 5301\ndialog 1040\n"
+               "expect-count 1405 2\nselect 1405 1\nclick 1702\n"  // after "(none)"
+               "dialog \"Printer Properties\"\nclick OK\n",
+               DM_UPDATE);
+  ASSERT_EQ(ScriptError(), "");
+  const std::vector<BYTE> stored = StoredDefaults(kPrinter);
+  ASSERT_EQ(stored.size(), sizeof(QLDEVMODE));
+  QLDEVMODE record_{};
+  std::memcpy(&record_, stored.data(), sizeof record_);
+  ASSERT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
+  watermark* list = nullptr;
+  ASSERT_EQ(GetWatermarks(kPrinter, &list), 1);
+  const watermark w = list[0];
+  GlobalFreePtr(list);
+  const std::string text = root_ + "/letter.txt", body = "Quarterly figures\n";
+  coretest::WriteFileBytes(text, body.data(), body.size());
+  const std::string preview = std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures/watermark-hebrew";
+  mfp::MakeDirs(preview);
+  ASSERT_EQ(RunProgram("mfp-lp", {"-d", kPrinter, "-q", "--preview", preview, text}), 0) << Output("mfp-lp");
+  pagetest::Picture page;
+  ASSERT_TRUE(pagetest::ReadPng(preview + "/page-001.png", &page));
+
+  const int dpi = int(record_.gui.ulResolution);
+  const int left = 3000 * dpi / 2540, top = 4000 * dpi / 2540, width = int(w.lWidth), height = int(w.lHeight);
+  ASSERT_GT(width, 0);
+  ASSERT_LE(left + width, page.width);
+  ASSERT_LE(top + height, page.height);
+  std::vector<uint8_t> box(size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) box[size_t(y) * width + x] = page.At(left + x, top + y)[0] < 128;
+  const inktest::Ink seen = inktest::Ink::Cut(box, width, height);
+  EXPECT_LT(seen.Differs(inktest::Drawn(inktest::kShalomAsSeen, "Arial", HEBREW_CHARSET, 40, dpi)), 0.02);
+  EXPECT_GT(seen.Differs(inktest::Drawn(inktest::kShalom, "Arial", HEBREW_CHARSET, 40, dpi)), 0.05);
 }
 
 }  // namespace
