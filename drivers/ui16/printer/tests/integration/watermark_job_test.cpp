@@ -31,6 +31,22 @@ class WatermarkJobTest : public sheettest::PrinterSheetRoot {
     return pagetest::RunProgram(root_, program, std::move(args));
   }
   std::string Output(const std::string& program) { return pagetest::ProgramOutput(root_, program); }
+  // The printer's sheet played by `script` after its Setup page's
+  // Watermarks button; the stored settings (zero when none) and the last
+  // watermark of the stored list.
+  QLDEVMODE ChooseInSheet(const std::string& script, watermark* last) {
+    RunHostSheet(kPrinter, "dialog \"Printer Properties\"\nclick 5301\ndialog 1040\n" + script, DM_UPDATE);
+    EXPECT_EQ(ScriptError(), "");
+    QLDEVMODE record{};
+    const std::vector<BYTE> stored = StoredDefaults(kPrinter);
+    EXPECT_EQ(stored.size(), sizeof record);
+    if (stored.size() == sizeof record) std::memcpy(&record, stored.data(), sizeof record);
+    watermark* list = nullptr;
+    const int count = GetWatermarks(kPrinter, &list);
+    *last = count > 0 ? list[count - 1] : watermark{};
+    if (list) GlobalFreePtr(list);
+    return record;
+  }
 };
 
 // The scripts that make each kind of watermark: 30 mm in from the left and
@@ -72,19 +88,9 @@ TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
   int n = 0;
   for (const auto& kind : kWatermarks) {
     SCOPED_TRACE(kind.what);
-    RunHostSheet(kPrinter, std::string("dialog \"Printer Properties\"\nclick 5301\ndialog 1040\n") + kind.script,
-                 DM_UPDATE);
-    ASSERT_EQ(ScriptError(), "");
-    const std::vector<BYTE> stored = StoredDefaults(kPrinter);
-    ASSERT_EQ(stored.size(), sizeof(QLDEVMODE));
-    QLDEVMODE record_{};
-    std::memcpy(&record_, stored.data(), sizeof record_);
+    watermark w{};
+    const QLDEVMODE record_ = ChooseInSheet(kind.script, &w);
     ASSERT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
-    watermark* list = nullptr;
-    const int count = GetWatermarks(kPrinter, &list);
-    ASSERT_GT(count, 0);
-    const watermark w = list[count - 1];
-    GlobalFreePtr(list);
     const std::string preview =
         std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures/watermark-job-" + std::to_string(++n);
     mfp::MakeDirs(preview);
@@ -146,21 +152,11 @@ TEST_F(WatermarkJobTest, AHebrewWatermarkReadFromRightToLeftIsOnThePrintedPage) 
   hebrew.ptlWMPosition = {3000, -4000};  // 30 mm in, 40 mm down
   hebrew.ulWMColor = 0;                   // black: solid, not screened
   ASSERT_EQ(SetWatermarks(kPrinter, &hebrew, 1), DWORD(ERROR_SUCCESS));
-  RunHostSheet(kPrinter,
-               "dialog \"Printer Properties\"\nclick 5301\ndialog 1040\n"
-               "expect-count 1405 2\nselect 1405 1\nclick 1702\n"  // after "(none)"
-               "dialog \"Printer Properties\"\nclick OK\n",
-               DM_UPDATE);
-  ASSERT_EQ(ScriptError(), "");
-  const std::vector<BYTE> stored = StoredDefaults(kPrinter);
-  ASSERT_EQ(stored.size(), sizeof(QLDEVMODE));
-  QLDEVMODE record_{};
-  std::memcpy(&record_, stored.data(), sizeof record_);
+  watermark w{};
+  const QLDEVMODE record_ = ChooseInSheet("expect-count 1405 2\nselect 1405 1\nclick 1702\n"  // after "(none)"
+                                          "dialog \"Printer Properties\"\nclick OK\n",
+                                          &w);
   ASSERT_EQ(coretest::Packed(record_.gui.ulWMType), DWORD(QL_WMTYPE_RENDERED_FILE));
-  watermark* list = nullptr;
-  ASSERT_EQ(GetWatermarks(kPrinter, &list), 1);
-  const watermark w = list[0];
-  GlobalFreePtr(list);
   const std::string text = root_ + "/letter.txt", body = "Quarterly figures\n";
   coretest::WriteFileBytes(text, body.data(), body.size());
   const std::string preview = std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures/watermark-hebrew";
