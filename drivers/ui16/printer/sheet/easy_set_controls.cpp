@@ -227,7 +227,8 @@ void ActivateEasySetControls(HWND page, PROMPT* p) {
     return;
   }
   // The working copy's set (the GUI block's until the commit).
-  const SHORT index = p->lpPageQLDM ? p->lpPageQLDM->gui.gui_info.sEasySetIndex : g.sEasySetIndex;
+  // (Copied out of the packed records, never bound.)
+  const SHORT index = p->lpPageQLDM ? SHORT(p->lpPageQLDM->gui.gui_info.sEasySetIndex) : SHORT(g.sEasySetIndex);
   const int slot = index >= 0 && index < EASYSET_SLOT_COUNT ? index : -1;
   SelectSlot(page, slot);
   SetEasySetButton(page, p, slot);
