@@ -24,6 +24,7 @@ constexpr DWORD kTurnBand = 64;
 struct Stream {
   std::unique_ptr<ImageRotation> rotation;
   std::unique_ptr<ProcessedLines> lines;
+  std::unique_ptr<PartThreads> threads;  // the processing's, while it runs
   DWORD delivered = 0;  // image lines read so far
   bool progressShown = false;
 };
@@ -41,6 +42,7 @@ ScanResult OpenImageStream() {
   const DWORD imagePixels = Geometry().width;
   ScanResult r = ReadRawImage(kScanFinal, s.rotation);
   if (r == ScanResult::kDone) {
+    s.threads = std::make_unique<PartThreads>();
     s.lines = std::make_unique<ProcessedLines>();
     r = s.lines->Start(kScanFinal, s.rotation.get(), imagePixels);
   }
@@ -95,6 +97,7 @@ ScanResult ReadImageLines(BYTE* out, DWORD count) {
     s.progressShown = false;
     s.lines.reset();
     s.rotation.reset();
+    s.threads.reset();
     DeleteRawScan();
   }
   return ScanResult::kDone;

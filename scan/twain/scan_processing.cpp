@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "error_boxes.h"
+#include "parallel_parts.h"
 #include "processed_lines.h"
 #include "progress.h"
 #include "scan_settings.h"
@@ -49,6 +50,7 @@ ScanResult ScanToFile(int kind, DWORD dataOffset) {
   const DWORD imagePixels = g.width;
   std::unique_ptr<ImageRotation> rotation;
   ScanResult r = ReadRawImage(kind, rotation);
+  PartThreads threads;
   ProcessedLines lines;
   if (r == ScanResult::kDone) r = lines.Start(kind, rotation.get(), imagePixels);
   // Lines that are already image lines as they stand are written from the
