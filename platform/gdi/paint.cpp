@@ -167,6 +167,19 @@ void PaintSpan(Surface& dst, int y, int x0, int x1, uint8_t rop, const PatternSo
                const uint32_t* source) {
   int n = x1 - x0;
   if (n <= 0) return;
+  // A copy of one colour onto a 24-bit row (fills, lines, the paper) is
+  // written straight into it.
+  uint32_t single = 0;
+  if (rop == 0xF0 && dst.bpp == 24 && pattern && pattern->Single(&single)) {
+    uint8_t* row = dst.bits + y * dst.stride + 3 * x0;
+    const uint8_t b = uint8_t(single), g = uint8_t(single >> 8), r = uint8_t(single >> 16);
+    if (b == g && g == r) {
+      std::memset(row, b, size_t(n) * 3);
+    } else {
+      for (int i = 0; i < n; ++i, row += 3) row[0] = b, row[1] = g, row[2] = r;
+    }
+    return;
+  }
   scratch.Fit(n);
   uint32_t* d = scratch.dest.data();
   uint32_t* p = scratch.pattern.data();

@@ -60,6 +60,12 @@ class PatternSource {
 
   bool masked() const { return masked_; }
   bool hollow() const { return hollow_; }
+  // Whether it is one value everywhere, drawn everywhere (that value in *value).
+  bool Single(uint32_t* value) const {
+    if (width_ != 1 || height_ != 1 || masked_ || hollow_) return false;
+    *value = cells_[0];
+    return true;
+  }
   // n values of row y from column x; mask (when masked()) gets 1 for cells drawn.
   void Row(int x, int y, int n, uint32_t* values, uint8_t* mask) const;
 

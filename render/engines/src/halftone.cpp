@@ -48,6 +48,13 @@ DWORD ScreenRow(const BYTE* thresholds, LONG screenWidth, LONG originX, LONG wid
   const LONG whole = width / 8;
   for (LONG byteIndex = 0; byteIndex < whole; ++byteIndex) {
     const LONG first = byteIndex * 8;
+    // Four bytes without ink at once.
+    if (byteIndex + 4 <= whole && noInk8(first) && noInk8(first + 8) && noInk8(first + 16) && noInk8(first + 24)) {
+      std::memset(out + byteIndex, 0, 4);
+      byteIndex += 3;
+      cell = (cell + 32) % screenWidth;
+      continue;
+    }
     BYTE bits = 0;
     // No ink takes no dot, whatever the thresholds: the cells move on.
     if (!noInk8(first)) {

@@ -202,18 +202,38 @@ ObjectKind KindOf(BYTE* flags) {
   return kImage;
 }
 
-// Whether eight pixels from `in` (blue, green, red and, with four bytes a
-// pixel, one more) are all white.
 inline uint64_t Load64(const BYTE* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
 }
 
+// Whether eight pixels from `in` (blue, green, red and, with four bytes a
+// pixel, one more) are all white.
 inline bool PaperRun8(const BYTE* in, int inBytes) {
   if (inBytes == 3) return (Load64(in) & Load64(in + 8) & Load64(in + 16)) == ~uint64_t{0};
   constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
-  return (Load64(in) & Load64(in + 8) & Load64(in + 16) & Load64(in + 24) & kColours) == kColours;
+  return ((Load64(in) & Load64(in + 8)) & (Load64(in + 16) & Load64(in + 24)) & kColours) == kColours;
+}
+
+// The same for 32 pixels, sixteen bytes at a time.
+typedef BYTE Bytes16 __attribute__((vector_size(16)));
+inline Bytes16 Load16(const BYTE* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, 16);
+  return v;
+}
+inline bool PaperRun32(const BYTE* in, int inBytes) {
+  Bytes16 all = (Load16(in) & Load16(in + 16)) & (Load16(in + 32) & Load16(in + 48)) &
+                (Load16(in + 64) & Load16(in + 80));
+  uint64_t mask = ~uint64_t{0};
+  if (inBytes == 4) {
+    all &= (Load16(in + 96) & Load16(in + 112));
+    mask = 0x00FFFFFF00FFFFFFull;
+  }
+  uint64_t half[2];
+  std::memcpy(half, &all, 16);
+  return (half[0] & half[1] & mask) == mask;
 }
 
 }  // namespace
@@ -317,26 +337,36 @@ int PrnColorConvertImage(void* context, DWORD flags, const EngImage* source, Eng
       const BYTE* in = source->pixels + static_cast<size_t>(y) * source->stride;
       BYTE* out = target->pixels + static_cast<size_t>(y) * target->stride;
       // Runs of one colour (the paper) take the last pixel's ink; runs of
-      // paper eight pixels at a time.
+      // paper 32 or 8 pixels at a time.
       BYTE last[3] = {255, 255, 255}, lastInk = GrayInk(set, 255, 255, 255);
       const BYTE paperInk = lastInk;
+      BYTE paperInks[32];
+      std::memset(paperInks, paperInk, sizeof paperInks);
       LONG x = 0;
       while (x < width) {
-        if (x + 8 <= width && PaperRun8(in, inBytes)) {
-          std::memset(out + x, paperInk, 8);
+        int run = 0;
+        if (x + 32 <= width && PaperRun32(in, inBytes)) {
+          std::memcpy(out + x, paperInks, 32);
+          run = 32;
+        } else if (x + 8 <= width && PaperRun8(in, inBytes)) {
+          std::memcpy(out + x, paperInks, 8);
+          run = 8;
+        }
+        if (run) {
           last[0] = last[1] = last[2] = 255;
           lastInk = paperInk;
-          x += 8;
-          in += 8 * inBytes;
+          x += run;
+          in += run * inBytes;
           continue;
         }
-        if (in[0] != last[0] || in[1] != last[1] || in[2] != last[2]) {
-          last[0] = in[0], last[1] = in[1], last[2] = in[2];
-          lastInk = GrayInk(set, in[0], in[1], in[2]);
+        // Not paper: the next eight pixels one by one.
+        for (const LONG end = std::min<LONG>(x + 8, width); x < end; ++x, in += inBytes) {
+          if (in[0] != last[0] || in[1] != last[1] || in[2] != last[2]) {
+            last[0] = in[0], last[1] = in[1], last[2] = in[2];
+            lastInk = GrayInk(set, in[0], in[1], in[2]);
+          }
+          out[x] = lastInk;
         }
-        out[x] = lastInk;
-        ++x;
-        in += inBytes;
       }
     }
     return IMO_OK;

@@ -119,12 +119,13 @@ TEST_F(PrnColour, SourceFormat3IsCopiedToColourTargetsButGrayedForGrayTargets) {
 TEST_F(PrnColour, GrayImagesTakeEachPixelsInkWhateverRunsOfPaperSurroundIt) {
   Start();
   ASSERT_EQ(driver.DocBegin(true, 1, nullptr, 0), IMO_OK);
-  // Runs of white of every length up to 19 between other pixels, in rows
-  // of three and four bytes a pixel (the fourth byte is no colour).
+  // Runs of white of every length up to 19 and longer ones between other
+  // pixels, in rows of three and four bytes a pixel (the fourth byte is no
+  // colour).
   const BYTE others[][3] = {{0, 0, 0}, {128, 128, 128}, {255, 255, 254}, {10, 200, 30}};
   for (int bytes : {3, 4}) {
     std::vector<BYTE> row;
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 0; run < 72; run += run < 20 ? 1 : 7) {
       for (int i = 0; i < run; ++i) row.insert(row.end(), {255, 255, 255, 0x5A}), row.resize(row.size() - (4 - bytes));
       const BYTE* o = others[run % 4];
       row.insert(row.end(), {o[0], o[1], o[2], 0xFF});
