@@ -20,11 +20,15 @@ int FontAngle(const DcState& s) { return s.font ? NormalizeAngle(s.font->font.lf
 bool DeviceExtent(DcObj& dc, const std::string& codes, const TEXTMETRIC& tm, long* extent) {
   *extent = 0;
   if (codes.empty()) return true;
-  std::vector<int> widths(256);
-  if (!dc.device->CharWidths(dc, 0, 255, widths.data())) return false;
+  // A short run (text drawn a character at a time) asks for the widths of
+  // its own characters only.
+  constexpr size_t kShortRun = 16;
+  int widths[256] = {};
+  if (codes.size() > kShortRun && !dc.device->CharWidths(dc, 0, 255, widths)) return false;
   long total = 0;
   int breaks = 0;
   for (unsigned char c : codes) {
+    if (codes.size() <= kShortRun && !dc.device->CharWidths(dc, c, c, &widths[c])) return false;
     total += widths[c];
     breaks += c == tm.tmBreakChar;
   }

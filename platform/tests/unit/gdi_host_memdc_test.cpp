@@ -379,17 +379,27 @@ TEST_F(MemoryDcTest, TextAlignmentPlacesTheReferencePoint) {
     SelectObject(placed.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
   }
-  // TA_UPDATECP moves the current position by the run.
-  MemoryCanvas canvas(80, 40);
-  SetTextAlign(canvas.dc, TA_UPDATECP);
-  MoveToEx(canvas.dc, 3, 4, nullptr);
-  TextOutA(canvas.dc, 0, 0, "ab", 2);
-  SIZE size;
-  GetTextExtentPoint32A(canvas.dc, "ab", 2, &size);
-  POINT cp;
-  GetCurrentPositionEx(canvas.dc, &cp);
-  EXPECT_EQ(cp.x, 3 + size.cx);
-  EXPECT_EQ(cp.y, 4);
+  // TA_UPDATECP moves the current position by the run: the sum of its
+  // characters' widths, for short runs and long ones alike.
+  for (const std::string text : {"ab", "W", "The quick brown fox jumps over the lazy dog"}) {
+    MemoryCanvas canvas(80, 40);
+    SetTextAlign(canvas.dc, TA_UPDATECP);
+    MoveToEx(canvas.dc, 3, 4, nullptr);
+    TextOutA(canvas.dc, 0, 0, text.data(), int(text.size()));
+    SIZE size;
+    GetTextExtentPoint32A(canvas.dc, text.data(), int(text.size()), &size);
+    int sum = 0;
+    for (unsigned char c : text) {
+      INT width = 0;
+      ASSERT_TRUE(GetCharWidth32A(canvas.dc, c, c, &width));
+      sum += width;
+    }
+    POINT cp;
+    GetCurrentPositionEx(canvas.dc, &cp);
+    EXPECT_EQ(cp.x, 3 + size.cx) << text;
+    EXPECT_EQ(cp.x, 3 + sum) << text;
+    EXPECT_EQ(cp.y, 4);
+  }
 }
 
 TEST_F(MemoryDcTest, SaveAndRestoreBringBackTheState) {
