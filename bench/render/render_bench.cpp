@@ -5,7 +5,7 @@
 // ocmprn in a process of its own (ImeRender on the captured stream); beside
 // Ghostscript rendering the same page written as PostScript to PBM at 600
 // dpi. The two run in pairs, one after the other.
-//   render_bench [pairs]
+//   render_bench [pairs]   (the engine on one thread unless MFP_ENCODER_THREADS says)
 //   render_bench --postscript FILE   (writes the PostScript page, to look at)
 // Goals: the engine within 1.5x of Ghostscript's time, and the engine's
 // peak memory for the page (its process's largest resident size, less what
@@ -200,6 +200,10 @@ int main(int argc, char** argv) {
   char root[] = "/tmp/render-bench-XXXXXX";
   if (!mkdtemp(root)) return 2;
   setenv("MFP_ROOT", root, 1);
+  // The engine on one thread, as Ghostscript renders (MFP_ENCODER_THREADS
+  // set by the caller measures the engine's threads instead).
+  setenv("MFP_ENCODER_THREADS", "1", 0);
+  const char* threads = std::getenv("MFP_ENCODER_THREADS");
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   if (!CapturePage()) {
     std::fprintf(stderr, "render_bench: the test page could not be printed and kept\n");
@@ -240,7 +244,7 @@ int main(int argc, char** argv) {
   pageBytes = long((page.width + 7) / 8) * page.height;
   const double peakMb = bench::Median(std::vector<double>(peaks.begin(), peaks.end())) / 1024.0;
   const double rasterMb = pageBytes / 1048576.0;
-  std::printf("reference page (mfp-lp's test page), 600 dpi A4, %d pair(s)\n", pairs);
+  std::printf("reference page (mfp-lp's test page), 600 dpi A4, %d pair(s), engine threads %s\n", pairs, threads);
   std::printf("engine and ocmprn %7.3f s\n", result.System());
   if (gs)
     std::printf("Ghostscript       %7.3f s (pbmraw); the engine takes %.2fx its time\n", result.Baseline(),
