@@ -117,7 +117,7 @@ class FtFont final : public EngineFont {
   void SetContextAngle(int tenths) override { context_.store(NormalizeAngle(tenths)); }
 
   uint32_t UnicodeOf(uint32_t code) const override {
-    if (code < 256) return CodeToUnicode(BYTE(code), metrics_.charSet);
+    if (code < 256) return ownCodes_ ? code : CodeToUnicode(BYTE(code), metrics_.charSet);
     return code;
   }
 
@@ -151,6 +151,7 @@ class FtFont final : public EngineFont {
   FaceChoice choice_;
   FontMetrics metrics_;
   bool bold_ = false, shear_ = false;
+  bool ownCodes_ = false;  // a symbol face without a symbol table: codes go to its own table as they are
   FT_Pos boldStrength_ = 0, extraAdvance_ = 0;
   int escapement_ = 0;
   std::atomic<int> context_{0};
@@ -184,8 +185,14 @@ std::shared_ptr<FtFont> FtFont::Open(const LOGFONT& lf, int dpi) {
   f->choice_ = choice;
   FontMetrics& m = f->metrics_;
   m.dpi = dpi > 0 ? dpi : 96;
+  // A symbol font keeps its glyphs in its symbol table. The Symbol face's
+  // stand-in has none; its one table holds the symbols at the codes
+  // themselves ('a' alpha, 'p' pi), and it is a symbol font whatever set was
+  // asked for, as Windows gives the Symbol face its one set.
   bool symbol = lf.lfCharSet == SYMBOL_CHARSET && FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0;
+  f->ownCodes_ = !symbol && choice.face == "Symbol";
   if (!symbol) FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  symbol = symbol || f->ownCodes_;
   // A Hebrew font is a face that has the Hebrew letters; other faces draw
   // the codes as Windows-1252.
   const bool hebrew = !symbol && lf.lfCharSet == HEBREW_CHARSET && FT_Get_Char_Index(face, 0x05D0) != 0;

@@ -37,7 +37,7 @@ std::vector<Family> Families() {
     return strcasecmp(a.c_str(), b.c_str()) < 0;
   });
   std::vector<Family> out;
-  for (const char* windows : {"Arial", "Arial Narrow", "Times New Roman", "Courier New"}) {
+  for (const char* windows : {"Arial", "Arial Narrow", "Times New Roman", "Courier New", "Symbol"}) {
     auto it = byName.find(StandInFor(windows));
     if (it != byName.end()) out.push_back(Family{windows, it->first, it->second.styles});
   }

@@ -40,6 +40,7 @@ constexpr Alias kAliases[] = {
     {"MS Serif", "Liberation Serif"},
     {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},
+    {"Symbol", "Standard Symbols PS"},
     {"Fixedsys", "Liberation Mono"},
     {"Terminal", "Liberation Mono"},
 };
@@ -50,6 +51,7 @@ constexpr Alias kWindowsNames[] = {
     {"Arial Narrow", "Liberation Sans Narrow"},
     {"Times New Roman", "Liberation Serif"},
     {"Courier New", "Liberation Mono"},
+    {"Symbol", "Standard Symbols PS"},
 };
 
 std::mutex& FcMutex() {

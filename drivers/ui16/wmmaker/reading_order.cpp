@@ -15,7 +15,8 @@ Kind KindOf(uint32_t u) {
   if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == 0xAA || u == 0xB5 || u == 0xBA || u == 0x200E)
     return Kind::kLeft;
   if (u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7) return Kind::kLeft;
-  if (u >= 0x370 && u <= 0x58F) return Kind::kLeft;  // Greek, Cyrillic, Armenian
+  if (u >= 0x370 && u <= 0x58F) return Kind::kLeft;   // Greek, Cyrillic, Armenian
+  if (u >= 0xE000 && u <= 0xF8FF) return Kind::kLeft;  // a symbol font's codes
   // Hebrew points and Arabic vowel marks go with the letter before them.
   if ((u >= 0x591 && u <= 0x5BD) || u == 0x5BF || u == 0x5C1 || u == 0x5C2 || u == 0x5C4 || u == 0x5C5 ||
       u == 0x5C7 || (u >= 0x64B && u <= 0x65F) || u == 0x670)

@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"Times New Roman", 0, "Liberation Serif", "Times New Roman"},
                       FaceCase{"Courier New", 0, "Liberation Mono", "Courier New"},
                       FaceCase{"Courier", 0, "Liberation Mono", "Courier New"},
+                      FaceCase{"Symbol", 0, "Standard Symbols PS", "Symbol"},
                       FaceCase{"MS Sans Serif", 0, "Liberation Sans", "Arial"},
                       FaceCase{"Helv", 0, "Liberation Sans", "Arial"},
                       FaceCase{"DejaVu Serif", 0, "DejaVu Serif", "DejaVu Serif"},
@@ -260,6 +261,16 @@ TEST(Glyphs, WindowsCodePageAndWideCodes) {
   EXPECT_FALSE(ENGINEGETCHARWIDTH(&r.info.fi, 'B', 'A', w));
 }
 
+// The one-bit picture of a glyph through `call` (the 8-bit or the wide
+// entry); empty when there is none.
+std::vector<uint8_t> bits(const Realised& r,
+                          DWORD (*call)(HDC, const FONTINFO*, WORD, WORD, LPVOID, DWORD, LPGLYPHBMPMETRICS), WORD code) {
+  std::vector<uint8_t> b(8192);
+  DWORD n = call(nullptr, &r.info.fi, code, GLYPHBMP_MONO, b.data(), DWORD(b.size()), nullptr);
+  b.resize(n == GLYPHBMP_ERROR ? 0 : n);
+  return b;
+}
+
 // 8-bit codes in the Hebrew set are Windows-1255: the letters from 0xE0,
 // the points from 0xC0, the new sheqel sign, codes the two sets share;
 // codes 1255 leaves unassigned stay as they are. A face that has the
@@ -273,13 +284,6 @@ TEST(Glyphs, HebrewCodePage) {
                {0xAA, 0x00D7}, {0x80, 0x20AC}, {0x41, 0x41},     {0x8A, 0x8A},   {0xDB, 0xDB},   {0xFE, 0x200F}};
   for (const auto& c : cases) EXPECT_EQ(CodeToUnicode(c.code, HEBREW_CHARSET), c.unicode) << int(c.code);
 
-  auto bits = [](const Realised& r, DWORD (*call)(HDC, const FONTINFO*, WORD, WORD, LPVOID, DWORD, LPGLYPHBMPMETRICS),
-                 WORD code) {
-    std::vector<uint8_t> b(8192);
-    DWORD n = call(nullptr, &r.info.fi, code, GLYPHBMP_MONO, b.data(), DWORD(b.size()), nullptr);
-    b.resize(n == GLYPHBMP_ERROR ? 0 : n);
-    return b;
-  };
   LOGFONT lf = Logical("Arial", -40);
   lf.lfCharSet = HEBREW_CHARSET;
   Realised hebrew(lf);
@@ -288,6 +292,30 @@ TEST(Glyphs, HebrewCodePage) {
   Realised western(Logical("Arial", -40));
   EXPECT_EQ(western.info.fi.dfCharSet, ANSI_CHARSET);
   EXPECT_NE(bits(western, ENGINEGETGLYPHBMP, 0xF9), bits(hebrew, ENGINEGETGLYPHBMP, 0xF9));  // u grave
+}
+
+// The Symbol face is a symbol font whatever set is asked for, as on
+// Windows: its codes go to its own table as they are ('a' its alpha, not
+// the Windows-1252 letter), and the display's list gives it the symbol set.
+TEST(Glyphs, TheSymbolFaceDrawsItsOwnCodes) {
+  for (BYTE asked : {BYTE(ANSI_CHARSET), BYTE(SYMBOL_CHARSET)}) {
+    LOGFONT lf = Logical("Symbol", -40);
+    lf.lfCharSet = asked;
+    Realised symbol(lf);
+    EXPECT_EQ(symbol.Face(), "Symbol");
+    EXPECT_EQ(symbol.info.fi.dfCharSet, SYMBOL_CHARSET);
+    EXPECT_FALSE(bits(symbol, ENGINEGETGLYPHBMP, 'a').empty());
+    Realised arial(Logical("Arial", -40));
+    EXPECT_EQ(arial.info.fi.dfCharSet, ANSI_CHARSET);
+    EXPECT_NE(bits(symbol, ENGINEGETGLYPHBMP, 'a'), bits(arial, ENGINEGETGLYPHBMP, 'a'));
+  }
+  auto setOf = [](const LOGFONT* lf, const TEXTMETRIC*, DWORD, LPARAM data) -> int {
+    *reinterpret_cast<int*>(data) = lf->lfCharSet;
+    return 0;
+  };
+  int listed = -1;
+  EnumFontFamilies(nullptr, "Symbol", setOf, LPARAM(&listed));
+  EXPECT_EQ(listed, SYMBOL_CHARSET);
 }
 
 TEST(Enumeration, WindowsFacesFirstThenFamilies) {

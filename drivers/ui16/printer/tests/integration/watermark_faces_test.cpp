@@ -51,31 +51,36 @@ TEST_F(WatermarkFacesTest, TheMakerDrawsTheTextInItsFacesSetAndReadingOrder) {
   const struct {
     const char* what;
     std::string text;
+    const char* face;
     int charSet;
     bool rightToLeft;
-    std::string seen;     // the codes as they stand on the page, left to right
+    std::string seen;  // the codes as they stand on the page, left to right
+    const char* seenFace;
     int seenCharSet;
     std::string notSeen;  // what a maker blind to the set or the order would draw
+    const char* notSeenFace;
     int notSeenCharSet;
   } cases[] = {
-      {"accented Western letters", "Caf\xE9 \xD1o\xF1o", ANSI_CHARSET, false, "Caf\xE9 \xD1o\xF1o", ANSI_CHARSET,
-       "Cafe Nono", ANSI_CHARSET},
-      {"Hebrew read from right to left", kShalom, HEBREW_CHARSET, true, kShalomAsSeen, HEBREW_CHARSET, kShalom,
-       HEBREW_CHARSET},
-      {"Hebrew is not Western", kShalom, HEBREW_CHARSET, true, kShalomAsSeen, HEBREW_CHARSET, kShalomAsSeen,
-       ANSI_CHARSET},
-      {"a number in Hebrew keeps its order", "\xE0\xE1 42", HEBREW_CHARSET, true, "42 \xE1\xE0", HEBREW_CHARSET,
-       "24 \xE1\xE0", HEBREW_CHARSET},
+      {"accented Western letters", "Caf\xE9 \xD1o\xF1o", "Arial", ANSI_CHARSET, false, "Caf\xE9 \xD1o\xF1o", "Arial",
+       ANSI_CHARSET, "Cafe Nono", "Arial", ANSI_CHARSET},
+      {"Hebrew read from right to left", kShalom, "Arial", HEBREW_CHARSET, true, kShalomAsSeen, "Arial",
+       HEBREW_CHARSET, kShalom, "Arial", HEBREW_CHARSET},
+      {"Hebrew is not Western", kShalom, "Arial", HEBREW_CHARSET, true, kShalomAsSeen, "Arial", HEBREW_CHARSET,
+       kShalomAsSeen, "Arial", ANSI_CHARSET},
+      {"a number in Hebrew keeps its order", "\xE0\xE1 42", "Arial", HEBREW_CHARSET, true, "42 \xE1\xE0", "Arial",
+       HEBREW_CHARSET, "24 \xE1\xE0", "Arial", HEBREW_CHARSET},
+      {"the Symbol face: alpha, beta, pi", "abp", "Symbol", SYMBOL_CHARSET, false, "abp", "Symbol", SYMBOL_CHARSET,
+       "abp", "Arial", ANSI_CHARSET},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    watermark w = Face(c.text, "Arial", c.charSet, c.rightToLeft);
+    watermark w = Face(c.text, c.face, c.charSet, c.rightToLeft);
     GetPrinterFolder(kImagePrinter, folder_, sizeof folder_);
     ASSERT_EQ(MakeWatermarkFiles({kImagePrinter, folder_, PDL_IMAGE, 1, 600}, &w, TRUE), 0u);
     const Ink made = RecordingInk(coretest::ReadFileText(Linux(w.tcMonoName)));
     ASSERT_GT(made.width, 0);
-    EXPECT_LT(made.Differs(Drawn(c.seen, "Arial", c.seenCharSet, 40)), 0.02);
-    EXPECT_GT(made.Differs(Drawn(c.notSeen, "Arial", c.notSeenCharSet, 40)), 0.05);
+    EXPECT_LT(made.Differs(Drawn(c.seen, c.seenFace, c.seenCharSet, 40)), 0.02);
+    EXPECT_GT(made.Differs(Drawn(c.notSeen, c.notSeenFace, c.notSeenCharSet, 40)), 0.05);
     EXPECT_EQ(w.bChanged, 0) << "the face was drawn";
   }
 }
@@ -94,22 +99,29 @@ TEST_F(WatermarkFacesTest, TheEditorTakesTheFacesSetAndKeepsTheReadingOrder) {
   fonts.lpList = names[0];
   fonts.lpIdList = kinds;
   fonts.lpCharSetList = sets;
+  // The display's own list, which gives the Symbol face the symbol set.
+  LPFONTLIST display = EnumSystemFonts(nullptr);
+  ASSERT_NE(display, nullptr);
   const struct {
     const char* what;
+    const FONTLIST* list;
     bool rightToLeft;
     const char* face;
     int charSet;
   } cases[] = {
-      {"a Hebrew face, right to left", true, "Arial", HEBREW_CHARSET},
-      {"a Western face, left to right", false, "Courier New", ANSI_CHARSET},
-      {"a face the list does not hold", true, "Times New Roman", ANSI_CHARSET},
+      {"a Hebrew face, right to left", &fonts, true, "Arial", HEBREW_CHARSET},
+      {"a Western face, left to right", &fonts, false, "Courier New", ANSI_CHARSET},
+      {"a face the list does not hold", &fonts, true, "Times New Roman", ANSI_CHARSET},
+      {"the display's Symbol face", display, false, "Symbol", SYMBOL_CHARSET},
+      {"the display's Arial", display, false, "Arial", ANSI_CHARSET},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     watermark w = Face(kShalom, "Courier New", 42, c.rightToLeft);
     ASSERT_EQ(SetWatermarks(kImagePrinter, &w, 1), DWORD(ERROR_SUCCESS));
     Open(kImagePrinter, PDL_IMAGE, 1);
-    state_.lpFontList = &fonts;
+    state_.lpFontList = c.list;
+    state_.fontFamilies.push_back("Symbol");
     const std::string script = std::string("dialog 1040\nselect 1405 1\nclick 1719\ndialog 1041\nselect 1317 \"") +
                                c.face + "\"\npicture \"watermark-editor-reading-order.png\"\nclick 1723\n" +
                                "dialog \"Watermarks\"\nclick 1703\n";
@@ -123,6 +135,7 @@ TEST_F(WatermarkFacesTest, TheEditorTakesTheFacesSetAndKeepsTheReadingOrder) {
     EXPECT_EQ(coretest::Packed(r.bRTL), c.rightToLeft ? 1 : 0);
     EXPECT_EQ(std::string(r.tcWMString), kShalom);
   }
+  FreeFontList(display);
 }
 
 }  // namespace

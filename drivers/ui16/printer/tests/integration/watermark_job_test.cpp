@@ -62,6 +62,13 @@ const struct {
      "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
      "dialog \"Watermarks\"\nselect 1405 \"CONFIDENTIAL\"\nclick 1702\n"
      "dialog \"Printer Properties\"\nexpect-text 5402 \"CONFIDENTIAL\"\nclick OK\n"},
+    {"a Symbol text: alpha, beta, pi",
+     "click 1718\ndialog 1045\nclick 1753\n"
+     "dialog 1041\nset 1507 \"abp\"\nselect 1317 \"Symbol\"\n"
+     "set 1508 \"40\"\nset 1509 \"0\"\n"
+     "click 1746\nset 1511 \"30.0\"\nset 1512 \"-40.0\"\nclick 1722\n"
+     "dialog \"Watermarks\"\nselect 1405 \"abp\"\nclick 1702\n"
+     "dialog \"Printer Properties\"\nexpect-text 5402 \"abp\"\nclick OK\n"},
     {"a BMP picture at twice its size",
      "click 1718\ndialog 1045\ncheck 1202\nclick 1753\n"
      "dialog 1043\nset 1516 \"Stamp\"\nset 1514 \"C:\\\\STAMP.BMP\"\nset 1515 \"200\"\n"
@@ -121,6 +128,16 @@ TEST_F(WatermarkJobTest, WatermarksMadeInTheDialogAreOnThePrintedPage) {
     EXPECT_GT(inBox, long(width) * height / 20) << "the watermark's ink in its box";
     EXPECT_GT(aboveBox, 100) << "the document's own text";
     EXPECT_EQ(elsewhere, 0);
+    if (std::string(w.tcWMFace) == "Symbol") {
+      // The display's list gives the face the symbol set, and the page
+      // shows the face's own symbols.
+      EXPECT_EQ(w.ucWMCharSet, SYMBOL_CHARSET);
+      std::vector<uint8_t> box(size_t(width) * height);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) box[size_t(y) * width + x] = page.At(left + x, top + y)[0] < 200;
+      const inktest::Ink seen = inktest::Ink::Cut(box, width, height);
+      EXPECT_GT(seen.Differs(inktest::Drawn("abp", "Arial", ANSI_CHARSET, 40, dpi)), 0.05);
+    }
     if (w.ulWMType == WM_KIND_IMAGE) {
       // 60 x 30 pixels at 96 dots per inch, twice as large at the page's
       // resolution; the hole is paper.
