@@ -30,7 +30,7 @@ TEST(ReadingOrder, RightToLeftRunsTurnAndDigitsAndLatinKeepTheirOrder) {
       {"the same codes in the Western set are Latin", "\xF9\xEC", ANSI_CHARSET, true, "\xF9\xEC"},
       {"a mark at the end of a right-to-left text", "\xE0\xE1!", HEBREW_CHARSET, true, "!\xE1\xE0"},
       {"a mark at the end of a left-to-right text", "\xE0\xE1!", HEBREW_CHARSET, false, "\xE1\xE0!"},
-      {"a symbol font's codes are left-to-right", "ab!", SYMBOL_CHARSET, true, "!ab"},
+      {"a symbol font's codes, marks too, are left-to-right", "ab!", SYMBOL_CHARSET, true, "ab!"},
       {"nothing", "", HEBREW_CHARSET, true, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(VisualOrder(c.typed, c.charSet, c.rightToLeft), c.drawn) << c.what;
