@@ -82,7 +82,7 @@ WATERMARKSHEET* WatermarkPartOf(PROMPT* p) {
   w.bApplicationSettings = p->bApplicationSettings;
   w.lpQLDM = p->lpQLDM;
   w.lpPageQLDM = Working(p);
-  w.bAppliedMetric = p->lpAppliedGuiInfo ? p->lpAppliedGuiInfo->bMetric : p->lpGuiInfo->bMetric;
+  w.bAppliedMetric = p->lpAppliedGuiInfo ? SHORT(p->lpAppliedGuiInfo->bMetric) : SHORT(p->lpGuiInfo->bMetric);
   w.bQuickRestore = p->bQuickRestore;
   w.hWndSetup = p->hWnd[SLOT_SETUP];
   return &w;
