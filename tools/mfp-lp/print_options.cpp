@@ -141,6 +141,10 @@ bool BuildSettings(const std::string& printer, const std::vector<std::pair<std::
     return false;
   }
   long pagesPerSheet = 0;  // 0: as the printer's settings have it
+  // A colour model: the driver says so, or its own settings print in colour
+  // (some colour models answer DC_COLORDEVICE with 0 but default to colour).
+  const bool colourDevice = DeviceCapabilitiesA(printer.c_str(), nullptr, DC_COLORDEVICE, nullptr, nullptr) > 0 ||
+                            ((dm->dmFields & DM_COLOR) && dm->dmColor == kColourColour);
   dm->dmCopies = static_cast<SHORT>(copies);
   dm->dmFields |= DM_COPIES;
   for (const auto& [name, value] : options) {
@@ -184,7 +188,6 @@ bool BuildSettings(const std::string& printer, const std::vector<std::pair<std::
         break;
       }
       case Setting::kColor: {
-        const bool colourDevice = DeviceCapabilitiesA(printer.c_str(), nullptr, DC_COLORDEVICE, nullptr, nullptr) > 0;
         if (v == "mono" || v == "monochrome" || v == "gray" || v == "grey")
           dm->dmColor = kColourMono;
         else if ((v == "color" || v == "colour") && colourDevice)

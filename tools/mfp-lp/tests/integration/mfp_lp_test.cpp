@@ -102,6 +102,42 @@ TEST_F(MfpLpTest, EverySamplePrinterModelPrintsTextOnTheFileRoad) {
   }
 }
 
+// -o color: every model prints in monochrome (one plane a band), the colour
+// models also in colour (four planes), and a monochrome model refuses colour
+// with its one choice.
+TEST_F(MfpLpTest, ColourChoiceFollowsTheModel) {
+  const struct {
+    const char* model;
+    bool colour;
+  } models[] = {
+      {"VERANTOP4100", false}, {"VERANTOC5200", true}, {"VERANTOP6500", false}, {"VERANTOC7300", true},
+  };
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.model);
+    const std::string port = std::string("C:\\OUT\\") + m.model + ".PRN";
+    AddPrinter(m.model, m.model, port);
+    std::string red = "P6\n4 2\n255\n";
+    for (int i = 0; i < 8; ++i) red += std::string("\xff\x00\x00", 3);
+    const std::string image = File("red.ppm", red);
+    const ToolRun mono = Lp({"-d", m.model, "-q", "-o", "color=mono", image});
+    ASSERT_EQ(mono.status, 0) << mono.err;
+    const jobstream::PrinterJob monoJob = PrinterJob(Port(port.c_str()));
+    ASSERT_EQ(monoJob.bands.size(), 1u);
+    EXPECT_EQ(monoJob.bands[0].planes.size(), 1u);
+    const ToolRun colour = Lp({"-d", m.model, "-q", "-o", "print-color-mode=color", image});
+    if (!m.colour) {
+      EXPECT_EQ(colour.status, 2) << colour.err;
+      EXPECT_NE(colour.err.find("offers no print-color-mode color (mono)"), std::string::npos) << colour.err;
+      continue;
+    }
+    ASSERT_EQ(colour.status, 0) << colour.err;
+    const jobstream::PrinterJob colourJob = PrinterJob(Port(port.c_str()));
+    ASSERT_EQ(colourJob.bands.size(), 1u);
+    EXPECT_EQ(colourJob.bands[0].planeMode, 4);
+    EXPECT_EQ(colourJob.bands[0].planes.size(), 4u);
+  }
+}
+
 // The device's job is named after the document: the title of -t, else the
 // file's name, made safe for the PJL line; on the models of both builds.
 TEST_F(MfpLpTest, TheDevicesJobCarriesTheDocumentsName) {
