@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +33,16 @@ class Xvfb {
   Xvfb() {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-      close(fds[0]);
+      // The server ends with the test process even when it dies without
+      // ending it, and holds none of its files (a lock the test was run
+      // under stays held while a process has it open).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      for (int f = 3; f < 1024; ++f)
+        if (f != fds[1]) close(f);
       std::string fd = std::to_string(fds[1]);
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
