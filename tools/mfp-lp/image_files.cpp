@@ -5,6 +5,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -208,11 +209,21 @@ bool ReadPnm(const std::string& b, Image* image, std::string* error) {
   if (kind == '4') {
     const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
     if (at > b.size() || rowBytes * height > b.size() - at) return ends();
-    for (long long y = 0; y < height; ++y)
-      for (long long x = 0; x < width; ++x) {
-        const bool black = (static_cast<uint8_t>(b[at + y * rowBytes + x / 8]) >> (7 - x % 8)) & 1;
-        std::memset(image->rgb.data() + (static_cast<size_t>(y) * width + x) * 3, black ? 0 : 255, 3);
-      }
+    // Eight pixels of a byte at a time, from the 24 bytes each byte value
+    // stands for (a 1 bit is black).
+    static const auto kPixels = [] {
+      std::array<std::array<uint8_t, 24>, 256> t{};
+      for (int v = 0; v < 256; ++v)
+        for (int k = 0; k < 8; ++k) std::memset(&t[size_t(v)][size_t(k) * 3], (v >> (7 - k)) & 1 ? 0 : 255, 3);
+      return t;
+    }();
+    const size_t whole = static_cast<size_t>(width) / 8, rest = static_cast<size_t>(width) % 8;
+    for (long long y = 0; y < height; ++y) {
+      const uint8_t* in = reinterpret_cast<const uint8_t*>(b.data()) + at + y * rowBytes;
+      uint8_t* out = image->rgb.data() + static_cast<size_t>(y) * width * 3;
+      for (size_t i = 0; i < whole; ++i, out += 24) std::memcpy(out, kPixels[in[i]].data(), 24);
+      if (rest) std::memcpy(out, kPixels[in[whole]].data(), rest * 3);
+    }
     return true;
   }
   for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {

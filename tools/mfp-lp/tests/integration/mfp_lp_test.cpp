@@ -246,7 +246,7 @@ TEST_F(MfpLpTest, AnImagePageDecodesBackToItsPixels) {
     AddPrinter(model, model, port);
     ASSERT_EQ(Lp({"-d", model, "-q", Text(1)}).status, 0);
     const long area = PrinterJob(Port(port.c_str())).bands.at(0).height;  // 600 dpi
-    const int w = 1000, h = static_cast<int>(area) - 600;                // half-inch margins
+    const int w = 1003, h = static_cast<int>(area) - 600;  // half-inch margins; rows end inside a byte
     // A frame, a diagonal and blocks of a fixed random pattern.
     std::vector<std::vector<bool>> ink(h, std::vector<bool>(w));
     unsigned seed = 5;
