@@ -1,10 +1,14 @@
 // A font substitution table made from pairs, as the tests of both builds'
-// Fonts pages and of the table's lines write them.
+// Fonts pages and of the table's lines write them, and a printer's stored
+// table read back.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ui16/stored_values.h"
+#include "win/windowsx.h"
 
 namespace fontsubtest {
 
@@ -20,6 +24,15 @@ inline std::vector<char> Table(const std::vector<std::pair<std::string, std::str
   }
   t.push_back('\0');
   return t;
+}
+
+// The printer's stored "FontSub" table (empty when none).
+inline std::vector<char> Stored(const char* printer) {
+  LPSTR table = nullptr;
+  const DWORD size = GetFontSubs(printer, &table);
+  std::vector<char> out(table, table + size);
+  if (table) GlobalFreePtr(table);
+  return out;
 }
 
 }  // namespace fontsubtest

@@ -68,18 +68,31 @@ std::vector<std::string> AppliedLines(const PROMPT* p) {
   return lines;
 }
 
-void Open(HWND hDlg, PROMPT* p) {
+// The controls from the working record and the sheet's table: when the
+// page opens and again when the sheet's record was replaced (a settings
+// file, a saved set or the factory settings loaded).
+void Show(HWND hDlg, PROMPT* p) {
   const DDIGUIINFO& g = *p->lpGui;
   const bool resident = g.ulNumResFonts != 0;
-  for (int id : {kResident, kBitmaps}) pages::SetText(hDlg, p->hResource, id);
   CheckDlgButton(hDlg, kBitmaps, g.sBitmapFonts ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(hDlg, kResident, resident ? BST_CHECKED : BST_UNCHECKED);
   if (!p->bApplicationSettings) {
-    for (int id : {kAdd, kEdit, kRemove, kDefaults}) pages::SetText(hDlg, p->hResource, id);
     pages::Enable(hDlg, kAdd, resident);
     pages::Enable(hDlg, kDefaults, resident);
     pages::Enable(hDlg, kEdit, false);
     pages::Enable(hDlg, kRemove, false);
+  }
+  ShowFontSubLines(hDlg, kList, FontSubLines(p->tcFontSub, p->sFontSubSize));
+  SendDlgItemMessageA(hDlg, kList, LB_SETCURSEL, WPARAM(-1), 0);
+  pages::Enable(hDlg, kListLabel, resident);
+  pages::Enable(hDlg, kList, resident);
+  KeepAppliedLines(p, FontSubListLines(hDlg, kList));
+}
+
+void Open(HWND hDlg, PROMPT* p) {
+  for (int id : {kResident, kBitmaps}) pages::SetText(hDlg, p->hResource, id);
+  if (!p->bApplicationSettings) {
+    for (int id : {kAdd, kEdit, kRemove, kDefaults}) pages::SetText(hDlg, p->hResource, id);
   } else {
     // An application's settings: the list half as wide again, no buttons.
     HWND list = GetDlgItem(hDlg, kList);
@@ -92,11 +105,7 @@ void Open(HWND hDlg, PROMPT* p) {
   if (FontManagerPath(p->tcDeviceName).empty()) pages::Offer(hDlg, kManager, false);
   else pages::SetText(hDlg, p->hResource, kManager);
   pages::SetText(hDlg, p->hResource, kListLabel);
-  ShowFontSubLines(hDlg, kList, FontSubLines(p->tcFontSub, p->sFontSubSize));
-  SendDlgItemMessageA(hDlg, kList, LB_SETCURSEL, WPARAM(-1), 0);
-  pages::Enable(hDlg, kListLabel, resident);
-  pages::Enable(hDlg, kList, resident);
-  KeepAppliedLines(p, FontSubListLines(hDlg, kList));
+  Show(hDlg, p);
 }
 
 void CheckApply(HWND hDlg, PROMPT* p) {
@@ -221,7 +230,10 @@ extern "C" INT_PTR CALLBACK GUIFONTSDLGPROC(HWND hDlg, UINT message, WPARAM wPar
     if (p) Apply(hDlg, p);
     return TRUE;
   }
-  if (message == SHEET_REFRESH_PAGE) return TRUE;
+  if (message == SHEET_REFRESH_PAGE) {
+    if (p) Show(hDlg, p);
+    return TRUE;
+  }
   const INT_PTR answer = PrinterPageMessage(hDlg, message, wParam, lParam, SLOT_FONTS, kHelp);
   if (message == WM_INITDIALOG && (p = PromptOf(hDlg))) Open(hDlg, p);
   return answer;

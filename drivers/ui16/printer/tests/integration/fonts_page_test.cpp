@@ -35,13 +35,7 @@ class PrinterFontsPageTest : public sheettest::PrinterSheetRoot {
     return fontsubtest::Table(pairs);
   }
   static void Store(const std::vector<char>& table) { SetFontSubs(kPrinter, table.data(), DWORD(table.size())); }
-  static std::vector<char> Stored() {
-    LPSTR table = nullptr;
-    const DWORD size = GetFontSubs(kPrinter, &table);
-    std::vector<char> out(table, table + size);
-    if (table) GlobalFreePtr(table);
-    return out;
-  }
+  static std::vector<char> Stored() { return fontsubtest::Stored(kPrinter); }
   // The module's own sheet (an application's settings: the switches) on
   // the Fonts page (the fourth), the record handed over with `resident`
   // resident fonts and no bitmap fonts.
