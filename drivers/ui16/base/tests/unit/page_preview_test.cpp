@@ -3,10 +3,14 @@
 // pictures drawn into a 24-bit memory bitmap (written as PNG files beside
 // the build for people to look at) checked by what they must show: the
 // cells, the watermark only on the first page, the turned copy, colours
-// and greys, borders, poster tiles and scaled pages.
+// and greys, borders, poster tiles and scaled pages. Every named picture
+// is also compared with its golden one in preview_goldens/ beside this
+// file (MFP_UPDATE_GOLDEN=1 writes them anew).
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -189,18 +193,55 @@ class Canvas {
   void Png(const std::string& name) const {
     const std::string dir = std::string(MFP_BUILD_DIR_PATH) + "/preview_pictures";
     std::filesystem::create_directories(dir);
-    ASSERT_TRUE(mfp::WritePng(dir + "/" + name, w_, h_, true, [&](int y, uint8_t* row) {
+    ASSERT_TRUE(Write(dir + "/" + name));
+    const std::string golden = kGoldens + name;
+    if (const char* update = std::getenv("MFP_UPDATE_GOLDEN"); update && *update == '1') ASSERT_TRUE(Write(golden));
+    CompareWithGolden(golden, dir + "/" + name);
+  }
+  int w_, h_;
+
+ private:
+  static inline const std::string kGoldens =
+      std::string(MFP_SOURCE_DIR_PATH) + "/drivers/ui16/base/tests/unit/preview_goldens/";
+
+  bool Write(const std::string& path) const {
+    return mfp::WritePng(path, w_, h_, true, [&](int y, uint8_t* row) {
       for (int x = 0; x < w_; ++x) {
         const COLORREF c = At(x, y);
         row[3 * x] = GetRValue(c);
         row[3 * x + 1] = GetGValue(c);
         row[3 * x + 2] = GetBValue(c);
       }
-    }));
+    });
   }
-  int w_, h_;
-
- private:
+  // The same size, and at most 1% of the pixels apart by more than a third
+  // of a channel's range (text may be drawn a little differently by
+  // another version of a font).
+  void CompareWithGolden(const std::string& golden, const std::string& drawn) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, golden.c_str()))
+        << "no golden picture " << golden << " (MFP_UPDATE_GOLDEN=1 writes it from " << drawn << ")";
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    const int width = int(image.width), height = int(image.height);
+    const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    ASSERT_TRUE(read) << "golden picture " << golden << " cannot be read";
+    ASSERT_EQ(width, w_) << golden;
+    ASSERT_EQ(height, h_) << golden;
+    size_t differing = 0;
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const COLORREF c = At(x, y);
+        const uint8_t* g = &rgb[(size_t(y) * w_ + x) * 3];
+        differing += std::abs(GetRValue(c) - g[0]) > 85 || std::abs(GetGValue(c) - g[1]) > 85 ||
+                     std::abs(GetBValue(c) - g[2]) > 85;
+      }
+    const size_t limit = size_t(w_) * h_ / 100;
+    EXPECT_LE(differing, limit) << drawn << " differs from its golden picture " << golden << " in " << differing
+                                << " of " << w_ * h_ << " pixels (MFP_UPDATE_GOLDEN=1 writes it anew)";
+  }
   size_t Stride() const { return (size_t(w_) * 3 + 3) & ~size_t{3}; }
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
