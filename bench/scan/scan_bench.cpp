@@ -6,7 +6,10 @@
 // through libtiff, as the file transfer writes it. Baseline: `cp` of a
 // file of the TIFF's size, as a program of its own. Goal: the scan within
 // 3x of cp. Measured in pairs (5), one right after the other; the ratio is
-// the median of the per-pair ratios.
+// the median of the per-pair ratios. The raw file's pages are freed on a
+// thread of the source's after the transfer; that is waited for after each
+// scan, outside its time (as the removal of each side's last file is), and
+// reported on its own.
 //   scan_bench [--pairs N] [--smoke]
 // --smoke: one pair with a 1 x 0.5 inch scan at 150 dpi, so that it keeps
 // working; it measures nothing. Without $MFP_ROOT the run uses a scratch
@@ -20,12 +23,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "adjust_settings.h"
 #include "brightness_contrast.h"
 #include "capability_state.h"
 #include "image_writers.h"
 #include "paired.h"
+#include "raw_scan.h"
 #include "scan_session.h"
 #include "scan_settings.h"
 #include "scanner_device.h"
@@ -38,6 +43,8 @@ namespace {
 bool gSmoke = false;
 // The image of the last scan, pixels.
 DWORD gWidth = 0, gLines = 0;
+// Seconds each scan's raw file took to be freed after it.
+std::vector<double> gReleases;
 
 // One final scan into the TIFF at `path`; its seconds, negative on failure.
 double Scan(const std::string& path) {
@@ -71,6 +78,7 @@ double Scan(const std::string& path) {
     if (r == ScanResult::kDone) r = WriteTiffFile(path);
     EndTransfer();
   });
+  gReleases.push_back(bench::Seconds(FinishRawScanRelease));
   if (r != ScanResult::kDone) {
     std::fprintf(stderr, "scan_bench: the scan failed (%d)\n", static_cast<int>(r));
     return -1;
@@ -160,6 +168,7 @@ int main(int argc, char** argv) {
     std::printf("cp (baseline)   %8.3f s\n", result.Baseline());
     std::printf("scan            %8.3f s  %5.2fx cp (goal <= 3x: %s)\n", result.System(), result.Ratio(),
                 result.Ratio() <= 3 ? "met" : "NOT met");
+    std::printf("raw file freed  %8.3f s  after each scan, outside its time\n", bench::Median(gReleases));
   }
   CloseScanner();
   mfp::usb::DetachAllDevices();

@@ -7,6 +7,7 @@
 #include "error_boxes.h"
 #include "image_layout.h"
 #include "identity.h"
+#include "raw_scan.h"
 #include "scan_dialogs.h"
 #include "scanner_device.h"
 #include "session_lock.h"
@@ -80,6 +81,7 @@ TW_UINT16 ProcessEvent(TW_MEMREF data) {
 // When the library leaves the process, the session and the device go too.
 __attribute__((destructor)) void LeaveProcess() {
   DestroyScanDialogs(true);
+  FinishRawScanRelease();
   ReleaseScanner();
   ReleaseSessionLock();
 }

@@ -5,6 +5,7 @@
 
 #include "capability_state.h"
 #include "error_boxes.h"
+#include "raw_scan.h"
 #include "scan_settings.h"
 #include "scanner_device.h"
 #include "session_lock.h"
@@ -104,6 +105,7 @@ TW_UINT16 CloseDs() {
   // memory transfer kept.
   AbortMemoryTransfer();
   EndTransfer();
+  FinishRawScanRelease();
   FreeOwnTransferBlock();
   ReleaseScanner();
   ReleaseSessionLock();

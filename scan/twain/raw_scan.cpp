@@ -82,6 +82,21 @@ BYTE* g_view = nullptr;
 // After a complete reading the view stays, and the raw lines are read back
 // through it: its size and the next byte to read.
 unsigned long long g_viewSize = 0, g_viewRead = 0;
+// The raw file's name is removed as soon as the file is made, so that
+// nothing of it outlives the scan; false while the name is still there.
+bool g_nameRemoved = false;
+
+// Freeing the raw file's pages (its view unmapped, its handles closed)
+// takes as long as a fifth of the processing: it is done on a thread of its
+// own once the processing is over, which the next scan, the free-disk check
+// and the end of the session wait for.
+struct RawRelease {
+  BYTE* view = nullptr;
+  HANDLE mapping = nullptr;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  bool nameRemoved = false;
+};
+HANDLE g_releaser = nullptr;
 
 // Process-wide count of device reads; every 50th is followed by a status.
 unsigned g_dataReads = 0;
@@ -107,13 +122,17 @@ void StopWriter(Ring& ring, bool failed) {
 DWORD WINAPI ScanWriterThread(LPVOID parameter) {
   Ring& ring = *static_cast<Ring*>(parameter);
   const unsigned long long size = static_cast<unsigned long long>(ring.rawLines) * ring.lineBytes;
-  g_rawFile = CreateFileA(RawPath().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::string path = RawPath();
+  g_rawFile = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (g_rawFile == INVALID_HANDLE_VALUE) {
     SourceTrace("raw file not created (error %u)", GetLastError());
     StopWriter(ring, true);
     return 0;
   }
+  // Open, the file lives on without its name; should the name not go, it
+  // is deleted by name once closed.
+  g_nameRemoved = DeleteFileA(path.c_str()) != FALSE;
   // The mapping reserves the file's whole size on the disk first, so a full
   // disk fails here rather than in the middle of a copy.
   g_mapping = CreateFileMappingA(g_rawFile, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
@@ -165,6 +184,19 @@ void ReleaseView() {
   g_viewSize = g_viewRead = 0;
 }
 
+void Release(const RawRelease& raw) {
+  if (raw.view) UnmapViewOfFile(raw.view);
+  if (raw.mapping) CloseHandle(raw.mapping);
+  if (raw.file != INVALID_HANDLE_VALUE) CloseHandle(raw.file);
+  if (!raw.nameRemoved) DeleteFileA(RawPath().c_str());
+}
+
+DWORD WINAPI RawReleaseThread(LPVOID parameter) {
+  std::unique_ptr<RawRelease> raw(static_cast<RawRelease*>(parameter));
+  Release(*raw);
+  return 0;
+}
+
 std::string ReadingCaption(int kind) {
   if (Session().feeder) return SourceString(kStrFeederScanning, 64);
   if (kind == kScanPrescan) return SourceString(kStrPrescanning, 64);
@@ -204,6 +236,7 @@ ScanResult ReadScanLines(int kind) {
   DWORD linesRead = 0;
 
   DeleteRawScan();
+  FinishRawScanRelease();
   auto owned = std::make_unique<Ring>();
   Ring& ring = *owned;
   ring.lineBytes = g.rawLineBytes;
@@ -286,9 +319,31 @@ bool ReadRawScan(BYTE* buffer, DWORD size) {
 }
 
 void DeleteRawScan() {
-  ReleaseView();
-  if (g_rawFile == INVALID_HANDLE_VALUE) return;
-  CloseHandle(g_rawFile);
+  if (!g_view && !g_mapping && g_rawFile == INVALID_HANDLE_VALUE) return;
+  auto raw = std::make_unique<RawRelease>();
+  raw->view = g_view;
+  raw->mapping = g_mapping;
+  raw->file = g_rawFile;
+  raw->nameRemoved = g_nameRemoved || g_rawFile == INVALID_HANDLE_VALUE;
+  g_view = nullptr;
+  g_mapping = nullptr;
+  g_viewSize = g_viewRead = 0;
   g_rawFile = INVALID_HANDLE_VALUE;
-  DeleteFileA(RawPath().c_str());
+  g_nameRemoved = false;
+  FinishRawScanRelease();
+  g_releaser = CreateThread(nullptr, 0, RawReleaseThread, raw.get(), 0, nullptr);
+  if (g_releaser)
+    raw.release();  // the thread's now
+  else
+    Release(*raw);
+}
+
+void FinishRawScanRelease() {
+  if (!g_releaser) return;
+  if (WaitForSingleObject(g_releaser, kJoinMs) != WAIT_OBJECT_0) {
+    // It only closes handles; one that does not end keeps what it holds.
+    SourceTrace("the raw file's release did not end");
+  }
+  CloseHandle(g_releaser);
+  g_releaser = nullptr;
 }

@@ -29,5 +29,9 @@ bool ReadRawScan(BYTE* buffer, DWORD size);
 // until the file is deleted; null unless all are there.
 const BYTE* RawScanLines(DWORD size);
 
-// Closes and deletes the raw file when it is open.
+// Closes and deletes the raw file when it is open: its name is gone at
+// once, its pages are freed on a thread of its own.
 void DeleteRawScan();
+
+// Waits until the last raw file's pages are freed (bounded).
+void FinishRawScanRelease();

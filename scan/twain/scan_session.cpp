@@ -3,6 +3,7 @@
 
 #include "error_boxes.h"
 #include "image_stream.h"
+#include "raw_scan.h"
 #include "scan_settings.h"
 #include "scan_window.h"
 #include "scanner_device.h"
@@ -133,6 +134,8 @@ bool PrepareScan() {
 }
 
 bool CheckDiskSpace() {
+  // The last scan's raw file no longer takes room once freed.
+  FinishRawScanRelease();
   double freeKilobytes = -1;
   const std::string dir = MakeTempPath(&freeKilobytes);
   const ScanSession& s = Session();

@@ -61,6 +61,7 @@ class Scan : public mfp::test::RootFixture {
   }
   void TearDown() override {
     EndTransfer();
+    FinishRawScanRelease();
     CloseScanner();
     mfp::usb::DetachAllDevices();
     RootFixture::TearDown();
@@ -85,6 +86,9 @@ class Scan : public mfp::test::RootFixture {
     if (!PrepareScan()) return Session().prepareFailure;
     const ScanResult r = StartFinalScan();
     if (r != ScanResult::kDone) return r;
+    // The raw file is open under the stream, but its name is gone already:
+    // nothing of it outlives the process.
+    EXPECT_TRUE(TemporaryFiles().empty()) << TemporaryFiles().front();
     const ScanGeometry& g = Geometry();
     out.width = g.width;
     out.lines = g.lines;
