@@ -34,6 +34,12 @@ Stream& Current() {
   return stream;
 }
 
+// Whether the processed lines are image lines as they stand (no packing).
+bool LinesAsTheyStand() {
+  const ScanGeometry& g = Geometry();
+  return g.bits != 1 && g.lineOffset == 0 && g.rawLineBytes == g.bytesPerLine;
+}
+
 }  // namespace
 
 ScanResult OpenImageStream() {
@@ -44,7 +50,8 @@ ScanResult OpenImageStream() {
   if (r == ScanResult::kDone) {
     s.threads = std::make_unique<PartThreads>();
     s.lines = std::make_unique<ProcessedLines>();
-    r = s.lines->Start(kScanFinal, s.rotation.get(), imagePixels);
+    // Lines as they stand are filtered on their way out.
+    r = s.lines->Start(kScanFinal, s.rotation.get(), imagePixels, LinesAsTheyStand());
   }
   if (r != ScanResult::kDone) CloseImageStream();
   return r;
@@ -59,8 +66,7 @@ ScanResult ReadImageLines(BYTE* out, DWORD count) {
     OpenProgress(kStrProgressText, true, ProcessingCaption());
     if (UpdateProgress(100, 0)) return ScanResult::kCancelled;
   }
-  // Lines that are already image lines as they stand are copied whole.
-  const bool asTheyStand = g.bits != 1 && g.lineOffset == 0 && g.rawLineBytes == g.bytesPerLine;
+  const bool asTheyStand = LinesAsTheyStand();
   DWORD band = std::max<DWORD>(2, kBandBytes / std::max<DWORD>(g.rawLineBytes, 1));
   if (s.rotation) band = (band + kTurnBand - 1) / kTurnBand * kTurnBand;
   // A round of a band for each part the processing is split into.
@@ -75,18 +81,17 @@ ScanResult ReadImageLines(BYTE* out, DWORD count) {
     const DWORD n = std::min(s.lines->Ready(), count - done);
     BYTE* to = out + static_cast<size_t>(done) * g.bytesPerLine;
     const unsigned parts = PartsFor(static_cast<size_t>(n) * g.bytesPerLine);
-    RunParts(parts, [&](unsigned k) {
-      const DWORD first = PartStart(n, parts, k), end = PartStart(n, parts, k + 1);
-      if (asTheyStand) {
-        std::memcpy(to + static_cast<size_t>(first) * g.bytesPerLine, s.lines->Line(first),
-                    static_cast<size_t>(end - first) * g.bytesPerLine);
-        return;
-      }
-      for (DWORD i = first; i < end; ++i)
-        PackLine(s.lines->Line(i), g.rawLineBytes, g.bits, g.lineOffset, to + static_cast<size_t>(i) * g.bytesPerLine,
-                 g.bytesPerLine);
-    });
-    s.lines->Consume(n);
+    if (asTheyStand) {
+      s.lines->ProcessInto(to, n, parts);
+    } else {
+      RunParts(parts, [&](unsigned k) {
+        const DWORD first = PartStart(n, parts, k), end = PartStart(n, parts, k + 1);
+        for (DWORD i = first; i < end; ++i)
+          PackLine(s.lines->Line(i), g.rawLineBytes, g.bits, g.lineOffset,
+                   to + static_cast<size_t>(i) * g.bytesPerLine, g.bytesPerLine);
+      });
+      s.lines->Consume(n);
+    }
     done += n;
     s.delivered += n;
     if (UpdateProgress(g.lines, s.delivered)) return ScanResult::kCancelled;

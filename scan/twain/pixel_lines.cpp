@@ -181,8 +181,9 @@ struct SmoothHigh {
 // pixels, `stride` bytes between rows, every kAdvance-th byte of a row from
 // the second pixel to the last but one filtered (kAdvance 1 with kStep 3 is
 // every channel of 3-byte pixels in one pass). Out-of-range results are not
-// written (only the sharpening steps can produce them).
-template <class Filter, size_t kStep, size_t kAdvance = kStep>
+// written (only the sharpening steps can produce them); with kApart, the
+// destination need not hold the lines: they take the centre sample.
+template <class Filter, size_t kStep, size_t kAdvance = kStep, bool kApart = false>
 void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned width, size_t stride) {
   if (lines < 3 || width < 3) return;
   for (unsigned row = 0; row + 2 < lines; ++row) {
@@ -199,7 +200,7 @@ void RunFilter(BYTE* destination, const BYTE* source, unsigned lines, unsigned w
       }
       // Without a branch: on a busy image the range test is unpredictable.
       const Sample value = static_cast<Sample>(Filter::Apply(c, s4, s9));
-      const BYTE kept = out[at];
+      const BYTE kept = kApart ? static_cast<BYTE>(c) : out[at];
       out[at] = value <= 255 ? static_cast<BYTE>(value) : kept;
     }
   }
@@ -224,3 +225,21 @@ void SharpenMidPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD strid
 void SharpenHighPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SharpenHigh, 3, 1>(d, s, lines, width, stride); }
 void SmoothLowPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothLow, 3, 1>(d, s, lines, width, stride); }
 void SmoothHighPixels(BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) { RunFilter<SmoothHigh, 3, 1>(d, s, lines, width, stride); }
+
+void FilterApart(int sharp, bool pixels, BYTE* d, const BYTE* s, WORD lines, WORD width, WORD stride) {
+  auto run = [&](auto filter) {
+    using Filter = decltype(filter);
+    if (pixels)
+      RunFilter<Filter, 3, 1, true>(d, s, lines, width, stride);
+    else
+      RunFilter<Filter, 1, 1, true>(d, s, lines, width, width);
+  };
+  switch (sharp) {
+    case 1: return run(SharpenLow());
+    case 2: return run(SharpenMid());
+    case 3: return run(SharpenHigh());
+    case -1: return run(SmoothLow());
+    case -2: return run(SmoothHigh());
+    default: return;
+  }
+}

@@ -56,3 +56,10 @@ void SharpenMidPixels(BYTE* destination, const BYTE* source, WORD lines, WORD wi
 void SharpenHighPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
 void SmoothLowPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
 void SmoothHighPixels(BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);
+// The gray (`pixels` false: width the sample count and the stride) or
+// all-channel filter of the sharp setting `sharp` (1, 2, 3, -1, -2; others
+// do nothing) into a destination apart from the source, which need not
+// hold the lines first: a result outside 0..255 writes the source's centre
+// sample (what the filters above leave where the destination holds the
+// source's lines). The edge columns are not written.
+void FilterApart(int sharp, bool pixels, BYTE* destination, const BYTE* source, WORD lines, WORD width, WORD stride);

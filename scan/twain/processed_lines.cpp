@@ -95,7 +95,7 @@ ProcessedLines::~ProcessedLines() {
   GlobalFree(work_);
 }
 
-ScanResult ProcessedLines::Start(int kind, const ImageRotation* rotation, DWORD imagePixels) {
+ScanResult ProcessedLines::Start(int kind, const ImageRotation* rotation, DWORD imagePixels, bool out) {
   const ScanGeometry& g = Geometry();
   kind_ = kind;
   lineBytes_ = g.rawLineBytes;
@@ -111,15 +111,31 @@ ScanResult ProcessedLines::Start(int kind, const ImageRotation* rotation, DWORD 
   const bool filtered = kind == kScanFinal && (g.kind == kKindColor || g.kind == kKindGray);
   sharpener_ =
       std::make_unique<LineSharpener>(filtered ? Settings().sharp : 0, g.rawPixels, g.kind == kKindColor, lineBytes_);
+  filterOut_ = out && sharpener_->Active() && capacity_ >= 3;
   return ScanResult::kDone;
+}
+
+void ProcessedLines::AdjustLines(BYTE* lines, unsigned count) const {
+  const ScanGeometry& g = Geometry();
+  const AdjustTables& tables = AdjustmentTables();
+  const AdjustSettings& adjust = Adjustments();
+  for (BYTE* line = lines; line < lines + static_cast<size_t>(count) * lineBytes_; line += lineBytes_) {
+    if (g.kind == kKindColor) {
+      if (kind_ == kScanFinal) AdjustColorLine(line, g.rawPixels, tables, adjust);
+    } else if (g.kind == kKindGray) {
+      AdjustGrayLine(line, g.rawPixels, tables);
+    } else {
+      for (DWORD b = 0; b < lineBytes_; ++b) line[b] = static_cast<BYTE>(~line[b]);
+    }
+  }
 }
 
 ScanResult ProcessedLines::Fill(DWORD wanted) {
   ScanGeometry& g = Geometry();
   if (Ready() > 0 || (g.linesToProcess == 0 && held_ == 0)) return ScanResult::kDone;
-  const DWORD room = std::max<DWORD>(1, std::min(wanted, capacity_ - held_));
+  const DWORD room = std::max<DWORD>(1, std::min(wanted, capacity_ - context_ - held_));
   const DWORD c = std::min(g.linesToProcess, room);
-  BYTE* into = block_ + static_cast<size_t>(held_) * lineBytes_;
+  BYTE* into = block_ + static_cast<size_t>(context_ + held_) * lineBytes_;
   const unsigned parts = PartsFor(static_cast<size_t>(c) * lineBytes_);
   if (rotation_) {
     RunParts(parts, [&](unsigned k) { rotation_->TurnRows(turnedRead_, c, into, k, parts); });
@@ -135,19 +151,8 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
   ready_ = filtered && !last ? total - 1 : total;
   position_ = 0;
   held_ = total - ready_;
-  const AdjustTables& tables = AdjustmentTables();
-  const AdjustSettings& adjust = Adjustments();
-  auto adjustLines = [&](BYTE* lines, unsigned count) {
-    for (BYTE* line = lines; line < lines + static_cast<size_t>(count) * lineBytes_; line += lineBytes_) {
-      if (g.kind == kKindColor) {
-        if (kind_ == kScanFinal) AdjustColorLine(line, g.rawPixels, tables, adjust);
-      } else if (g.kind == kKindGray) {
-        AdjustGrayLine(line, g.rawPixels, tables);
-      } else {
-        for (DWORD b = 0; b < lineBytes_; ++b) line[b] = static_cast<BYTE>(~line[b]);
-      }
-    }
-  };
+  if (filterOut_) return ScanResult::kDone;
+  auto adjustLines = [&](BYTE* lines, unsigned count) { AdjustLines(lines, count); };
   if (filtered) {
     // The tables follow the filter through each run of lines.
     sharpener_->Filter(block_, ready_, last ? nullptr : block_ + static_cast<size_t>(ready_) * lineBytes_, parts,
@@ -166,7 +171,33 @@ ScanResult ProcessedLines::Fill(DWORD wanted) {
 void ProcessedLines::Consume(DWORD n) {
   position_ += std::min(n, Ready());
   if (Ready() > 0) return;
-  // The line held for the filter starts the next round.
-  if (held_) std::memmove(block_, block_ + static_cast<size_t>(ready_) * lineBytes_, lineBytes_);
+  // The line held for the filter starts the next round, after the line
+  // above it when the lines are filtered on the way out.
+  const DWORD keep = filterOut_ && held_ ? 1 : 0;
+  if (held_)
+    std::memmove(block_, block_ + static_cast<size_t>(context_ + ready_ - keep) * lineBytes_,
+                 (keep + held_) * lineBytes_);
+  context_ = keep;
   ready_ = position_ = 0;
+}
+
+void ProcessedLines::ProcessInto(BYTE* out, DWORD n, unsigned parts) {
+  n = std::min(n, Ready());
+  if (n == 0) return;
+  if (filterOut_) {
+    // The lines around them are in the block: the one above (none before
+    // the image's first line) and the one below (none after its last).
+    const bool first = context_ == 0 && position_ == 0;
+    const bool last = held_ == 0 && Geometry().linesToProcess == 0 && position_ + n == ready_;
+    sharpener_->FilterApart(Line(0), n, out, first, last, parts,
+                            [&](BYTE* lines, unsigned count) { AdjustLines(lines, count); });
+  } else {
+    const unsigned used = std::clamp<unsigned>(parts, 1, n);
+    RunParts(used, [&](unsigned k) {
+      const DWORD first = PartStart(n, used, k), end = PartStart(n, used, k + 1);
+      std::memcpy(out + static_cast<size_t>(first) * lineBytes_, Line(first),
+                  static_cast<size_t>(end - first) * lineBytes_);
+    });
+  }
+  Consume(n);
 }

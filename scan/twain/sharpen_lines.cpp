@@ -47,15 +47,61 @@ LineSharpener::LineSharpener(int sharp, unsigned pixels, bool color, size_t line
   active_ = true;
 }
 
-void LineSharpener::Run(BYTE* destination, const BYTE* source, unsigned rows) const {
+void LineSharpener::Run(BYTE* destination, const BYTE* source, unsigned rows, bool apart) const {
   const FilterPair* f = FindFilter(sharp_);
   const WORD lines = static_cast<WORD>(rows + 2);
-  if (!color_) {
-    // The gray routine takes the row stride as its sample count.
-    f->gray(destination, source, lines, static_cast<WORD>(lineBytes_));
-    return;
+  // The gray routines take the row stride as their sample count.
+  const WORD width = static_cast<WORD>(color_ ? pixels_ : lineBytes_), stride = static_cast<WORD>(lineBytes_);
+  if (apart)
+    ::FilterApart(sharp_, color_, destination, source, lines, width, stride);
+  else if (color_)
+    f->pixels(destination, source, lines, width, stride);
+  else
+    f->gray(destination, source, lines, width);
+}
+
+void LineSharpener::RunApart(BYTE* out, const BYTE* lines, unsigned line, unsigned rows, unsigned count, bool first,
+                             bool last, BYTE* scratch) const {
+  const size_t n = lineBytes_;
+  const BYTE* self = lines + line * n;
+  if ((first && line == 0) || (last && line + rows == count)) {
+    // A line of the image's edge: itself stands in for the missing
+    // neighbour (one line at a time).
+    std::memcpy(scratch, first && line == 0 ? self : self - n, n);
+    std::memcpy(scratch + n, self, n);
+    std::memcpy(scratch + 2 * n, last && line + 1 == count ? self : self + n, n);
+    Run(out + line * n, scratch, 1, true);
+  } else {
+    Run(out + line * n, self - n, rows, true);
   }
-  f->pixels(destination, source, lines, static_cast<WORD>(pixels_), static_cast<WORD>(lineBytes_));
+  // The edge columns the filter does not write (and any padding past the
+  // pixels) stay as they are.
+  const size_t step = color_ ? 3 : 1, inner = (color_ ? pixels_ : n) - 1;
+  for (unsigned r = line; r < line + rows; ++r) {
+    std::memcpy(out + r * n, lines + r * n, step);
+    std::memcpy(out + r * n + inner * step, lines + r * n + inner * step, n - inner * step);
+  }
+}
+
+void LineSharpener::FilterApart(const BYTE* lines, unsigned count, BYTE* out, bool first, bool last, unsigned parts,
+                                const DoneLines& done) {
+  if (!active_ || count == 0) return;
+  parts = std::clamp(parts, 1u, count);
+  if (scratch_.size() < parts) scratch_.resize(parts);
+  for (unsigned k = 0; k < parts; ++k) scratch_[k].resize(3 * lineBytes_);
+  RunParts(parts, [&](unsigned k) {
+    const unsigned start = PartStart(count, parts, k), end = PartStart(count, parts, k + 1);
+    BYTE* scratch = scratch_[k].data();
+    for (unsigned line = start; line < end;) {
+      // A run in the cache, its edge lines of the image one at a time.
+      unsigned rows = std::min(chunkLines_, end - line);
+      if (first && line == 0) rows = 1;
+      if (last && line + rows == count && rows > 1) --rows;
+      RunApart(out, lines, line, rows, count, first, last, scratch);
+      if (done) done(out + line * lineBytes_, rows);
+      line += rows;
+    }
+  });
 }
 
 void LineSharpener::FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below, BYTE* scratch,

@@ -29,8 +29,21 @@ class LineSharpener {
   using DoneLines = std::function<void(BYTE* lines, unsigned count)>;
   void Filter(BYTE* lines, unsigned count, const BYTE* below, unsigned parts = 1, const DoneLines& done = {});
 
+  // Filters `count` lines at `lines` into as many lines at `out` (the same
+  // stride), leaving `lines` as they are. The line before the first and
+  // the one after the last are read there, but where `first` (`last`)
+  // says the first (last) is the image's own, which then stands in for
+  // its missing neighbour. Parts and `done` as in Filter (`done` is given
+  // the lines at `out`).
+  void FilterApart(const BYTE* lines, unsigned count, BYTE* out, bool first, bool last, unsigned parts = 1,
+                   const DoneLines& done = {});
+
  private:
-  void Run(BYTE* destination, const BYTE* source, unsigned rows) const;
+  void Run(BYTE* destination, const BYTE* source, unsigned rows, bool apart = false) const;
+  // Lines [line, line + rows) of FilterApart's, through `scratch` (three
+  // lines) when they are one line at an edge of the image.
+  void RunApart(BYTE* out, const BYTE* lines, unsigned line, unsigned rows, unsigned count, bool first, bool last,
+                BYTE* scratch) const;
   // Filters a run of lines given the unfiltered lines around it (null: the
   // run's own first or last line), through `scratch`.
   void FilterRun(BYTE* lines, unsigned count, const BYTE* above, const BYTE* below, BYTE* scratch,

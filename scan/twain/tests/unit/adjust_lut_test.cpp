@@ -255,40 +255,65 @@ TEST(AdjustLines, PreviewTablesFollowTheDisplayOrder) {
   EXPECT_EQ(image, (std::vector<BYTE>{1, 2, 0, 4, 5, 0, 9, 9, 7, 8, 0, 10, 11, 0, 9, 9}));
 }
 
+// The whole-image filter of `sharp` over `height` lines of `pixels` pixels
+// (3-byte ones in colour), `lineBytes` apart, with the first and last
+// lines repeated as context.
+std::vector<BYTE> WholeImageFilter(const std::vector<BYTE>& image, unsigned pixels, unsigned height,
+                                   unsigned lineBytes, bool color, int sharp) {
+  std::vector<BYTE> padded;
+  padded.insert(padded.end(), image.begin(), image.begin() + lineBytes);
+  padded.insert(padded.end(), image.begin(), image.end());
+  padded.insert(padded.end(), image.end() - lineBytes, image.end());
+  std::vector<BYTE> expected = image;
+  const WORD lines = static_cast<WORD>(height + 2), width = static_cast<WORD>(pixels),
+             stride = static_cast<WORD>(lineBytes);
+  for (unsigned c = 0; c < (color ? 3u : 1u); ++c) {
+    BYTE* d = expected.data() + c;
+    const BYTE* s = padded.data() + c;
+    switch (sharp) {
+      case 1: color ? SharpenLowRgb(d, s, lines, width, stride) : SharpenLowGray(d, s, lines, width); break;
+      case 2: color ? SharpenMidRgb(d, s, lines, width, stride) : SharpenMidGray(d, s, lines, width); break;
+      case 3: color ? SharpenHighRgb(d, s, lines, width, stride) : SharpenHighGray(d, s, lines, width); break;
+      case -1: color ? SmoothLowRgb(d, s, lines, width, stride) : SmoothLowGray(d, s, lines, width); break;
+      default: color ? SmoothHighRgb(d, s, lines, width, stride) : SmoothHighGray(d, s, lines, width); break;
+    }
+  }
+  return expected;
+}
+
 TEST(SharpenLines, BlocksAndPartsGiveTheWholeImageFilter) {
-  // A gray image filtered in uneven blocks, each split into parts filtered
-  // at once, equals the image filtered whole with the first and last lines
-  // repeated as context. Wide lines make the filter work in chunks of a
-  // few lines within each part.
-  for (const unsigned width : {37u, 20000u}) {
-    const unsigned height = 23;
+  // An image filtered in uneven blocks, each split into parts filtered at
+  // once, in place and into lines apart, equals the image filtered whole
+  // with the first and last lines repeated as context. Wide lines make the
+  // filter work in chunks of a few lines within each part; colour lines
+  // have padding past their pixels, which stays.
+  struct Case {
+    unsigned pixels;
+    bool color;
+    unsigned lineBytes;
+  } cases[] = {{37, false, 37}, {20000, false, 20000}, {3, false, 3}, {29, true, 29 * 3 + 2}, {7000, true, 21000}};
+  for (const Case& k : cases) {
+    const unsigned height = 23, width = k.lineBytes;
     std::vector<BYTE> image(width * height);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<BYTE>((i * 37) ^ (i >> 3));
     for (int sharp : {1, 2, 3, -1, -2}) {
-      std::vector<BYTE> padded;
-      padded.insert(padded.end(), image.begin(), image.begin() + width);
-      padded.insert(padded.end(), image.begin(), image.end());
-      padded.insert(padded.end(), image.end() - width, image.end());
-      std::vector<BYTE> expected = image;
-      switch (sharp) {
-        case 1: SharpenLowGray(expected.data(), padded.data(), height + 2, width); break;
-        case 2: SharpenMidGray(expected.data(), padded.data(), height + 2, width); break;
-        case 3: SharpenHighGray(expected.data(), padded.data(), height + 2, width); break;
-        case -1: SmoothLowGray(expected.data(), padded.data(), height + 2, width); break;
-        default: SmoothHighGray(expected.data(), padded.data(), height + 2, width); break;
-      }
+      const std::vector<BYTE> expected = WholeImageFilter(image, k.pixels, height, width, k.color, sharp);
       for (const unsigned parts : {1u, 2u, 4u, 7u}) {
-        std::vector<BYTE> got = image;
-        LineSharpener s(sharp, width, false, width);
+        SCOPED_TRACE("sharp " + std::to_string(sharp) + ", " + std::to_string(k.pixels) + " pixels" +
+                     (k.color ? " colour, " : ", ") + std::to_string(parts) + " parts");
+        std::vector<BYTE> got = image, apart(image.size(), 0xEE);
+        LineSharpener s(sharp, k.pixels, k.color, width), t(sharp, k.pixels, k.color, width);
         ASSERT_TRUE(s.Active());
         const unsigned blocks[] = {1, 5, 2, 9, 6};
         unsigned at = 0;
         for (unsigned n : blocks) {
           const BYTE* below = at + n < height ? image.data() + (at + n) * width : nullptr;
           s.Filter(got.data() + at * width, n, below, parts);
+          t.FilterApart(image.data() + at * width, n, apart.data() + at * width, at == 0, at + n == height, parts);
           at += n;
         }
-        EXPECT_EQ(got, expected) << "sharp " << sharp << ", width " << width << ", " << parts << " parts";
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(apart, expected);
       }
     }
   }

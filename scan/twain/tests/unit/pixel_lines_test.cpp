@@ -295,6 +295,49 @@ TEST(Filters, OnePassOverPixelsEqualsTheThreeChannelPasses) {
   }
 }
 
+int SharpOf(Step step) {
+  switch (step) {
+    case Step::kSharpen1: return 1;
+    case Step::kSharpen2: return 2;
+    case Step::kSharpen3: return 3;
+    case Step::kSmooth1: return -1;
+    default: return -2;
+  }
+}
+
+TEST(Filters, FiltersApartWriteWhatTheInPlaceOnesLeaveOverTheSourcesLines) {
+  // Random samples (sharpening leaves the range often): a destination
+  // apart, holding anything, gets what the in-place filter leaves in one
+  // that holds the source's lines, but for the edge columns and padding,
+  // which are not written.
+  for (Step step : kSteps) {
+    for (bool pixels : {false, true}) {
+      for (auto [lines, width] : {std::pair{3, 3}, std::pair{5, 17}, std::pair{7, 333}}) {
+        const int stride = pixels ? width * 3 + 5 : width;
+        const std::vector<BYTE> src = RandomBytes(lines * stride, 50 + width);
+        // Destination row i lies opposite source row i + 1.
+        std::vector<BYTE> inPlace(src.begin() + stride, src.end());
+        std::vector<BYTE> apart = RandomBytes(inPlace.size(), 60 + lines);
+        const std::vector<BYTE> untouched = apart;
+        if (pixels)
+          RunPixels(step, inPlace.data(), src.data(), static_cast<WORD>(lines), static_cast<WORD>(width),
+                    static_cast<WORD>(stride));
+        else
+          RunGray(step, inPlace.data(), src.data(), static_cast<WORD>(lines), static_cast<WORD>(width));
+        FilterApart(SharpOf(step), pixels, apart.data(), src.data(), static_cast<WORD>(lines),
+                    static_cast<WORD>(width), static_cast<WORD>(stride));
+        const int pixelBytes = pixels ? 3 : 1;
+        for (int row = 0; row + 2 < lines; ++row)
+          for (int b = 0; b < stride; ++b) {
+            const size_t i = static_cast<size_t>(row) * stride + b;
+            const bool written = b >= pixelBytes && b < (width - 1) * pixelBytes;
+            ASSERT_EQ(apart[i], written ? inPlace[i] : untouched[i]) << "row " << row << " byte " << b;
+          }
+      }
+    }
+  }
+}
+
 TEST(Filters, WindowsTooSmallWriteNothing) {
   std::vector<BYTE> src = RandomBytes(12, 3), dst(12, 7);
   SharpenHighGray(dst.data(), src.data(), 2, 6);

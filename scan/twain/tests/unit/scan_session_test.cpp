@@ -172,35 +172,63 @@ TEST_F(Scan, ThirteenBlackAndWhiteLinesTurnRight) {
 }
 
 TEST_F(Scan, SharpnessFilterAcrossProcessingRoundsThenTheTables) {
-  // 600 dpi colour, 5100 x 600 pixels: more lines than one round holds,
-  // with a brightness table, which takes the filtered samples.
-  Frame(0, 600, 850, 100);
-  Settings().sharp = 1;
-  MakeCapabilityTables(ICAP_BRIGHTNESS, 300, AdjustmentTables());
-  const BYTE* table = AdjustmentTables().lut[kClassColor];
-  ASSERT_GT(table[128], 128);
-  ImageFile image;
-  ASSERT_EQ(Run(image), ScanResult::kDone);
-  ASSERT_EQ(image.width, 5100u);
-  ASSERT_EQ(image.lines, 600u);
-  // The reference: the raw image (filler 0x55 beyond the width) filtered
-  // whole, its first and last lines repeated as context.
-  const unsigned raw = 5104, lines = 600;
-  std::vector<BYTE> source((lines + 2) * raw * 3);
-  for (unsigned y = 0; y < lines + 2; ++y) {
-    const unsigned sy = y == 0 ? 0 : y == lines + 1 ? lines - 1 : y - 1;
-    for (unsigned x = 0; x < raw; ++x)
-      for (int c = 0; c < 3; ++c)
-        source[(y * raw + x) * 3 + c] = x < 5100 ? mfp::usb::SimulatedColorSample(c, x, sy) : 0x55;
+  // 600 dpi, 5100 x 600 pixels: more lines than one round holds, with a
+  // brightness table, which takes the filtered samples; colour and gray,
+  // a sharpening and the smoothing over all nine neighbours; as sent (raw
+  // lines longer than the image's) and turned right (the lines filtered
+  // on their way out).
+  for (int mode : {0, 1}) {
+    for (int sharp : {1, -2}) {
+      for (int turn : {0, 1}) {
+        SCOPED_TRACE("mode " + std::to_string(mode) + " sharp " + std::to_string(sharp) + " turn " +
+                     std::to_string(turn));
+        Frame(mode, 600, 850, 100);
+        Settings().sharp = static_cast<SHORT>(sharp);
+        Settings().rotation = static_cast<SHORT>(turn);
+        IdentityTables(AdjustmentTables());
+        MakeCapabilityTables(ICAP_BRIGHTNESS, 300, AdjustmentTables());
+        const BYTE* table = AdjustmentTables().lut[mode == 0 ? kClassColor : kClassGray];
+        ASSERT_GT(table[128], 128);
+        ImageFile image;
+        ASSERT_EQ(Run(image), ScanResult::kDone);
+        const unsigned imageWidth = turn ? 600 : 5100, lines = turn ? 5100 : 600;
+        ASSERT_EQ(image.width, imageWidth);
+        ASSERT_EQ(image.lines, lines);
+        // The reference: the lines the filter sees (the raw ones with their
+        // filler 0x55 beyond the width, or the turned ones) filtered whole,
+        // the first and last repeated as context.
+        const unsigned width = turn ? 600 : 5104, channels = mode == 0 ? 3 : 1, stride = width * channels;
+        auto unfiltered = [&](unsigned x, unsigned y, unsigned c) {
+          if (turn) return Source(mode, static_cast<int>(y), static_cast<int>(599 - x), static_cast<int>(c));
+          return x >= 5100 ? 0x55 : Source(mode, static_cast<int>(x), static_cast<int>(y), static_cast<int>(c));
+        };
+        std::vector<BYTE> source((lines + 2) * stride);
+        for (unsigned y = 0; y < lines + 2; ++y) {
+          const unsigned sy = y == 0 ? 0 : y == lines + 1 ? lines - 1 : y - 1;
+          for (unsigned x = 0; x < width; ++x)
+            for (unsigned c = 0; c < channels; ++c)
+              source[y * stride + x * channels + c] = static_cast<BYTE>(unfiltered(x, sy, c));
+        }
+        std::vector<BYTE> expected(source.begin() + stride, source.end() - stride);
+        const WORD rows = static_cast<WORD>(lines + 2);
+        for (unsigned c = 0; c < channels; ++c) {
+          BYTE* d = expected.data() + c;
+          const BYTE* s = source.data() + c;
+          if (mode == 0)
+            (sharp == 1 ? SharpenLowRgb : SmoothHighRgb)(d, s, rows, static_cast<WORD>(width),
+                                                          static_cast<WORD>(stride));
+          else
+            (sharp == 1 ? SharpenLowGray : SmoothHighGray)(d, s, rows, static_cast<WORD>(width));
+        }
+        for (unsigned y = 0; y < lines; ++y)
+          for (unsigned x = 0; x < imageWidth; ++x)
+            for (unsigned c = 0; c < channels; ++c)
+              ASSERT_EQ(image.At(x, y, c), table[256 * c + expected[y * stride + x * channels + c]])
+                  << x << "," << y << " channel " << c;
+        EndTransfer();
+      }
+    }
   }
-  std::vector<BYTE> expected(source.begin() + raw * 3, source.end() - raw * 3);
-  for (int c = 0; c < 3; ++c)
-    SharpenLowRgb(expected.data() + c, source.data() + c, static_cast<WORD>(lines + 2), raw, raw * 3);
-  for (unsigned y = 0; y < lines; ++y)
-    for (unsigned x = 0; x < 5100; ++x)
-      for (int c = 0; c < 3; ++c)
-        ASSERT_EQ(image.At(x, y, c), table[256 * c + expected[(y * raw + x) * 3 + c]])
-            << x << "," << y << " channel " << c;
 }
 
 // The image file written line by line through libtiff's scanline calls,
