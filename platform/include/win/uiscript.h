@@ -30,6 +30,9 @@
 //   expect-text 3304 "Anna"
 //   expect-checked 3305 / expect-unchecked 3305
 //   expect-enabled 3304 / expect-disabled 3304
+//   expect-shown 1686 / expect-hidden 1686
+//                              the control's own visible style (a control
+//                              of a page not on top still counts as shown)
 //   picture "paper.png"        the dialog's picture (win/snapshot.h) as a PNG
 //                              in the picture folder (SetPictureFolder; a
 //                              bare file name, no folders)

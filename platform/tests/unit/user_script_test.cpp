@@ -72,6 +72,7 @@ TEST_F(ScriptTest, AScriptAnswersTheDialogItNames) {
       "expect-checked 106\n"
       "expect-unchecked 105\n"
       "expect-enabled OK\n"
+      "expect-shown 101\n"
       "click OK\n");
   Behaviour b;
   EXPECT_EQ(Run(*script, b), 42);
@@ -106,6 +107,7 @@ TEST_F(ScriptTest, StatementsThatCannotBePlayedCancelTheDialogAndTheRest) {
       {"expect-text 101 \"Bob\"\n", "line 1: control 101 shows \"Anna\", not \"Bob\""},
       {"expect-checked 103\n", "line 1: control 103 is not checked"},
       {"expect-disabled 101\n", "line 1: control 101 is enabled"},
+      {"expect-hidden 101\n", "line 1: control 101 is shown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -30,6 +30,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"click", 1},          {"expect-text", 2},
       {"expect-checked", 1}, {"expect-unchecked", 1},
       {"expect-enabled", 1}, {"expect-disabled", 1},
+      {"expect-shown", 1},   {"expect-hidden", 1},
       {"page", 1},           {"select", 2},
       {"picture", 1},        {"right-click", 2},
       {"double-click", 2},   {"click-column", 2},
@@ -611,6 +612,10 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     bool enabled = IsWindowEnabled(control) != 0;
     if (enabled != (v == "expect-enabled"))
       return Fail(dialog, step, "control " + step.args[0] + (enabled ? " is enabled" : " is disabled"));
+  } else if (v == "expect-shown" || v == "expect-hidden") {
+    const bool shown = (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != (v == "expect-shown"))
+      return Fail(dialog, step, "control " + step.args[0] + (shown ? " is shown" : " is hidden"));
   }
   return true;
 }
