@@ -26,7 +26,7 @@ constexpr int kCopies = 1501, kCopiesSpin = 1601, kNotCollated = 5767, kCollated
 constexpr int kPictureUncollated = 7011, kPictureCollated = 7012, kPicturePortrait = 7013, kPictureLandscape = 7014;
 constexpr int kPortrait = 5764, kLandscape = 5765, kRotate = 1802, kTargetLabel = 1121;
 constexpr int kScaleCheck = 1818, kCentreCheck = 1823, kZoomLabel = 1122, kZoom = 1506, kZoomBar = 1602;
-constexpr int kZoomUnit = 1997, kIconZoom = 1661, kIconFit = 1662, kIconCentre = 1692;
+constexpr int kZoomUnit = 1997, kIconZoom = 1661, kIconFit = 1662, kIconCentre = 1692, kIconTarget = 1686;
 constexpr int kCovers = 5302, kCustom = 5303, kOverlays = 5306;
 constexpr int kIddCovers = 8007, kIddCustom = 1010;
 constexpr DWORD kHelp = 100;
@@ -44,6 +44,12 @@ void EnableAll(HWND h, std::initializer_list<int> ids, bool on) {
 void EnableZoom(HWND h, bool on) {
   for (int id : kZoomControls) EnableWindow(GetDlgItem(h, id), on);
   ShowControl(h, kIconFit, !on);
+}
+// The icon beside the target paper: shown and enabled only while one is
+// chosen.
+void ShowTargetIcon(HWND h, bool target) {
+  EnableWindow(GetDlgItem(h, kIconTarget), target);
+  ShowControl(h, kIconTarget, target);
 }
 
 PAPER_SCALING ScalingOfControls(HWND h) {
@@ -90,6 +96,7 @@ void ScalingFromRecord(HWND h, PROMPT* p, const DDIGUIINFO& g) {
   EnableAll(h, {kScaleCheck, kCentreCheck}, target && !several);
   ShowControl(h, kIconZoom, zoom);
   ShowControl(h, kIconCentre, false);
+  ShowTargetIcon(h, target);
   EnableZoom(h, !target && !booklet);
   SetZoomBar(h, p, s.zoom);
 }
@@ -139,17 +146,14 @@ void CheckChanged(HWND h, PROMPT* p) {
 void Redraw(HWND h) { RefreshBitmap(h, IDC_PREVIEW); }
 
 void Open(HWND h, PROMPT* p) {
-  for (int id : kHotSpots)
-    if (id) {
-      InitInfoIcon(h, id, p->hInfoIcon);
-      ShowControl(h, id, false);
-    }
+  for (int id : {kIconZoom, kIconFit, kIconCentre, kIconTarget}) {
+    InitInfoIcon(h, id, p->hInfoIcon);
+    ShowControl(h, id, false);
+  }
   for (int id : kTexts) SetDlgItemString(h, p, id, UINT(id));
   for (int id : {kCopies, kZoom}) {
     SendDlgItemMessageA(h, id, EM_LIMITTEXT, 3, 0);
-    WNDPROC old = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(GetDlgItem(h, id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EDITFLOATPROC)));
-    if (!p->pfnOldEditProc) p->pfnOldEditProc = old;
+    SubclassEdit(h, p, id, EDITPROC);
   }
   EnableUnlessModal(h, p, kCustom);
   ShowRecord(h, p, *Working(p));
@@ -168,10 +172,12 @@ void PaperChosen(HWND h, PROMPT* p) {
     SetDlgItemInt(h, kZoom, 100, FALSE);
     CheckDlgButton(h, kScaleCheck, BST_CHECKED);
     CheckDlgButton(h, kCentreCheck, BST_CHECKED);
+    ShowTargetIcon(h, true);
   } else if (p->bScaled) {
     p->bScaled = 0;
     LoadPaperSizes(h, p->hWnd[SLOT_SETUP], p, IDC_TARGET_PAPER, IDC_SOURCE, IDC_MEDIA);
     SetCombo(h, IDC_TARGET_PAPER, SCALE_NO_TARGET);
+    ShowTargetIcon(h, false);
   }
   p->bChanged[SLOT_PAPER] = 1;
   Redraw(h);
@@ -180,6 +186,7 @@ void PaperChosen(HWND h, PROMPT* p) {
 void TargetChosen(HWND h, PROMPT* p) {
   ScalingToRecord(h, p, &Working(p)->gui);
   const bool target = GetCombo(h, IDC_TARGET_PAPER) != SCALE_NO_TARGET, several = MultiplePagesChosen(p);
+  ShowTargetIcon(h, target);
   if (!target) {
     EnableAll(h, {kScaleCheck, kCentreCheck}, false);
     EnableZoom(h, !BookletChosen(p));

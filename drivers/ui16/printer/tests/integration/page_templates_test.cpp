@@ -56,6 +56,9 @@ const Template kTemplates[] = {
     {1010, false, "custom-sizes.png",
      {1403, 1706, 1707, 1708, 5308, 5309, 1012, 1864, 1503, 1104, 1865, 1504, 1622, 1866, 1867, 1505, 1623, 1868,
       1746, 1709, 1703, 1856}},
+    // The pages' labels and icons the page code shows and hides.
+    {8001, true, "setup-page-template.png", {5004, 5759, 1659, 1688}},
+    {1001, true, "paper-page-template.png", {1686, 1661, 1662, 1692}},
 };
 
 TEST_F(PageTemplatesTest, EveryTemplateHasTheControlsItsPageDrives) {
@@ -71,6 +74,15 @@ TEST_F(PageTemplatesTest, EveryTemplateHasTheControlsItsPageDrives) {
 }
 
 TEST_F(PageTemplatesTest, ListsAndLabelsHaveTheirTexts) {
+  {
+    templatetest::OpenedTemplate opened;
+    templatetest::OpenTemplate(module_, 8001, true, &opened);
+    ASSERT_NE(opened.window, nullptr);
+    char label[64] = {};
+    GetDlgItemTextA(opened.window, 5004, label, sizeof label);
+    EXPECT_EQ(std::string(label), Text(5004));
+    EXPECT_EQ(Text(5004), "Easy set:");
+  }
   std::vector<UINT> ids = {1111, 1010, 1012, 5507, 2346, 1919, 2450, 2451};
   for (UINT id = 2320; id <= 2327; ++id)
     if (id != 2325) ids.push_back(id);
