@@ -1,6 +1,7 @@
 // The reading loop and the writer thread of the raw file.
 #include "raw_scan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -22,11 +23,12 @@ namespace {
 
 constexpr int kRingBuffers = 8;
 constexpr DWORD kRingBufferBytes = 131072;
-// The file system takes whole pages written at whole-page offsets fastest
-// (and frees them fastest): each buffer has room for a page before it,
-// where the writer puts the bytes of the last buffer that did not fill a
-// page, so that it writes whole pages only (but at the end).
-constexpr DWORD kFilePage = 4096;
+// The file system keeps a file written in whole pieces of 2 MB at 2 MB
+// offsets in pages of that size, which it writes and frees fastest and
+// which the view maps whole (the turn reads the raw lines through far
+// fewer page table entries): the writer gathers the buffers into a piece
+// of that size and writes it whole (but at the end).
+constexpr DWORD kFilePiece = 2097152;
 constexpr const char* kRawFileName = "XXZRBXX0.tmp";
 
 // Waits are taken in slices of this length, each followed by a look at
@@ -46,6 +48,8 @@ struct Ring {
   DWORD counts[kRingBuffers] = {};
   HANDLE free[kRingBuffers] = {};  // the writer has emptied it
   HANDLE full[kRingBuffers] = {};  // the reader has filled it
+  HGLOBAL pieceBlock = nullptr;     // the writer's piece of the file
+  BYTE* piece = nullptr;
   std::atomic<int> stop{kRunning};
   std::atomic<bool> writerFailed{false};  // set by the writer before it stops
   DWORD lineBytes = 0;
@@ -60,6 +64,10 @@ struct Ring {
       if (free[i]) CloseHandle(free[i]);
       if (full[i]) CloseHandle(full[i]);
     }
+    if (pieceBlock) {
+      GlobalUnlock(pieceBlock);
+      GlobalFree(pieceBlock);
+    }
   }
 
   // Every buffer and event, or nothing usable.
@@ -67,11 +75,13 @@ struct Ring {
     for (int i = 0; i < kRingBuffers; ++i) {
       free[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
       full[i] = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-      blocks[i] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kFilePage + kRingBufferBytes);
-      buffers[i] = blocks[i] ? static_cast<BYTE*>(GlobalLock(blocks[i])) + kFilePage : nullptr;
+      blocks[i] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kRingBufferBytes);
+      buffers[i] = blocks[i] ? static_cast<BYTE*>(GlobalLock(blocks[i])) : nullptr;
       if (!free[i] || !full[i] || !buffers[i]) return false;
     }
-    return true;
+    pieceBlock = GlobalAlloc(GMEM_MOVEABLE, kFilePiece);
+    piece = pieceBlock ? static_cast<BYTE*>(GlobalLock(pieceBlock)) : nullptr;
+    return piece != nullptr;
   }
 };
 
@@ -151,26 +161,38 @@ DWORD WINAPI ScanWriterThread(LPVOID parameter) {
   // is written, a page written whole is not. The view maps the same pages,
   // so the raw lines are read back through it without a flush.
   unsigned long long stored = 0;
-  BYTE carry[kFilePage];
-  DWORD carried = 0;  // bytes of the last buffer past its last whole page
+  DWORD gathered = 0;  // bytes in the piece
   for (int j = 0;; j = (j + 1) % kRingBuffers) {
     if (!WaitFor(ring.full[j], [&] { return ring.stop.load() != kRunning; }) || ring.stop.load() != kRunning) break;
-    BYTE* from = ring.buffers[j] - carried;
-    std::memcpy(from, carry, carried);
-    const DWORD bytes = carried + ring.counts[j] * ring.lineBytes;
-    const bool last = stored + ring.counts[j] >= ring.rawLines;
-    const DWORD whole = last ? bytes : bytes / kFilePage * kFilePage;
-    DWORD written = 0;
-    if (!WriteFile(g_rawFile, from, whole, &written, nullptr) || written != whole) {
-      SourceTrace("raw file write failed (error %u)", GetLastError());
+    const BYTE* from = ring.buffers[j];
+    DWORD bytes = ring.counts[j] * ring.lineBytes;
+    stored += ring.counts[j];
+    const bool last = stored >= ring.rawLines;
+    // The piece is written when it is full, and at the end.
+    bool written = true;
+    auto writePiece = [&] {
+      DWORD done = 0;
+      written = WriteFile(g_rawFile, ring.piece, gathered, &done, nullptr) && done == gathered;
+      if (!written) SourceTrace("raw file write failed (error %u)", GetLastError());
+      gathered = 0;
+    };
+    for (;;) {
+      const DWORD n = std::min(bytes, kFilePiece - gathered);
+      std::memcpy(ring.piece + gathered, from, n);
+      gathered += n;
+      from += n;
+      bytes -= n;
+      if (bytes == 0 || !written) break;
+      writePiece();
+    }
+    // The buffer is the reader's again once its bytes are in the piece.
+    if (!last && written) SetEvent(ring.free[j]);
+    if (written && (gathered == kFilePiece || last)) writePiece();
+    if (!written) {
       StopWriter(ring, true);
       return 0;
     }
-    carried = bytes - whole;
-    std::memcpy(carry, from + whole, carried);
-    stored += ring.counts[j];
-    if (stored >= ring.rawLines) break;
-    SetEvent(ring.free[j]);
+    if (last) break;
   }
   ring.stop = kWriterDone;
   return 0;
