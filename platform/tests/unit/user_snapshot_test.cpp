@@ -6,9 +6,11 @@
 #include <png.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_test_support.h"
@@ -122,6 +124,64 @@ TEST_F(SnapshotTest, AWholePropertySheetLooksAsItsGoldenPicture) {
   SendDlgItemMessageA(shown, 214, LB_SETCURSEL, 1, 0);
   Compare(sheet, "fax_sheet.png");
   DestroyWindow(sheet);
+}
+
+// Dark pixels of a picture in a rectangle.
+size_t InkIn(const mfp::WindowPicture& p, const RECT& r) {
+  size_t n = 0;
+  for (LONG y = std::max<LONG>(r.top, 0); y < r.bottom && y < p.height; ++y)
+    for (LONG x = std::max<LONG>(r.left, 0); x < r.right && x < p.width; ++x) {
+      const uint8_t* px = &p.rgb[3 * (size_t(y) * size_t(p.width) + size_t(x))];
+      if (px[0] < 80 && px[1] < 80 && px[2] < 80) ++n;
+    }
+  return n;
+}
+
+// A left, centred or right text with room for more lines breaks between
+// words; one of the no-wrap style stays on one line, and so does a text
+// with room for one line only.
+TEST_F(SnapshotTest, TextsWiderThanTheirStaticBreakBetweenWords) {
+  const char* text = "one two three four five six seven eight nine ten";
+  const struct {
+    int id;
+    DWORD style;
+    int height;
+  } statics[] = {{301, SS_LEFT, 24}, {302, SS_CENTER, 24}, {303, SS_RIGHT, 24},
+                 {304, SS_LEFTNOWORDWRAP, 24}, {305, SS_LEFT, 9}};
+  TemplateBuilder b("Texts", 200, 150, WS_POPUP | WS_CAPTION | DS_SETFONT);
+  int y = 4;
+  for (const auto& c : statics) {
+    b.Item({"static", c.id, 4, y, 60, c.height, c.style, text});
+    y += c.height + 4;
+  }
+  const std::vector<BYTE> t = b.Bytes();
+  HWND d = CreateDialogIndirectParamA(nullptr, t.data(), nullptr, PlainPage, 0);
+  ASSERT_NE(d, nullptr);
+  mfp::WindowPicture p;
+  ASSERT_TRUE(mfp::DrawWindowPicture(d, &p));
+  // Where each static lies in the dialog's picture.
+  RECT frame{};
+  GetWindowRect(d, &frame);
+  const auto place = [&](int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(d, id), &r);
+    OffsetRect(&r, -frame.left, -frame.top);
+    return r;
+  };
+  // The lower half of the tall texts: the second line, or nothing.
+  for (const auto& [id, wraps] : std::vector<std::pair<int, bool>>{{301, true}, {302, true}, {303, true}, {304, false}}) {
+    SCOPED_TRACE(id);
+    const RECT r = place(id);
+    const LONG middle = (r.top + r.bottom) / 2;
+    EXPECT_GT(InkIn(p, {r.left, r.top, r.right, middle}), 0u);
+    EXPECT_EQ(InkIn(p, {r.left, middle, r.right, r.bottom}) > 0, wraps);
+  }
+  // The short text draws as much of its line as the no-wrap one does.
+  const RECT shortText = place(305), noWrap = place(304);
+  const LONG rows = shortText.bottom - shortText.top;
+  EXPECT_EQ(InkIn(p, shortText), InkIn(p, {noWrap.left, noWrap.top, noWrap.right, noWrap.top + rows}));
+  EXPECT_GT(InkIn(p, shortText), 0u);
+  DestroyWindow(d);
 }
 
 }  // namespace

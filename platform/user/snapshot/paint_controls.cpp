@@ -114,6 +114,34 @@ void PaintButton(HDC dc, HWND h, RECT r) {
   Text(dc, in, text, Ink(h), 1, true);
 }
 
+// `text` broken between words into lines at most `width` pixels wide (a
+// word wider than that stands on a line of its own).
+std::vector<std::string> WordLines(HDC dc, const std::string& text, LONG width) {
+  const auto wide = [&](const std::string& t) {
+    SIZE s{0, 0};
+    GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &s);
+    return s.cx > width;
+  };
+  std::vector<std::string> lines;
+  std::string current;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = text.find(' ', at);
+    const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+    const std::string joined = current.empty() ? word : current + " " + word;
+    if (!current.empty() && wide(joined)) {
+      lines.push_back(current);
+      current = word;
+    } else {
+      current = joined;
+    }
+    if (space == std::string::npos) break;
+    at = space + 1;
+  }
+  lines.push_back(current);
+  return lines;
+}
+
 void PaintStatic(HDC dc, HWND h, const RECT& r) {
   DWORD kind = StyleOf(h) & SS_TYPEMASK;
   switch (kind) {
@@ -159,19 +187,25 @@ void PaintStatic(HDC dc, HWND h, const RECT& r) {
     }
     default: {
       int align = kind == SS_CENTER ? 1 : kind == SS_RIGHT ? 2 : 0;
-      // Lines of the text, one under the other.
+      // Lines of the text, one under the other; a left, centred or right
+      // text with room for two lines or more breaks between words where it
+      // is wider than the control.
       std::string text = TextOf(h);
       int th = TextHeight(dc);
+      const bool wraps = kind <= SS_RIGHT && r.bottom - r.top >= 2 * th;
       RECT line = r;
       size_t start = 0;
       while (start <= text.size() && line.top < r.bottom) {
         size_t end = text.find('\n', start);
         std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!part.empty() && part.back() == '\r') part.pop_back();
-        Text(dc, line, part, Ink(h), align, false);
+        for (const std::string& piece : wraps ? WordLines(dc, part, r.right - r.left) : std::vector<std::string>{part}) {
+          if (line.top >= r.bottom) break;
+          Text(dc, line, piece, Ink(h), align, false);
+          line.top += th;
+        }
         if (end == std::string::npos) break;
         start = end + 1;
-        line.top += th;
       }
     }
   }
