@@ -5,15 +5,7 @@
 #pragma once
 
 #include "sheet_state.h"
-
-// Message ids (the dialog's caption string) of the message dialog, which
-// the opener puts into sParam (and a model string id, or 0, into sParam2).
-#define MSG_SETTINGS_CONFLICT 1089
-#define MSG_MODEL_TEXT 1090
-#define MSG_CUSTOM_LIMITS 1091
-#define MSG_THIN_OUTLINE 1092   // the text watermark editor's trial: outline too thin
-#define MSG_OVERLAY_REFUSED 1097
-#define MSG_FONT_CHANGED 1098   // the trial drew the text in another font
+#include "ui16/sheet_message.h"
 
 #define IDD_SETTINGS_RESULT 1081
 #define IDD_SETTINGS_APPLY 1082

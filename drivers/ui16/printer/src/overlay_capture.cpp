@@ -9,6 +9,7 @@
 #include "ui16/model_defaults.h"
 #include "ui16/overlay_create.h"
 #include "ui16/overlay_files.h"
+#include "ui16/sheet_message.h"
 #include "ui16/trace.h"
 #include "win/module.h"
 #include "win/resource.h"
@@ -18,15 +19,12 @@
 
 namespace {
 
-constexpr UINT kNoOverlayMessage = 1097;
-
-// The printer cannot make overlays: the user is told.
+// The printer cannot make overlays: the user is told in the message
+// dialog of the printer's language module.
 void TellNoOverlays(LPCSTR device) {
   HINSTANCE nls = LoadNLS(device, nullptr);
-  char text[256] = {};
-  if (nls != nullptr) LoadStringA(nls, kNoOverlayMessage, text, sizeof text);
-  MessageBoxA(GetActiveWindow(), text[0] ? text : "Overlays cannot be made for this printer.", device,
-              MB_OK | MB_ICONEXCLAMATION);
+  if (ShowLanguageMessage(GetActiveWindow(), nls, MSG_OVERLAY_REFUSED, 0) < 0)
+    Tracef(0, "ERROR: the refused overlay could not be told for %s\n", device);
   if (nls != nullptr) FreeLibrary(nls);
 }
 

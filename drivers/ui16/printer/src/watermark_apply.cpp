@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui16/sheet_message.h"
 #include "ui16/trace.h"
 #include "ui16/watermark_list.h"
 #include "win/dialog.h"
@@ -196,12 +197,11 @@ BOOL ApplyWatermark(HWND window, int control, WATERMARKSHEET* s) {
     }
   }
   const BOOL onePage = s->hWndSetup != nullptr && IsDlgButtonChecked(s->hWndSetup, IDC_SETUP_FIRST_PAGE);
-  if (!ApplyWatermarkChoice(s, index, onePage)) {
-    // The user learns why the pages will come without it.
-    char text[256] = "The watermark could not be made; documents print without it.";
-    if (s->hResource) LoadStringA(s->hResource, IDS_WM_NOT_MADE, text, sizeof text);
-    MessageBoxA(window, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
-  }
+  // The user learns why the pages will come without it (not made, or its
+  // path does not fit the settings).
+  if (!ApplyWatermarkChoice(s, index, onePage) &&
+      ShowLanguageMessage(window, s->hResource, MSG_MODEL_TEXT, -IDS_WM_NOT_MADE) < 0)
+    Tracef(1, "ERROR: the refused watermark could not be told\n");
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 // the model's text in 1916), chosen by the message id. The icon goes to
 // its static as STM_SETICON (the 16-bit system's WM_USER).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "dialogs.h"
@@ -98,6 +99,13 @@ int ShowSheetMessage(HWND owner, PROMPT* p, int message, int text) {
   p->sParam2 = SHORT(text);
   return int(DialogBoxParamA(p->hResource, MAKEINTRESOURCEA(IDD_MESSAGE), owner, GUIERRORDLGPROC,
                              reinterpret_cast<LPARAM>(static_cast<SHEETBASE*>(p))));
+}
+
+int ShowLanguageMessage(HWND owner, HINSTANCE language, int message, int text) {
+  if (language == nullptr) return -1;
+  const auto scratch = std::make_unique<PROMPT>();
+  scratch->hResource = language;
+  return ShowSheetMessage(owner, scratch.get(), message, text);
 }
 
 extern "C" INT_PTR CALLBACK GUIERRORDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

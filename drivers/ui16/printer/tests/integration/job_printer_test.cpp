@@ -145,10 +145,23 @@ TEST_F(PrinterJobTest, OverlayCapture) {
   std::strcpy(r.gui.gui_info.tcOverlayDir, "C:\\OVERLAYS");
   r.dm.dmPaperSize = DMPAPER_A4;
   {
+    // Refused: the message dialog tells it (message 1097: its caption and
+    // lines, the close button alone).
+    std::string error;
+    const auto told = mfp::UiScript::Parse(
+        "dialog \"Overlays cannot be made for this printer.\"\nexpect-text 1921 \"An overlay cannot be made now.\"\n"
+        "expect-text 1923 \"printed to this printer alone.\"\nexpect-hidden 1916\nexpect-hidden 1702\n"
+        "expect-text 1732 \"Close\"\nclick 1732\n",
+        &error);
+    ASSERT_NE(told, nullptr) << error;
+    mfp::SetDialogDriver(told.get());
     MAKEOVL request{};
     request.bPSNoOverlay = 1;
     DriverLoop loop(&r);
     EXPECT_EQ(loop.StartDoc("R", 8192, &request), -1);
+    mfp::SetDialogDriver(nullptr);
+    EXPECT_EQ(told->Error(), "");
+    EXPECT_TRUE(told->Finished());
     EXPECT_EQ(coretest::Packed(request.bMakeOverlay), 0);
     EXPECT_FALSE(StateAttached(r));
   }

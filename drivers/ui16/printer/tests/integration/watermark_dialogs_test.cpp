@@ -289,13 +289,16 @@ TEST_F(WatermarkDialogTest, TheTrialRenderingWarnsOfAThinOutline) {
 TEST_F(WatermarkDialogTest, AMakerThatHangsIsToldOnApply) {
   InstallMakerScript("#!/bin/sh\nexec sleep 600\n");
   const DWORD wait = SetWatermarkMakerWait(300);
-  Sheet(kImagePrinter, "click 1718\ndialog 1045\nclick 1753\n"
-                       "dialog 1041\nset 1507 \"STUCK\"\nclick 1722\n"
-                       "dialog \"Watermarks\"\nselect 1405 \"STUCK\"\nclick 1702\n");
+  Sheet(kImagePrinter,
+        "click 1718\ndialog 1045\nclick 1753\n"
+        "dialog 1041\nset 1507 \"STUCK\"\nclick 1722\n"
+        "dialog \"Watermarks\"\nselect 1405 \"STUCK\"\nclick 1702\n",
+        "click OK\ndialog 1090\nexpect-shown 1916\nexpect-hidden 1921\nexpect-text 1916 "
+        "\"The watermark could not be made or does not fit the settings; documents print without it.\"\n"
+        "picture \"watermark-not-made.png\"\nclick 1732\n");
   SetWatermarkMakerWait(wait);
   EXPECT_EQ(ScriptError(), "");
-  EXPECT_NE(coretest::ReadFileText(root_ + "/run/messagebox.log").find("The watermark could not be made"),
-            std::string::npos);
+  EXPECT_EQ(coretest::ReadFileText(root_ + "/run/messagebox.log"), "");
   EXPECT_EQ(TakeStoredRecord(kImagePrinter).gui.wcWMOverlayName[0], '\0');
 }
 
