@@ -302,6 +302,31 @@ TEST_F(WatermarkDialogTest, AMakerThatHangsIsToldOnApply) {
   EXPECT_EQ(TakeStoredRecord(kImagePrinter).gui.wcWMOverlayName[0], '\0');
 }
 
+// On a model that draws pictures itself the picture's path goes into the
+// settings: one longer than their field is refused at apply in the same
+// message, and the settings name no watermark.
+TEST_F(WatermarkDialogTest, APicturePathLongerThanTheSettingsIsRefusedOnApply) {
+  const char* printer = "Drawing C8800";
+  WriteVariant("verantoc8800.xpt", "pdl 4", "", "DRAWING.XPI");
+  coretest::InstallPrinter(printer, "DRAWING C8800",
+                           {{"DRAWING.XPI", "FAX.DRV", "DRVUI16.DLL", "DRVML.DLL"}, "", "", "FAX.DRV"});
+  const std::string path = "C:\\\\" + std::string(120, 'P') + ".BMP";
+  Sheet(printer,
+        "click 1718\ndialog 1045\ncheck 1202\nclick 1753\n"
+        "dialog 1043\nset 1516 \"Long\"\nset 1514 \"" + path + "\"\nclick 1722\n"
+        "dialog \"Watermarks\"\nselect 1405 \"Long\"\nclick 1702\n",
+        "click OK\ndialog 1090\nexpect-text 1916 "
+        "\"The watermark could not be made or does not fit the settings; documents print without it.\"\n"
+        "click 1732\n");
+  EXPECT_EQ(ScriptError(), "");
+  const std::vector<watermark> list = Stored(printer);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(std::string(list[0].tcImageName), "C:\\" + std::string(120, 'P') + ".BMP");
+  const QLDEVMODE r = TakeStoredRecord(printer);
+  EXPECT_EQ(coretest::Packed(r.gui.ulWMType), 0u);
+  EXPECT_EQ(r.gui.wcWMOverlayName[0], '\0');
+}
+
 TEST(WatermarkGreyTest, PercentagesAndGreysConvertBothWays) {
   const struct {
     int percent;
