@@ -13,6 +13,7 @@
 
 #include "core_test_support.h"
 #include "dialog_parts.h"
+#include "language_module_support.h"
 #include "sheet_support.h"
 #include "template_window_support.h"
 #include "watermark_dialogs.h"
@@ -26,17 +27,8 @@ BOOL CALLBACK Collect(HWND child, LPARAM data) {
   return TRUE;
 }
 
-class HelpTableTest : public mfp::test::RootFixture {
+class HelpTableTest : public langtest::LanguageModuleRoot {
  protected:
-  void SetUp() override {
-    RootFixture::SetUp();
-    module_ = LoadLibrary("DRVML.DLL");
-    ASSERT_NE(module_, nullptr);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) FreeLibrary(module_);
-    RootFixture::TearDown();
-  }
   // The control ids of template `id`, opened as a page of a sheet or as a
   // dialog of its own.
   std::vector<int> Controls(int id, bool page) {
@@ -47,7 +39,6 @@ class HelpTableTest : public mfp::test::RootFixture {
     if (opened.window) EnumChildWindows(opened.window, Collect, reinterpret_cast<LPARAM>(&ids));
     return ids;
   }
-  HMODULE module_ = nullptr;
 };
 
 TEST_F(HelpTableTest, EveryControlOfEveryPageAndDialogHasOneTopic) {

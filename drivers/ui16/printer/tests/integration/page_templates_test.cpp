@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core_test_support.h"
+#include "language_module_support.h"
 #include "template_window_support.h"
 #include "win/dialog.h"
 #include "win/gdi.h"
@@ -20,25 +21,18 @@
 
 namespace {
 
-class PageTemplatesTest : public mfp::test::RootFixture {
+class PageTemplatesTest : public langtest::LanguageModuleRoot {
  protected:
   void SetUp() override {
-    RootFixture::SetUp();
-    module_ = LoadLibrary("DRVML.DLL");
-    ASSERT_NE(module_, nullptr);
+    LanguageModuleRoot::SetUp();
     pictures_ = std::string(MFP_BUILD_DIR_PATH) + "/drvui16_pictures";
     std::filesystem::create_directories(pictures_);
-  }
-  void TearDown() override {
-    if (module_ != nullptr) FreeLibrary(module_);
-    RootFixture::TearDown();
   }
   std::string Text(UINT id) {
     char buf[256] = {};
     LoadString(module_, id, buf, sizeof buf);
     return buf;
   }
-  HMODULE module_ = nullptr;
   std::string pictures_;
 };
 
