@@ -25,6 +25,18 @@ namespace sheettest {
 constexpr char kEditablePrinter[] = "Editable P6500";
 constexpr char kRulesPrinter[] = "Rules P6500";
 
+// What the Colour page's apply writes on a model whose one correction row
+// is "no correction": no intent, no colour commands.
+inline void AppliedWithoutCorrection(QLDEVMODE& r) {
+  r.dm.dmICMMethod = 1;
+  r.dm.dmICMIntent = 0;
+  DDIGUIINFO& g = r.gui;
+  g.sTextHdrOffset = g.sTextHdrLength = g.sImageHdrOffset = g.sImageHdrLength = 0;
+  g.sGraphicsHdrOffset = g.sGraphicsHdrLength = 0;
+  g.sTextOffset = g.sTextLength = g.sImageOffset = g.sImageLength = g.sGraphicsOffset = g.sGraphicsLength = 0;
+  g.sGenColorCmdCount = 0;
+}
+
 class PrinterSheetRoot : public prnjob::PrinterJobRoot {
  protected:
   void SetUp() override {
@@ -97,7 +109,9 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     return TRUE;
   }
   // The sheet a host shows (GUIPROMPT with an add-page function; the
-  // printer's own settings) played by `script`; answers the host's sheet.
+  // printer's own settings, always the factory ones: not the stored ones
+  // the driver would hand over) played by `script`; answers the host's
+  // sheet.
   INT_PTR RunHostSheet(const char* printer, const std::string& script, SHORT mode, const std::string& pictures = "") {
     Play(script, pictures);
     QLDEVMODE* r = Handed(printer);
@@ -118,6 +132,22 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
   // The printer's stored "Default DevMode", empty when none.
   static std::vector<BYTE> StoredDefaults(const char* printer) {
     return sheetscript::StoredDefaults(printer, sizeof(QLDEVMODE) + 16);
+  }
+  // The offsets of the bytes in which a stored record differs from the
+  // expected one, the run-time slots, the overlay folder and the easy-set
+  // box's state (the sheet's own) left out; empty when none.
+  static std::string DifferingBytes(QLDEVMODE stored, QLDEVMODE expected) {
+    stored.gui.gui_info.State = {};
+    expected.gui.gui_info.State = {};
+    std::memcpy(expected.gui.gui_info.tcOverlayDir, stored.gui.gui_info.tcOverlayDir,
+                sizeof stored.gui.gui_info.tcOverlayDir);
+    expected.gui.gui_info.sEasySetState = stored.gui.gui_info.sEasySetState;
+    const auto* a = reinterpret_cast<const BYTE*>(&stored);
+    const auto* b = reinterpret_cast<const BYTE*>(&expected);
+    std::string out;
+    for (size_t i = 0; i < sizeof stored; ++i)
+      if (a[i] != b[i]) out += " " + std::to_string(i);
+    return out;
   }
   sheetscript::Player player_;
   size_t slots_ = 0;

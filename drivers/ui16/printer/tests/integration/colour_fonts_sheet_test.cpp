@@ -37,15 +37,7 @@ class ColourFontsSheetTest : public sheettest::PrinterSheetRoot {
            r.dm.dmColor = 1;
            r.gui.gui_info.bColorPageCheck = 1;
            r.gui.sBitmapFonts = 0x7FFF;
-           // Its one correction row is "no correction": no intent, no
-           // colour commands.
-           r.dm.dmICMMethod = 1;
-           r.dm.dmICMIntent = 0;
-           DDIGUIINFO& g = r.gui;
-           g.sTextHdrOffset = g.sTextHdrLength = g.sImageHdrOffset = g.sImageHdrLength = 0;
-           g.sGraphicsHdrOffset = g.sGraphicsHdrLength = 0;
-           g.sTextOffset = g.sTextLength = g.sImageOffset = g.sImageLength = g.sGraphicsOffset = g.sGraphicsLength = 0;
-           g.sGenColorCmdCount = 0;
+           sheettest::AppliedWithoutCorrection(r);
          },
          3},
         {prnjob::kPsPrinter, "page 2\nclick 1807\nclick 1810\n",
@@ -87,20 +79,7 @@ TEST_F(ColourFontsSheetTest, OkStoresTheChoicesOfEachModelAndCancelNothing) {
     EXPECT_EQ(run.shown, 1);
     QLDEVMODE expected = Defaults(c.printer);
     c.expectChange(expected);
-    QLDEVMODE stored = TakeStoredRecord(c.printer);
-    // The run-time slots are no settings; the overlay folder and the
-    // easy-set box's state are the sheet's own (its tests check them).
-    stored.gui.gui_info.State = {};
-    expected.gui.gui_info.State = {};
-    std::memcpy(expected.gui.gui_info.tcOverlayDir, stored.gui.gui_info.tcOverlayDir,
-                sizeof stored.gui.gui_info.tcOverlayDir);
-    expected.gui.gui_info.sEasySetState = stored.gui.gui_info.sEasySetState;
-    const auto* a = reinterpret_cast<const BYTE*>(&stored);
-    const auto* b = reinterpret_cast<const BYTE*>(&expected);
-    std::string differing;
-    for (size_t i = 0; i < sizeof stored; ++i)
-      if (a[i] != b[i]) differing += " " + std::to_string(i);
-    EXPECT_EQ(differing, "") << "bytes that differ from the expected record";
+    EXPECT_EQ(DifferingBytes(TakeStoredRecord(c.printer), expected), "") << "bytes that differ from the expected record";
   }
 }
 
