@@ -1,10 +1,11 @@
-// The Colour page's choices in a printed job: a printer of the colour
-// image-language sample (four-ink planes) set up with mfp-printer, the page played in the
-// printer's sheet (colour or monochrome, the resolution, the brightness),
-// the sheet's OK storing them, a red and grey picture printed with mfp-lp
-// to a file port, and the job stream read back with the job-stream
-// decoder: four colour planes or one, the resolution the output module
-// writes, and less ink for a higher brightness.
+// The Colour page's choices in a printed job: a printer of the stock
+// colour image-language sample set up with mfp-printer, the page played in
+// the printer's properties (colour or monochrome, the resolution, the
+// brightness; each sheet opened on what the one before stored), the
+// sheet's OK storing them, a red and grey picture printed with mfp-lp to a
+// file port, and the job stream read back with the job-stream decoder:
+// four colour planes or one, the resolution the output module writes, and
+// less ink for a higher brightness.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,11 +25,9 @@ class ColourJobTest : public sheettest::PrinterSheetRoot {
   void SetUp() override {
     PrinterSheetRoot::SetUp();
     mfp::MakeDirs(root_ + "/c/OUT");
-    // The sample with four-ink planes offered and chosen: the output
-    // module writes colour planes for the CMYK formats only.
-    WriteVariant("verantoc8800.xpt", "color-formats 0x4006\ndefault-color-format 0x4000", "", "CMYK8800.XPI");
+    // The stock sample as it comes, its own colour format chosen.
     ASSERT_EQ(pagetest::RunProgram(root_, "mfp-printer",
-                                   {"add", kPrinter, system_ + "/CMYK8800.XPI", "--port", "C:\\OUT\\COLOUR.PRN"}),
+                                   {"add", kPrinter, system_ + "/VERANTOC8800.XPI", "--port", "C:\\OUT\\COLOUR.PRN"}),
               0)
         << pagetest::ProgramOutput(root_, "mfp-printer");
     // A picture: a red square beside a mid-grey one.
@@ -40,8 +39,11 @@ class ColourJobTest : public sheettest::PrinterSheetRoot {
   // The Colour page (the third) of the printer's sheet played by `script`,
   // OK, and the picture printed: the job as the device would read it.
   jobstream::PrinterJob Print(const std::string& script) {
-    RunHostSheet(kPrinter, "dialog \"Printer Properties\"\npage 2\n" + script + "click OK\n", DM_UPDATE);
-    EXPECT_EQ(ScriptError(), "");
+    const std::string text = "dialog \"" + std::string(kPrinter) + "\"\npage 2\n" + script + "click OK\n";
+    coretest::WriteFileBytes(root_ + "/colour.script", text.data(), text.size());
+    EXPECT_EQ(
+        pagetest::RunProgram(root_, "mfp-printer", {"properties", kPrinter, "--script", root_ + "/colour.script"}), 0)
+        << pagetest::ProgramOutput(root_, "mfp-printer");
     EXPECT_EQ(pagetest::RunProgram(root_, "mfp-lp", {"-d", kPrinter, "-q", root_ + "/picture.ppm"}), 0)
         << pagetest::ProgramOutput(root_, "mfp-lp");
     std::string path;
@@ -70,6 +72,7 @@ TEST_F(ColourJobTest, TheColourPagesChoicesShapeTheJobStream) {
     size_t planes;
     long resolution;
   } cases[] = {
+      {"colour at 600 dpi", "click 1208\nselect 1304 \"600 dpi\"\n", 4, 600},
       {"colour at 300 dpi", "click 1208\nselect 1304 \"300 dpi\"\n", 4, 300},
       {"monochrome at 600 dpi", "click 1209\nselect 1304 \"600 dpi\"\nset 1531 \"0\"\n", 1, 600},
       {"monochrome at 300 dpi", "click 1209\nselect 1304 \"300 dpi\"\nset 1531 \"0\"\n", 1, 300},

@@ -98,7 +98,7 @@ TEST_F(OcmJobTextTest, TheImageModelGetsTheBinaryRecord) {
   EXPECT_EQ(d.size, 918u);
   EXPECT_STREQ(d.bytes.data(), "VERANTO C8800");
   EXPECT_STREQ(d.bytes.data() + 32, r.gui.gui_info.tcXPIName);
-  EXPECT_EQ(At<uint32_t>(d.bytes, 232), 0x2u);           // the model's default colour format (contone)
+  EXPECT_EQ(At<uint32_t>(d.bytes, 232), 0x4000u);        // the model's default colour format (four inks)
   EXPECT_EQ(At<int16_t>(d.bytes, 236), 2);               // screening row 1's value
   EXPECT_EQ(At<int16_t>(d.bytes, 494), coretest::Packed(r.gui.gui_info.sProfile));
   EXPECT_EQ(At<int16_t>(d.bytes, 898), 600);
@@ -168,7 +168,7 @@ TEST_F(OcmJobTextTest, TheTextFormListsItsEntriesInOrder) {
   const Data d = Build(r, 4096, "Quarterly \"report\"\r\n");
   ASSERT_EQ(d.answer, 1);
   const std::vector<std::string> expected = {
-      "modelName=VARIANT", std::string("xpiName=") + g.tcXPIName, "format=OCM_COLOR_RGB24",
+      "modelName=VARIANT", std::string("xpiName=") + g.tcXPIName, "format=OCM_COLOR_CMYK4",
       "hts=FALSE", "errDiff=TRUE",
       "intentText=PERCEPTUAL", "preserveKText=FALSE", "correctionText2=VIVID",
       "intentImage=PERCEPTUAL", "correctionGeneral0=VIVID",
