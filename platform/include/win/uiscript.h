@@ -44,9 +44,14 @@
 //   drag 702 10 10 90 60       a drag with the left button from the first
 //                              point of the control to the second
 //                              (a move, the button down, moves, the button
-//                              up); both post mouse messages as a user's
-//                              mouse does, to the control or, for a static
-//                              without SS_NOTIFY, to its parent
+//                              up)
+//   right-double-click-at 1655 5 5
+//                              a double click with the right button at a
+//                              point of the control (a move, then down, up,
+//                              double click, up); the three post mouse
+//                              messages as a user's mouse does, to the
+//                              control or, for a static without SS_NOTIFY,
+//                              to its parent
 //   click-tab 1                a click on a tab (from 0) of the dialog's tab
 //                              control (a property sheet's strip, or the
 //                              first on its page)

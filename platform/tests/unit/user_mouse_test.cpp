@@ -109,7 +109,7 @@ TEST_F(MouseTest, TheThreadsHookSeesMouseMessagesAsTheyAreTaken) {
   DestroyWindow(d);
 }
 
-TEST_F(MouseTest, ScriptsMoveAndDragTheMouse) {
+TEST_F(MouseTest, ScriptsMoveDragAndRightDoubleClickTheMouse) {
   HWND d = Make(Listener);
   std::string error;
   auto script = mfp::UiScript::Parse("move 50 3 4\ndrag 50 10 20 30 -4\n", &error);
@@ -128,7 +128,16 @@ TEST_F(MouseTest, ScriptsMoveAndDragTheMouse) {
                                                at(WM_LBUTTONDOWN, 10, 20), at(WM_MOUSEMOVE, 15, 14),
                                                at(WM_MOUSEMOVE, 20, 8), at(WM_MOUSEMOVE, 25, 2),
                                                at(WM_MOUSEMOVE, 30, -4), at(WM_LBUTTONUP, 30, -4)}));
-  for (const char* bad : {"drag 50 1 2 3\n", "move 50 x 2\n", "move 50 \"1\" 2\n"})
+  g_heard.clear();
+  script = mfp::UiScript::Parse("right-double-click-at 50 6 -2\n", &error);
+  ASSERT_TRUE(script) << error;
+  while (script->NextStepAmong(dialogs, 1)) Pump();
+  EXPECT_EQ(script->Error(), "");
+  EXPECT_EQ(g_heard, (std::vector<std::string>{at(WM_MOUSEMOVE, 6, -2), at(WM_RBUTTONDOWN, 6, -2),
+                                               at(WM_RBUTTONUP, 6, -2), at(WM_RBUTTONDBLCLK, 6, -2),
+                                               at(WM_RBUTTONUP, 6, -2)}));
+  for (const char* bad : {"drag 50 1 2 3\n", "move 50 x 2\n", "move 50 \"1\" 2\n", "right-double-click-at 50 1\n",
+                          "right-double-click-at 50 \"1\" 2\n"})
     EXPECT_FALSE(mfp::UiScript::Parse(bad, &error)) << bad;
   DestroyWindow(d);
 }

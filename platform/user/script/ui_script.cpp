@@ -38,6 +38,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"move", 3},           {"drag", 5},
       {"click-tab", 1},      {"alt", 1},
       {"drop", 1},           {"expect-cursor", 1},
+      {"right-double-click-at", 3},
   };
   return verbs;
 }
@@ -171,7 +172,7 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
     if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
       return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
     if (words[0] == "key" && (quoted[2] || !Keys().count(words[2]))) return fail("\"" + words[2] + "\" is not a key");
-    if (words[0] == "move" || words[0] == "drag") {
+    if (words[0] == "move" || words[0] == "drag" || words[0] == "right-double-click-at") {
       for (size_t i = 2; i < words.size(); ++i)
         if (quoted[i] || !ParseCoordinate(words[i])) return fail("\"" + words[i] + "\" is not a pixel coordinate");
     }
@@ -399,8 +400,8 @@ bool UiScript::NextStepAmong(const HWND* dialogs, size_t count) {
   return Play(target, step);
 }
 
-// `move` and `drag`: mouse messages posted where the mouse would send
-// them, the points made the target's client points.
+// `move`, `drag` and `right-double-click-at`: mouse messages posted where
+// the mouse would send them, the points made the target's client points.
 bool UiScript::MoveMouse(HWND dialog, const Step& step, HWND control) {
   std::vector<POINT> points;
   for (size_t i = 1; i + 1 < step.args.size(); i += 2) {
@@ -420,6 +421,13 @@ bool UiScript::MoveMouse(HWND dialog, const Step& step, HWND control) {
   if (!IsWindowEnabled(target)) return Fail(dialog, step, "control " + step.args[0] + " is disabled");
   post(WM_MOUSEMOVE, 0, points[0]);
   if (step.verb == "move") return true;
+  if (step.verb == "right-double-click-at") {
+    post(WM_RBUTTONDOWN, MK_RBUTTON, points[0]);
+    post(WM_RBUTTONUP, 0, points[0]);
+    post(WM_RBUTTONDBLCLK, MK_RBUTTON, points[0]);
+    post(WM_RBUTTONUP, 0, points[0]);
+    return true;
+  }
   const POINT from = points[0], to = points[1];
   post(WM_LBUTTONDOWN, MK_LBUTTON, from);
   for (int k = 1; k <= 4; ++k)
@@ -590,7 +598,7 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     return Mouse(dialog, step, control);
   } else if (v == "expect-item" || v == "expect-count") {
     return ExpectItems(dialog, step, control);
-  } else if (v == "move" || v == "drag") {
+  } else if (v == "move" || v == "drag" || v == "right-double-click-at") {
     return MoveMouse(dialog, step, control);
   } else if (v == "check" || v == "uncheck") {
     if (!checkable) return Fail(dialog, step, "control " + step.args[0] + " is not a check box or radio button");

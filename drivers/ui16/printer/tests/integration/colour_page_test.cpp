@@ -5,8 +5,9 @@
 // (resolution with its rescale, tone values cut to their range, black
 // text, the page check) stored with DM_UPDATE and reaching the
 // output-module job data, an easy set refreshing the page, and the sheet's
-// Cancel storing nothing. The more-colour dialog runs on the sheet's state
-// in-process (the page offers it through a right double click on the logo).
+// Cancel storing nothing. The more-colour dialog opened from the page by a
+// right double click on the logo, its choices stored by the sheet's OK;
+// its rules also run on the sheet's state in-process.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -211,6 +212,50 @@ TEST_F(ColourPageTest, AnEasySetRefreshesThePage) {
                 "expect-enabled 1316\n"
                 "click CANCEL\n",
                 0);
+  EXPECT_EQ(ScriptError(), "");
+}
+
+// The page's road to the more-colour dialog: a right double click on the
+// logo (anywhere else, or on a page of another language, opens nothing);
+// what is chosen there is stored by the sheet's OK, by its Cancel not.
+TEST_F(ColourPageTest, TheLogosRightDoubleClickOpensMoreColourAndOkStoresItsChoices) {
+  const std::string choose =
+      "right-double-click-at 1651 5 5\n"  // the preview: nothing opens
+      "expect-enabled 1304\n"
+      "right-double-click-at 1655 5 5\n"
+      "dialog 1062\n"
+      "expect-count 1333 12\n"
+      "select 1333 \"CMYK, 8 bits\"\n"
+      "select 1334 \"The printer's own\"\n"
+      "picture \"more-colour-from-the-logo.png\"\n"
+      "click 1740\n" + Back();
+  Run run = RunColourPage(choose + "click CANCEL\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(run.shown, 2);
+  EXPECT_TRUE(StoredDefaults(kColours).empty());
+
+  run = RunColourPage(choose + "click OK\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(run.shown, 1);
+  QLDEVMODE r = TakeStoredRecord(kColours);
+  EXPECT_EQ(+r.gui.gui_info.dwColorFormat, 0x10000u);
+  EXPECT_EQ(+r.gui.gui_info.sProfile, 1);
+  const std::vector<std::string> entries = JobData(r, kColours);
+  EXPECT_TRUE(Has(entries, "format=OCM_COLOR_CMYK8"));
+  EXPECT_TRUE(Has(entries, "cmm=FALSE"));
+
+  // The dialog's Cancel changes nothing: the sheet's OK has nothing to store.
+  run = RunColourPage("right-double-click-at 1655 5 5\ndialog 1062\nselect 1333 \"CMYK, 8 bits\"\nclick 1703\n" +
+                      Back() + "click OK\n");
+  EXPECT_EQ(ScriptError(), "");
+  EXPECT_EQ(run.shown, 2);
+  EXPECT_TRUE(StoredDefaults(kColours).empty());
+
+  // A page of another language has no more-colour dialog.
+  RunOwnSheet(prnjob::kPcl6Printer,
+              "dialog \"" + std::string(prnjob::kPcl6Printer) + "\"\npage 2\nright-double-click-at 1655 5 5\n"
+              "click 1209\nclick CANCEL\n",
+              DM_UPDATE);
   EXPECT_EQ(ScriptError(), "");
 }
 
