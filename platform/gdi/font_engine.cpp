@@ -139,6 +139,7 @@ class FtFont final : public EngineFont {
   }
 
   bool Glyph(uint32_t code, int angle, GlyphImage* out) const override;
+  std::shared_ptr<const GlyphImage> SharedGlyph(uint32_t code, int angle) const override;
 
  private:
   FtFont() {
@@ -161,7 +162,7 @@ class FtFont final : public EngineFont {
   mutable std::atomic<int> smallAdvances_[kSmallCodes];  // -1 until known
   // Glyphs drawn before, by code and angle: a page of text asks for the same
   // few dozen again and again (and again for each band it crosses).
-  mutable std::unordered_map<uint64_t, GlyphImage> glyphs_;
+  mutable std::unordered_map<uint64_t, std::shared_ptr<const GlyphImage>> glyphs_;
   mutable size_t glyphBytes_ = 0;
   bool MakeGlyph(uint32_t code, int angle, GlyphImage* out) const;
 };
@@ -266,19 +267,24 @@ bool FtFont::Load(uint32_t code) const {
 }
 
 bool FtFont::Glyph(uint32_t code, int angle, GlyphImage* out) const {
+  std::shared_ptr<const GlyphImage> g = SharedGlyph(code, angle);
+  if (!g) return false;
+  *out = *g;
+  return true;
+}
+
+std::shared_ptr<const GlyphImage> FtFont::SharedGlyph(uint32_t code, int angle) const {
   const int a = angle < 0 ? context_.load() : NormalizeAngle(angle);
   const uint64_t key = uint64_t(code) << 32 | uint32_t(a);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (auto it = glyphs_.find(key); it != glyphs_.end()) {
-    *out = it->second;
-    return true;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  auto made = std::make_shared<GlyphImage>();
+  if (!MakeGlyph(code, a, made.get())) return nullptr;
+  if (glyphBytes_ + made->bits.size() <= kGlyphCacheBytes && glyphs_.size() < 65536) {
+    glyphBytes_ += made->bits.size();
+    glyphs_.emplace(key, made);
   }
-  if (!MakeGlyph(code, a, out)) return false;
-  if (glyphBytes_ + out->bits.size() <= kGlyphCacheBytes && glyphs_.size() < 65536) {
-    glyphBytes_ += out->bits.size();
-    glyphs_.emplace(key, *out);
-  }
-  return true;
+  return made;
 }
 
 // The glyph of `code` turned by `a` tenths of a degree (normalised); the

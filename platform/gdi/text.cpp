@@ -82,18 +82,36 @@ void FillTurned(Surface& dst, const Frame& f, double a0, double a1, double d0, d
   Polygon(dst, corners, 4, nullptr, &b, st, clip);
 }
 
+// The glyph's set bits on the surface's rows, a run at a time; runs are
+// found a byte at a time over blank and full bytes.
 void DrawGlyph(Surface& dst, const GlyphImage& g, int left, int top, const PatternSource& ink, const Clip* clip) {
-  for (int y = 0; y < g.height; ++y) {
-    int row = top + y, run = -1;
-    if (row < 0 || row >= dst.height) continue;  // rows off the surface draw nothing
-    for (int x = 0; x <= g.width; ++x) {
-      bool on = x < g.width && g.Pixel(x, y);
-      if (on && run < 0) run = x;
-      if (!on && run >= 0) {
-        VisibleSpans(dst, clip, row, left + run, left + x,
-                     [&](int a, int b) { PaintSpan(dst, row, a, b, kPatCopy, &ink, nullptr); });
-        run = -1;
+  const int first = std::max(0, -top), last = std::min(g.height, dst.height - top);
+  const int width = std::min(g.width, g.rowBytes * 8);
+  for (int y = first; y < last; ++y) {
+    const int row = top + y;
+    const uint8_t* bits = g.bits.data() + size_t(y) * size_t(g.rowBytes);
+    const auto on = [bits](int x) { return (bits[x >> 3] >> (7 - (x & 7))) & 1; };
+    int x = 0;
+    while (x < width) {
+      if ((x & 7) == 0 && bits[x >> 3] == 0) {
+        x += 8;
+        continue;
       }
+      if (!on(x)) {
+        ++x;
+        continue;
+      }
+      const int run = x;
+      while (x < width) {
+        if ((x & 7) == 0 && x + 8 <= width && bits[x >> 3] == 0xFF)
+          x += 8;
+        else if (on(x))
+          ++x;
+        else
+          break;
+      }
+      VisibleSpans(dst, clip, row, left + run, left + x,
+                   [&](int a, int b) { PaintSpan(dst, row, a, b, kPatCopy, &ink, nullptr); });
     }
   }
 }
@@ -140,11 +158,11 @@ bool DrawText(Surface& dst, int x, int y, const EngineFont& font, const TextRun&
 
   long along = 0;
   for (int i = 0; i < run.count; ++i) {
-    GlyphImage g;
-    if (font.Glyph(CodeAt(run, i), angle, &g) && g.width > 0 && g.height > 0) {
+    const std::shared_ptr<const GlyphImage> g = font.SharedGlyph(CodeAt(run, i), angle);
+    if (g && g->width > 0 && g->height > 0) {
       double px, py;
       frame.At(double(along), double(m.ascent), &px, &py);
-      DrawGlyph(dst, g, int(std::lround(px)) + g.originX, int(std::lround(py)) + g.originY, ink, clip);
+      DrawGlyph(dst, *g, int(std::lround(px)) + g->originX, int(std::lround(py)) + g->originY, ink, clip);
     }
     along += advances[size_t(i)];
   }

@@ -90,6 +90,8 @@ class EngineFont {
   virtual int Advance(uint32_t code) const = 0;
   // The glyph of a code at an angle (tenths of a degree; -1: the context).
   virtual bool Glyph(uint32_t code, int angle, GlyphImage* out) const = 0;
+  // The same glyph as the font keeps it (no copy); null when there is none.
+  virtual std::shared_ptr<const GlyphImage> SharedGlyph(uint32_t code, int angle) const = 0;
 };
 
 // The FONTINFO, TEXTXFORM and TEXTMETRIC of a realised font.
