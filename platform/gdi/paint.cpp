@@ -180,6 +180,22 @@ void PaintSpan(Surface& dst, int y, int x0, int x1, uint8_t rop, const PatternSo
     }
     return;
   }
+  // The same onto a 1-bit row: whole bytes set or cleared at once.
+  if (rop == 0xF0 && dst.bpp == 1 && pattern && pattern->Single(&single)) {
+    uint8_t* row = dst.bits + y * dst.stride;
+    const uint8_t fill = (single & 1) ? 0xFF : 0x00;
+    auto put = [&](int byte, uint8_t mask) { row[byte] = uint8_t((row[byte] & ~mask) | (fill & mask)); };
+    const int first = x0 >> 3, last = (x1 - 1) >> 3;
+    const uint8_t head = uint8_t(0xFF >> (x0 & 7)), tail = uint8_t(0xFF << (7 - ((x1 - 1) & 7)));
+    if (first == last) {
+      put(first, head & tail);
+    } else {
+      put(first, head);
+      if (last > first + 1) std::memset(row + first + 1, fill, size_t(last - first - 1));
+      put(last, tail);
+    }
+    return;
+  }
   scratch.Fit(n);
   uint32_t* d = scratch.dest.data();
   uint32_t* p = scratch.pattern.data();

@@ -90,6 +90,7 @@ void JobRender::Summary(const JobCounts& counts) {
   }
   log_.Notice("%zu page(s) on %zu sheet(s), %zu blank; not rendered yet: %s", counts.pages, counts.sheets,
               counts.blankPages, skipped.empty() ? "nothing" : skipped.c_str());
+  if (counts.twoToneSides) log_.Notice("%zu side(s) drawn in 1-bit strips", counts.twoToneSides);
 }
 
 DWORD JobRender::Run(const char* moduleName) {

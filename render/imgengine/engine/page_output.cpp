@@ -15,7 +15,6 @@ using imgraster::Strip;
 namespace {
 
 constexpr uint32_t kPageDuplex = metstream::kPageDuplexLong | metstream::kPageDuplexShort;
-constexpr uint32_t kObjectGraphics = 2;    // the conversions' object flags
 constexpr size_t kStripBytes = 256u << 10;   // of 24-bit pixels per strip
 
 // Thousandths of an inch of `pixels` at `dpi`.
@@ -167,16 +166,37 @@ bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
   }
   int width = 0, height = 0;
   imgraster::SideSize(page.header, &width, &height);  // EmitSide refuses a side without one
+  // A side in black and white only goes through 1-bit strips when the
+  // module screens black and white the same everywhere on it.
+  const TwoToneScreen* twoTone = nullptr;
+  if (!drawing.empty() && !(page.header.flags & metstream::kPageRotate180) && drawing.BlackAndWhite(colour_))
+    twoTone = TwoTone(page.header);
+  if (twoTone) ++counts_.twoToneSides;
   // A rasteriser per worker: each keeps the fonts it made for its strips.
   std::vector<std::unique_ptr<Rasteriser>> rasters(pool_.threads());
-  return EmitSide(page.header, page.number, drawing.empty(), [&](Strip& strip, size_t worker, std::string* why) {
-    if (!rasters[worker]) rasters[worker] = std::make_unique<Rasteriser>(PageFormat{width, height, xdpi_, ydpi_, colour_});
-    return imgraster::DrawSideStrip(page.header, drawing, *rasters[worker], strip,
-                                    strip.top() == 0 ? &counts_.notRendered : nullptr, why);
-  });
+  return EmitSide(
+      page.header, page.number, drawing.empty(),
+      [&](Strip& strip, size_t worker, std::string* why) {
+        if (!rasters[worker])
+          rasters[worker] = std::make_unique<Rasteriser>(PageFormat{width, height, xdpi_, ydpi_, colour_});
+        return imgraster::DrawSideStrip(page.header, drawing, *rasters[worker], strip,
+                                        strip.top() == 0 ? &counts_.notRendered : nullptr, why);
+      },
+      twoTone);
 }
 
-bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool blank, const StripFill& fill) {
+const TwoToneScreen* PageOutput::TwoTone(const metstream::MetPageHeader& h) {
+  int width = 0, height = 0;
+  if (!imgraster::SideSize(h, &width, &height)) return nullptr;
+  const std::array<int32_t, 4> key{h.offsets[0], h.offsets[1], width, height};
+  auto it = twoTone_.find(key);
+  if (it == twoTone_.end())
+    it = twoTone_.emplace(key, AskTwoToneScreen(module_, colour_, h.offsets[0], h.offsets[1], width, height)).first;
+  return it->second.fits ? &it->second : nullptr;
+}
+
+bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool blank, const StripFill& fill,
+                          const TwoToneScreen* twoTone) {
   int width = 0, height = 0;
   if (!imgraster::SideSize(h, &width, &height)) {
     log_.Error("page %zu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)", number,
@@ -200,7 +220,9 @@ bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool
     return module_.Check("ImoBandData", s.BandData(module_.context(), &band)) &&
            module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
   }
-  const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / (width * 3), 1, 256));
+  const int bits = twoTone ? 1 : 24;
+  const long long rowBytes = twoTone ? static_cast<long long>(stride) : static_cast<long long>(width) * 3;
+  const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / rowBytes, 1, 256));
   const size_t inkBytes = colour_ ? 4 : 1;
   const size_t count = (static_cast<size_t>(height) + rows - 1) / rows;
   // Each worker draws on a strip of its own, moved down the side, and
@@ -222,7 +244,7 @@ bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool
     out.result = StripResult();
     const int top = static_cast<int>(index) * rows;
     Worker& w = workers[worker];
-    if (!w.strip) w.strip = std::make_unique<Strip>(format, top, std::min(rows, height));
+    if (!w.strip) w.strip = std::make_unique<Strip>(format, top, std::min(rows, height), bits);
     if (!w.strip->valid()) {
       out.result.why = "no memory for a strip of " + std::to_string(w.strip->rows()) + " rows";
       return false;
@@ -231,12 +253,16 @@ bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool
     if (!fill(*w.strip, worker, &out.result.why)) return false;
     out.rows = static_cast<DWORD>(w.strip->rows());
     if (!w.strip->touched()) return true;
-    if (w.inks.empty()) w.inks.resize(static_cast<size_t>(rows) * width * inkBytes);
     uint8_t* planeRows[4] = {};
     for (int p = 0; p < planes; ++p) {
       if (out.bits[p].empty()) out.bits[p].resize(static_cast<size_t>(stride) * rows);
       planeRows[p] = out.bits[p].data();
     }
+    if (twoTone) {
+      ScreenTwoTone(*twoTone, *w.strip, planeRows, stride, out.result.ink);
+      return true;
+    }
+    if (w.inks.empty()) w.inks.resize(static_cast<size_t>(rows) * width * inkBytes);
     return ScreenStrip(h, *w.strip, w.inks.data(), planeRows, stride, &out.result);
   };
   bool handedOver = true;

@@ -9,6 +9,7 @@
 // drawn in booklet order.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "raster.h"
 #include "side.h"
 #include "strip_pool.h"
+#include "two_tone_screen.h"
 
 namespace ime {
 
@@ -32,6 +34,7 @@ using imgraster::Overlays;
 
 struct JobCounts {
   size_t pages = 0, sheets = 0, blankPages = 0;
+  size_t twoToneSides = 0;  // drawn in 1-bit strips (black and white only)
   std::map<uint16_t, size_t> notRendered;  // records by type
   size_t rawData = 0;                      // pieces of the application's data
 };
@@ -62,8 +65,14 @@ class PageOutput {
   bool ComposedPage(const ime::Page& page, const Overlays& overlays);
   bool FlushComposed();
   bool FlushBooklet(const Overlays& overlays);
-  // The side's strips converted, screened and handed over as its band.
-  bool EmitSide(const metstream::MetPageHeader& header, size_t number, bool blank, const StripFill& fill);
+  // The side's strips converted, screened and handed over as its band;
+  // with `twoTone`, drawn into 1-bit strips and screened from them.
+  bool EmitSide(const metstream::MetPageHeader& header, size_t number, bool blank, const StripFill& fill,
+                const TwoToneScreen* twoTone = nullptr);
+  // The module's screening of black and white on a side like `header`'s
+  // (asked once for each place and size of side); null when it does not
+  // give every pixel of one of them the same dots.
+  const TwoToneScreen* TwoTone(const metstream::MetPageHeader& header);
   // What became of a strip on the pool: its ink bytes per plane, or why
   // it failed (a slot's answer, else a reason).
   struct StripResult {
@@ -95,6 +104,7 @@ class PageOutput {
   size_t composedNumber_ = 0;                            // its first page's number
   imgraster::PageAt readAgain_;
   imgraster::BookletRun booklet_;  // the booklet's pages so far
+  std::map<std::array<int32_t, 4>, TwoToneScreen> twoTone_;  // by the side's offsets and size
 };
 
 }  // namespace ime

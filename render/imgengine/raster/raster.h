@@ -51,9 +51,11 @@ struct PageFormat {
 // Rows [top, top + rows) of the page raster, a top-down 24-bit DIB section
 // selected into a memory device context of its own. A strip is drawn by one
 // thread at a time; several strips may be drawn at once, each with its own.
+// A page that draws only black and white may be drawn into a 1-bit strip
+// instead (colour table black, white: a set bit is paper).
 class Strip {
  public:
-  Strip(const PageFormat& format, int top, int rows);
+  Strip(const PageFormat& format, int top, int rows, int bitsPerPixel = 24);
   ~Strip();
   Strip(const Strip&) = delete;
   Strip& operator=(const Strip&) = delete;
@@ -63,6 +65,7 @@ class Strip {
   int rows() const { return rows_; }
   int bottom() const { return top_ + rows_; }
   int stride() const { return stride_; }  // bytes, a multiple of 4
+  int bitsPerPixel() const { return bits_; }  // 24 or 1
   // Page row y (top <= y < bottom).
   uint8_t* Row(int y) { return pixels_ + static_cast<size_t>(y - top_) * stride_; }
   const uint8_t* Row(int y) const { return pixels_ + static_cast<size_t>(y - top_) * stride_; }
@@ -79,13 +82,13 @@ class Strip {
   // Whether a colour other than the page's own may have been drawn.
   bool anyColour() const { return anyColour_; }
   void Clear();  // white, untouched
-  void ToGray();  // every pixel its gray (nothing to do unless anyColour)
+  void ToGray();  // every pixel its gray (nothing to do unless anyColour; a 1-bit strip is)
   // The same pixels used for rows [top, top + rows) of the page (no more
   // rows than it was made with), white again if anything was drawn.
   void MoveTo(int top, int rows);
 
  private:
-  int width_, top_, rows_, capacity_, stride_ = 0;
+  int width_, top_, rows_, capacity_, bits_, stride_ = 0;
   bool touched_ = false, anyColour_ = false;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;

@@ -44,6 +44,9 @@ class SideDrawing {
   // reason when an object is damaged or a placed recording is missing.
   bool Collect(const ime::Page& page, const Overlays& overlays, std::string* why);
   bool empty() const { return drawings_.empty(); }
+  // Whether everything it draws is black or white (solid colours, pens and
+  // text; no bitmap, no pattern brush), so that a 1-bit strip holds it.
+  bool BlackAndWhite(bool colourPage) const;
 
   // Draws everything into the strip. Records left to the device are
   // counted by type (when `notRendered` is given); false with the reason

@@ -7,16 +7,22 @@
 
 namespace imgraster {
 
-Strip::Strip(const PageFormat& format, int top, int rows) : width_(format.width), top_(top), rows_(rows), capacity_(rows) {
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, -rows_, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+Strip::Strip(const PageFormat& format, int top, int rows, int bitsPerPixel)
+    : width_(format.width), top_(top), rows_(rows), capacity_(rows), bits_(bitsPerPixel == 1 ? 1 : 24) {
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[2];
+  } info{{sizeof(BITMAPINFOHEADER), width_, -rows_, 1, WORD(bits_), BI_RGB, 0, 0, 0, 0, 0},
+         {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+  if (bits_ == 1) info.h.biClrUsed = 2;
   void* bits = nullptr;
   dc_ = CreateCompatibleDC(nullptr);
-  bitmap_ = dc_ ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  bitmap_ = dc_ ? CreateDIBSection(dc_, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0)
+                : nullptr;
   if (!bitmap_ || !bits) return;
   old_ = SelectObject(dc_, bitmap_);
   pixels_ = static_cast<uint8_t*>(bits);
-  stride_ = static_cast<int>((static_cast<long long>(width_) * 3 + 3) / 4 * 4);
+  stride_ = static_cast<int>((static_cast<long long>(width_) * bits_ + 31) / 32 * 4);
   Clear();
 }
 
@@ -38,6 +44,7 @@ void Strip::MoveTo(int top, int rows) {
 }
 
 void Strip::ToGray() {
+  if (bits_ != 24) return;
   for (int y = 0; y < rows_; ++y) {
     uint8_t* p = pixels_ + static_cast<size_t>(y) * stride_;
     int x = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "side.h"
+#include "win/module.h"
 #include "win/pngfile.h"
 
 namespace imetest {
@@ -99,6 +100,31 @@ void Solid(HDC dc, COLORREF c, int l, int t, int r, int b) {
   DeleteObject(brush);
 }
 
+void RasterOperationBars(HDC dc) {
+  const int rops[] = {R2_BLACK, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT,
+                      R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN,
+                      R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE};
+  for (int i = 0; i < 16; ++i) {
+    SetROP2(dc, rops[i]);
+    Rectangle(dc, 12 + 25 * i, 20, 32 + 25 * i, 80);
+    MoveToEx(dc, 12 + 25 * i, 90, nullptr);
+    LineTo(dc, 32 + 25 * i, 120);
+  }
+  SetROP2(dc, R2_COPYPEN);
+}
+
+void Text(HDC dc, const char* face, int height, int escapement, int x, int y, const char* text, COLORREF colour,
+          int weight, bool italic, bool underline) {
+  HFONT font = CreateFontA(height, 0, escapement, escapement, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                           face);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetTextColor(dc, colour);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutA(dc, x, y, text, int(std::strlen(text)));
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
 void NumberedPage(HDC dc, int k, int w, int h) {
   const int edge = std::max(4, w / 100);
   Solid(dc, RGB(0, 0, 0), 0, 0, w, edge);
@@ -135,6 +161,15 @@ void WritePicture(const std::string& name, const PagePixels& page, RECT area) {
 
 void GdiReferenceFixture::SetUpModel(const char* printer, const char* model, const std::string& ini) {
   SetUpDc(printer, model, ini);
+}
+
+ImeRenderFn GdiReferenceFixture::LoadEngine(HMODULE* module) {
+  *module = LoadLibraryA("imgengine.dll");
+  EXPECT_NE(*module, nullptr) << mfp::LastModuleLoadError();
+  const auto render = *module ? reinterpret_cast<ImeRenderFn>(GetProcAddress(*module, IME_RENDER_EXPORT)) : nullptr;
+  EXPECT_NE(render, nullptr);
+  MakeFolder("C:\\TEMP");
+  return render;
 }
 
 bool GdiReferenceFixture::RenderJob(int stripRows, const std::function<void(PagePixels&&)>& onPage,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "imgengine/ime.h"
 #include "print_fixture.h"
 
 namespace imetest {
@@ -53,6 +54,14 @@ void ScaleInto(const PagePixels& page, PagePixels* side, RECT place, Turn turn =
 
 // A rectangle of one colour.
 void Solid(HDC dc, COLORREF c, int l, int t, int r, int b);
+// A bar and a line for each binary raster operation (top left, 420 x 120
+// pixels), with the pen and brush selected; copying again after.
+void RasterOperationBars(HDC dc);
+// Text in a face of the GDI layer's font engine, transparent: the driver
+// sends a face the device has by its name (Arial, Courier New), others as
+// glyph bitmaps of its own realisation, placed by its own advances.
+void Text(HDC dc, const char* face, int height, int escapement, int x, int y, const char* text, COLORREF colour,
+          int weight = FW_NORMAL, bool italic = false, bool underline = false);
 // Page k of a document of w x h: a frame, a black block in its top left
 // corner (which way it stands), k + 1 bars in a colour of its own, and
 // its number.
@@ -90,6 +99,10 @@ class GdiReferenceFixture : public imgdrv::hosttest::PrintFixture {
   // The reference page: the drawing on a memory bitmap of the printer's
   // printable area.
   PagePixels DrawReference(const Drawing& draw);
+  // The engine module loaded as the render program loads it, and its
+  // export (null, failing the test, when it cannot be); "C:\TEMP" made for
+  // its runs. The caller frees *module.
+  ImeRenderFn LoadEngine(HMODULE* module);
   // Counts the differences of a page pair and writes its pictures.
   void Judge(const std::string& name, Comparison& c);
   bool colour_ = true;  // the job renders in colour

@@ -113,13 +113,6 @@ void WithSource(HDC like, int width, int height, int bpp, F&& use) {
   DeleteDC(src);
 }
 
-void Solid(HDC dc, COLORREF c, int l, int t, int r, int b) {
-  HBRUSH brush = CreateSolidBrush(c);
-  RECT rect{l, t, r, b};
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
-}
-
 // ------------------------------------------------------------ the cases
 const std::vector<Case> kBitmapCases = {
     {"dib1", [](HDC dc) { auto d = MakeDib(61, 45, 1); SetDIBitsToDevice(dc, 30, 110, 61, 45, 0, 0, 0, 45, d.bits.data(), d.header(), DIB_RGB_COLORS); }, 0, nullptr},
@@ -168,20 +161,6 @@ const std::vector<Case> kBitmapCases = {
        SelectObject(dc, GetStockObject(WHITE_BRUSH));
        DeleteObject(b); }, 0, nullptr},
 };
-
-// Text in a face of the GDI layer's font engine: the driver sends it as
-// glyph bitmaps of its own realisation, placed by its own advances.
-void Text(HDC dc, const char* face, int height, int escapement, int x, int y, const char* text, COLORREF colour,
-          int weight = FW_NORMAL, bool italic = false, bool underline = false) {
-  HFONT font = CreateFontA(height, 0, escapement, escapement, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                           face);
-  HGDIOBJ old = SelectObject(dc, font);
-  SetTextColor(dc, colour);
-  SetBkMode(dc, TRANSPARENT);
-  TextOutA(dc, x, y, text, int(std::strlen(text)));
-  SelectObject(dc, old);
-  DeleteObject(font);
-}
 
 const std::vector<Case> kTextCases = {
     {"sans_sizes", [](HDC dc) {
@@ -269,20 +248,11 @@ const std::vector<Case> kShapeCases = {
      "the driver records a hatch as its own 8 x 8 bitmap, whose lines are two pixels wide"},
     {"raster_operations", [](HDC dc) {
        Solid(dc, RGB(0, 120, 255), 10, 10, 420, 60);
-       const int rops[] = {R2_BLACK, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT,
-                           R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN,
-                           R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE};
        HBRUSH b = CreateSolidBrush(RGB(255, 200, 0));
        HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 120));
        SelectObject(dc, b);
        SelectObject(dc, pen);
-       for (int i = 0; i < 16; ++i) {
-         SetROP2(dc, rops[i]);
-         Rectangle(dc, 12 + 25 * i, 20, 32 + 25 * i, 80);
-         MoveToEx(dc, 12 + 25 * i, 90, nullptr);
-         LineTo(dc, 32 + 25 * i, 120);
-       }
-       SetROP2(dc, R2_COPYPEN);
+       RasterOperationBars(dc);
        SelectObject(dc, GetStockObject(WHITE_BRUSH));
        SelectObject(dc, GetStockObject(BLACK_PEN));
        DeleteObject(b), DeleteObject(pen); }, 0, nullptr},
@@ -437,11 +407,9 @@ TEST_F(ReferenceTest, OneThreadAndSeveralWriteTheSameJobStream) {
     SetUpModel(m.printer, m.model);
     Print(int(cases.size()), [&](int page) { cases[size_t(page)].draw(dc_); });
     if (const auto jobs = Jobs(); jobs.size() > 1) bytes_ = Read(jobs.back().dataFile.c_str());
-    HMODULE engine = LoadLibraryA("imgengine.dll");
-    ASSERT_NE(engine, nullptr) << mfp::LastModuleLoadError();
-    const auto render = reinterpret_cast<ImeRenderFn>(GetProcAddress(engine, IME_RENDER_EXPORT));
+    HMODULE engine = nullptr;
+    const ImeRenderFn render = LoadEngine(&engine);
     ASSERT_NE(render, nullptr);
-    MakeFolder("C:\\TEMP");
     const Render one = RunEngine(render, bytes_, "ocmprn.dll", CollectOutput, 1);
     ASSERT_EQ(one.answer, 0u) << one.log;
     jobstream::PrinterJob job;
