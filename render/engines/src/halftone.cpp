@@ -174,12 +174,24 @@ int EngHalftoneValue(DWORD handle, DWORD output, ULONG_PTR ink, ULONG_PTR value)
     const BYTE level = static_cast<BYTE>((ink >> (8 * (planes == 1 ? 0 : p))) & 0xFF);
     const LONG outBytes = (target.width + 7) / 8;
     const LONG originX = Positive(job->originX, screen.width);
+    // One flat ink gives every row of a screen row the same bits: each
+    // screen row met is screened once, and its bits copied to the others.
+    std::vector<BYTE> phaseBits(static_cast<size_t>(outBytes) * screen.height);
+    std::vector<DWORD> phaseInk(screen.height);
+    std::vector<char> screened(screen.height, 0);
     DWORD inked = 0;
-    for (LONG y = 0; y < target.height; ++y)
-      inked += ScreenRow(
-          &wrapped[static_cast<size_t>(Positive(job->originY + y, screen.height)) * (screen.width + 8)], screen.width,
-          originX, target.width, target.pixels + static_cast<size_t>(y) * target.stride, outBytes,
-          [&](LONG) { return level; }, [&](LONG) { return level == 0; });
+    for (LONG y = 0; y < target.height; ++y) {
+      const LONG phase = Positive(job->originY + y, screen.height);
+      BYTE* bits = &phaseBits[static_cast<size_t>(phase) * outBytes];
+      if (!screened[phase]) {
+        phaseInk[phase] = ScreenRow(
+            &wrapped[static_cast<size_t>(phase) * (screen.width + 8)], screen.width, originX, target.width, bits,
+            outBytes, [&](LONG) { return level; }, [&](LONG) { return level == 0; });
+        screened[phase] = 1;
+      }
+      std::memcpy(target.pixels + static_cast<size_t>(y) * target.stride, bits, static_cast<size_t>(outBytes));
+      inked += phaseInk[phase];
+    }
     job->inkBytes[p] = inked;
   }
   return 0;

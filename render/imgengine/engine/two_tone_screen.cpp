@@ -100,7 +100,18 @@ void ScreenTwoTone(const TwoToneScreen& screen, const imgraster::Strip& strip, u
     for (int y = 0; y < strip.rows(); ++y) {
       const uint8_t* in = strip.Row(strip.top() + y);
       uint8_t* out = rows[p] + static_cast<size_t>(y) * stride;
-      for (size_t i = 0; i < bytes; ++i) {
+      size_t i = 0;
+      // Eight bytes at a time; the row's last byte keeps only its pixels' bits.
+      const uint64_t flip8 = flip * 0x0101010101010101ull, solid8 = solid * 0x0101010101010101ull;
+      for (; i + 8 < bytes; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, in + i, 8);
+        v = (v ^ flip8) | solid8;
+        std::memcpy(out + i, &v, 8);
+        if (v)
+          for (int k = 0; k < 8; ++k) inked += ((v >> (8 * k)) & 0xFF) != 0;
+      }
+      for (; i < bytes; ++i) {
         uint8_t v = static_cast<uint8_t>((in[i] ^ flip) | solid);
         if (i + 1 == bytes) v &= tail;
         out[i] = v;

@@ -139,7 +139,7 @@ struct ScreenCase {
 };
 
 const ScreenCase kScreenCases[] = {{1, 3, 0, 0}, {7, 2, 3, 1}, {8, 4, -5, -9}, {9, 3, 12, 7},
-                                   {63, 5, 1000001, 3}, {64, 2, -13, 200}, {77, 6, 5, -1}};
+                                   {63, 5, 1000001, 3}, {64, 2, -13, 200}, {77, 6, 5, -1}, {41, 300, 3, -7}};
 
 TEST_F(Screening, ImagesTakeADotWhereTheirInkPassesTheThreshold) {
   uint32_t seed = 7;
@@ -202,13 +202,18 @@ TEST_F(Screening, FlatInksTakeTheSameDotsAsImagesOfThem) {
           job.planes[p] = EngImage{OCM_COLOR_GRAY1, c.width, c.rows, 1, stride, bits[p].data()};
         }
         ASSERT_EQ(Ordinal<EngHalftoneValueFn>(19)(set, 0, ink, reinterpret_cast<ULONG_PTR>(&job)), 0);
-        for (int p = 0; p < planes; ++p)
-          for (int y = 0; y < c.rows; ++y)
+        for (int p = 0; p < planes; ++p) {
+          DWORD inked = 0;
+          for (int y = 0; y < c.rows; ++y) {
             for (int x = 0; x < c.width; ++x) {
               const bool dot = (bits[p][static_cast<size_t>(y) * stride + x / 8] >> (7 - x % 8)) & 1;
               ASSERT_EQ(dot, Dot(ScreenOf(planes, p), c.originX + x, c.originY + y, static_cast<BYTE>(level)))
                   << planes << " plane(s), width " << c.width << ", level " << level << ", pixel " << x << "," << y;
             }
+            for (int byte = 0; byte < (c.width + 7) / 8; ++byte) inked += bits[p][static_cast<size_t>(y) * stride + byte] != 0;
+          }
+          EXPECT_EQ(job.inkBytes[p], inked) << planes << " plane(s), width " << c.width << ", level " << level;
+        }
       }
     Ordinal<EngHalftoneFreeFn>(16)(set);
   }
