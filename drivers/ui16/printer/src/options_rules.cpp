@@ -23,9 +23,11 @@ void Add(std::vector<OPTION_ENTRY>* out, DWORD bits, DWORD category, DWORD insta
 std::vector<OPTION_ENTRY> InstallableItems(const PRNINFO* info, const DEVICE_INFO& d) {
   std::vector<OPTION_ENTRY> out;
   if (!info) return out;
-  const DWORD options = info->dwNativeOpt | info->dwPreOpt;
-  const DWORD destinations = info->dwNativeDst | info->dwPreDst;
-  const DWORD sources = info->dwNativeSrc | info->dwPreSrc;
+  // What the model has built in or fitted at the factory, and what can be
+  // installed later: without the last the page could never add an item.
+  const DWORD options = info->dwNativeOpt | info->dwPreOpt | info->dwAvailOpt;
+  const DWORD destinations = info->dwNativeDst | info->dwPreDst | info->dwAvailDst;
+  const DWORD sources = info->dwNativeSrc | info->dwPreSrc | info->dwAvailSrc;
   static const struct {
     DWORD bit;
     SHORT ids;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "printer_job_support.h"
+#include "ui16/record_fields.h"
 #include "sheet.h"
 #include "sheet_script.h"
 #include "win/handles.h"
@@ -133,9 +134,10 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
   static std::vector<BYTE> StoredDefaults(const char* printer) {
     return sheetscript::StoredDefaults(printer, sizeof(QLDEVMODE) + 16);
   }
-  // The offsets of the bytes in which a stored record differs from the
-  // expected one, the run-time slots, the overlay folder and the easy-set
-  // box's state (the sheet's own) left out; empty when none.
+  // Where a stored record differs from the expected one: the fields (by
+  // the record's field table) with their bytes stored/expected; empty when
+  // they agree. The run-time slots are no settings; the overlay folder and
+  // the easy-set box's state are the sheet's own (their tests check them).
   static std::string DifferingBytes(QLDEVMODE stored, QLDEVMODE expected) {
     stored.gui.gui_info.State = {};
     expected.gui.gui_info.State = {};
@@ -145,9 +147,56 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
     const auto* a = reinterpret_cast<const BYTE*>(&stored);
     const auto* b = reinterpret_cast<const BYTE*>(&expected);
     std::string out;
-    for (size_t i = 0; i < sizeof stored; ++i)
-      if (a[i] != b[i]) out += " " + std::to_string(i);
+    const char* last = nullptr;
+    for (size_t i = 0; i < sizeof stored; ++i) {
+      if (a[i] == b[i]) continue;
+      const char* name = "?";
+      for (const RecordField& f : kRecordFields)
+        if (f.view != kHidden && f.at <= i) name = f.name;
+      if (name != last) out += std::string(out.empty() ? "" : " ") + name + "@" + std::to_string(i) + ":";
+      out += " " + std::to_string(a[i]) + "/" + std::to_string(b[i]);
+      last = name;
+    }
     return out;
+  }
+  // One page's choices played on the module's own sheet of `printer` (its
+  // handed record changed by `before` first): Cancel stores nothing, OK
+  // stores with DM_UPDATE the record before with exactly the fields
+  // `change` sets.
+  void ExpectOkStoresTheChangeAndCancelNothing(const char* printer, const std::function<void(QLDEVMODE*)>& before,
+                                               const std::string& script,
+                                               const std::function<void(QLDEVMODE&)>& change) {
+    const std::string dialog = "dialog \"" + std::string(printer) + "\"\n";
+    Run run = RunOwnSheetWith(printer, before, dialog + script + "click CANCEL\n", DM_UPDATE, PictureFolder());
+    EXPECT_EQ(ScriptError(), "");
+    EXPECT_EQ(run.shown, 2);
+    EXPECT_TRUE(StoredDefaults(printer).empty());
+
+    run = RunOwnSheetWith(printer, before, dialog + script + "click OK\n", DM_UPDATE, PictureFolder());
+    EXPECT_EQ(ScriptError(), "");
+    EXPECT_EQ(run.shown, 1);
+    if (StoredDefaults(printer).empty()) return ADD_FAILURE() << "OK stored nothing";
+    QLDEVMODE expected = Defaults(printer);
+    if (before) before(&expected);
+    change(expected);
+    EXPECT_EQ(DifferingBytes(TakeStoredRecord(printer), expected), "") << "fields that differ from the expected record";
+  }
+  // The same on a host's sheet (the printer's own settings), from the
+  // defaults: Cancel stores nothing, OK stores the defaults with exactly
+  // the fields `change` sets.
+  void ExpectHostOkStoresTheChangeAndCancelNothing(const char* printer, const std::string& script,
+                                                   const std::function<void(QLDEVMODE&)>& change) {
+    const std::string dialog = "dialog \"Printer Properties\"\n";
+    EXPECT_EQ(RunHostSheet(printer, dialog + script + "click CANCEL\n", DM_UPDATE, PictureFolder()), 0);
+    EXPECT_EQ(ScriptError(), "");
+    EXPECT_TRUE(StoredDefaults(printer).empty());
+
+    EXPECT_EQ(RunHostSheet(printer, dialog + script + "click OK\n", DM_UPDATE, PictureFolder()), 1);
+    EXPECT_EQ(ScriptError(), "");
+    if (StoredDefaults(printer).empty()) return ADD_FAILURE() << "OK stored nothing";
+    QLDEVMODE expected = Defaults(printer);
+    change(expected);
+    EXPECT_EQ(DifferingBytes(TakeStoredRecord(printer), expected), "") << "fields that differ from the expected record";
   }
   sheetscript::Player player_;
   size_t slots_ = 0;

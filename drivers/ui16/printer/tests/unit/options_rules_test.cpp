@@ -17,22 +17,25 @@ TEST_F(OptionsRulesTest, TheModelsInstallableItemsComeWithTheirCategoryAndState)
   d.dwOptions = 0x01;
   d.dwSources = 0x3;
   const auto items = InstallableItems(info_, d);
-  // The built-in duplex row (the model's own duplex row is not listed
-  // twice), then the model's destinations and sources; its options beyond
-  // the native ones are not pre-installable, so they are not listed.
+  // The built-in rows (duplex, stapler, collation; the model's own rows of
+  // them are not listed twice), then the model's destinations and sources:
+  // those built in and those that can be installed (the stapler, the
+  // collation, the finisher 0x2 and the manual feed 0x4).
   std::vector<DWORD> data;
   std::vector<SHORT> names;
   for (const auto& e : items) {
     data.push_back(e.data);
     names.push_back(e.sidName);
   }
-  EXPECT_EQ(data, (std::vector<DWORD>{0x01 | OPTION_ENTRY_OPTION | OPTION_ENTRY_INSTALLED,
-                                     0x01 | OPTION_ENTRY_DESTINATION,
+  EXPECT_EQ(data, (std::vector<DWORD>{0x01 | OPTION_ENTRY_OPTION | OPTION_ENTRY_INSTALLED, 0x10 | OPTION_ENTRY_OPTION,
+                                     0x02 | OPTION_ENTRY_OPTION, 0x01 | OPTION_ENTRY_DESTINATION,
+                                     0x02 | OPTION_ENTRY_DESTINATION,
                                      0x01 | OPTION_ENTRY_SOURCE | OPTION_ENTRY_INSTALLED,
-                                     0x02 | OPTION_ENTRY_SOURCE | OPTION_ENTRY_INSTALLED}));
-  EXPECT_EQ(names, (std::vector<SHORT>{2400, 201, 101, 102}));
+                                     0x02 | OPTION_ENTRY_SOURCE | OPTION_ENTRY_INSTALLED, 0x04 | OPTION_ENTRY_SOURCE}));
+  EXPECT_EQ(names, (std::vector<SHORT>{2400, 2402, 2401, 201, 202, 101, 102, 103}));
   EXPECT_TRUE(items[0].builtIn);
-  EXPECT_FALSE(items[1].builtIn);
+  EXPECT_TRUE(items[2].builtIn);
+  EXPECT_FALSE(items[3].builtIn);
   EXPECT_TRUE(InstallableItems(nullptr, d).empty());
 }
 
