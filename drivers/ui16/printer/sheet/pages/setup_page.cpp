@@ -183,6 +183,36 @@ void Open(HWND h, PROMPT* p) {
   ShowRecord(h, p, *Working(p));
 }
 
+// The page shown again: what the other pages changed meanwhile (the
+// installed options of the Options page, the paper of the Paper page) is
+// offered here, from the working copy.
+void Activate(HWND h, PROMPT* p) {
+  QLDEVMODE* w = Working(p);
+  FillPagesPerSheet(h, p);
+  if (GetCombo(h, IDC_PAGES_PER_SHEET) == CB_ERR) {
+    // Booklet went with the duplex unit.
+    SetCombo(h, IDC_PAGES_PER_SHEET, 1);
+    w->gui.lPagesPerSheet = 1;
+    w->gui.sBookletPrint = 0;
+  }
+  if (GetCombo(h, IDC_PAGES_PER_SHEET) == 1) {
+    FillPageOrder(h, p, 1);
+    SetCombo(h, kOrder, 0);
+    CheckDlgButton(h, kBorders, BST_UNCHECKED);
+  }
+  const SOURCE_MEDIA sm = SourceAndMedia(*w, p->lpPrnInfo);
+  LoadSources(h, p, sm.source);
+  LoadMediaTypes(h, IDC_MEDIA, p, kMediaLabel, IDC_SOURCE);
+  SetCombo(h, IDC_MEDIA, sm.mediaItem);
+  SetDuplexButtons(h, p, DuplexButton(h));
+  const bool sides = DuplexInstalled(Installed(p)) && GetCombo(h, IDC_PAGES_PER_SHEET) != PPS_BOOKLET;
+  if (ModelHasDuplexUnit(p->lpPrnInfo) && sides && DuplexBlocked(h, p)) {
+    CheckRadioButton(h, IDC_DUPLEX_NONE, IDC_DUPLEX_SHORT, IDC_DUPLEX_NONE);
+    EnableWindow(GetDlgItem(h, IDC_DUPLEX_LONG), FALSE);
+    EnableWindow(GetDlgItem(h, IDC_DUPLEX_SHORT), FALSE);
+  }
+}
+
 // Booklet chosen: the working copy follows, and the Paper page's zoom.
 void BookletChosenNow(HWND h, PROMPT* p) {
   QLDEVMODE* w = Working(p);
@@ -294,6 +324,9 @@ extern "C" INT_PTR CALLBACK GUISETUPDLGPROC(HWND h, UINT message, WPARAM wParam,
     case PSN_APPLY:
       if (p) Apply(h, p);
       return TRUE;
+    case PSN_SETACTIVE:
+      if (p) Activate(h, p);
+      break;
     default:
       break;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "printer_job_support.h"
+#include "ui16/stored_values.h"
 #include "ui16/record_fields.h"
 #include "sheet.h"
 #include "sheet_script.h"
@@ -133,6 +134,22 @@ class PrinterSheetRoot : public prnjob::PrinterJobRoot {
   // The printer's stored "Default DevMode", empty when none.
   static std::vector<BYTE> StoredDefaults(const char* printer) {
     return sheetscript::StoredDefaults(printer, sizeof(QLDEVMODE) + 16);
+  }
+  // The printer's stored custom paper sizes and installed options.
+  static std::vector<SIZE_INFO> StoredSizes(const char* printer) {
+    LPSIZE_INFO list = nullptr;
+    const int n = GetCustomSizes(printer, nullptr, &list);
+    std::vector<SIZE_INFO> out(list, list + n);
+    if (list) GlobalFreePtr(list);
+    return out;
+  }
+  static DEVICE_INFO StoredDeviceInfo(const char* printer) {
+    DEVICE_INFO d{};
+    if (LPDEVICE_INFO stored = GetDeviceInfo(printer, nullptr)) {
+      d = *stored;
+      GlobalFreePtr(stored);
+    }
+    return d;
   }
   // Where a stored record differs from the expected one: the fields (by
   // the record's field table) with their bytes stored/expected; empty when

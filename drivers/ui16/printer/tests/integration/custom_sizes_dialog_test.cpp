@@ -20,13 +20,6 @@ class CustomSizesDialogTest : public sheettest::PrinterSheetRoot {
                      "dialog \"Printer Properties\"\nclick OK\n",
                  DM_UPDATE);
   }
-  static std::vector<SIZE_INFO> StoredSizes(const char* printer) {
-    LPSIZE_INFO list = nullptr;
-    const int n = GetCustomSizes(printer, nullptr, &list);
-    std::vector<SIZE_INFO> out(list, list + n);
-    if (list) GlobalFreePtr(list);
-    return out;
-  }
 };
 
 TEST_F(CustomSizesDialogTest, ASizePastTheLimitsIsRefusedAndAGoodOneStored) {

@@ -11,18 +11,7 @@
 
 namespace {
 
-class OptionsPageTest : public sheettest::PrinterSheetRoot {
- protected:
-  static DEVICE_INFO Installed(const char* printer) {
-    DEVICE_INFO d{};
-    LPDEVICE_INFO stored = GetDeviceInfo(printer, nullptr);
-    if (stored) {
-      d = *stored;
-      GlobalFreePtr(stored);
-    }
-    return d;
-  }
-};
+class OptionsPageTest : public sheettest::PrinterSheetRoot {};
 
 TEST_F(OptionsPageTest, RemovingTheDuplexUnitTurnsDuplexAndBookletOff) {
   const char* printer = prnjob::kPcl6Printer;
@@ -39,16 +28,16 @@ TEST_F(OptionsPageTest, RemovingTheDuplexUnitTurnsDuplexAndBookletOff) {
   EXPECT_EQ(r.dm.dmFields & DM_DUPLEX, 0u);
   EXPECT_EQ(+r.gui.gui_info.DeviceInfo.dwOptions & DI_OPTION_DUPLEX, 0u);
   EXPECT_STREQ(r.gui.gui_info.tcOptionsText, "ROOM 12");
-  EXPECT_EQ(Installed(printer).dwOptions & DI_OPTION_DUPLEX, 0u);
+  EXPECT_EQ(StoredDeviceInfo(printer).dwOptions & DI_OPTION_DUPLEX, 0u);
 }
 
 TEST_F(OptionsPageTest, AnApplicationsSheetShowsTheOptionsOnlyAndCancelStoresNothing) {
   const char* printer = prnjob::kPcl6Printer;
-  const DEVICE_INFO before = Installed(printer);
+  const DEVICE_INFO before = StoredDeviceInfo(printer);
   RunOwnSheet(printer, "dialog \"Colour C7300\"\npage 4\nexpect-disabled 1401\nclick CANCEL\n", DM_UPDATE);
   EXPECT_EQ(ScriptError(), "");
   EXPECT_TRUE(StoredDefaults(printer).empty());
-  EXPECT_EQ(Installed(printer).dwOptions, before.dwOptions);
+  EXPECT_EQ(StoredDeviceInfo(printer).dwOptions, before.dwOptions);
 }
 
 }  // namespace

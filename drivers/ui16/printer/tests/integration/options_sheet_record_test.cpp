@@ -29,17 +29,7 @@ struct OptionsCase {
   std::function<void(QLDEVMODE&)> change;
 };
 
-class OptionsSheetRecordTest : public sheettest::PrinterSheetRoot {
- protected:
-  static DEVICE_INFO Stored(const char* printer) {
-    DEVICE_INFO d{};
-    if (LPDEVICE_INFO stored = GetDeviceInfo(printer, nullptr)) {
-      d = *stored;
-      GlobalFreePtr(stored);
-    }
-    return d;
-  }
-};
+class OptionsSheetRecordTest : public sheettest::PrinterSheetRoot {};
 
 TEST_F(OptionsSheetRecordTest, OkStoresWhatIsInstalledOnEachModelAndCancelNothing) {
   const OptionsCase cases[] = {
@@ -75,7 +65,7 @@ TEST_F(OptionsSheetRecordTest, OkStoresWhatIsInstalledOnEachModelAndCancelNothin
       c.change(r);
       r.gui.gui_info.DeviceInfo = installed;
     });
-    const DEVICE_INFO stored = Stored(c.printer);
+    const DEVICE_INFO stored = StoredDeviceInfo(c.printer);
     EXPECT_EQ(std::memcmp(&stored, &installed, sizeof stored), 0)
         << std::hex << stored.dwSources << " " << stored.dwDestinations << " " << stored.dwOptions;
   }
@@ -100,8 +90,46 @@ TEST_F(OptionsSheetRecordTest, AnApplicationsSheetStoresTheTextOnly) {
                                               std::strcpy(r.gui.gui_info.tcOptionsText, "DESK 4");
                                               r.gui.gui_info.DeviceInfo = c.installed;
                                             });
-    const DEVICE_INFO after = Stored(c.printer);
+    const DEVICE_INFO after = StoredDeviceInfo(c.printer);
     EXPECT_EQ(std::memcmp(&after, &c.installed, sizeof after), 0);
+  }
+}
+
+TEST_F(OptionsSheetRecordTest, WhatTheOptionsPageInstallsIsOfferedOnTheSetupPage) {
+  const struct {
+    const char* printer;
+    std::string script;
+    DEVICE_INFO installed;
+    std::function<void(QLDEVMODE&)> change;
+  } cases[] = {
+      // The duplex unit installed: booklet and both sides offered.
+      {prnjob::kPsPrinter,
+       "page 3\nselect 1401 \"Duplex unit\tNot installed\"\nclick 1704\npage 0\nexpect-count 1306 7\n"
+       "expect-enabled 1207\nclick 1207\n",
+       {0x3, 0, 0x1, 0},
+       [](QLDEVMODE& r) {
+         r.dm.dmFields |= DM_DUPLEX;
+         r.dm.dmDuplex = 3;
+       }},
+      // The unit removed: neither, and duplex none.
+      {prnjob::kImagePrinter,
+       "click 1206\npage 3\nselect 1401 \"Duplex unit\tInstalled\"\nclick 1705\npage 0\nexpect-count 1306 6\n"
+       "expect-checked 1205\nexpect-disabled 1206\n",
+       {0x3, 0, 0, 0},
+       [](QLDEVMODE& r) {
+         r.dm.dmFields &= ~DM_DUPLEX;
+         r.dm.dmDuplex = 0;
+       }},
+      // The manual feed installed: offered as a source.
+      {prnjob::kPcl6Printer, "page 4\nselect 1401 \"Manual feed\tNot installed\"\nclick 1704\npage 0\nselect 1302 \"Manual feed\"\n",
+       {0x7, 0x1, 0x1, 128}, [](QLDEVMODE& r) { r.dm.dmDefaultSource = 4; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printer + (" " + c.script));
+    ExpectHostOkStoresTheChangeAndCancelNothing(c.printer, c.script, [&](QLDEVMODE& r) {
+      c.change(r);
+      r.gui.gui_info.DeviceInfo = c.installed;
+    });
   }
 }
 

@@ -41,10 +41,12 @@ TEST_F(SetupSheetRecordTest, OkStoresTheChoicesOfEachModelAndCancelNothing) {
          r.gui.sPageOrder = 18;
          r.gui.sPageBorders = 1;
        }},
-      // Media item 2 (thick paper) closes both sides of duplex.
+      // While duplex is chosen media items 2 and 4 are not offered; with
+      // none chosen (and the page shown again) thick paper, item 2, is, and
+      // closes both sides of duplex.
       {prnjob::kPcl6Printer, [](QLDEVMODE* r) { r->dm.dmDuplex = 2; },
-       "expect-checked 1206\nselect 1344 \"Thick paper\"\nexpect-checked 1205\nexpect-disabled 1206\n"
-       "expect-disabled 1207\n",
+       "expect-checked 1206\nexpect-count 1344 2\nclick 1205\npage 1\npage 0\nexpect-count 1344 3\n"
+       "select 1344 \"Thick paper\"\nexpect-checked 1205\nexpect-disabled 1206\nexpect-disabled 1207\n",
        [](QLDEVMODE& r) {
          r.gui.sMediaTypeIndex = 2;
          r.dm.dmMediaType = 256;
