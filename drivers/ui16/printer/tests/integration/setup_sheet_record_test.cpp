@@ -86,6 +86,20 @@ TEST_F(SetupSheetRecordTest, OkStoresTheChoicesOfEachModelAndCancelNothing) {
          r.gui.sScale = 0;
          r.gui.sScaleZoom = 100;
        }},
+      // Booklet with the Paper page open: its zoom edit goes to 100.
+      {prnjob::kImagePrinter,
+       [](QLDEVMODE* r) {
+         r->gui.sScale = 2;
+         r->gui.sScaleZoom = 150;
+       },
+       "page 1\nexpect-text 1506 \"150\"\npage 0\nselect 1306 \"Booklet\"\npage 1\nexpect-text 1506 \"100\"\n",
+       [](QLDEVMODE& r) {
+         r.gui.sBookletPrint = 1;
+         r.gui.lPagesPerSheet = 99;
+         r.dm.dmDuplex = 3;
+         r.gui.sScale = 0;
+         r.gui.sScaleZoom = 100;
+       }},
   };
   for (const SetupCase& c : cases) {
     SCOPED_TRACE(c.printer + (" " + c.script));
