@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "win/fontengine.h"
@@ -127,7 +128,7 @@ class FtFont final : public EngineFont {
       const int known = smallAdvances_[code].load(std::memory_order_relaxed);
       if (known >= 0) return known;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto it = advances_.find(code);
     if (it != advances_.end()) return it->second;
     int advance = Load(code) ? int((face_->glyph->advance.x + extraAdvance_ + 32) >> 6) : metrics_.avgWidth;
@@ -156,7 +157,9 @@ class FtFont final : public EngineFont {
   FT_Pos boldStrength_ = 0, extraAdvance_ = 0;
   int escapement_ = 0;
   std::atomic<int> context_{0};
-  mutable std::mutex mutex_;
+  // Over the face and the caches: the strips drawn side by side find
+  // their glyphs together, and only a glyph not made yet holds it alone.
+  mutable std::shared_mutex mutex_;
   mutable std::unordered_map<uint32_t, int> advances_;
   static constexpr uint32_t kSmallCodes = 256;
   mutable std::atomic<int> smallAdvances_[kSmallCodes];  // -1 until known
@@ -276,7 +279,11 @@ bool FtFont::Glyph(uint32_t code, int angle, GlyphImage* out) const {
 std::shared_ptr<const GlyphImage> FtFont::SharedGlyph(uint32_t code, int angle) const {
   const int a = angle < 0 ? context_.load() : NormalizeAngle(angle);
   const uint64_t key = uint64_t(code) << 32 | uint32_t(a);
-  std::lock_guard<std::mutex> lock(mutex_);
+  {
+    std::shared_lock found(mutex_);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  }
+  std::unique_lock lock(mutex_);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   auto made = std::make_shared<GlyphImage>();
   if (!MakeGlyph(code, a, made.get())) return nullptr;

@@ -3,6 +3,7 @@
 #include "gdi_objects.h"
 
 #include <cstring>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace mfp::gdi::host {
@@ -19,8 +20,11 @@ Table& Handles() {
   return *table;
 }
 
-std::mutex& TableLock() {
-  static std::mutex* lock = new std::mutex;
+// Lookups share it: the strips of a page drawn side by side look their
+// contexts and objects up with every call; only adding and releasing a
+// handle hold it alone.
+std::shared_mutex& TableLock() {
+  static std::shared_mutex* lock = new std::shared_mutex;
   return *lock;
 }
 
@@ -41,7 +45,7 @@ std::mutex& ObjectLock() {
 }
 
 HGDIOBJ NewHandle(std::shared_ptr<GdiObject> object) {
-  std::lock_guard<std::mutex> guard(TableLock());
+  std::unique_lock guard(TableLock());
   Table& t = Handles();
   uintptr_t value;
   do {
@@ -56,7 +60,7 @@ HGDIOBJ NewHandle(std::shared_ptr<GdiObject> object) {
 }
 
 std::shared_ptr<GdiObject> LookupObject(HGDIOBJ handle) {
-  std::lock_guard<std::mutex> guard(TableLock());
+  std::shared_lock guard(TableLock());
   Table& t = Handles();
   auto it = t.byHandle.find(reinterpret_cast<uintptr_t>(handle));
   return it == t.byHandle.end() ? nullptr : it->second;
@@ -64,7 +68,7 @@ std::shared_ptr<GdiObject> LookupObject(HGDIOBJ handle) {
 
 bool ReleaseHandle(HGDIOBJ handle) {
   std::shared_ptr<GdiObject> object;  // destroyed after the lock is released
-  std::lock_guard<std::mutex> guard(TableLock());
+  std::unique_lock guard(TableLock());
   Table& t = Handles();
   auto it = t.byHandle.find(reinterpret_cast<uintptr_t>(handle));
   if (it == t.byHandle.end()) return false;
@@ -76,7 +80,7 @@ bool ReleaseHandle(HGDIOBJ handle) {
 
 HGDIOBJ HandleOf(const GdiObject* object) {
   if (!object) return nullptr;
-  std::lock_guard<std::mutex> guard(TableLock());
+  std::shared_lock guard(TableLock());
   Table& t = Handles();
   auto it = t.byObject.find(object);
   return it == t.byObject.end() ? nullptr : reinterpret_cast<HGDIOBJ>(it->second);
