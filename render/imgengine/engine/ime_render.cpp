@@ -107,38 +107,47 @@ DWORD JobRender::Run(const char* moduleName) {
     if (again.ReadPageAt(offset, number) != JobReader::Part::kPage) return *why = again.error(), nullptr;
     return &again.page();
   };
-  PageOutput pages(module_, log_, reader_.settings(), colour_, bitmaps_, readAgain);
+  PageOutput pages(module_, log_, reader_.settings(), colour_, bitmaps_, readAgain, [this] { return source_.Stopped(); });
+  // No strip is drawn once the document is cancelled.
+  const auto failed = [&] {
+    pages.Abandon();
+    return Failed();
+  };
   for (;;) {
     part = reader_.Next();
     switch (part) {
       case JobReader::Part::kRecording: {
         auto overlay = imgraster::KeepRecording(reader_.TakeRecording());
-        overlays_[overlay->recording.size.id] = std::move(overlay);
+        // The pages in flight may show the recording it replaces.
+        auto& kept = overlays_[overlay->recording.size.id];
+        if (kept && !pages.Drain()) return failed();
+        kept = std::move(overlay);
         continue;
       }
       case JobReader::Part::kRawData:
         if (pages.counts().rawData++ == 0) log_.Notice("data the application passed through is not rendered");
         continue;
       case JobReader::Part::kPage:
-        if (!pages.Page(reader_.page(), overlays_)) return Failed();
-        if (source_.Stopped()) return Failed();
+        if (!pages.Page(std::make_shared<const Page>(reader_.TakePage()), overlays_)) return failed();
+        if (source_.Stopped()) return failed();
         continue;
       case JobReader::Part::kJobEnd: break;
       case JobReader::Part::kStopped:
-        if (source_.endMissing())
+        if (source_.endMissing() && pages.Drain())
           log_.Error("the metafile stays shorter than the %llu bytes the document end gave",
                      static_cast<unsigned long long>(source_.finalLength()));
-        return Failed();
+        return failed();
       default:
-        log_.Error("the metafile is damaged: %s", reader_.error().c_str());
-        return Failed();
+        // The pages before the damage go out first, as one thread sends them.
+        if (pages.Drain()) log_.Error("the metafile is damaged: %s", reader_.error().c_str());
+        return failed();
     }
     break;
   }
   const ImoSlots& s = module_.slots();
   if (!pages.Finish(overlays_) || !module_.Check("ImoDocEnd", s.DocEnd(module_.context(), 0, 0)) ||
       !module_.Check("ImoJobEnd", s.JobEnd(module_.context())))
-    return Failed();
+    return failed();
   Summary(pages.counts());
   return module_.outputRefused() ? IME_NO_OUTPUT : 0;
 }

@@ -8,14 +8,21 @@
 
 namespace ime {
 
-using imgraster::PageFormat;
-using imgraster::Rasteriser;
-using imgraster::Strip;
-
 namespace {
 
 constexpr uint32_t kPageDuplex = metstream::kPageDuplexLong | metstream::kPageDuplexShort;
 constexpr size_t kStripBytes = 256u << 10;   // of 24-bit pixels per strip
+// Strips of window per thread: the screened strips of the next sides wait
+// in it while a side is handed over (a plane of a 24-bit strip about 11 KB,
+// of a 1-bit strip 256 rows: 160 KB at 600 dpi A4).
+constexpr size_t kWindowPerThread = 8;
+// What the sides in flight may hold (their pages' records, a composed
+// side's pixels) before the engine waits for the oldest.
+constexpr size_t kFlightBytes = 256u << 20;
+
+bool SameFormat(const PageFormat& a, const PageFormat& b) {
+  return a.width == b.width && a.height == b.height && a.xdpi == b.xdpi && a.ydpi == b.ydpi && a.colour == b.colour;
+}
 
 // Thousandths of an inch of `pixels` at `dpi`.
 LONG Thousandths(int32_t pixels, int dpi) {
@@ -25,7 +32,8 @@ LONG Thousandths(int32_t pixels, int dpi) {
 }  // namespace
 
 PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job, bool colour,
-                       std::shared_ptr<imgraster::JobBitmaps> bitmaps, imgraster::PageAt readAgain)
+                       std::shared_ptr<imgraster::JobBitmaps> bitmaps, imgraster::PageAt readAgain,
+                       std::function<bool()> stopped)
     : module_(module),
       log_(log),
       job_(job.header),
@@ -33,40 +41,64 @@ PageOutput::PageOutput(OutputModule& module, JobLog& log, const JobSettings& job
       ydpi_(job.header.resolutionY),
       colour_(colour),
       bitmaps_(std::move(bitmaps)),
-      readAgain_(std::move(readAgain)) {}
+      readAgain_(std::move(readAgain)),
+      pool_(ocm::JobThreads(), kWindowPerThread),
+      // One thread hands each side over before the next page is read.
+      flow_(pool_, pool_.threads() == 1 ? 0 : pool_.threads(), kFlightBytes, std::move(stopped)) {
+  tools_.resize(pool_.threads());
+  slots_.resize(pool_.window());
+}
 
-bool PageOutput::BeginSheet(const metstream::MetPageHeader& h) {
-  const POINT resolution{xdpi_, ydpi_};
-  const POINT paper{Thousandths(h.physWidth, xdpi_), Thousandths(h.physHeight, ydpi_)};
-  char media[sizeof h.mediaType + 1] = {};
-  std::memcpy(media, h.mediaType, sizeof h.mediaType);
-  const ImoSlots& s = module_.slots();
-  if (!module_.Check("ImoSheetBegin", s.SheetBegin(module_.context(), &resolution, &paper, h.bin, media,
-                                                   (h.flags & kPageDuplex) ? 1 : 0, 0)))
-    return false;
+PageOutput::~PageOutput() { flow_.Abandon(); }
+
+bool PageOutput::Refuse(const std::string& error) {
+  if (flow_.Pump(true)) log_.Error("%s", error.c_str());
+  return false;
+}
+
+void PageOutput::BeginSheet(const metstream::MetPageHeader& h) {
   sheetOpen_ = true;
   sidesOnSheet_ = 0;
   ++counts_.sheets;
-  return true;
+  flow_.Queue([this, h] {
+    const POINT resolution{xdpi_, ydpi_};
+    const POINT paper{Thousandths(h.physWidth, xdpi_), Thousandths(h.physHeight, ydpi_)};
+    char media[sizeof h.mediaType + 1] = {};
+    std::memcpy(media, h.mediaType, sizeof h.mediaType);
+    return module_.Check("ImoSheetBegin", module_.slots().SheetBegin(module_.context(), &resolution, &paper, h.bin,
+                                                                     media, (h.flags & kPageDuplex) ? 1 : 0, 0));
+  });
 }
 
-bool PageOutput::EndSheet() {
+void PageOutput::EndSheet() {
   sheetOpen_ = false;
-  return module_.Check("ImoSheetEnd", module_.slots().SheetEnd(module_.context()));
+  flow_.Queue([this] { return module_.Check("ImoSheetEnd", module_.slots().SheetEnd(module_.context())); });
 }
 
 bool PageOutput::PutSide(const metstream::MetPageHeader& h, const std::function<bool()>& draw) {
   const bool twoSided = (h.flags & kPageDuplex) != 0;
   // A side that cannot share the open sheet ends it first.
-  if (sheetOpen_ && (sidesOnSheet_ >= 2 || !twoSided || (h.flags & metstream::kPageSheetClosed)) && !EndSheet())
-    return false;
-  if (!sheetOpen_ && !BeginSheet(h)) return false;
+  if (sheetOpen_ && (sidesOnSheet_ >= 2 || !twoSided || (h.flags & metstream::kPageSheetClosed))) EndSheet();
+  if (!sheetOpen_) BeginSheet(h);
   if (!draw()) return false;
   ++sidesOnSheet_;
-  return twoSided || EndSheet();
+  if (!twoSided) EndSheet();
+  return flow_.Pump(false);
 }
 
-bool PageOutput::Page(const ime::Page& page, const Overlays& overlays) {
+bool PageOutput::RenamesBitmap(const ime::Page& page) const {
+  for (const metstream::Record& r : page.run.records)
+    if (r.baseType() == metstream::kMetBitmap &&
+        bitmaps_->Has(metstream::RecordAs<metstream::MetBitmap>(r).id))
+      return true;
+  return false;
+}
+
+bool PageOutput::Page(std::shared_ptr<const ime::Page> kept, const Overlays& overlays) {
+  const ime::Page& page = *kept;
+  // A bitmap written again under its number replaces the one the sides in
+  // flight may show: they are handed over first.
+  if (RenamesBitmap(page) && !flow_.Pump(true)) return false;
   const bool inBooklet = imgraster::BookletRun::IsBookletPage(job_, page.header) && readAgain_;
   if (!booklet_.empty() && (!inBooklet || !booklet_.Joins(page.header)) && !FlushBooklet(overlays)) return false;
   const bool composes = !inBooklet && imgraster::ComposesPage(page.header);
@@ -77,49 +109,41 @@ bool PageOutput::Page(const ime::Page& page, const Overlays& overlays) {
     // the job's before any page is drawn out of order.
     imgraster::SideDrawing drawing(bitmaps_);
     std::string why;
-    if (!drawing.Collect(page, overlays, &why)) {
-      log_.Error("page %zu: %s", page.number, why.c_str());
-      return false;
-    }
+    if (!drawing.Collect(page, overlays, &why)) return Refuse("page " + std::to_string(page.number) + ": " + why);
     booklet_.Add(page.header, page.offset, page.number);
     ++counts_.pages;
     return true;
   }
   if (composes) return ComposedPage(page, overlays);
-  if (!PutSide(page.header, [&] { return Side(page, overlays); })) return false;
+  if (!PutSide(page.header, [&] { return Side(kept, overlays); })) return false;
   ++counts_.pages;
   return true;
 }
 
 bool PageOutput::Finish(const Overlays& overlays) {
-  return (!composed_ || FlushComposed()) && (booklet_.empty() || FlushBooklet(overlays)) &&
-         (!sheetOpen_ || EndSheet());
+  if ((composed_ && !FlushComposed()) || (!booklet_.empty() && !FlushBooklet(overlays))) return false;
+  if (sheetOpen_) EndSheet();
+  return flow_.Pump(true);
 }
 
 bool PageOutput::ComposedPage(const ime::Page& page, const Overlays& overlays) {
   std::string why;
   imgraster::SideDrawing drawing(bitmaps_);
-  if (!drawing.Collect(page, overlays, &why)) {
-    log_.Error("page %zu: %s", page.number, why.c_str());
-    return false;
-  }
+  if (!drawing.Collect(page, overlays, &why)) return Refuse("page " + std::to_string(page.number) + ": " + why);
   // One side, or each tile of a poster on a side of its own.
   for (int tile = 0; tile < imgraster::SidesOfPage(page.header); ++tile) {
     if (!composed_) {
       composed_ = imgraster::OpenComposedSide(page.header, xdpi_, ydpi_, colour_, &why, tile);
-      if (!composed_) {
-        log_.Error("page %zu at offset %llu: %s", page.number, static_cast<unsigned long long>(page.offset),
-                   why.c_str());
-        return false;
-      }
+      if (!composed_)
+        return Refuse("page " + std::to_string(page.number) + " at offset " + std::to_string(page.offset) + ": " +
+                      why);
       composedHeader_ = page.header;
       composedNumber_ = page.number;
     }
     if (drawing.empty()) {
       composed_->Skip();
     } else if (!composed_->Place(drawing, tile == 0 ? &counts_.notRendered : nullptr, &why)) {
-      log_.Error("page %zu: %s", page.number, why.c_str());
-      return false;
+      return Refuse("page " + std::to_string(page.number) + ": " + why);
     }
     if (composed_->full() && !FlushComposed()) return false;
   }
@@ -138,51 +162,59 @@ bool PageOutput::FlushBooklet(const Overlays& overlays) {
         return FlushComposed();
       },
       &why);
-  if (!done && !why.empty()) log_.Error("booklet of %zu pages: %s", booklet_.pages().size(), why.c_str());
+  const size_t pages = booklet_.pages().size();
   booklet_.Clear();
+  if (!done && !why.empty()) return Refuse("booklet of " + std::to_string(pages) + " pages: " + why);
   return done;
 }
 
 bool PageOutput::FlushComposed() {
-  std::unique_ptr<imgraster::ComposedSide> side = std::move(composed_);
+  std::shared_ptr<imgraster::ComposedSide> side = std::move(composed_);
   if (const int frame = imgraster::PageBoxWidth(composedHeader_, job_)) side->FramePages(frame);
+  int width = 0, height = 0;
+  imgraster::SideSize(composedHeader_, &width, &height);
+  const size_t bytes = static_cast<size_t>(width) * height * 3;
   return PutSide(composedHeader_, [&] {
-    return EmitSide(composedHeader_, composedNumber_, !side->touched(),
-                    [&](imgraster::Strip& strip, size_t, std::string*) {
-                      side->CopyTo(strip);
-                      return true;
-                    });
+    return EmitSide(
+        composedHeader_, composedNumber_, !side->touched(),
+        [side](Strip& strip, size_t, NotRendered*, std::string*) {
+          side->CopyTo(strip);
+          return true;
+        },
+        bytes);
   });
 }
 
-bool PageOutput::Side(const ime::Page& page, const Overlays& overlays) {
+Rasteriser& PageOutput::RasteriserOf(size_t worker, const PageFormat& format) {
+  // Kept from side to side with the fonts it made, while the sides agree.
+  std::unique_ptr<Rasteriser>& raster = tools_[worker].raster;
+  if (!raster || !SameFormat(raster->format(), format)) raster = std::make_unique<Rasteriser>(format);
+  return *raster;
+}
+
+bool PageOutput::Side(std::shared_ptr<const ime::Page> page, const Overlays& overlays) {
   // The page's objects first, then what it draws: its own records and the
-  // recordings it places.
-  imgraster::SideDrawing drawing(bitmaps_);
+  // recordings it places. The drawing points into the page's records, so
+  // both are kept while the side is in flight.
+  auto drawing = std::make_shared<imgraster::SideDrawing>(bitmaps_);
   std::string why;
-  if (!drawing.Collect(page, overlays, &why)) {
-    log_.Error("page %zu: %s", page.number, why.c_str());
-    return false;
-  }
+  if (!drawing->Collect(*page, overlays, &why)) return Refuse("page " + std::to_string(page->number) + ": " + why);
   int width = 0, height = 0;
-  imgraster::SideSize(page.header, &width, &height);  // EmitSide refuses a side without one
+  imgraster::SideSize(page->header, &width, &height);  // EmitSide refuses a side without one
+  const PageFormat format{width, height, xdpi_, ydpi_, colour_};
+  const size_t bytes = page->run.bytes.size() + page->pageData.size();
   // A side in black and white only goes through 1-bit strips when the
   // module screens black and white the same everywhere on it.
   const TwoToneScreen* twoTone = nullptr;
-  if (!drawing.empty() && !(page.header.flags & metstream::kPageRotate180) && drawing.BlackAndWhite(colour_))
-    twoTone = TwoTone(page.header);
+  if (!drawing->empty() && !(page->header.flags & metstream::kPageRotate180) && drawing->BlackAndWhite(colour_))
+    twoTone = TwoTone(page->header);
   if (twoTone) ++counts_.twoToneSides;
-  // A rasteriser per worker: each keeps the fonts it made for its strips.
-  std::vector<std::unique_ptr<Rasteriser>> rasters(pool_.threads());
   return EmitSide(
-      page.header, page.number, drawing.empty(),
-      [&](Strip& strip, size_t worker, std::string* why) {
-        if (!rasters[worker])
-          rasters[worker] = std::make_unique<Rasteriser>(PageFormat{width, height, xdpi_, ydpi_, colour_});
-        return imgraster::DrawSideStrip(page.header, drawing, *rasters[worker], strip,
-                                        strip.top() == 0 ? &counts_.notRendered : nullptr, why);
+      page->header, page->number, drawing->empty(),
+      [this, page, drawing, format](Strip& strip, size_t worker, NotRendered* notRendered, std::string* why) {
+        return imgraster::DrawSideStrip(page->header, *drawing, RasteriserOf(worker, format), strip, notRendered, why);
       },
-      twoTone);
+      bytes, twoTone);
 }
 
 const TwoToneScreen* PageOutput::TwoTone(const metstream::MetPageHeader& h) {
@@ -195,93 +227,104 @@ const TwoToneScreen* PageOutput::TwoTone(const metstream::MetPageHeader& h) {
   return it->second.fits ? &it->second : nullptr;
 }
 
-bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool blank, const StripFill& fill,
-                          const TwoToneScreen* twoTone) {
+bool PageOutput::EmitSide(const metstream::MetPageHeader& h, size_t number, bool blank, StripFill fill,
+                          size_t bytes, const TwoToneScreen* twoTone) {
   int width = 0, height = 0;
   if (!imgraster::SideSize(h, &width, &height)) {
-    log_.Error("page %zu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)", number,
-               h.physWidth, h.physHeight, h.offsets[0], h.offsets[1], h.offsets[2], h.offsets[3]);
-    return false;
+    char text[160];
+    std::snprintf(text, sizeof text, "page %zu has no printable area the engine can draw (%dx%d, offsets %d %d %d %d)",
+                  number, h.physWidth, h.physHeight, h.offsets[0], h.offsets[1], h.offsets[2], h.offsets[3]);
+    return Refuse(text);
   }
-  const PageFormat format{width, height, xdpi_, ydpi_, colour_};
-  const int planes = colour_ ? 4 : 1;
-  const DWORD stride = static_cast<DWORD>((width + 31) / 32 * 4);
-  const ImoSlots& s = module_.slots();
   // The side is one band of the printable area, its rows handed over a
-  // strip at a time as they are screened: only a strip's planes are held.
+  // strip at a time as they are screened: only the strips in the pool's
+  // window are held.
   const RECT rect{h.offsets[0], h.offsets[1], static_cast<LONG>(h.offsets[0] + width),
                   static_cast<LONG>(h.offsets[1] + height)};
-  if (!module_.Check("ImoBandBegin", s.BandBegin(module_.context(), colour_ ? 1 : 0, &rect, 0, 0, 0))) return false;
-  ImoBandRecord band{};
-  band.format = colour_ ? IMO_BAND_FOUR_PLANES : IMO_BAND_ONE_PLANE;
+  const bool colour = colour_;
+  flow_.Queue([this, rect, colour] {
+    return module_.Check("ImoBandBegin", module_.slots().BandBegin(module_.context(), colour ? 1 : 0, &rect, 0, 0, 0));
+  });
+  const int planes = colour_ ? 4 : 1;
+  const DWORD stride = static_cast<DWORD>((width + 31) / 32 * 4);
+  const auto bandEnd = [this] { return module_.Check("ImoBandEnd", module_.slots().BandEnd(module_.context())); };
   if (blank) {
     ++counts_.blankPages;
-    for (int p = 0; p < planes; ++p) band.planes[p] = ImoBandPlane{0, 0, stride, static_cast<DWORD>(height), nullptr};
-    return module_.Check("ImoBandData", s.BandData(module_.context(), &band)) &&
-           module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
+    flow_.Queue([this, planes, stride, height, colour] {
+      ImoBandRecord band{};
+      band.format = colour ? IMO_BAND_FOUR_PLANES : IMO_BAND_ONE_PLANE;
+      for (int p = 0; p < planes; ++p) band.planes[p] = ImoBandPlane{0, 0, stride, static_cast<DWORD>(height), nullptr};
+      return module_.Check("ImoBandData", module_.slots().BandData(module_.context(), &band));
+    });
+    flow_.Queue(bandEnd);
+    return true;
   }
   const int bits = twoTone ? 1 : 24;
   const long long rowBytes = twoTone ? static_cast<long long>(stride) : static_cast<long long>(width) * 3;
   const int rows = static_cast<int>(std::clamp<long long>(static_cast<long long>(kStripBytes) / rowBytes, 1, 256));
-  const size_t inkBytes = colour_ ? 4 : 1;
   const size_t count = (static_cast<size_t>(height) + rows - 1) / rows;
+  const PageFormat format{width, height, xdpi_, ydpi_, colour_};
+  // The records the side's first strip left to the device, counted once
+  // it is handed over.
+  auto notRendered = std::make_shared<NotRendered>();
   // Each worker draws on a strip of its own, moved down the side, and
   // converts into inks of its own; each slot holds a strip's planes until
   // it is handed over, and what became of it.
-  struct Worker {
-    std::unique_ptr<Strip> strip;
-    std::vector<uint8_t> inks;
-  };
-  struct Slot {
-    std::vector<uint8_t> bits[4];
-    DWORD rows = 0;
-    StripResult result;
-  };
-  std::vector<Worker> workers(pool_.threads());
-  std::vector<Slot> slots(pool_.window());
-  const auto work = [&](size_t index, size_t slot, size_t worker) {
-    Slot& out = slots[slot];
+  auto work = [this, h, format, rows, bits, planes, stride, twoTone, fill = std::move(fill), notRendered](
+                  size_t index, size_t slot, size_t worker) {
+    Slot& out = slots_[slot];
     out.result = StripResult();
     const int top = static_cast<int>(index) * rows;
-    Worker& w = workers[worker];
-    if (!w.strip) w.strip = std::make_unique<Strip>(format, top, std::min(rows, height), bits);
+    const int height = format.height;
+    WorkerTools& w = tools_[worker];
+    // A strip is kept from side to side while the sides agree.
+    if (!w.strip || !SameFormat(w.stripFormat, format) || w.stripBits != bits) {
+      w.strip = std::make_unique<Strip>(format, top, std::min(rows, height), bits);
+      w.stripFormat = format;
+      w.stripBits = bits;
+    }
     if (!w.strip->valid()) {
-      out.result.why = "no memory for a strip of " + std::to_string(w.strip->rows()) + " rows";
+      out.result.why = "no memory for a strip of " + std::to_string(std::min(rows, height)) + " rows";
+      w.strip.reset();
       return false;
     }
     w.strip->MoveTo(top, std::min(rows, height - top));
-    if (!fill(*w.strip, worker, &out.result.why)) return false;
+    if (!fill(*w.strip, worker, index == 0 ? notRendered.get() : nullptr, &out.result.why)) return false;
     out.rows = static_cast<DWORD>(w.strip->rows());
     if (!w.strip->touched()) return true;
     uint8_t* planeRows[4] = {};
     for (int p = 0; p < planes; ++p) {
-      if (out.bits[p].empty()) out.bits[p].resize(static_cast<size_t>(stride) * rows);
+      const size_t size = static_cast<size_t>(stride) * rows;
+      if (out.bits[p].size() < size) out.bits[p].resize(size);
       planeRows[p] = out.bits[p].data();
     }
     if (twoTone) {
       ScreenTwoTone(*twoTone, *w.strip, planeRows, stride, out.result.ink);
       return true;
     }
-    if (w.inks.empty()) w.inks.resize(static_cast<size_t>(rows) * width * inkBytes);
+    const size_t inks = static_cast<size_t>(rows) * format.width * (format.colour ? 4 : 1);
+    if (w.inks.size() < inks) w.inks.resize(inks);
     return ScreenStrip(h, *w.strip, w.inks.data(), planeRows, stride, &out.result);
   };
-  bool handedOver = true;
-  const auto take = [&](size_t, size_t slot) {
-    Slot& in = slots[slot];
+  auto take = [this, planes, stride, colour, notRendered](size_t index, size_t slot) {
+    if (index == 0)
+      for (const auto& [type, n] : *notRendered) counts_.notRendered[type] += n;
+    Slot& in = slots_[slot];
+    ImoBandRecord band{};
+    band.format = colour ? IMO_BAND_FOUR_PLANES : IMO_BAND_ONE_PLANE;
     // A plane without ink goes as blank rows.
     for (int p = 0; p < planes; ++p)
       band.planes[p] = ImoBandPlane{in.result.ink[p], 0, stride, in.rows, in.result.ink[p] ? in.bits[p].data() : nullptr};
-    return handedOver = module_.Check("ImoBandData", s.BandData(module_.context(), &band));
+    return module_.Check("ImoBandData", module_.slots().BandData(module_.context(), &band));
   };
-  const size_t stopped = pool_.Run(count, work, take);
-  if (stopped < count) {
-    if (!handedOver) return false;
-    const StripResult& failed = slots[stopped % pool_.window()].result;
-    if (failed.slot) return module_.Check(failed.slot, failed.answer);
-    log_.Error("page %zu: %s", number, failed.why.c_str());
-    return false;
-  }
-  return module_.Check("ImoBandEnd", s.BandEnd(module_.context()));
+  auto failure = [this, number](size_t, size_t slot) {
+    const StripResult& failed = slots_[slot].result;
+    if (failed.slot) module_.Check(failed.slot, failed.answer);
+    else log_.Error("page %zu: %s", number, failed.why.c_str());
+  };
+  flow_.QueueStrips(count, std::move(work), std::move(take), std::move(failure), bytes);
+  flow_.Queue(bandEnd);
+  return true;
 }
 
 bool PageOutput::ScreenStrip(const metstream::MetPageHeader& h, const Strip& strip, uint8_t* inks,

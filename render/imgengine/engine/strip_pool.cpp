@@ -1,9 +1,14 @@
-// The pool that works a side's strips, and the order they are taken in.
+// The pool that works the strips of a job's sides, and the order they are
+// taken in.
 #include "strip_pool.h"
+
+#include <algorithm>
 
 namespace ime {
 
-StripPool::StripPool(int threads) : threads_(threads < 1 ? 1 : static_cast<size_t>(threads)) {
+StripPool::StripPool(int threads, size_t perThread)
+    : threads_(threads < 1 ? 1 : static_cast<size_t>(threads)),
+      window_(threads_ == 1 ? 1 : threads_ * std::max<size_t>(perThread, 2)) {
   if (threads_ == 1) return;
   for (size_t w = 0; w < threads_; ++w) workers_.emplace_back([this, w] { Worker(w); });
 }
@@ -17,66 +22,96 @@ StripPool::~StripPool() {
   for (std::thread& t : workers_) t.join();
 }
 
+// A strip may start while the window has room behind the oldest not yet
+// taken.
+bool StripPool::Startable() const { return !halted_ && next_ < queued_ && next_ < taken_ + window_; }
+
 void StripPool::Worker(size_t worker) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    // A strip may start while the window has room behind the oldest not
-    // yet taken.
-    wake_.wait(lock, [this] { return stopping_ || (work_ && !halted_ && next_ < count_ && next_ < taken_ + window()); });
+    wake_.wait(lock, [this] { return stopping_ || Startable(); });
     if (stopping_) return;
-    const size_t index = next_++;
+    const size_t strip = next_++;
+    const auto run = std::find_if(runs_.begin(), runs_.end(),
+                                  [&](const Strips& r) { return strip >= r.first && strip < r.first + r.count; });
+    // A run stays queued while it has a strip not taken.
+    const Work& work = run->work;
+    const size_t index = strip - run->first;
     ++busy_;
-    const Work& work = *work_;
     lock.unlock();
-    const bool ok = work(index, index % window(), worker);
+    const bool ok = work(index, strip % window_, worker);
     lock.lock();
-    state_[index] = ok ? 1 : 2;
-    if (!ok) halted_ = true;
+    state_[strip - taken_] = ok ? 1 : 2;
     --busy_;
     done_.notify_all();
   }
 }
 
-size_t StripPool::Run(size_t count, const Work& work, const Take& take) {
-  if (threads_ == 1) {
-    for (size_t i = 0; i < count; ++i)
-      if (!work(i, 0, 0) || !take(i, 0)) return i;
-    return count;
-  }
+void StripPool::Queue(size_t count, Work work) {
+  if (count == 0) return;
   {
     std::lock_guard lock(mutex_);
-    work_ = &work;
-    count_ = count;
-    next_ = taken_ = busy_ = 0;
-    halted_ = false;
-    state_.assign(count, 0);
+    runs_.push_back(Strips{queued_, count, std::move(work)});
+    queued_ += count;
+    state_.insert(state_.end(), count, 0);
   }
   wake_.notify_all();
-  size_t stopped = count;
-  for (size_t i = 0; i < count; ++i) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return state_[i] != 0; });
-    if (state_[i] == 2) {
-      stopped = i;
-      break;
+}
+
+StripPool::Oldest StripPool::Next(bool wait, size_t* index, size_t* slot) {
+  std::unique_lock lock(mutex_);
+  if (taken_ == queued_) return Oldest::kNone;
+  const Strips& run = runs_.front();
+  *index = taken_ - run.first;
+  *slot = taken_ % window_;
+  if (threads_ == 1) {
+    if (state_.front() == 0) {
+      lock.unlock();
+      const bool ok = run.work(*index, 0, 0);
+      lock.lock();
+      state_.front() = ok ? 1 : 2;
     }
-    lock.unlock();
-    const bool ok = take(i, i % window());
-    lock.lock();
-    if (!ok) {
-      halted_ = true;
-      stopped = i;
-      break;
-    }
-    ++taken_;
-    wake_.notify_all();
+  } else if (wait) {
+    done_.wait(lock, [this] { return state_.front() != 0; });
+  } else if (state_.front() == 0) {
+    return Oldest::kNotYet;
   }
-  // No strip is worked past the run's end.
+  return state_.front() == 1 ? Oldest::kWorked : Oldest::kFailed;
+}
+
+void StripPool::Taken() {
+  {
+    std::lock_guard lock(mutex_);
+    if (taken_ == queued_) return;
+    ++taken_;
+    state_.pop_front();
+    if (taken_ == runs_.front().first + runs_.front().count) runs_.pop_front();
+  }
+  wake_.notify_all();
+}
+
+void StripPool::Halt() {
   std::unique_lock lock(mutex_);
   halted_ = true;
   done_.wait(lock, [this] { return busy_ == 0; });
-  work_ = nullptr;
-  return stopped;
+  // Counting goes on from here, so slots stay where they were.
+  next_ = taken_ = queued_;
+  runs_.clear();
+  state_.clear();
+  halted_ = false;
+}
+
+size_t StripPool::Run(size_t count, const Work& work, const Take& take) {
+  Queue(count, work);
+  for (size_t i = 0; i < count; ++i) {
+    size_t index = 0, slot = 0;
+    if (Next(true, &index, &slot) != Oldest::kWorked || !take(index, slot)) {
+      Halt();
+      return i;
+    }
+    Taken();
+  }
+  return count;
 }
 
 }  // namespace ime

@@ -69,19 +69,32 @@ void JobBitmaps::Add(const metstream::Record& r) {
   const size_t start = std::min<size_t>(r.length, metstream::kBitmapFixed + palette);
   e.palette.assign(r.bytes + std::min<size_t>(r.length, metstream::kBitmapFixed), r.bytes + start);
   e.data.assign(r.bytes + start, r.bytes + r.length);
+  std::unique_lock lock(entries_);
   bitmaps_[head.id] = std::move(e);
   last_ = head.id;
   lastOpen_ = r.continued();
 }
 
 void JobBitmaps::AddPiece(const metstream::Record& r) {
+  std::unique_lock lock(entries_);
   const auto it = bitmaps_.find(last_);
   if (it == bitmaps_.end() || !lastOpen_) return;
   it->second.data.insert(it->second.data.end(), r.payload(), r.payload() + r.payloadSize());
   lastOpen_ = r.continued();
 }
 
+bool JobBitmaps::Has(uint32_t id) const {
+  std::shared_lock lock(entries_);
+  return bitmaps_.count(id) != 0;
+}
+
+size_t JobBitmaps::count() const {
+  std::shared_lock lock(entries_);
+  return bitmaps_.size();
+}
+
 const Dib* JobBitmaps::Find(uint32_t id) const {
+  std::shared_lock entries(entries_);
   const auto it = bitmaps_.find(id);
   if (it == bitmaps_.end()) return nullptr;
   const Entry& e = it->second;

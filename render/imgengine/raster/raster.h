@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -126,12 +127,14 @@ class JobBitmaps {
  public:
   void Add(const metstream::Record& record);    // MetBitmap
   void AddPiece(const metstream::Record& record);  // MetBitmapMore of the last bitmap
-  bool Has(uint32_t id) const { return bitmaps_.count(id) != 0; }
+  bool Has(uint32_t id) const;
   // The decoded bitmap; null when the job has no such bitmap or its data
   // does not decode to its size. Several threads may ask at once (the
-  // strips of a side are drawn side by side); none may add meanwhile.
+  // strips of the sides in flight) while the next page's bitmaps are
+  // added; one is replaced (a number written again) only while none is
+  // drawn.
   const Dib* Find(uint32_t id) const;
-  size_t count() const { return bitmaps_.size(); }
+  size_t count() const;
 
  private:
   struct Entry {
@@ -143,6 +146,7 @@ class JobBitmaps {
   };
   static bool Decode(const Entry& e, Dib* out);
   mutable std::mutex decoding_;  // over each entry's first decoding
+  mutable std::shared_mutex entries_;  // over the map (adding)
   std::map<uint32_t, Entry> bitmaps_;
   uint32_t last_ = 0;
   bool lastOpen_ = false;

@@ -91,6 +91,8 @@ class JobReader {
   Recording TakeRecording() { return std::move(recording_); }
   const std::vector<uint8_t>& rawData() const { return raw_; }
   const Page& page() const { return page_; }
+  // The page, moved out: its records still point into its own bytes.
+  Page TakePage() { return std::move(page_); }
   const std::vector<uint8_t>& endData() const { return endData_; }
   const std::string& error() const { return error_; }
   uint64_t errorOffset() const { return errorOffset_; }

@@ -373,10 +373,89 @@ std::string DamagedSecondPage() {
   return m.EndJob().bytes();
 }
 
+// More pages than the threads hold in flight.
+std::string ManyPages() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int p = 0; p < 14; ++p) BarsAndBoxes(m.BeginPage(kWidth, kHeight), p, false).EndPage();
+  return m.EndJob().bytes();
+}
+
+// A 2 x 2 bitmap of one grey, numbered `id`.
+std::string GreyBitmap(uint32_t id, uint8_t grey) {
+  metstream::MetBitmap b{};
+  b.hdr = {metstream::kMetBitmap, 0, uint32_t(sizeof b + 16)};
+  b.id = id, b.width = 2, b.height = -2, b.bitsPerPixel = 24, b.kind = 0;
+  std::string out(reinterpret_cast<const char*>(&b) + 8, sizeof b - 8);
+  return out + std::string(16, char(grey));
+}
+std::string StretchTo(int l, int t, int r, int b, uint32_t bitmap) {
+  metstream::MetStretchBlt x{};
+  x.src[2] = 2, x.src[3] = 2;
+  x.dest[0] = l, x.dest[1] = t, x.dest[2] = r, x.dest[3] = b, x.bitmap = bitmap, x.rop = 0xCC, x.mode = 3;
+  return std::string(reinterpret_cast<const char*>(&x) + 8, sizeof x - 8);
+}
+
+// Each page writes a bitmap under one of two numbers, so a later page
+// replaces the bitmap an earlier one (maybe still being drawn) shows, and
+// draws both numbers across its strips.
+std::string PagesRenamingBitmaps() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int p = 0; p < 8; ++p) {
+    m.BeginPage(kWidth, kHeight).Record(metstream::kMetBitmap, 0, GreyBitmap(1 + p % 2, uint8_t(30 * p)));
+    if (p == 0) m.Record(metstream::kMetBitmap, 0, GreyBitmap(2, 200));
+    for (int y = 0; y < kHeight - 200; y += 300)
+      m.Record(metstream::kMetStretchBlt, 0, StretchTo(100 + 10 * p, y, 800, y + 150, 1))
+          .Record(metstream::kMetStretchBlt, 0, StretchTo(900, y + 150, 1500 - 10 * p, y + 290, 2));
+    m.EndPage();
+  }
+  return m.EndJob().bytes();
+}
+
+// A recording placed on the first pages is written again under its number
+// before the next pages place it.
+std::string RecordingReplaced() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int version = 0; version < 2; ++version) {
+    m.BeginRecording(7, kWidth, kHeight);
+    BarsAndBoxes(m, 9 + version, false);
+    m.EndRecording();
+    for (int p = 0; p < 4; ++p) {
+      m.BeginPage(kWidth, kHeight).Overlay(7, 11 * p, 17 * p);
+      BarsAndBoxes(m, p + version, false).EndPage();
+    }
+  }
+  return m.EndJob().bytes();
+}
+
+// Pages in flight before a page that cannot be drawn, and before damage
+// to the stream: those before go out, none after.
+std::string DamagedSeventhPage() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int p = 0; p < 9; ++p) {
+    BarsAndBoxes(m.BeginPage(kWidth, kHeight), p, false);
+    if (p == 6) m.SolidRect(10, 1900, 90, 1990, 77);
+    m.EndPage();
+  }
+  return m.EndJob().bytes();
+}
+std::string DamagedStreamAfterPages() {
+  MetafileBuilder m(kDpi, kDpi);
+  for (int p = 0; p < 6; ++p) BarsAndBoxes(m.BeginPage(kWidth, kHeight), p, false).EndPage();
+  m.BeginPage(kWidth, kHeight).Record(0x7777, 0, "xxxx").EndPage().EndJob();
+  return m.bytes();
+}
+
 const ThreadedJob kThreadedJobs[] = {
-    {"gray_pages", GrayPages, false},       {"colour_pages", ColourPages, false},
-    {"overlaid_pages", OverlaidPages, false}, {"two_up_sides", TwoUpSides, false},
+    {"gray_pages", GrayPages, false},
+    {"colour_pages", ColourPages, false},
+    {"overlaid_pages", OverlaidPages, false},
+    {"two_up_sides", TwoUpSides, false},
+    {"many_pages", ManyPages, false},
+    {"pages_renaming_bitmaps", PagesRenamingBitmaps, false},
+    {"recording_replaced", RecordingReplaced, false},
     {"damaged_second_page", DamagedSecondPage, true},
+    {"damaged_seventh_page", DamagedSeventhPage, true},
+    {"damaged_stream_after_pages", DamagedStreamAfterPages, true},
 };
 
 // The log's error lines, without their time stamps.
@@ -408,6 +487,33 @@ TEST_P(EngineThreadsTest, SeveralThreadsWriteTheJobOfOne) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, EngineThreadsTest, ::testing::ValuesIn(kThreadedJobs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The output refused part way through a job of many pages: what was
+// written before is the job's beginning (the module hands its bytes over
+// in pieces of other sizes when it codes on threads), and the failure is
+// the one of one thread.
+BOOL RefuseAfter(void* context, const void* data, DWORD count) {
+  auto* out = static_cast<std::string*>(context);
+  if (out->size() + count > 60000) return FALSE;
+  out->append(static_cast<const char*>(data), count);
+  return TRUE;
+}
+
+TEST_F(EngineTest, OutputRefusedWithPagesInFlightEndsTheJobAsOneThread) {
+  const std::string stream = ManyPages();
+  const Render whole = Run(stream, "ocmprn.dll", Collect, 1);
+  ASSERT_EQ(whole.answer, 0u) << whole.log;
+  const Render one = Run(stream, "ocmprn.dll", RefuseAfter, 1);
+  ASSERT_EQ(one.answer, DWORD(IME_NO_OUTPUT)) << one.log;
+  for (int threads : {3, 8}) {
+    SCOPED_TRACE(threads);
+    const Render many = Run(stream, "ocmprn.dll", RefuseAfter, threads);
+    EXPECT_EQ(many.answer, one.answer) << many.log;
+    EXPECT_GT(many.output.size(), 50000u);
+    EXPECT_EQ(whole.output.compare(0, many.output.size(), many.output), 0) << many.output.size() << " bytes";
+    EXPECT_EQ(Errors(many.log), Errors(one.log));
+  }
+}
 
 }  // namespace
 }  // namespace imetest
