@@ -14,6 +14,15 @@ if(MFP_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a build with AddressSanitizer.
+if(MFP_TSAN)
+  if(MFP_SANITIZE OR MFP_FUZZ)
+    message(FATAL_ERROR "MFP_TSAN=ON builds apart from MFP_SANITIZE and MFP_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzz build compiles everything it builds, the platform library
 # included, with the fuzzer's coverage and both sanitizers, and stops at
 # the first fault of either, so that what the code under test calls is
