@@ -33,6 +33,25 @@ void Allocate(Image* image, int width, int height) {
   image->rgb.assign(static_cast<size_t>(width) * height * 3, 255);
 }
 
+// White, at one bit a pixel.
+void AllocateBits(Image* image, int width, int height) {
+  image->width = width;
+  image->height = height;
+  image->bits.assign(image->rowBytes() * height, 0);
+}
+
+// Row `y` of a one-bit image from `in` (rowBytes() bytes, 1 black unless
+// `invert`), the bits past the width cleared.
+void PutBitRow(Image* image, int y, const uint8_t* in, bool invert) {
+  const size_t n = image->rowBytes();
+  uint8_t* out = image->bits.data() + static_cast<size_t>(y) * n;
+  if (invert)
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(~in[i]);
+  else
+    std::memcpy(out, in, n);
+  if (image->width % 8) out[n - 1] &= static_cast<uint8_t>(0xFF00 >> (image->width % 8));
+}
+
 // ---- PNG ----------------------------------------------------------------
 
 // What the reader shares with libpng. The rows live here too, made before
@@ -91,6 +110,28 @@ bool ReadPng(const std::string& bytes, Image* image, std::string* error) {
   if (!SizeAllowed(width, height, error)) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
+  }
+  int depth = 0, colourType = 0, interlace = 0;
+  png_get_IHDR(png, info, nullptr, nullptr, &depth, &colourType, &interlace, nullptr, nullptr);
+  if (depth == 1 && colourType == PNG_COLOR_TYPE_GRAY && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+    // Black and white: its rows as they are (0 black), a bit a pixel.
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    if (png_get_rowbytes(png, info) != rowBytes) {
+      png_destroy_read_struct(&png, &info, nullptr);
+      *error = "the PNG file has a form this reader does not take";
+      return false;
+    }
+    std::vector<uint8_t>& packed = in.rgba;
+    packed.assign(rowBytes * height, 0);
+    in.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) in.rows[y] = packed.data() + static_cast<size_t>(y) * rowBytes;
+    png_read_image(png, in.rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    AllocateBits(image, static_cast<int>(width), static_cast<int>(height));
+    for (png_uint_32 y = 0; y < height; ++y) PutBitRow(image, static_cast<int>(y), in.rows[y], true);
+    return true;
   }
   png_set_expand(png);
   png_set_strip_16(png);
@@ -205,27 +246,27 @@ bool ReadPnm(const std::string& b, Image* image, std::string* error) {
   if (binary && kind != '4' &&
       (at > b.size() || static_cast<unsigned long long>(width) * height * channels * sampleBytes > b.size() - at))
     return ends();
-  Allocate(image, static_cast<int>(width), static_cast<int>(height));
   if (kind == '4') {
+    // The rows as they are: a bit a pixel, 1 black.
     const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
     if (at > b.size() || rowBytes * height > b.size() - at) return ends();
-    // Eight pixels of a byte at a time, from the 24 bytes each byte value
-    // stands for (a 1 bit is black).
-    static const auto kPixels = [] {
-      std::array<std::array<uint8_t, 24>, 256> t{};
-      for (int v = 0; v < 256; ++v)
-        for (int k = 0; k < 8; ++k) std::memset(&t[size_t(v)][size_t(k) * 3], (v >> (7 - k)) & 1 ? 0 : 255, 3);
-      return t;
-    }();
-    const size_t whole = static_cast<size_t>(width) / 8, rest = static_cast<size_t>(width) % 8;
-    for (long long y = 0; y < height; ++y) {
-      const uint8_t* in = reinterpret_cast<const uint8_t*>(b.data()) + at + y * rowBytes;
-      uint8_t* out = image->rgb.data() + static_cast<size_t>(y) * width * 3;
-      for (size_t i = 0; i < whole; ++i, out += 24) std::memcpy(out, kPixels[in[i]].data(), 24);
-      if (rest) std::memcpy(out, kPixels[in[whole]].data(), rest * 3);
-    }
+    AllocateBits(image, static_cast<int>(width), static_cast<int>(height));
+    for (long long y = 0; y < height; ++y)
+      PutBitRow(image, static_cast<int>(y), reinterpret_cast<const uint8_t*>(b.data()) + at + y * rowBytes, false);
     return true;
   }
+  if (kind == '1') {
+    AllocateBits(image, static_cast<int>(width), static_cast<int>(height));
+    const size_t rowBytes = image->rowBytes();
+    for (long long y = 0; y < height; ++y)
+      for (long long x = 0; x < width; ++x) {
+        while (at < b.size() && std::strchr(" \t\r\n", b[at])) ++at;
+        if (at >= b.size() || (b[at] != '0' && b[at] != '1')) return ends();
+        if (b[at++] == '1') image->bits[static_cast<size_t>(y) * rowBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      }
+    return true;
+  }
+  Allocate(image, static_cast<int>(width), static_cast<int>(height));
   for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
     uint8_t* out = image->rgb.data() + i * 3;
     for (int k = 0; k < channels; ++k) {
@@ -233,10 +274,6 @@ bool ReadPnm(const std::string& b, Image* image, std::string* error) {
       if (binary) {
         v = static_cast<uint8_t>(b[at++]);
         if (sampleBytes == 2) v = v << 8 | static_cast<uint8_t>(b[at++]);
-      } else if (kind == '1') {
-        while (at < b.size() && std::strchr(" \t\r\n", b[at])) ++at;
-        if (at >= b.size() || (b[at] != '0' && b[at] != '1')) return ends();
-        v = b[at++] == '1' ? 0 : 1;  // 1 is black
       } else if (!number(&v) || v > maxval) {
         return ends();
       }
@@ -284,6 +321,37 @@ int TiffMessage(TIFF*, void* data, const char* module, const char* format, va_li
 }
 int TiffIgnore(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+// A black and white TIFF in strips (one sample of one bit, the first
+// pixel in the top bit): its rows read as they are, a bit a pixel. False
+// when the file is of another form (read as RGBA then); true with `error`
+// set when it is this form but cannot be read.
+bool ReadBilevelTiff(TIFF* tif, uint32_t width, uint32_t height, TiffInput* in, Image* image, std::string* error) {
+  uint16_t bits = 0, samples = 0, photometric = 0, fillOrder = FILLORDER_MSB2LSB, planar = PLANARCONFIG_CONTIG;
+  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+      !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
+    return false;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  if (bits != 1 || samples != 1 || TIFFIsTiled(tif) || fillOrder != FILLORDER_MSB2LSB ||
+      (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK))
+    return false;
+  const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+  if (static_cast<size_t>(TIFFScanlineSize(tif)) != rowBytes) return false;
+  AllocateBits(image, static_cast<int>(width), static_cast<int>(height));
+  std::vector<uint8_t> row(rowBytes);
+  for (uint32_t y = 0; y < height; ++y) {
+    // A strip that cannot be read is an error even where libtiff carries on.
+    if (TIFFReadScanline(tif, row.data(), y, 0) < 0 || !in->message.empty()) {
+      *error = "the TIFF file cannot be read: " + in->message;
+      return true;
+    }
+    PutBitRow(image, static_cast<int>(y), row.data(), photometric == PHOTOMETRIC_MINISBLACK);
+  }
+  error->clear();
+  return true;
+}
+
 bool ReadTiff(const std::string& bytes, Image* image, std::string* error) {
   TiffInput in{&bytes, 0, {}};
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -300,6 +368,10 @@ bool ReadTiff(const std::string& bytes, Image* image, std::string* error) {
   if (!SizeAllowed(width, height, error)) {
     TIFFClose(tif);
     return false;
+  }
+  if (ReadBilevelTiff(tif, width, height, &in, image, error)) {
+    TIFFClose(tif);
+    return error->empty();
   }
   std::vector<uint32_t> abgr(static_cast<size_t>(width) * height);
   const int read = TIFFReadRGBAImageOriented(tif, width, height, abgr.data(), ORIENTATION_TOPLEFT, 1);

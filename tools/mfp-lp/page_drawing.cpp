@@ -89,6 +89,7 @@ bool DrawTextPage(HDC dc, const Frame& f, const std::vector<std::string>& lines)
 // kept at one bit is a twenty-fourth of its colour form all the way to the
 // device.
 int DibBitsOf(const Image& image) {
+  if (image.bilevel()) return 1;
   bool bilevel = true;
   const uint8_t* p = image.rgb.data();
   for (size_t i = 0, n = image.rgb.size(); i < n; i += 3) {
@@ -125,6 +126,19 @@ void FillDib(const Image& image, int bits, Dib* dib) {
       const BYTE v = static_cast<BYTE>(i * 255 / (colours - 1));
       dib->info.palette[i] = RGBQUAD{v, v, v, 0};
     }
+  }
+  if (image.bilevel()) {
+    // 1 black in the image, the palette's black first in the DIB; the bits
+    // past the width stay 0.
+    const size_t rowBytes = image.rowBytes();
+    const BYTE lastMask = image.width % 8 ? static_cast<BYTE>(0xFF00 >> (image.width % 8)) : 0xFF;
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* in = image.bits.data() + static_cast<size_t>(y) * rowBytes;
+      BYTE* out = dib->bits.data() + static_cast<size_t>(image.height - 1 - y) * stride;
+      for (size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<BYTE>(~in[i]);
+      out[rowBytes - 1] &= lastMask;
+    }
+    return;
   }
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;

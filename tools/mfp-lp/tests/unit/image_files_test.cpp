@@ -1,8 +1,10 @@
 // The image readers against files written by other encoders (libpng
 // through the platform's PNG writer, libtiff) and by hand (BMP, netpbm):
-// every format of one picture reads back to the same pixels, and damaged
-// or oversized files are refused before anything large is allocated.
+// every format of one picture reads back to the same pixels, a black and
+// white picture stays one bit a pixel, and damaged or oversized files are
+// refused before anything large is allocated.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -120,6 +122,101 @@ TEST_F(ImageFiles, EveryFormatReadsBackToThePicture) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         for (int k = 0; k < 3; ++k) ASSERT_EQ(image.rgb[(y * kW + x) * 3 + k], Sample(x, y, k)) << x << "," << y;
+  }
+}
+
+// A black and white picture whose rows end inside a byte: whether (x, y)
+// is black.
+bool Ink(int x, int y) { return (x * 3 + y * 5) % 7 < 3 || x == kW - 1; }
+
+// Its rows a bit a pixel, the first pixel in the top bit, `black` the bit
+// of a black pixel, the bits past the width `pad`.
+std::string BitRows(int black, int pad = 0) {
+  std::string b;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; x += 8) {
+      unsigned byte = 0;
+      for (int k = 0; k < 8; ++k)
+        if (x + k >= kW ? pad : Ink(x + k, y) == (black == 1)) byte |= 0x80u >> k;
+      b += static_cast<char>(byte);
+    }
+  return b;
+}
+
+// A one-bit gray PNG (0 black), written by libpng, interlaced or not.
+void PngWriteData(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+std::string BilevelPng(bool interlaced) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, PngWriteData, nullptr);
+  png_set_IHDR(png, info, kW, kH, 1, PNG_COLOR_TYPE_GRAY, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::string rows = BitRows(0);
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < kH; ++y) pointers.push_back(reinterpret_cast<png_bytep>(&rows[size_t(y) * ((kW + 7) / 8)]));
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST_F(ImageFiles, BlackAndWhiteFilesStayOneBitAPixel) {
+  // A one-bit TIFF in strips, by libtiff, black as 1 or as 0.
+  const auto tiff = [&](uint16_t photometric, uint16_t compression) {
+    const std::string path = dir_ + "/bw.tif";
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kW);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kH);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 5);
+    std::string rows = BitRows(photometric == PHOTOMETRIC_MINISWHITE ? 1 : 0);
+    for (int y = 0; y < kH; ++y) TIFFWriteScanline(tif, &rows[size_t(y) * ((kW + 7) / 8)], y, 0);
+    TIFFClose(tif);
+    return ReadFile(path);
+  };
+  std::string plain = "P1\n" + std::to_string(kW) + " " + std::to_string(kH) + "\n";
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) plain += Ink(x, y) ? "1 " : "0 ";
+  const std::string header = "P4\n" + std::to_string(kW) + " " + std::to_string(kH) + "\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"pbm", header + BitRows(1)},
+      {"pbm with padding set", header + BitRows(1, 1)},
+      {"plain pbm", plain},
+      {"png", BilevelPng(false)},
+      {"interlaced png", BilevelPng(true)},
+      {"tiff min-is-white", tiff(PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4)},
+      {"tiff min-is-black", tiff(PHOTOMETRIC_MINISBLACK, COMPRESSION_PACKBITS)},
+  };
+  const std::string expected = BitRows(1);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    Image image;
+    std::string error;
+    ASSERT_TRUE(ReadImage(f.bytes, ImageKindOf(f.bytes), &image, &error)) << error;
+    ASSERT_EQ(image.width, kW);
+    ASSERT_EQ(image.height, kH);
+    EXPECT_TRUE(image.bilevel());
+    EXPECT_TRUE(image.rgb.empty());
+    EXPECT_TRUE(std::string(image.bits.begin(), image.bits.end()) == expected);
+  }
+  // A truncated one-bit file is refused as any other.
+  const std::string tif = tiff(PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS), pbm = header + BitRows(1);
+  for (const std::string& bad : {tif.substr(0, tif.size() / 2), pbm.substr(0, pbm.size() - 1)}) {
+    Image image;
+    std::string error;
+    EXPECT_FALSE(ReadImage(bad, ImageKindOf(bad), &image, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(image.bits.empty());
   }
 }
 
