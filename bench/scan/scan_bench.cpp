@@ -168,7 +168,13 @@ int main(int argc, char** argv) {
     std::printf("cp (baseline)   %8.3f s\n", result.Baseline());
     std::printf("scan            %8.3f s  %5.2fx cp (goal <= 3x: %s)\n", result.System(), result.Ratio(),
                 result.Ratio() <= 3 ? "met" : "NOT met");
-    std::printf("raw file freed  %8.3f s  after each scan, outside its time\n", bench::Median(gReleases));
+    // The same pairs with each scan's wait for its raw file to be freed
+    // (the first scan, before the pairs, is the warm start).
+    std::vector<double> whole;
+    for (size_t i = 0; i < result.system.size() && i + 1 < gReleases.size(); ++i)
+      whole.push_back((result.system[i] + gReleases[i + 1]) / result.baseline[i]);
+    std::printf("raw file freed  %8.3f s  after each scan, outside its time (with it: %.2fx cp)\n",
+                bench::Median(gReleases), bench::Median(whole));
   }
   CloseScanner();
   mfp::usb::DetachAllDevices();
