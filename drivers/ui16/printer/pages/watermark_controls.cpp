@@ -135,6 +135,30 @@ void EnableOk(HWND dlg, int okId, bool enable) {
   SendMessage(dlg, DM_SETDEFID, WPARAM(enable ? okId : kCancel), 0);
 }
 
+bool ControlRect(HWND dlg, int control, RECT* r) {
+  const HWND item = GetDlgItem(dlg, control);
+  if (item == nullptr || !GetWindowRect(item, r)) return false;
+  MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(r), 2);
+  return true;
+}
+
+void RefreshBitmap(HWND dlg, int control) {
+  RECT r;
+  if (!ControlRect(dlg, control, &r)) return;
+  InvalidateRect(dlg, &r, FALSE);
+  UpdateWindow(dlg);
+}
+
+void DisplayColor(HWND, HDC dc, const RECT* r, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  const HGDIOBJ oldBrush = SelectObject(dc, brush);
+  const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  Rectangle(dc, r->left, r->top, r->right, r->bottom);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(brush);
+}
+
 void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* s, const watermark& shown) {
   constexpr int kPreview = 1684;
   const bool colour = s->sColorMode == 1 || s->sColorMode == 42;
@@ -168,10 +192,17 @@ INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wPara
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(dlg, &ps);
+      if (h.paint) h.paint(dlg, dc, s);
       DrawWatermarkPreview(dlg, dc, s, h.shown(dlg, s));
       EndPaint(dlg, &ps);
       return TRUE;
     }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (h.mouse == nullptr) return FALSE;
+      h.mouse(dlg, s, message, POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+      return TRUE;
     default: return FALSE;
   }
 }

@@ -49,6 +49,14 @@ void SwitchUnits(HWND dlg, WATERMARKSHEET* state);
 // or disabled with Cancel (1703) the default.
 void EnableOk(HWND dlg, int okId, bool enable);
 
+// A control's rectangle in the dialog's client points; false when the
+// dialog has no such control.
+bool ControlRect(HWND dlg, int control, RECT* r);
+// The control's area of the dialog painted again at once, not erased.
+void RefreshBitmap(HWND dlg, int control);
+// A colour sample: the rectangle filled with `colour` inside a black border.
+void DisplayColor(HWND dlg, HDC dc, const RECT* r, COLORREF colour);
+
 // The editors' page preview: the working settings' paper and orientation
 // at the printer's resolution, with `shown` on it.
 void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* state, const watermark& shown);
@@ -57,12 +65,16 @@ void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* state, const w
 // (control, notification) and WM_VSCROLL (code, scroll bar) to the
 // editor's handlers, with the state of window long 8.
 // WM_PAINT draws the page preview 1684 with the record the controls
-// describe (`shown`).
+// describe (`shown`), after the editor's own `paint` when it has one.
+// WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP go to `mouse` (the point
+// in the dialog's client points) when the editor has one.
 struct EditorHandlers {
   BOOL (*init)(HWND dlg, WATERMARKSHEET* state);
   void (*command)(HWND dlg, WATERMARKSHEET* state, int id, int code);
   void (*scroll)(HWND dlg, WATERMARKSHEET* state, int code, HWND bar);
   watermark (*shown)(HWND dlg, const WATERMARKSHEET* state);
+  void (*paint)(HWND dlg, HDC dc, const WATERMARKSHEET* state) = nullptr;
+  void (*mouse)(HWND dlg, WATERMARKSHEET* state, UINT message, POINT pt) = nullptr;
 };
 INT_PTR EditorProc(const EditorHandlers& handlers, HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -11,6 +11,7 @@
 #include "watermark_controls.h"
 #include "watermark_dialogs.h"
 #include "win/commdlg.h"
+#include "win/images.h"
 #include "win/messages.h"
 #include "win/paint.h"
 #include "win/scrollbar.h"
@@ -157,13 +158,15 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   wmui::SetLength(dlg, kX, r.ptlWMPosition.x, metric);
   wmui::SetLength(dlg, kY, r.ptlWMPosition.y, metric);
   s->rgbWMColor = r.ulWMColor;
+  if (s->hHandCursor == nullptr) s->hHandCursor = LoadCursorA(nullptr, IDC_HAND);
   wmui::EnableOk(dlg, isNew ? kOkNew : kOkEdit, r.tcWMString[0] != '\0');
   pages::PositionWindow(dlg, -1, s->bApplicationSettings ? 60 : 80);
   return TRUE;
 }
 
 void ChooseWatermarkColor(HWND dlg, WATERMARKSHEET* s) {
-  static COLORREF custom[16] = {0x0000FF, 0x0000C0, 0x000080, 0x000040, 0x008000, 0x00C000, 0x008000, 0x004000,
+  // The same 16 custom colours each time the dialog opens.
+  COLORREF custom[16] = {0x0000FF, 0x0000C0, 0x000080, 0x000040, 0x008000, 0x00C000, 0x008000, 0x004000,
                                 0xFF0000, 0xC00000, 0x800000, 0x400000, 0x000000, 0x404040, 0x808080, 0xC0C0C0};
   CHOOSECOLORA cc{};
   cc.lStructSize = sizeof cc;
@@ -173,8 +176,42 @@ void ChooseWatermarkColor(HWND dlg, WATERMARKSHEET* s) {
   cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
   if (ChooseColorA(&cc)) {
     s->rgbWMColor = cc.rgbResult;
-    InvalidateRect(GetDlgItem(dlg, kSample), nullptr, TRUE);
-    InvalidateRect(GetDlgItem(dlg, kPreview), nullptr, TRUE);
+    wmui::RefreshBitmap(dlg, kSample);
+    wmui::RefreshBitmap(dlg, kPreview);
+  }
+}
+
+// The colour sample's rectangle when the mouse can reach it (a colour
+// model shows it).
+bool OverSample(HWND dlg, const WATERMARKSHEET* s, POINT pt) {
+  const HWND sample = GetDlgItem(dlg, kSample);
+  RECT r;
+  return ColourModel(s) && sample != nullptr && IsWindowVisible(sample) && wmui::ControlRect(dlg, kSample, &r) &&
+         PtInRect(&r, pt);
+}
+
+// The colour sample: drawn in the colour being chosen.
+void PaintSample(HWND dlg, HDC dc, const WATERMARKSHEET* s) {
+  RECT r;
+  if (ColourModel(s) && IsWindowVisible(GetDlgItem(dlg, kSample)) && wmui::ControlRect(dlg, kSample, &r))
+    wmui::DisplayColor(dlg, dc, &r, s->rgbWMColor);
+}
+
+// Over the colour sample the cursor is the hand (the one before it comes
+// back when the mouse leaves); a click on the sample chooses the colour.
+void OnMouse(HWND dlg, WATERMARKSHEET* s, UINT message, POINT pt) {
+  const bool over = OverSample(dlg, s, pt);
+  const bool handShown = s->hHandCursor != nullptr && GetCursor() == s->hHandCursor;
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+      if (over && !handShown && s->hHandCursor != nullptr) s->hCursor = SetCursor(s->hHandCursor);
+      if (!over && handShown && message == WM_MOUSEMOVE) SetCursor(s->hCursor);
+      return;
+    case WM_LBUTTONUP:
+      if (over) ChooseWatermarkColor(dlg, s);
+      return;
+    default: return;
   }
 }
 
@@ -221,7 +258,7 @@ void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
 }  // namespace
 
 extern "C" INT_PTR CALLBACK GUIEDITWATERMARKDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll, Shown}, dlg, message, wParam, lParam);
+  return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll, Shown, PaintSample, OnMouse}, dlg, message, wParam, lParam);
 }
 
 extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -47,6 +47,7 @@ void BindDialogParts(PROMPT* p) {
   w.lpSheet = p;
   w.lpHelpFile = p->tcHelpFile;
   w.lpHelpIds = Help_IDs;
+  w.hHandCursor = p->hHandCursor;
   w.sNumWatermarks = w.sOldNumWatermarks = SHORT(GetWatermarks(p->tcDeviceName, &w.lpWatermarks));
   w.fontFamilies.clear();
   w.lpFontList = p->lpFontList;

@@ -67,6 +67,10 @@ struct WATERMARKSHEET {
   const FONTLIST* lpFontList = nullptr;
   COLORREF rgbWMColor;
   WNDPROC pfnOldEditProc;
+  // The hand shown over the colour sample (the system's when null), and
+  // the cursor it replaced.
+  HCURSOR hHandCursor;
+  HCURSOR hCursor;
 };
 
 // The state of a watermark dialog (window long 8).
