@@ -113,7 +113,7 @@ void StepLength(HWND dlg, int control, int direction, bool metric) {
   SetLength(dlg, control, v > limit ? limit : v < -limit ? -limit : v, metric);
 }
 
-bool Metric(const WATERMARKSHEET* state) { return state->lpQLDM == nullptr || state->lpQLDM->gui.gui_info.bMetric != 0; }
+bool Metric(const WATERMARKSHEET* state) { return state->bShownMetric != 0; }
 
 void ShowUnits(HWND dlg, const WATERMARKSHEET* state, bool metric) {
   const std::string unit = LoadText(state, metric ? kStringMillimetres : kStringInches, metric ? "mm" : "in");
@@ -121,13 +121,23 @@ void ShowUnits(HWND dlg, const WATERMARKSHEET* state, bool metric) {
   SetDlgItemTextA(dlg, kUnitLabelY, unit.c_str());
 }
 
+void StartUnits(HWND dlg, WATERMARKSHEET* state) {
+  state->bShownMetric = state->lpQLDM == nullptr || state->lpQLDM->gui.gui_info.bMetric != 0 ? 1 : 0;
+  ShowUnits(dlg, state, Metric(state));
+}
+
 void SwitchUnits(HWND dlg, WATERMARKSHEET* state) {
   const bool was = Metric(state);
   const LONG x = GetLength(dlg, kPositionX, was), y = GetLength(dlg, kPositionY, was);
-  if (state->lpQLDM != nullptr) state->lpQLDM->gui.gui_info.bMetric = was ? 0 : 1;
+  state->bShownMetric = was ? 0 : 1;
   ShowUnits(dlg, state, !was);
   SetLength(dlg, kPositionX, x, !was);
   SetLength(dlg, kPositionY, y, !was);
+}
+
+void KeepUnits(WATERMARKSHEET* state) {
+  for (QLDEVMODE* record : {state->lpQLDM, state->lpPageQLDM})
+    if (record != nullptr) record->gui.gui_info.bMetric = state->bShownMetric;
 }
 
 void EnableOk(HWND dlg, int okId, bool enable) {

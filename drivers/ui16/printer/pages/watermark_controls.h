@@ -39,11 +39,16 @@ LONG LengthLimit(bool metric);
 void ClampLength(HWND dlg, int control, bool metric);
 void StepLength(HWND dlg, int control, int direction, bool metric);
 
-// The unit button: switches bMetric of the settings and converts both
-// position fields; the labels show the unit.
+// The unit an editor shows its positions in: the settings' bMetric when it
+// opens (StartUnits, the labels showing it); the unit button switches it
+// and converts both position fields (SwitchUnits); only the editor's OK
+// makes it the settings' unit, in the record being edited and the pages'
+// copy (KeepUnits), so a Cancel leaves the settings as they were.
 void ShowUnits(HWND dlg, const WATERMARKSHEET* state, bool metric);
 bool Metric(const WATERMARKSHEET* state);
+void StartUnits(HWND dlg, WATERMARKSHEET* state);
 void SwitchUnits(HWND dlg, WATERMARKSHEET* state);
+void KeepUnits(WATERMARKSHEET* state);
 
 // The OK button of the mode (1722 new, 1723 existing) enabled and default,
 // or disabled with Cancel (1703) the default.

@@ -88,8 +88,8 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   wmui::SetInt(dlg, kScale, int(r.lScaleX));
   if (wmui::SelectByData(dlg, kPlacement, r.sPlacement, true) < 0)
     SendDlgItemMessage(dlg, kPlacement, CB_SETCURSEL, 0, 0);
+  wmui::StartUnits(dlg, s);
   const bool metric = wmui::Metric(s);
-  wmui::ShowUnits(dlg, s, metric);
   wmui::SetLength(dlg, kX, r.ptlWMPosition.x, metric);
   wmui::SetLength(dlg, kY, r.ptlWMPosition.y, metric);
   wmui::EnableOk(dlg, IsNew(s) ? kOkNew : kOkEdit, HasText(dlg, kName) && HasText(dlg, kPath));
@@ -129,6 +129,7 @@ void OnOk(HWND dlg, WATERMARKSHEET* s) {
     r.sWMResolution = 1;
     r.lWidth = r.lHeight = 1;
   }
+  wmui::KeepUnits(s);
   EndDialog(dlg, 0);
 }
 

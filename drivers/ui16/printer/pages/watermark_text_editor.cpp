@@ -118,6 +118,7 @@ void OnOk(HWND dlg, WATERMARKSHEET* s) {
     r.sWMResolution = 1;
     r.lWidth = r.lHeight = 1;
   }
+  wmui::KeepUnits(s);
   EndDialog(dlg, 0);
 }
 
@@ -153,8 +154,8 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   CheckDlgButton(dlg, kOutline, r.bOutline ? BST_CHECKED : BST_UNCHECKED);
   if (!colour) wmui::SetInt(dlg, kGrey, GreyPercent(r.ulWMColor));
   wmui::SetInt(dlg, kAngle, r.sWMAngle / 10);
+  wmui::StartUnits(dlg, s);
   const bool metric = wmui::Metric(s);
-  wmui::ShowUnits(dlg, s, metric);
   wmui::SetLength(dlg, kX, r.ptlWMPosition.x, metric);
   wmui::SetLength(dlg, kY, r.ptlWMPosition.y, metric);
   s->rgbWMColor = r.ulWMColor;

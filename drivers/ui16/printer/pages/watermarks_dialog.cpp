@@ -139,6 +139,10 @@ INT_PTR RunWatermarksDialog(HWND owner, WATERMARKSHEET* s) {
   // deleted records there were (this run's deletions come behind them).
   const SHORT count = s->sNumWatermarks, deleted = s->sNumDeletedWatermarks, old = s->sOldNumWatermarks;
   const BOOL changed = s->bWatermarksChanged;
+  // An editor's OK makes its unit the settings' one; the Cancel here takes
+  // that back with the list.
+  const SHORT metric = s->lpQLDM ? s->lpQLDM->gui.gui_info.bMetric : 0;
+  const SHORT pageMetric = s->lpPageQLDM ? s->lpPageQLDM->gui.gui_info.bMetric : 0;
   auto* kept = static_cast<watermark*>(GlobalAllocPtr(GHND, size_t(count + 1) * sizeof(watermark)));
   if (kept == nullptr) return -1;
   std::memcpy(kept, s->lpWatermarks, size_t(count + 1) * sizeof(watermark));
@@ -154,6 +158,8 @@ INT_PTR RunWatermarksDialog(HWND owner, WATERMARKSHEET* s) {
   s->sNumDeletedWatermarks = deleted;
   s->sOldNumWatermarks = old;
   s->bWatermarksChanged = changed;
+  if (s->lpQLDM) s->lpQLDM->gui.gui_info.bMetric = metric;
+  if (s->lpPageQLDM) s->lpPageQLDM->gui.gui_info.bMetric = pageMetric;
   return answer;
 }
 

@@ -67,6 +67,9 @@ struct WATERMARKSHEET {
   const FONTLIST* lpFontList = nullptr;
   COLORREF rgbWMColor;
   WNDPROC pfnOldEditProc;
+  // The unit an editor shows its positions in (1 millimetres, 0 inches),
+  // the settings' bMetric only after the editor's OK.
+  SHORT bShownMetric;
   // The hand shown over the colour sample (the system's when null), and
   // the cursor it replaced.
   HCURSOR hHandCursor;

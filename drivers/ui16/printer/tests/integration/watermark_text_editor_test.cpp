@@ -76,6 +76,46 @@ TEST_F(WatermarkTextEditorTest, AClickOnTheColourSampleChoosesTheColour) {
   EXPECT_EQ(coretest::Packed(list[0].ulWMColor), DWORD(RGB(0, 128, 255)));
 }
 
+// The unit button switches the unit the editor shows; only the editor's
+// OK makes it the settings' unit, and the watermarks dialog's Cancel takes
+// it back with the list: what the sheet's OK then stores, and the unit the
+// editor opens in afterwards.
+TEST_F(WatermarkTextEditorTest, TheUnitIsTheSettingsOnlyAfterOk) {
+  const struct {
+    const char* what;
+    const char* editorEnd;
+    const char* listEnd;
+    bool stored;       // the sheet's OK stores settings
+    const char* unit;  // the unit an editor opens in afterwards
+  } cases[] = {
+      {"editor cancelled", "click 1703\n", "click 1702\n", false, "in"},
+      {"editor OK, watermarks dialog cancelled", "click 1722\n", "click 1703\n", false, "in"},
+      {"editor OK, watermarks dialog OK", "click 1722\n", "click 1702\n", true, "mm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(StoredDefaults(kColourPclPrinter).empty());
+    const std::string reopen = std::string("click 5301\ndialog 1040\nclick 1718\ndialog 1045\nclick 1753\n") +
+                               "dialog 1041\nexpect-text 1980 \"" + c.unit + "\"\nclick 1703\n"
+                               "dialog \"Watermarks\"\nclick 1703\ndialog \"Printer Properties\"\nclick OK\n";
+    Sheet(kColourPclPrinter,
+          std::string("click 1718\ndialog 1045\nclick 1753\n"
+                      "dialog 1041\nset 1507 \"UNIT\"\nexpect-text 1980 \"in\"\nset 1511 \"0.50\"\n"
+                      "click 1746\nexpect-text 1980 \"mm\"\nexpect-text 1981 \"mm\"\nexpect-text 1511 \"12.7\"\n") +
+              c.editorEnd + "dialog \"Watermarks\"\n" + c.listEnd,
+          reopen);
+    EXPECT_EQ(ScriptError(), "");
+    EXPECT_EQ(Stored(kColourPclPrinter).size(), c.stored ? 1u : 0u);
+    if (!c.stored) {
+      EXPECT_TRUE(StoredDefaults(kColourPclPrinter).empty());
+      continue;
+    }
+    const QLDEVMODE r = TakeStoredRecord(kColourPclPrinter);
+    EXPECT_EQ(coretest::Packed(r.gui.gui_info.bMetric), 1);
+    EXPECT_EQ(coretest::Packed(Stored(kColourPclPrinter)[0].ptlWMPosition.x), 1270);
+  }
+}
+
 // On a monochrome model the sample is hidden: no hand over its place, and
 // a click there opens no colour dialog (the grey level stays).
 TEST_F(WatermarkTextEditorTest, AMonochromeModelHasNoColourSample) {
