@@ -1,9 +1,12 @@
 // The custom paper sizes dialog over the Paper page of a host's sheet: a
 // size past the model's limits refused (the field set to the limit,
 // nothing stored), a size of its own stored as "CustomSizes" at OK and
-// offered as paper 448, deleting the only size, and Cancel keeping the
-// stored list.
+// offered as paper 448, deleting the only size, Cancel keeping the stored
+// list, and the list opened again after an Escape.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "sheet_support.h"
 #include "ui16/stored_values.h"
@@ -55,6 +58,37 @@ TEST_F(CustomSizesDialogTest, DeletingTheOnlySizeAndCancelKeepTheStoredList) {
   Run(printer, "select 1403 0\nclick 1708\nclick 5308\n");
   EXPECT_EQ(ScriptError(), "");
   EXPECT_TRUE(StoredSizes(printer).empty());
+}
+
+// A delete ended with Escape, then the dialog opened again: the list shows
+// the stored sizes, and Edit or Delete act on the size shown.
+TEST_F(CustomSizesDialogTest, AfterEscapeEditAndDeleteActOnTheSizeShown) {
+  const char* printer = prnjob::kPcl6Printer;
+  const struct {
+    const char* what;
+    const char* act;  // on item 1 of the list opened again
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"edit", "click 1707\nexpect-text 1503 \"Post\"\nexpect-text 1504 \"5.00\"\nset 1503 \"Postcard\"\nclick 1709\n",
+       {"Card", "Postcard"}},
+      {"delete", "click 1708\nexpect-count 1403 1\nexpect-item 1403 0 \"Card (4.00 x 6.00 in)\"\n", {"Card"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run(printer, "click 1706\nset 1503 \"Card\"\nset 1504 \"4\"\nset 1505 \"6\"\nclick 1709\n"
+                 "click 1706\nset 1503 \"Post\"\nset 1504 \"5\"\nset 1505 \"7\"\nclick 1709\nclick 5308\n");
+    ASSERT_EQ(StoredSizes(printer).size(), 2u);
+    Run(printer, "select 1403 0\nclick 1708\nexpect-count 1403 1\nkey 1403 escape\n"
+                 "dialog \"Printer Properties\"\nclick 5303\ndialog \"Custom Paper Sizes\"\n"
+                 "expect-count 1403 2\nexpect-item 1403 0 \"Card (4.00 x 6.00 in)\"\n"
+                 "expect-item 1403 1 \"Post (5.00 x 7.00 in)\"\nselect 1403 1\n" +
+                     std::string(c.act) + "click 5308\n");
+    EXPECT_EQ(ScriptError(), "");
+    std::vector<std::string> names;
+    for (const SIZE_INFO& size : StoredSizes(printer)) names.push_back(size.tcName);
+    EXPECT_EQ(names, c.stored);
+    SetCustomSizes(printer, nullptr, 0);
+  }
 }
 
 }  // namespace
