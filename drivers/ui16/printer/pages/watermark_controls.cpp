@@ -140,6 +140,81 @@ void KeepUnits(WATERMARKSHEET* state) {
     if (record != nullptr) record->gui.gui_info.bMetric = state->bShownMetric;
 }
 
+namespace {
+
+struct NumberRange {
+  LONG min, home, max;
+};
+
+// The edits' own procedure, for a message that comes when the dialog has
+// no state (any edit's: they are of one class).
+WNDPROC editProcedure = nullptr;
+
+// The range of an editor's integer field; false for another control.
+bool IntegerRange(const WATERMARKSHEET* s, int control, NumberRange* r) {
+  switch (control) {
+    case 1508: *r = {6, 72, 300}; return true;
+    case 1509: *r = {0, 45, 359}; return true;
+    case 1510: *r = {0, 25, 100}; return true;
+    case 1515: *r = s->sPDL == 3 ? NumberRange{20, 100, 500} : NumberRange{25, 100, 400}; return true;
+    default: return false;
+  }
+}
+
+bool StepKey(WPARAM key) {
+  return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME;
+}
+
+LONG Stepped(WPARAM key, LONG value, LONG step, const NumberRange& r) {
+  long long v = value;
+  switch (key) {
+    case VK_UP: v += step; break;
+    case VK_DOWN: v -= step; break;
+    case VK_PRIOR: v += 10LL * step; break;
+    case VK_NEXT: v -= 10LL * step; break;
+    case VK_END: v = r.max; break;
+    case VK_HOME: v = r.home; break;
+    default: break;
+  }
+  return LONG(v < r.min ? r.min : v > r.max ? r.max : v);
+}
+
+LRESULT CALLBACK NumberEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND dlg = GetParent(edit);
+  const WATERMARKSHEET* s = WatermarkSheetOf(dlg);
+  const int id = GetDlgCtrlID(edit);
+  NumberRange r{};
+  if (message == WM_KEYDOWN && s != nullptr && StepKey(wParam)) {
+    if (id == kPositionX || id == kPositionY) {
+      const bool metric = Metric(s);
+      const LONG limit = LengthLimit(metric), value = GetLength(dlg, id, metric);
+      const LONG v = Stepped(wParam, value, metric ? 10 : 254, {-limit, 0, limit});  // 0.1 mm, 0.1 inch
+      if (v != value) SetLength(dlg, id, v, metric);
+      return 0;
+    }
+    if (IntegerRange(s, id, &r)) {
+      BOOL read = FALSE;
+      const LONG value = LONG(int(GetDlgItemInt(dlg, id, &read, TRUE)));
+      const LONG v = Stepped(wParam, read ? value : r.home, 1, r);
+      if (!read || v != value) SetInt(dlg, id, int(v));
+      return 0;
+    }
+  }
+  const WNDPROC own = s != nullptr && s->pfnOldEditProc != nullptr ? s->pfnOldEditProc : editProcedure;
+  return own != nullptr ? CallWindowProcA(own, edit, message, wParam, lParam) : DefWindowProcA(edit, message, wParam, lParam);
+}
+
+}  // namespace
+
+void SubclassNumberEdit(HWND dlg, WATERMARKSHEET* state, int control) {
+  const HWND edit = GetDlgItem(dlg, control);
+  if (edit == nullptr) return;
+  const auto old =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NumberEditProc)));
+  if (state->pfnOldEditProc == nullptr) state->pfnOldEditProc = old;
+  if (editProcedure == nullptr) editProcedure = old;
+}
+
 void EnableOk(HWND dlg, int okId, bool enable) {
   EnableWindow(GetDlgItem(dlg, okId), enable);
   SendMessage(dlg, DM_SETDEFID, WPARAM(enable ? okId : kCancel), 0);

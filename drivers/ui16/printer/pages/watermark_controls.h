@@ -50,6 +50,15 @@ void StartUnits(HWND dlg, WATERMARKSHEET* state);
 void SwitchUnits(HWND dlg, WATERMARKSHEET* state);
 void KeepUnits(WATERMARKSHEET* state);
 
+// The editors' number fields take their keys as the pages' number edits
+// do: Up and Down a step, Page Up and Page Down ten steps (a position: a
+// tenth of the unit and the whole unit), End the maximum, Home the Home
+// value, always within the field's range (size 6..300 Home 72, angle 0..359
+// Home 45, grey 0..100 Home 25, scale 25..400 or 20..500 Home 100,
+// positions the limits above, Home 0). The edit's own procedure is kept in
+// pfnOldEditProc the first time.
+void SubclassNumberEdit(HWND dlg, WATERMARKSHEET* state, int control);
+
 // The OK button of the mode (1722 new, 1723 existing) enabled and default,
 // or disabled with Cancel (1703) the default.
 void EnableOk(HWND dlg, int okId, bool enable);

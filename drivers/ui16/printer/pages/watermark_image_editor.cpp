@@ -75,6 +75,7 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   SendDlgItemMessage(dlg, kPath, EM_LIMITTEXT, WM_PATH_SIZE - 1, 0);
   SendDlgItemMessage(dlg, kScale, EM_LIMITTEXT, 3, 0);
   for (int id : {kX, kY}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 8, 0);
+  for (int id : {kScale, kX, kY}) wmui::SubclassNumberEdit(dlg, s, id);
   for (const auto& row : kPlacements) {
     const std::string text = wmui::LoadText(s, row.text, row.fallback);
     const LRESULT at = SendDlgItemMessage(dlg, kPlacement, CB_ADDSTRING, 0, LPARAM(text.c_str()));

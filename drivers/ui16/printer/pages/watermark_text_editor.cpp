@@ -134,6 +134,8 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   SendDlgItemMessage(dlg, kText, EM_LIMITTEXT, 64, 0);
   for (int id : {kSize, kAngle, kGrey}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 3, 0);
   for (int id : {kX, kY}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 8, 0);
+  for (int id : {kSize, kAngle, kX, kY}) wmui::SubclassNumberEdit(dlg, s, id);
+  if (!colour) wmui::SubclassNumberEdit(dlg, s, kGrey);
   for (const std::string& family : s->fontFamilies)
     SendDlgItemMessage(dlg, kFace, CB_ADDSTRING, 0, LPARAM(family.c_str()));
   static constexpr int kGreyControls[] = {kGreyLabel, kGrey, kGreySpin, kGreyUnit};

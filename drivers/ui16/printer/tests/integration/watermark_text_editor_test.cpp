@@ -116,6 +116,47 @@ TEST_F(WatermarkTextEditorTest, TheUnitIsTheSettingsOnlyAfterOk) {
   }
 }
 
+// The number fields' keys: a step, ten steps, the maximum and the Home
+// value, within each field's range; the positions by a tenth of the unit
+// shown and the whole unit. Each row: the text set, the key, the text then.
+TEST_F(WatermarkTextEditorTest, NumberFieldsStepWithTheKeysWithinTheirRanges) {
+  struct Row {
+    int control;
+    const char* start;
+    const char* key;
+    const char* then;
+  };
+  const Row text[] = {
+      {1508, "72", "up", "73"},       {1508, "72", "pageup", "82"},  {1508, "295", "pageup", "300"},
+      {1508, "10", "end", "300"},     {1508, "7", "pagedown", "6"},  {1508, "300", "home", "72"},
+      {1509, "355", "pageup", "359"}, {1509, "0", "down", "0"},      {1509, "90", "home", "45"},
+      {1510, "95", "pageup", "100"},  {1510, "0", "down", "0"},      {1510, "60", "home", "25"},
+      {1511, "0.00", "pageup", "1.00"}, {1511, "1.00", "down", "0.90"}, {1511, "9.95", "up", "10.00"},
+      {1512, "-9.50", "pagedown", "-10.00"}, {1512, "3.00", "home", "0.00"}, {1512, "0.00", "end", "10.00"},
+  };
+  const Row picture[] = {
+      {1515, "100", "up", "101"},  {1515, "30", "pagedown", "25"}, {1515, "100", "end", "400"},
+      {1515, "250", "home", "100"}, {1511, "0.00", "up", "0.10"},
+  };
+  auto play = [](const Row* rows, size_t n) {
+    std::string script;
+    for (size_t i = 0; i < n; ++i) {
+      const std::string id = std::to_string(rows[i].control);
+      script += "set " + id + " \"" + rows[i].start + "\"\nkey " + id + " " + rows[i].key + "\nexpect-text " + id +
+                " \"" + rows[i].then + "\"\n";
+    }
+    return script;
+  };
+  // The grey level shows on a monochrome model; the picture rows on the
+  // PCL model (scale 25 to 400).
+  Sheet(kMonoPrinter, "click 1718\ndialog 1045\nclick 1753\ndialog 1041\n" + play(text, std::size(text)) +
+                          "click 1703\ndialog \"Watermarks\"\nclick 1703\n");
+  EXPECT_EQ(ScriptError(), "");
+  Sheet(kColourPclPrinter, "click 1718\ndialog 1045\ncheck 1202\nclick 1753\ndialog 1043\n" +
+                               play(picture, std::size(picture)) + "click 1703\ndialog \"Watermarks\"\nclick 1703\n");
+  EXPECT_EQ(ScriptError(), "");
+}
+
 // On a monochrome model the sample is hidden: no hand over its place, and
 // a click there opens no colour dialog (the grey level stays).
 TEST_F(WatermarkTextEditorTest, AMonochromeModelHasNoColourSample) {
