@@ -18,7 +18,7 @@ constexpr int kName = 1516, kPath = 1514, kBrowse = 1754, kScale = 1515, kPlacem
 constexpr int kUnits = 1746, kPreview = 1684, kOkNew = 1722, kOkEdit = 1723, kCancel = 1703;
 constexpr int kScaleSpin = 1607, kXSpin = 1624, kYSpin = 1625;
 constexpr int kStringNew = 1041, kStringEdit = 1042, kStringBrowse = 1755, kStringPictures = 2424;
-constexpr int kStringAllFiles = 2423;
+constexpr int kStringAllFiles = 2423, kStringOk = 1702, kStringAdd = 1752;
 
 // The placement rows in display order: the text's string and the code.
 constexpr struct {
@@ -70,7 +70,14 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   SetWindowTextA(dlg, wmui::LoadText(s, IsNew(s) ? kStringNew : kStringEdit, IsNew(s) ? "New Watermark" : "Edit Watermark")
                           .c_str());
   ShowWindow(GetDlgItem(dlg, IsNew(s) ? kOkEdit : kOkNew), SW_HIDE);
+  // The texts of the language module (the template's stay where it has none).
+  for (int id : {1894, 1878, 1893, 1877, 1147, 1875, 1876, kUnits}) wmui::SetTextFrom(dlg, id, s, id);
   wmui::SetTextFrom(dlg, kBrowse, s, kStringBrowse);
+  if (r.ulWMType != 0)
+    wmui::SetTextFrom(dlg, kOkEdit, s, kStringOk);
+  else
+    wmui::SetTextFrom(dlg, kOkNew, s, kStringAdd);
+  wmui::SetTextFrom(dlg, kCancel, s, kCancel);
   SendDlgItemMessage(dlg, kName, EM_LIMITTEXT, 64, 0);
   SendDlgItemMessage(dlg, kPath, EM_LIMITTEXT, WM_PATH_SIZE - 1, 0);
   SendDlgItemMessage(dlg, kScale, EM_LIMITTEXT, 3, 0);

@@ -23,6 +23,7 @@ constexpr int kBold = 1804, kItalic = 1805, kOutline = 1806, kColourButton = 172
 constexpr int kUnits = 1746, kPreview = 1684, kOkNew = 1722, kOkEdit = 1723, kCancel = 1703, kClose = 1732;
 constexpr int kSizeSpin = 1603, kAngleSpin = 1604, kGreySpin = 1605, kXSpin = 1624, kYSpin = 1625;
 constexpr int kGreyLabel = 1874, kGreyUnit = 1998, kColourLabel = 1115;
+constexpr int kNote = 1979, kStringNote = 2458;
 constexpr int kStringNew = 1041, kStringEdit = 1042;
 // The message dialog's ids for the trial's warnings, and their lines.
 constexpr int kMessageThinOutline = 1092, kMessageFontChanged = 1098;
@@ -131,6 +132,16 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   SetWindowTextA(dlg, wmui::LoadText(s, isNew ? kStringNew : kStringEdit, isNew ? "New Watermark" : "Edit Watermark")
                           .c_str());
   ShowWindow(GetDlgItem(dlg, isNew ? kOkEdit : kOkNew), SW_HIDE);
+  // The texts of the language module (the template's stay where it has none).
+  for (int id : {1870, 1871, 1872, 1873, 1875, 1876, 1106, kUnits, kBold, kItalic, kOutline})
+    wmui::SetTextFrom(dlg, id, s, id);
+  wmui::SetTextFrom(dlg, kNote, s, kStringNote);
+  for (int id : {kColourLabel, kColourButton, kGreyLabel, kGreyUnit}) {
+    const bool colourControl = id == kColourLabel || id == kColourButton;
+    if (colourControl == colour) wmui::SetTextFrom(dlg, id, s, id);
+  }
+  wmui::SetTextFrom(dlg, isNew ? kOkNew : kOkEdit, s, isNew ? kOkNew : kOkEdit);
+  wmui::SetTextFrom(dlg, kCancel, s, kCancel);
   SendDlgItemMessage(dlg, kText, EM_LIMITTEXT, 64, 0);
   for (int id : {kSize, kAngle, kGrey}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 3, 0);
   for (int id : {kX, kY}) SendDlgItemMessage(dlg, id, EM_LIMITTEXT, 8, 0);

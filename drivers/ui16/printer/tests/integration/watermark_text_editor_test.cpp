@@ -157,6 +157,20 @@ TEST_F(WatermarkTextEditorTest, NumberFieldsStepWithTheKeysWithinTheirRanges) {
   EXPECT_EQ(ScriptError(), "");
 }
 
+// The editors take their texts from the language module (its unit
+// button's text differs from the template's).
+TEST_F(WatermarkTextEditorTest, TheEditorsShowTheLanguageModulesTexts) {
+  Sheet(kColourPclPrinter, "click 1718\ndialog 1045\nclick 1753\n"
+                           "dialog 1041\nexpect-text 1746 \"Other unit\"\nexpect-text 1725 \"Colour...\"\n"
+                           "expect-text 1979 \"Outlined texts are rendered first.\"\nexpect-text 1722 \"Add\"\n"
+                           "expect-text 1703 \"Cancel\"\nclick 1703\n"
+                           "dialog \"Watermarks\"\nclick 1718\ndialog 1045\ncheck 1202\nclick 1753\n"
+                           "dialog 1043\nexpect-text 1746 \"Other unit\"\nexpect-text 1754 \"Browse...\"\n"
+                           "expect-text 1722 \"Add\"\nclick 1703\n"
+                           "dialog \"Watermarks\"\nclick 1703\n");
+  EXPECT_EQ(ScriptError(), "");
+}
+
 // On a monochrome model the sample is hidden: no hand over its place, and
 // a click there opens no colour dialog (the grey level stays).
 TEST_F(WatermarkTextEditorTest, AMonochromeModelHasNoColourSample) {
