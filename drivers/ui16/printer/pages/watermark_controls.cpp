@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialog_text.h"
+#include "ui16/build_hooks.h"
 #include "ui16/paper_sizes.h"
 #include "ui16/preview_watermark.h"
 #include "win/dialog.h"
@@ -249,13 +250,15 @@ void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* s, const water
   const bool colour = s->sColorMode == 1 || s->sColorMode == 42;
   const PREVIEW_WATERMARK view = PreviewWatermarkOf(shown, !colour);
   PAGEPREVIEW page;
-  if (s->lpQLDM != nullptr) {
+  // The pages' working copy: the paper and orientation the Paper page
+  // shows, applied or not.
+  if (const QLDEVMODE* r = s->lpPageQLDM != nullptr ? s->lpPageQLDM : s->lpQLDM) {
     SHORT width = 0, length = 0;
-    GetDimensions(s->tcDeviceName, nullptr, s->lpQLDM->dm.dmPaperSize, &width, &length);
+    BuildDimensions(s->tcDeviceName, s->lpPrnInfo, r->dm.dmPaperSize, &width, &length);
     page.lWidth = LONG(width) * 10;  // tenths to hundredths of a millimetre
     page.lLength = LONG(length) * 10;
-    page.sOrientation = s->lpQLDM->dm.dmOrientation == 2 ? 2 : 1;
-    page.sResolution = SHORT(s->lpQLDM->gui.ulResolution & 0xFFFF);
+    page.sOrientation = r->dm.dmOrientation == 2 ? 2 : 1;
+    page.sResolution = SHORT(r->gui.ulResolution & 0xFFFF);
   }
   page.lpWatermark = &view;
   page.sControl = kPreview;

@@ -42,6 +42,7 @@ void BindDialogParts(PROMPT* p) {
   CopyText(w.tcPrinterFolder, p->tcPrinterFolder);
   w.sPDL = info ? info->sPDL : 0;
   w.sColorMode = info ? info->sColorMode : 0;
+  w.lpPrnInfo = info;
   w.hResource = p->hResource;
   w.pfnMessage = WatermarkMessage;
   w.lpSheet = p;

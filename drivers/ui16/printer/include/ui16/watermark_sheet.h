@@ -23,6 +23,7 @@ struct WATERMARKSHEET {
   char tcPrinterFolder[260];
   SHORT sPDL;        // the model's page language
   SHORT sColorMode;  // the model's colour mode: 1 or 42 is a colour model
+  const PRNINFO* lpPrnInfo;  // the model (its papers); may be null
   HINSTANCE hResource;  // the language module: templates and strings
   BOOL bApplicationSettings;
 

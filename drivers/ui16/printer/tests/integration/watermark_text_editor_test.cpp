@@ -3,6 +3,7 @@
 // that colour), and what OK and Cancel leave in the list and the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,44 @@ TEST_F(WatermarkTextEditorTest, TheEditorsShowTheLanguageModulesTexts) {
                            "expect-text 1722 \"Add\"\nclick 1703\n"
                            "dialog \"Watermarks\"\nclick 1703\n");
   EXPECT_EQ(ScriptError(), "");
+}
+
+// The editor's page preview shows the paper and orientation the Paper page
+// holds, before they are applied: the page's white area is taller than
+// wide in portrait and wider than tall in landscape.
+TEST_F(WatermarkTextEditorTest, ThePreviewShowsThePaperPagesOrientation) {
+  const struct {
+    const char* orientation;  // the Paper page's radio button
+    bool wide;
+  } cases[] = {{"5764", false}, {"5765", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const std::string picture = std::string("watermark-preview-") + c.orientation + ".png";
+    RunHostSheet(kColourPclPrinter,
+                 std::string("dialog \"Printer Properties\"\npage 1\nclick ") + c.orientation +
+                     "\npage 0\nclick 5301\ndialog 1040\nclick 1718\ndialog 1045\nclick 1753\n"
+                     "dialog 1041\nset 1507 \"PAGE\"\npicture \"" + picture + "\"\nclick 1703\n"
+                     "dialog \"Watermarks\"\nclick 1703\ndialog \"Printer Properties\"\nclick CANCEL\n",
+                 DM_UPDATE, PictureFolder());
+    EXPECT_EQ(ScriptError(), "");
+    // Rows and columns of the preview (the right third) with more than 20
+    // white pixels: the page's height and width (a frame's light edge is
+    // one line).
+    pagetest::Picture p;
+    ASSERT_TRUE(pagetest::ReadPng(PictureFolder() + "/" + picture, &p));
+    std::vector<int> rows(size_t(p.height)), columns(size_t(p.width));
+    for (int y = 0; y < p.height; ++y)
+      for (int x = p.width * 2 / 3; x < p.width; ++x) {
+        const uint8_t* px = p.At(x, y);
+        const bool white = px[0] == 255 && px[1] == 255 && px[2] == 255;
+        rows[size_t(y)] += white, columns[size_t(x)] += white;
+      }
+    auto lines = [](const std::vector<int>& v) { return std::count_if(v.begin(), v.end(), [](int n) { return n > 20; }); };
+    const auto height = lines(rows), width = lines(columns);
+    EXPECT_GT(height, 20);
+    EXPECT_GT(width, 20);
+    EXPECT_EQ(width > height, c.wide) << width << " x " << height;
+  }
 }
 
 // On a monochrome model the sample is hidden: no hand over its place, and
