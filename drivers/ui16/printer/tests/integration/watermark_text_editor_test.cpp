@@ -46,7 +46,7 @@ std::string ClickSampleAndChoose(int red, int green, int blue) {
 // cancelled leaves the record as it was.
 TEST_F(WatermarkTextEditorTest, AClickOnTheColourSampleChoosesTheColour) {
   Sheet(kColourPclPrinter, "click 1718\ndialog 1045\nclick 1753\n"
-                           "dialog 1041\nset 1507 \"BLUE\"\n"
+                           "dialog 1041\nset 1507 \"BLUE\"\nexpect-shown 1654\nexpect-hidden 1510\n"
                            "move 1654 7 7\nexpect-cursor hand\nmove 1684 5 5\nexpect-cursor arrow\n" +
                                ClickSampleAndChoose(0, 128, 255) +
                                "picture \"watermark-colour-sample.png\"\nclick 1722\n"
@@ -214,7 +214,7 @@ TEST_F(WatermarkTextEditorTest, ThePreviewShowsThePaperPagesOrientation) {
 // a click there opens no colour dialog (the grey level stays).
 TEST_F(WatermarkTextEditorTest, AMonochromeModelHasNoColourSample) {
   Sheet(kMonoPrinter, "click 1718\ndialog 1045\nclick 1753\n"
-                      "dialog 1041\nset 1507 \"GREY\"\nexpect-text 1510 \"25\"\n"
+                      "dialog 1041\nset 1507 \"GREY\"\nexpect-text 1510 \"25\"\nexpect-hidden 1654\nexpect-hidden 1725\n"
                       "move 1654 7 7\nexpect-cursor arrow\ndrag 1654 7 7 7 7\n"
                       "click 1722\n"
                       "dialog \"Watermarks\"\nselect 1405 \"GREY\"\nclick 1702\n");
