@@ -282,7 +282,10 @@ extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPAR
     SetWindowLongPtr(dlg, WM_STATE_LONG, LONG_PTR(s));
     SetWindowTextA(dlg, wmui::LoadText(s, 1045, "Watermark Type").c_str());
     for (int id : {1146, kTextKind, kImageKind}) wmui::SetTextFrom(dlg, id, s, id);
+    wmui::SetTextFrom(dlg, kOk, s, 1702);
+    wmui::SetTextFrom(dlg, kCancel, s, kCancel);
     CheckRadioButton(dlg, kTextKind, kImageKind, kTextKind);
+    pages::PositionWindow(dlg, -1, s->bApplicationSettings ? 60 : 80);
     return TRUE;
   }
   if (const WATERMARKSHEET* s = WatermarkSheetOf(dlg);
