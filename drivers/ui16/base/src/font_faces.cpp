@@ -49,6 +49,16 @@ std::vector<FaceCharSet> DisplayFaces(const FONTLIST* list) {
   return faces;
 }
 
+std::vector<std::string> TrueTypeFamilies(const FONTLIST* list) {
+  std::vector<std::string> families;
+  for (int i = 0; list && list->lpIdList && i < list->sCount; ++i)
+    if (list->lpIdList[i] == FONTLIST_TRUETYPE) {
+      const char* name = FontListName(list, i);
+      families.emplace_back(name, strnlen(name, FONTLIST_NAME_SIZE));
+    }
+  return families;
+}
+
 int FontName2CharSet(const FONTLIST* list, const char* face) {
   for (const FaceCharSet& f : DisplayFaces(list))
     if (f.face == face) return f.charSet;

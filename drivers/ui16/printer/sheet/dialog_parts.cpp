@@ -50,10 +50,9 @@ void BindDialogParts(PROMPT* p) {
   w.lpHelpIds = Help_IDs;
   w.hHandCursor = p->hHandCursor;
   w.sNumWatermarks = w.sOldNumWatermarks = SHORT(GetWatermarks(p->tcDeviceName, &w.lpWatermarks));
-  w.fontFamilies.clear();
+  // The text editor offers the display's TrueType families.
+  w.fontFamilies = TrueTypeFamilies(p->lpFontList);
   w.lpFontList = p->lpFontList;
-  if (p->lpFontList)
-    for (const FaceCharSet& face : DisplayFaces(p->lpFontList)) w.fontFamilies.push_back(face.face);
 
   OverlaySession& o = p->overlays;
   o.hResource = p->hResource;

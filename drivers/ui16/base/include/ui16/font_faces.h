@@ -20,6 +20,8 @@
 std::vector<FaceCharSet> ResidentFaces(const PRNINFO* info, HFILE xpi);
 // The display's font families with their character sets.
 std::vector<FaceCharSet> DisplayFaces(const FONTLIST* list);
+// The display's TrueType families in list order (device fonts left out).
+std::vector<std::string> TrueTypeFamilies(const FONTLIST* list);
 // The character set of the first display family named `face` (exact
 // comparison), -2 when none is.
 int FontName2CharSet(const FONTLIST* list, const char* face);

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core_test_support.h"
 #include "record_text.h"
 #include "ui16/defaults.h"
 #include "ui16/filewrap.h"
+#include "ui16/font_faces.h"
 #include "ui16/stored_values.h"
 #include "ui16/xpi.h"
 #include "ui16/xpi_source.h"
@@ -316,6 +318,21 @@ TEST_F(DefaultsTest, TheInstalledFacesAreListedOnce) {
     for (int j = 0; j < i; ++j) EXPECT_STRNE(FontListName(list, i), FontListName(list, j));
   }
   FreeFontList(list);
+}
+
+// The watermark editor's faces: the TrueType families of a list, in its
+// order; a device font is left out.
+TEST_F(DefaultsTest, TheTrueTypeFamiliesOfAList) {
+  char names[3][FONTLIST_NAME_SIZE] = {"Arial", "Courier Device", "Symbol"};
+  LONG kinds[3] = {FONTLIST_TRUETYPE, FONTLIST_DEVICE, FONTLIST_TRUETYPE};
+  SHORT sets[3] = {ANSI_CHARSET, ANSI_CHARSET, SYMBOL_CHARSET};
+  FONTLIST fonts{};
+  fonts.sCount = 3;
+  fonts.lpList = names[0];
+  fonts.lpIdList = kinds;
+  fonts.lpCharSetList = sets;
+  EXPECT_EQ(TrueTypeFamilies(&fonts), (std::vector<std::string>{"Arial", "Symbol"}));
+  EXPECT_TRUE(TrueTypeFamilies(nullptr).empty());
 }
 
 TEST_F(DefaultsTest, ColourCommandsOfTheChosenValues) {
