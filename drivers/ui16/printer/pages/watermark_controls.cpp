@@ -11,6 +11,7 @@
 #include "ui16/preview_watermark.h"
 #include "win/dialog.h"
 #include "win/paint.h"
+#include "win/winhelp.h"
 #include "win/messages.h"
 
 namespace wmui {
@@ -269,6 +270,10 @@ void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* s, const water
   FreePreviewDrawing(&objects);
 }
 
+void CloseHelp(HWND dlg, const WATERMARKSHEET* state) {
+  if (state->lpHelpFile != nullptr && state->lpHelpFile[0] != '\0') WinHelpA(dlg, state->lpHelpFile, HELP_QUIT, 0);
+}
+
 INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return h.init(dlg, reinterpret_cast<WATERMARKSHEET*>(lParam));
   WATERMARKSHEET* s = WatermarkSheetOf(dlg);
@@ -285,6 +290,7 @@ INT_PTR EditorProc(const EditorHandlers& h, HWND dlg, UINT message, WPARAM wPara
       EndPaint(dlg, &ps);
       return TRUE;
     }
+    case WM_DESTROY: CloseHelp(dlg, s); return FALSE;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

@@ -75,13 +75,18 @@ void DisplayColor(HWND dlg, HDC dc, const RECT* r, COLORREF colour);
 // at the printer's resolution, with `shown` on it.
 void DrawWatermarkPreview(HWND dlg, HDC dc, const WATERMARKSHEET* state, const watermark& shown);
 
+// A dialog of the watermarks ending: the help it opened closed (HELP_QUIT
+// with the sheet's help file; nothing without one).
+void CloseHelp(HWND dlg, const WATERMARKSHEET* state);
+
 // The message handling both editors share: WM_INITDIALOG, WM_COMMAND
 // (control, notification) and WM_VSCROLL (code, scroll bar) to the
 // editor's handlers, with the state of window long 8.
 // WM_PAINT draws the page preview 1684 with the record the controls
 // describe (`shown`), after the editor's own `paint` when it has one.
 // WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP go to `mouse` (the point
-// in the dialog's client points) when the editor has one.
+// in the dialog's client points) when the editor has one. WM_DESTROY
+// closes the help.
 struct EditorHandlers {
   BOOL (*init)(HWND dlg, WATERMARKSHEET* state);
   void (*command)(HWND dlg, WATERMARKSHEET* state, int id, int code);

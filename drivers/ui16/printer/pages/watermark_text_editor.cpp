@@ -291,6 +291,10 @@ extern "C" INT_PTR CALLBACK GUIWATERMARKTYPEDLGPROC(HWND dlg, UINT message, WPAR
   if (const WATERMARKSHEET* s = WatermarkSheetOf(dlg);
       s != nullptr && pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds))
     return TRUE;
+  if (message == WM_DESTROY) {
+    if (const WATERMARKSHEET* s = WatermarkSheetOf(dlg)) wmui::CloseHelp(dlg, s);
+    return FALSE;
+  }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
     case kOk: EndDialog(dlg, pages::Checked(dlg, kImageKind) ? 2 : 1); return TRUE;

@@ -216,7 +216,10 @@ extern "C" INT_PTR CALLBACK GUIWATERMARKSDLGPROC(HWND dlg, UINT message, WPARAM 
   if (pages::ControlHelp(message, wParam, lParam, s->lpHelpFile, s->lpHelpIds)) return TRUE;
   switch (message) {
     case WM_COMMAND: OnCommand(dlg, s, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_DESTROY: s->hWndWatermarks = nullptr; return TRUE;
+    case WM_DESTROY:
+      s->hWndWatermarks = nullptr;
+      wmui::CloseHelp(dlg, s);
+      return TRUE;
     default: return FALSE;
   }
 }

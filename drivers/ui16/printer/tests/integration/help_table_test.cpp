@@ -77,7 +77,8 @@ TEST_F(HelpTableTest, EveryControlOfEveryPageAndDialogHasOneTopic) {
 class DialogHelpTest : public sheettest::PrinterSheetRoot {};
 
 // F1 and the context menu over a control of each dialog: WinHelp with the
-// sheet's help file, the table and the control.
+// sheet's help file, the table and the control; the watermark dialogs
+// close the help when they end.
 TEST_F(DialogHelpTest, TheWatermarkAndOverlayDialogsAskForTheirControlsTopics) {
   QLDEVMODE record = Defaults(prnjob::kImagePrinter);
   PROMPT* p = GetPrompt(&record, &record);
@@ -121,7 +122,10 @@ TEST_F(DialogHelpTest, TheWatermarkAndOverlayDialogsAskForTheirControlsTopics) {
     EXPECT_NE(asked.find("command=0x000a"), std::string::npos) << asked;
     EXPECT_NE(asked.find(std::string("file=\"") + p->tcHelpFile), std::string::npos) << asked;
     EXPECT_NE(asked.find(target), std::string::npos) << asked;
+    unlink(log.c_str());
     DestroyWindow(dialog);
+    // A watermark dialog closes the help it opened.
+    if (c.part == watermarks) EXPECT_NE(coretest::ReadFileText(log).find("command=0x0002"), std::string::npos);
   }
   FreePrompt(p);
 }
