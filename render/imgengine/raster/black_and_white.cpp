@@ -1,6 +1,8 @@
-// Whether a page side draws only black and white: then a 1-bit strip holds
-// exactly the pixels a 24-bit one would (every raster operation on black
-// and white gives black or white, bit for bit the same at either depth).
+// Whether a page side draws only black and white (solid black or white
+// brushes, pens and text, and 1-bit bitmaps of black and white): then a
+// 1-bit strip holds exactly the pixels a 24-bit one would (every raster
+// operation on black and white gives black or white, bit for bit the same
+// at either depth).
 #include "paint.h"
 #include "side.h"
 
@@ -25,6 +27,22 @@ bool PlainPen(uint32_t reference, const PageObjects& objects, bool colourPage) {
   return pen && BlackOrWhite(ColourOf(RecordAs<MetPen>(*pen).colour, colourPage));
 }
 
+// A 1-bit bitmap whose two colours are black or white (a stretch of it,
+// in any mode, takes one of its pixels or combines its bits).
+bool PlainBitmap(uint32_t id, const PageObjects& objects) {
+  const Dib* dib = objects.bitmaps().Find(id);
+  if (!dib || dib->info.size() < sizeof(BITMAPINFOHEADER)) return false;
+  const BITMAPINFOHEADER& h = dib->header()->bmiHeader;
+  const size_t colours = h.biClrUsed ? h.biClrUsed : 2;
+  if (h.biBitCount != 1 || h.biCompression != BI_RGB || colours != 2 || dib->info.size() < h.biSize + 4 * colours)
+    return false;
+  for (size_t i = 0; i < colours; ++i) {
+    const uint8_t* e = dib->info.data() + h.biSize + 4 * i;
+    if (!BlackOrWhite(RGB(e[2], e[1], e[0]))) return false;
+  }
+  return true;
+}
+
 bool DrawsBlackAndWhite(const Record& r, const PageObjects& objects, bool colourPage) {
   switch (r.baseType()) {
     case kMetSolidRect: return PlainBrush(RecordAs<MetSolidRect>(r).brush, colourPage);
@@ -39,10 +57,13 @@ bool DrawsBlackAndWhite(const Record& r, const PageObjects& objects, bool colour
     }
     case kMetBitBlt: {
       const MetBitBlt rec = RecordAs<MetBitBlt>(r);
-      return rec.bitmap == 0 && PlainBrush(rec.brush, colourPage);
+      return (rec.bitmap == 0 || PlainBitmap(rec.bitmap, objects)) && PlainBrush(rec.brush, colourPage);
+    }
+    case kMetStretchBlt: {
+      const MetStretchBlt rec = RecordAs<MetStretchBlt>(r);
+      return PlainBitmap(rec.bitmap, objects) && PlainBrush(rec.brush, colourPage);
     }
     case kMetText: return PlainBrush(RecordAs<MetText>(r).brush, colourPage);
-    case kMetStretchBlt: return false;  // a bitmap's own colours
     default: return true;               // draws nothing
   }
 }

@@ -45,7 +45,8 @@ class SideDrawing {
   bool Collect(const ime::Page& page, const Overlays& overlays, std::string* why);
   bool empty() const { return drawings_.empty(); }
   // Whether everything it draws is black or white (solid colours, pens and
-  // text; no bitmap, no pattern brush), so that a 1-bit strip holds it.
+  // text, 1-bit bitmaps of black and white; no pattern brush), so that a
+  // 1-bit strip holds it.
   bool BlackAndWhite(bool colourPage) const;
 
   // Draws everything into the strip. Records left to the device are

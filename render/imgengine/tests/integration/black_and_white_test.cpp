@@ -18,6 +18,30 @@
 namespace imetest {
 namespace {
 
+// A 1-bit DIB of a checker of 3-pixel squares; `reversed` makes entry 0
+// white and entry 1 black.
+struct CheckerDib {
+  struct {
+    BITMAPINFOHEADER h;
+    RGBQUAD colours[2];
+  } info;
+  std::vector<uint8_t> bits;
+  CheckerDib(int width, int height, bool reversed) {
+    info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 1, BI_RGB, 0, 0, 0, 2, 0};
+    info.colours[reversed ? 1 : 0] = RGBQUAD{0, 0, 0, 0};
+    info.colours[reversed ? 0 : 1] = RGBQUAD{255, 255, 255, 0};
+    const size_t stride = (size_t(width) + 31) / 32 * 4;
+    bits.assign(stride * height, 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (((x / 3) + (y / 3) + (x / 11)) & 1) bits[stride * y + x / 8] |= uint8_t(0x80 >> (x % 8));
+  }
+  const BITMAPINFO* header() const { return reinterpret_cast<const BITMAPINFO*>(&info); }
+  void Stretch(HDC dc, int x, int y, int w, int h, DWORD rop = SRCCOPY) const {
+    StretchDIBits(dc, x, y, w, h, 0, 0, info.h.biWidth, info.h.biHeight, bits.data(), header(), DIB_RGB_COLORS, rop);
+  }
+};
+
 struct Drawing {
   const char* name;
   void (*draw)(HDC dc);
@@ -71,6 +95,21 @@ const Drawing kDrawings[] = {
        PatBlt(dc, 240, 430, 90, 100, DSTINVERT);
        PatBlt(dc, 300, 470, 73, 41, BLACKNESS);
        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+     }},
+    {"bitmaps", [](HDC dc) {
+       const CheckerDib checker(61, 45, false), reversed(50, 37, true);
+       SetDIBitsToDevice(dc, 30, 20, 61, 45, 0, 0, 0, 45, checker.bits.data(), checker.header(), DIB_RGB_COLORS);
+       checker.Stretch(dc, 120, 20, 183, 135);
+       checker.Stretch(dc, 330, 20, -90, 60);
+       reversed.Stretch(dc, 30, 180, 150, 111);
+       for (const int mode : {COLORONCOLOR, BLACKONWHITE, WHITEONBLACK, HALFTONE}) {
+         SetStretchBltMode(dc, mode);
+         checker.Stretch(dc, 30 + 60 * mode, 320, 37, 29);
+       }
+       SetStretchBltMode(dc, COLORONCOLOR);
+       Solid(dc, RGB(0, 0, 0), 200, 180, 420, 300);
+       checker.Stretch(dc, 210, 190, 90, 90, SRCINVERT);
+       reversed.Stretch(dc, 310, 190, 100, 74, SRCAND);
      }},
     {"clips", [](HDC dc) {
        HRGN clip = CreateRectRgn(20, 20, 330, 310), hole = CreateRectRgn(70, 60, 251, 233);
