@@ -86,6 +86,18 @@ TEST_F(SetupSheetRecordTest, OkStoresTheChoicesOfEachModelAndCancelNothing) {
          r.gui.sScale = 0;
          r.gui.sScaleZoom = 100;
        }},
+      // A front cover on thick paper (media 2) blocks duplex: none, and
+      // neither side offered.
+      {prnjob::kPcl6Printer,
+       [](QLDEVMODE* r) {
+         r->dm.dmDuplex = 2;
+         r->gui.sFrontMediaIndex = 2;
+       },
+       "expect-checked 1205\nexpect-disabled 1206\nexpect-disabled 1207\nselect 1306 \"2\"\n",
+       [](QLDEVMODE& r) {
+         r.dm.dmDuplex = 1;
+         r.gui.lPagesPerSheet = 2;
+       }},
       // Booklet with the Paper page open: its zoom edit goes to 100.
       {prnjob::kImagePrinter,
        [](QLDEVMODE* r) {
