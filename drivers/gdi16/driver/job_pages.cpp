@@ -21,7 +21,6 @@ namespace {
 using metstream::kPageEmptyOverlay;
 using metstream::kPageSheetClosed;
 
-constexpr BYTE kWatermarkIsFile = 0x20;
 constexpr DWORD kFeatureSheetPages = 0x20000000;
 constexpr SHORT kMaxPageRefs = 5;
 
@@ -32,7 +31,7 @@ bool OnePageFileWatermark(const PDEVICE* dev) {
   if (!dev->lpWMInfo || dev->sNumWMInfo < 1) return false;
   WMINFO first;
   std::memcpy(&first, dev->lpWMInfo, sizeof first);
-  return (BYTE(first.sWMType) & kWatermarkIsFile) && first.bWMOnePage;
+  return (BYTE(first.sWMType) & WMINFO_TYPE_FILE) && first.bWMOnePage;
 }
 
 void CloseSheet(PDEVICE* dev) {
@@ -68,7 +67,7 @@ bool EmbedJobRecordings(PDEVICE* dev) {
   for (SHORT k = 0; dev->lpWMInfo && k < dev->sNumWMInfo; ++k) {
     WMINFO wm;
     std::memcpy(&wm, dev->lpWMInfo + k, sizeof wm);
-    if (!(BYTE(wm.sWMType) & kWatermarkIsFile)) continue;
+    if (!(BYTE(wm.sWMType) & WMINFO_TYPE_FILE)) continue;
     char path[sizeof wm.cWMString + 1] = {};
     std::memcpy(path, wm.cWMString, strnlen(wm.cWMString, sizeof wm.cWMString));
     if (!CopyRecordFile(dev, path, metstream::kOverlayIdWatermark0 + DWORD(k))) return false;

@@ -18,7 +18,6 @@ using namespace metstream;
 constexpr DWORD kLayoutFixed = 0x2000, kLayoutOther = 0x10000, kLayoutScaled = 0x40, kLayoutFitted = 0x80,
                 kLayoutPoster = 0x20000;
 constexpr DWORD kFeatureBinding = 0xC0, kFeatureFitFlag = 0x01000000;
-constexpr BYTE kWatermarkIsFile = 0x20, kWatermarkOver = 0x10;
 constexpr DWORD kWatermarkPlacement = 0x18;
 constexpr DWORD kExceptionPage = 0x1;
 
@@ -73,7 +72,8 @@ BOOL WriteOverlayRef(PDEVICE* dev, DWORD id, DWORD placement, POINTS at, BYTE co
 BOOL WriteWatermarkRef(PDEVICE* dev, int index) {
   WMINFO wm;
   std::memcpy(&wm, dev->lpWMInfo + index, sizeof wm);
-  const DWORD placement = kWatermarkPlacement | ((wm.sWMType & kWatermarkOver) ? kPlacedOverPage : kPlacedUnderPage);
+  const bool over = (BYTE(wm.sWMType) & WMINFO_TYPE_OVER_PAGE) != 0;
+  const DWORD placement = kWatermarkPlacement | (over ? kPlacedOverPage : kPlacedUnderPage);
   return WriteOverlayRef(dev, kOverlayIdWatermark0 + DWORD(index), placement, wm.ptWMPosition,
                          PositionCode(wm.cReserved[0]));
 }
@@ -243,7 +243,7 @@ BOOL WriteOverlayRefs(PDEVICE* dev, const PGINFO& page) {
     WMINFO first;
     std::memcpy(&first, dev->lpWMInfo, sizeof first);
     const bool onThisPage = !first.bWMOnePage || (dev->ulPageSerial == 1 && !dev->bWMOnFrontPage);
-    if ((BYTE(first.sWMType) & kWatermarkIsFile) && onThisPage && !(page.dwExceptions & kExceptionPage) &&
+    if ((BYTE(first.sWMType) & WMINFO_TYPE_FILE) && onThisPage && !(page.dwExceptions & kExceptionPage) &&
         !WriteWatermarkRef(dev, 0))
       return FALSE;
   }

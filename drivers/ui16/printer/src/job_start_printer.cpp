@@ -93,13 +93,16 @@ bool FillStyleWatermark(const QLDEVMODE* record, const watermark& w, int style, 
     return false;
   }
   std::memset(wm, 0, sizeof *wm);
-  wm->sWMType = picture.bOver ? 36 : 32;
+  wm->sWMType = picture.bOver ? WMINFO_TYPE_FILE | WMINFO_TYPE_OVER_PAGE : WMINFO_TYPE_FILE;
   std::memcpy(wm->cWMString, path, n);
   wm->usWMWidth = WORD(w.lWidth);
   wm->usWMHeight = WORD(w.lHeight);
   wm->usWMResolution = WORD(w.sWMResolution);
-  wm->ptWMPosition.x = SHORT(w.ptlWMPosition.x);
-  wm->ptWMPosition.y = SHORT(w.ptlWMPosition.y);
+  // The list keeps hundredths of a millimetre counted upwards; the driver
+  // places dots counted downwards, as in the settings.
+  const DWORD dpi = record->gui.ulResolution;
+  wm->ptWMPosition.x = SHORT(WatermarkDots(w.ptlWMPosition.x, dpi));
+  wm->ptWMPosition.y = SHORT(-WatermarkDots(w.ptlWMPosition.y, dpi));
   std::memcpy(&wm->cReserved[0], &w.sPlacement, sizeof w.sPlacement);
   wm->cReserved[2] = picture.bAlpha;
   return true;

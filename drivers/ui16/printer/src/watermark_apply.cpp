@@ -56,19 +56,14 @@ void ClearFields(QLDEVMODE* r) {
   g.ptlWMPosition = {0, 0};
 }
 
-// Hundredths of a millimetre to dots, rounded; the vertical value negated.
-LONG Dots(LONG hundredths, DWORD resolution) {
-  return LONG((int64_t(hundredths) * LONG(resolution) + 1270) / 2540);
-}
-
 // The fields of choice r in one record; false when its path does not fit.
 bool PutChoice(WATERMARKSHEET* s, QLDEVMODE* rec, const watermark& r, BOOL onePage) {
   DDIGUIINFO& g = rec->gui;
   ClearFields(rec);
   g.sWMOnePage = SHORT(onePage ? 1 : 0);
   g.usWMPlacement = WORD(r.sPlacement);
-  g.ptlWMPosition.x = Dots(r.ptlWMPosition.x, g.ulResolution);
-  g.ptlWMPosition.y = -Dots(r.ptlWMPosition.y, g.ulResolution);
+  g.ptlWMPosition.x = WatermarkDots(r.ptlWMPosition.x, g.ulResolution);
+  g.ptlWMPosition.y = -WatermarkDots(r.ptlWMPosition.y, g.ulResolution);
   const bool text = r.ulWMType == WM_KIND_TEXT;
   if (s->sPDL == 4 || (text && !r.bOutline && s->sPDL != 3)) {
     if (text) {

@@ -25,6 +25,14 @@
 
 #define JOB_MEDIA_NAME_SIZE 32
 
+// Bits of a WMINFO type's low byte that the driver reads: the watermark is
+// a recorded file named by cWMString, and such a file goes over the page's
+// content (without the bit it goes under it). 0x10 of a settings type is
+// the outline of a printer-drawn text, which names no file, so the bit is
+// free for files.
+#define WMINFO_TYPE_FILE 0x20
+#define WMINFO_TYPE_OVER_PAGE 0x10
+
 #pragma pack(push, 1)
 
 // Overlay request of a job (the driver reserves 528 bytes for it).
@@ -40,7 +48,7 @@ typedef struct tagINCOVL {
 
 // One watermark of the job; the driver passes an array of them.
 typedef struct tagWMINFO {
-  SHORT sWMType;             // 0: low byte bit 0x20 = cWMString names a file
+  SHORT sWMType;             // 0: WMINFO_TYPE_FILE, WMINFO_TYPE_OVER_PAGE
   SHORT bWMOnePage;          // 2
   POINTS ptWMPosition;       // 4
   DWORD lpBitInfo;           // 8: slot of a BITMAPINFO (not filled here)

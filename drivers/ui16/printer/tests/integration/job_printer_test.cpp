@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "job_driver_loop.h"
+#include "picture_styles_support.h"
 #include "printer_job_support.h"
 #include "ui16/exception_data.h"
 #include "ui16/exception_styles.h"
@@ -274,33 +275,6 @@ TEST_F(PrinterJobTest, OverlaysThatAreNotTheModelsAreLeftOut) {
   }
 }
 
-// Raw exception data: picture-watermark styles (type 6) naming `files`,
-// the first with bOver set, each on the listed pages of its block.
-void PictureStyles(QLDEVMODE& r, const std::vector<std::string>& files, const std::vector<std::vector<WORD>>& pages) {
-  BYTE* d = r.gui.gui_info.ExceptionData;
-  std::memset(d, 0, QL_EXCEPTIONDATA_SIZE);
-  d[0] = BYTE(files.size());
-  d[1] = BYTE(pages.size());
-  int pos = 2;
-  for (size_t i = 0; i < files.size(); ++i) {
-    const int size = 26 + int(files[i].size());
-    d[pos] = BYTE(size);
-    d[pos + 2] = EXCEPTION_TYPE_PICTURE;
-    d[pos + 3] = EXCEPTION_USAGE_LISTED;
-    d[pos + 4] = i == 0;        // bOver
-    d[pos + 24] = BYTE(40 + i);  // bAlpha
-    std::memcpy(d + pos + 25, files[i].c_str(), files[i].size() + 1);
-    pos += size;
-  }
-  for (size_t b = 0; b < pages.size(); ++b) {
-    d[pos] = BYTE(b);
-    d[pos + 1] = BYTE(pages[b].size());
-    for (size_t k = 0; k < pages[b].size(); ++k) std::memcpy(d + pos + 2 + 2 * k, &pages[b][k], 2);
-    pos += 2 + 2 * int(pages[b].size());
-  }
-  r.gui.sExceptionInfoOffset = QL_EXCEPTIONINFO_OFFSET;
-}
-
 TEST_F(PrinterJobTest, PictureWatermarkStylesGetTheirRecordsAndPages) {
   // The list: a text entry, then two rendered pictures.
   std::vector<watermark> list(3);
@@ -310,12 +284,15 @@ TEST_F(PrinterJobTest, PictureWatermarkStylesGetTheirRecordsAndPages) {
   list[1].lHeight = 200;
   list[1].sWMResolution = 600;
   list[1].sPlacement = 3;
-  list[1].ptlWMPosition = {10, 20};
+  list[1].ptlWMPosition = {2540, -5080};  // an inch in, two down
   std::strcpy(list[2].tcMonoName, "C:\\WM\\00000002.WM");
   std::strcpy(list[2].tcColorName, std::string("C:\\WM\\" + std::string(70, 'c')).c_str());  // too long for a record
   ASSERT_EQ(SetWatermarks(prnjob::kImagePrinter, list.data(), 3), DWORD(ERROR_SUCCESS));
   QLDEVMODE r = Defaults(prnjob::kImagePrinter);
-  PictureStyles(r, {"c:\\wm\\00000001.wm", "C:\\WM\\MISSING.WM", "C:\\WM\\00000002.WM"}, {{2, 3}, {2}, {3}});
+  // The first over the page, the others under it.
+  stylestest::PictureStyles(r, {{"c:\\wm\\00000001.wm", 1, 40, {2, 3}},
+                                {"C:\\WM\\MISSING.WM", 0, 41, {2}},
+                                {"C:\\WM\\00000002.WM", 0, 42, {3}}});
   r.dm.dmColor = DMCOLOR_MONOCHROME;
 
   jobtest::SlotBuffer data(4096), wm(2 * sizeof(WMINFO));
@@ -335,17 +312,19 @@ TEST_F(PrinterJobTest, PictureWatermarkStylesGetTheirRecordsAndPages) {
   std::memcpy(&count, job.cReserved, sizeof count);
   EXPECT_EQ(count, 3);
   const WMINFO& first = wm.As<WMINFO>()[1];
-  EXPECT_EQ(coretest::Packed(first.sWMType), 36);  // bOver
+  EXPECT_EQ(coretest::Packed(first.sWMType), WMINFO_TYPE_FILE | WMINFO_TYPE_OVER_PAGE);  // bOver
   EXPECT_STREQ(first.cWMString, "C:\\WM\\00000001.WM");
   EXPECT_EQ(coretest::Packed(first.usWMWidth), 300);
   EXPECT_EQ(coretest::Packed(first.usWMHeight), 200);
   EXPECT_EQ(coretest::Packed(first.usWMResolution), 600);
-  EXPECT_EQ(coretest::Packed(first.ptWMPosition.x), 10);
-  EXPECT_EQ(coretest::Packed(first.ptWMPosition.y), 20);
+  // In dots, counted downwards, as the settings' own watermark.
+  const LONG dpi = LONG(r.gui.ulResolution);
+  EXPECT_EQ(coretest::Packed(first.ptWMPosition.x), dpi);
+  EXPECT_EQ(coretest::Packed(first.ptWMPosition.y), -((-5080 * dpi + 1270) / 2540));
   EXPECT_EQ(first.cReserved[0], 3);
   EXPECT_EQ(first.cReserved[2], 40);
   const WMINFO& second = wm.As<WMINFO>()[2];
-  EXPECT_EQ(coretest::Packed(second.sWMType), 32);
+  EXPECT_EQ(coretest::Packed(second.sWMType), WMINFO_TYPE_FILE);
   EXPECT_STREQ(second.cWMString, "C:\\WM\\00000002.WM");
   EXPECT_EQ(second.cReserved[2], 42);
 

@@ -3,6 +3,8 @@
 // watermark and an image watermark share bytes 70 to 329.
 #pragma once
 
+#include <cstdint>
+
 #include "win/types.h"
 
 #define WM_KIND_TEXT 1
@@ -51,3 +53,10 @@ static_assert(sizeof(watermark) == WM_RECORD_SIZE);
 
 // The new-record template every list carries behind its last entry.
 watermark NewWatermarkRecord();
+
+// A record's position (hundredths of a millimetre) in dots at `resolution`
+// dots per inch, rounded; callers negate the vertical value, which the
+// record counts upwards.
+inline LONG WatermarkDots(LONG hundredths, DWORD resolution) {
+  return LONG((int64_t(hundredths) * LONG(resolution) + 1270) / 2540);
+}
