@@ -69,7 +69,7 @@ TEST_F(WatermarkPlacementJobTest, AWatermarkShowsOnThePagesContentOnlyWhenItIsOv
   ASSERT_EQ(GetWatermarks(kPrinter, &list), 1);
   const watermark rendered = list[0];
   GlobalFreePtr(list);
-  ASSERT_GT(rendered.lWidth, 0);
+  ASSERT_GT(coretest::Packed(rendered.lWidth), 0);
 
   const struct {
     const char* what;
