@@ -38,4 +38,11 @@ uint32_t CodeToUnicode(BYTE code, BYTE charSet) {
   return Cp1252ToUnicode(code);
 }
 
+BYTE UnicodeToCode(uint32_t u, BYTE charSet) {
+  if (u == 0) return 0;
+  for (int code = 1; code < 256; ++code)
+    if (CodeToUnicode(BYTE(code), charSet) == u) return BYTE(code);
+  return 0;
+}
+
 }  // namespace mfp::gdi

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog/dialog_info.h"
+#include "dialog/memory_template.h"
 #include "message_box_dialog.h"
 #include "snapshot/classic_look.h"
 #include "win/images.h"
@@ -17,31 +18,6 @@ namespace {
 
 constexpr int kMostTextWidth = 360;  // pixels
 constexpr int kIconId = 0x0014, kTextId = 0xFFFF;
-
-// 8-point dialog units: 6 x 13 pixels per 4 x 8 units.
-int UnitsX(int px) { return (px * 4 + 5) / 6; }
-int UnitsY(int px) { return (px * 8 + 12) / 13; }
-
-void U8(std::vector<BYTE>& b, unsigned v) { b.push_back(static_cast<BYTE>(v)); }
-void U16(std::vector<BYTE>& b, unsigned v) {
-  U8(b, v & 0xFF);
-  U8(b, (v >> 8) & 0xFF);
-}
-void U32(std::vector<BYTE>& b, DWORD v) {
-  U16(b, v & 0xFFFF);
-  U16(b, v >> 16);
-}
-void Text(std::vector<BYTE>& b, const std::string& s) {
-  b.insert(b.end(), s.begin(), s.end());
-  U8(b, 0);
-}
-
-struct Item {
-  int x, y, cx, cy, id;
-  DWORD style;
-  BYTE cls;  // 0x80 button, 0x82 static
-  std::string text;
-};
 
 const char* Label(int id) {
   switch (id) {
@@ -151,7 +127,7 @@ int RunMessageBoxDialog(HWND owner, const std::string& text, const std::string& 
   const int bodyH = UnitsY(top);
   const int height = margin + bodyH + 2 * margin + buttonH;
 
-  std::vector<Item> items;
+  std::vector<TemplateItem> items;
   if (state.icon) items.push_back({margin, margin, UnitsX(32), UnitsY(32), kIconId, SS_ICON, 0x82, ""});
   items.push_back({textX, margin + (bodyH - UnitsY(textHeight)) / 2, UnitsX(widest) + 2, UnitsY(textHeight) + 1,
                    kTextId, SS_LEFT | SS_NOPREFIX, 0x82, wrapped});
@@ -162,29 +138,8 @@ int RunMessageBoxDialog(HWND owner, const std::string& text, const std::string& 
                                         (i == 0 ? WS_GROUP : 0)),
                      0x80, Label(buttons[i])});
 
-  std::vector<BYTE> t;
-  U32(t, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-  U8(t, static_cast<unsigned>(items.size()));
-  U16(t, 0);
-  U16(t, 0);
-  U16(t, static_cast<unsigned>(width));
-  U16(t, static_cast<unsigned>(height));
-  U8(t, 0);
-  U8(t, 0);
-  Text(t, caption);
-  U16(t, 8);
-  Text(t, "MS Sans Serif");
-  for (const Item& i : items) {
-    U16(t, static_cast<unsigned>(i.x));
-    U16(t, static_cast<unsigned>(i.y));
-    U16(t, static_cast<unsigned>(i.cx));
-    U16(t, static_cast<unsigned>(i.cy));
-    U16(t, static_cast<unsigned>(i.id));
-    U32(t, i.style | WS_CHILD | WS_VISIBLE);
-    U8(t, i.cls);
-    Text(t, i.text);
-    U8(t, 0);
-  }
+  const std::vector<BYTE> t =
+      MemoryTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, caption, width, height, items);
   HWND box = CreateDialogFromTemplate(nullptr, t.data(), t.size(), owner, BoxProc,
                                       reinterpret_cast<LPARAM>(&state), true);
   if (!box) return -1;

@@ -20,8 +20,8 @@ constexpr Named kNamed[] = {
     {XK_KP_Enter, VK_RETURN}, {XK_Escape, VK_ESCAPE},    {XK_space, VK_SPACE},      {XK_Prior, VK_PRIOR},
     {XK_Next, VK_NEXT},      {XK_End, VK_END},          {XK_Home, VK_HOME},        {XK_Left, VK_LEFT},
     {XK_Up, VK_UP},          {XK_Right, VK_RIGHT},      {XK_Down, VK_DOWN},        {XK_Insert, VK_INSERT},
-    {XK_Delete, VK_DELETE},  {XK_Shift_L, VK_SHIFT},    {XK_Shift_R, VK_SHIFT},    {XK_Control_L, VK_CONTROL},
-    {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},    {XK_Alt_R, VK_MENU},       {XK_Pause, VK_PAUSE},
+    {XK_Delete, VK_DELETE},  {XK_Shift_L, VK_LSHIFT},   {XK_Shift_R, VK_RSHIFT},   {XK_Control_L, VK_LCONTROL},
+    {XK_Control_R, VK_RCONTROL}, {XK_Alt_L, VK_MENU},    {XK_Alt_R, VK_MENU},       {XK_Pause, VK_PAUSE},
     {XK_Caps_Lock, VK_CAPITAL}, {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD},
     {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Decimal, VK_DECIMAL}, {XK_KP_Divide, VK_DIVIDE},
     // The punctuation keys of a US layout (VK_OEM_...).

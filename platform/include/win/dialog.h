@@ -156,6 +156,10 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
+// The user switched the edit's reading order (Ctrl with the left or right
+// Shift key, or the edit's context menu).
+#define EN_ALIGN_LTR_EC 0x0700
+#define EN_ALIGN_RTL_EC 0x0701
 
 // Owner-drawn controls (BS_OWNERDRAW buttons, SS_OWNERDRAW statics,
 // LBS_OWNERDRAW... list boxes, CBS_OWNERDRAW... combo boxes): headless

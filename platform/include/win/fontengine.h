@@ -127,6 +127,10 @@ inline int NormalizeAngle(long tenths) {
 // other set.
 uint32_t CodeToUnicode(BYTE code, BYTE charSet);
 
+// The 8-bit code of Unicode character `u` in a character set (the reverse
+// of CodeToUnicode); 0 when the set has no code for it.
+BYTE UnicodeToCode(uint32_t u, BYTE charSet);
+
 // The installed faces as the system lists them (EnumFontFamilies form).
 int EnumerateFonts(LPCSTR family, FONTENUMPROC proc, LPARAM data);
 

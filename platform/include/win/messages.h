@@ -90,6 +90,10 @@
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+// A typed character as its Unicode code point (wParam); UNICODE_NOCHAR asks
+// whether the window takes the message (it answers TRUE).
+#define WM_UNICHAR 0x0109
+#define UNICODE_NOCHAR 0xFFFF
 #define WM_SYSDEADCHAR 0x0107
 #define WM_KEYLAST 0x0108
 #define WM_INITDIALOG 0x0110
@@ -239,3 +243,9 @@
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+// The sides of the shift and control keys: GetKeyState answers them beside
+// VK_SHIFT and VK_CONTROL, which the key messages carry.
+#define VK_LSHIFT 0xA0
+#define VK_RSHIFT 0xA1
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3

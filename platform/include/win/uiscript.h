@@ -11,9 +11,17 @@
 //                              (a message box, win/user.h, takes statements
 //                              only when one names it)
 //   set 3304 "Anna"            the control's text (WM_SETTEXT)
-//   type 3304 "abc"            characters typed after the control's text (WM_CHAR)
+//   type 3304 "abc"            characters typed after the control's text:
+//                              WM_CHAR for a Windows-1252 character, WM_UNICHAR
+//                              with its code point for any other ("שלום")
 //   key 3304 tab|enter|escape|space|up|down|left|right|back|delete|
-//            home|end|pageup|pagedown
+//            home|end|pageup|pagedown|ctrl|shift|lshift|rshift
+//   key 3304 ctrl+rshift       keys held together: pressed in order (the key
+//                              state GetKeyState answers set, WM_KEYDOWN),
+//                              let go in reverse (WM_KEYUP)
+//   context-menu 3304          the control's context menu (WM_CONTEXTMENU at
+//                              its middle); an edit's is the dialog
+//                              "Edit menu", its items buttons (edit_menu.h)
 //   check 3305 / uncheck 3305  a check box or radio button (BM_SETCHECK)
 //   click 1                    a button (BM_CLICK)
 //   select 3305 2 / select 3305 "A4"
@@ -107,7 +115,7 @@ class UiScript : public DialogDriver {
   struct Step {
     int line;
     std::string verb;
-    std::vector<std::string> args;  // after the verb; texts already in Windows-1252
+    std::vector<std::string> args;  // after the verb; texts in Windows-1252 (UTF-8 for `type`)
   };
 
  private:

@@ -8,6 +8,8 @@
 
 #include "../window_table.h"
 #include "control_state.h"
+#include "edit_menu.h"
+#include "win/fontengine.h"
 #include "win/images.h"
 #include "win/strings.h"
 
@@ -23,6 +25,8 @@ struct EditState {
   size_t selStart = 0, selEnd = 0;
   bool modified = false;
   char passwordChar = 0;
+  HFONT font = nullptr;
+  int pendingOrder = 0;  // Ctrl and Shift down: 1 right to left, -1 left to right
 };
 
 bool Multi(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
@@ -85,6 +89,36 @@ void Type(HWND hwnd, EditState& s, unsigned char c) {
     c = static_cast<unsigned char>(reinterpret_cast<uintptr_t>(one));
   }
   ReplaceSelection(hwnd, s, std::string(1, static_cast<char>(c)));
+}
+
+bool RightToLeft(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0; }
+
+void SetReadingOrder(HWND hwnd, bool rightToLeft) {
+  const LONG ex = GetWindowLongA(hwnd, GWL_EXSTYLE), style = GetWindowLongA(hwnd, GWL_STYLE);
+  constexpr LONG kExRtl = WS_EX_RTLREADING | WS_EX_RIGHT;
+  SetWindowLongA(hwnd, GWL_EXSTYLE, rightToLeft ? ex | kExRtl : ex & ~kExRtl);
+  SetWindowLongA(hwnd, GWL_STYLE, rightToLeft ? style | ES_RIGHT : style & ~LONG(ES_RIGHT));
+  NotifyParent(hwnd, rightToLeft ? EN_ALIGN_RTL_EC : EN_ALIGN_LTR_EC);
+}
+
+// The character set of the edit's font.
+BYTE FontCharSet(const EditState& s) {
+  LOGFONTA lf{};
+  if (s.font && GetObjectA(s.font, sizeof lf, &lf) == int(sizeof lf)) return lf.lfCharSet;
+  return ANSI_CHARSET;
+}
+
+void ContextMenu(HWND hwnd, EditState& s, LPARAM at) {
+  const size_t length = static_cast<size_t>(GetWindowTextLengthA(hwnd));
+  ClampSelection(s, length);
+  const bool canDelete = s.selStart != s.selEnd && !(StyleOf(hwnd) & ES_READONLY);
+  const POINT screen{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  switch (RunEditMenu(hwnd, screen, RightToLeft(hwnd), canDelete)) {
+    case kEditMenuDelete: ReplaceSelection(hwnd, s, ""); break;
+    case kEditMenuSelectAll: s.selStart = 0, s.selEnd = length; break;
+    case kEditMenuRightToLeft: SetReadingOrder(hwnd, !RightToLeft(hwnd)); break;
+    default: break;
+  }
 }
 
 void Key(HWND hwnd, EditState& s, WPARAM key) {
@@ -152,9 +186,31 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
       Type(hwnd, *s, static_cast<unsigned char>(wParam));
       return 0;
+    case WM_UNICHAR: {
+      if (wParam == UNICODE_NOCHAR) return TRUE;
+      const BYTE code = wParam < 0x80 ? BYTE(wParam) : mfp::gdi::UnicodeToCode(uint32_t(wParam), FontCharSet(*s));
+      if (code) Type(hwnd, *s, code);
+      return FALSE;
+    }
     case WM_KEYDOWN:
+      if (wParam == VK_SHIFT && GetKeyState(VK_CONTROL) < 0)
+        s->pendingOrder = GetKeyState(VK_RSHIFT) < 0 ? 1 : -1;
+      else if (wParam != VK_CONTROL)
+        s->pendingOrder = 0;
       Key(hwnd, *s, wParam);
       return 0;
+    case WM_KEYUP:
+      if (wParam == VK_SHIFT && s->pendingOrder && GetKeyState(VK_CONTROL) < 0) SetReadingOrder(hwnd, s->pendingOrder > 0);
+      if (wParam == VK_SHIFT || wParam == VK_CONTROL) s->pendingOrder = 0;
+      return 0;
+    case WM_CONTEXTMENU:
+      ContextMenu(hwnd, *s, lParam);
+      return 0;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
     case EM_REPLACESEL:
       ReplaceSelection(hwnd, *s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
       return 0;

@@ -66,8 +66,21 @@ void TakeKeyMessage(MSG& msg, HWND focus) {
   bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
   if (!(down || up) || !(msg.lParam & mfp::kKeyCarriesCharacter)) return;
-  if (msg.wParam > 0 && msg.wParam < 256) keysDown[msg.wParam] = down;
+  if (msg.wParam > 0 && msg.wParam < 256) SetKeyState(int(msg.wParam), down);
+  // The side of a shift or control key stays in the key state; the message
+  // carries the key (VK_SHIFT, VK_CONTROL), as on Windows.
+  if (msg.wParam == VK_LSHIFT || msg.wParam == VK_RSHIFT) msg.wParam = VK_SHIFT;
+  if (msg.wParam == VK_LCONTROL || msg.wParam == VK_RCONTROL) msg.wParam = VK_CONTROL;
   if (focus && IsWindow(focus)) msg.hwnd = focus;
+}
+
+void SetKeyState(int vk, bool down) {
+  if (vk <= 0 || vk >= 256) return;
+  keysDown[size_t(vk)] = down;
+  // A side's key down or up moves the key itself: down while either side is.
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) keysDown[VK_SHIFT] = keysDown[VK_LSHIFT] || keysDown[VK_RSHIFT];
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL)
+    keysDown[VK_CONTROL] = keysDown[VK_LCONTROL] || keysDown[VK_RCONTROL];
 }
 
 void DisplayIdle() {

@@ -14,6 +14,10 @@ void NoteWindowChange();
 // focus as it is now (earlier keys may have moved it since it was posted).
 void TakeKeyMessage(MSG& msg, HWND focus);
 
+// Sets the state GetKeyState answers for key `vk` (a UI script pressing
+// keys; a side of shift or control moves the key itself too).
+void SetKeyState(int vk, bool down);
+
 // The calling thread is about to wait for messages: the backend, when one
 // is in use, takes the display's input and repaints. Never call it with a
 // lock held.

@@ -11,6 +11,7 @@
 
 #include "../comctl/propsheet_page.h"
 #include "../dialog/dialog_info.h"
+#include "../display/display_seam.h"
 #include "win/commctrl.h"
 #include "win/images.h"
 #include "win/prsht.h"
@@ -39,6 +40,7 @@ const std::map<std::string, size_t>& Verbs() {
       {"click-tab", 1},      {"alt", 1},
       {"drop", 1},           {"expect-cursor", 1},
       {"right-double-click-at", 3},
+      {"context-menu", 1},
   };
   return verbs;
 }
@@ -58,8 +60,54 @@ const std::map<std::string, WPARAM>& Keys() {
       {"tab", VK_TAB},   {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"space", VK_SPACE}, {"up", VK_UP},
       {"down", VK_DOWN}, {"left", VK_LEFT},    {"right", VK_RIGHT},   {"back", VK_BACK},   {"delete", VK_DELETE},
       {"home", VK_HOME}, {"end", VK_END},      {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},
+      {"ctrl", VK_LCONTROL}, {"shift", VK_LSHIFT}, {"lshift", VK_LSHIFT}, {"rshift", VK_RSHIFT},
   };
   return keys;
+}
+
+// The keys of a `key` statement's "a+b+c"; empty when one is no key.
+std::vector<WPARAM> Chord(const std::string& word) {
+  std::vector<WPARAM> keys;
+  for (size_t start = 0;;) {
+    const size_t plus = word.find('+', start);
+    const auto it = Keys().find(word.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+    if (it == Keys().end()) return {};
+    keys.push_back(it->second);
+    if (plus == std::string::npos) return keys;
+    start = plus + 1;
+  }
+}
+
+// What a key message carries for a side of shift or control: the key.
+WPARAM MessageKey(WPARAM vk) {
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) return VK_SHIFT;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) return VK_CONTROL;
+  return vk;
+}
+
+// The code points of UTF-8 text; a byte that starts no character stands
+// for itself.
+std::vector<char32_t> CodePoints(const std::string& text) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = more ? b & (0x3F >> more) : b;
+    size_t j = i + 1;
+    for (int k = 0; k < more && j < text.size() && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80; ++k, ++j)
+      c = (c << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
+    out.push_back(j - i == size_t(more) + 1 ? c : b);
+    i = j;
+  }
+  return out;
+}
+
+// The Windows-1252 byte of a character; 0 when the code page has none.
+BYTE Cp1252Of(char32_t c) {
+  if (c < 0x80) return static_cast<BYTE>(c);
+  for (int b = 0x80; b < 256; ++b)
+    if (Cp1252ToUnicode(static_cast<BYTE>(b)) == c) return static_cast<BYTE>(b);
+  return 0;
 }
 
 // Splits a line into words and quoted texts; false with the reason.
@@ -87,7 +135,9 @@ bool Split(const std::string& line, std::vector<std::string>& words, std::vector
         return false;
       }
       ++i;
-      words.push_back(Utf8ToCp1252(text));
+      // A text to type stays UTF-8: it is typed character by character.
+      const bool keepUtf8 = words.size() == 2 && words[0] == "type";
+      words.push_back(keepUtf8 ? text : Utf8ToCp1252(text));
       quoted.push_back(true);
     } else {
       size_t end = i;
@@ -171,7 +221,8 @@ std::unique_ptr<UiScript> UiScript::Parse(const std::string& text, std::string* 
       return fail("\"" + words[1] + "\" is not a control id");
     if (words[0] == "dialog" && !quoted[1] && !ParseId(words[1], id))
       return fail("\"" + words[1] + "\" is neither a caption in quotes nor a template id");
-    if (words[0] == "key" && (quoted[2] || !Keys().count(words[2]))) return fail("\"" + words[2] + "\" is not a key");
+    if (words[0] == "key" && (quoted[2] || Chord(words[2]).empty()))
+      return fail("\"" + words[2] + "\" is not a key");
     if (words[0] == "move" || words[0] == "drag" || words[0] == "right-double-click-at") {
       for (size_t i = 2; i < words.size(); ++i)
         if (quoted[i] || !ParseCoordinate(words[i])) return fail("\"" + words[i] + "\" is not a pixel coordinate");
@@ -585,13 +636,28 @@ bool UiScript::Play(HWND dialog, const Step& step) {
     SetFocus(control);
     int end = GetWindowTextLengthA(control);  // typed after what the control holds
     SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(end), end);
-    for (char c : text) SendMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 0);
+    for (char32_t c : CodePoints(step.args[1].substr(1))) {
+      const BYTE b = Cp1252Of(c);
+      if (b)
+        SendMessageA(control, WM_CHAR, b, 0);
+      else
+        SendMessageA(control, WM_UNICHAR, c, 0);
+    }
   } else if (v == "key") {
     SetFocus(control);
-    MSG msg{control, WM_KEYDOWN, Keys().at(step.args[1]), 0, 0, {0, 0}};
-    if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
-    msg.message = WM_KEYUP;
-    if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
+    const std::vector<WPARAM> keys = Chord(step.args[1]);
+    auto send = [&](UINT message, WPARAM vk) {
+      user::SetKeyState(int(vk), message == WM_KEYDOWN);
+      MSG msg{control, message, MessageKey(vk), 0, 0, {0, 0}};
+      if (!IsDialogMessageA(dialog, &msg)) DispatchMessageA(&msg);
+    };
+    for (WPARAM vk : keys) send(WM_KEYDOWN, vk);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) send(WM_KEYUP, *it);
+  } else if (v == "context-menu") {
+    RECT r{};
+    GetWindowRect(control, &r);
+    SendMessageA(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                 MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
   } else if (v == "select") {
     return Select(dialog, step, control);
   } else if (v == "right-click" || v == "double-click" || v == "click-column") {
