@@ -48,6 +48,19 @@ void SetReadingOrder(HWND dlg, bool rightToLeft) {
   SetWindowLongA(edit, GWL_STYLE, rightToLeft ? style | ES_RIGHT : style & ~LONG(ES_RIGHT));
 }
 
+// The text field's font: the chosen face in its character set, so that
+// what is typed there is kept in the set the record stores with it.
+void SetTextFont(HWND dlg, const WATERMARKSHEET* s) {
+  LOGFONTA lf{};
+  GetDlgItemTextA(dlg, kFace, lf.lfFaceName, sizeof lf.lfFaceName);
+  lf.lfHeight = -11;
+  lf.lfCharSet = BYTE(FaceCharSet(s, lf.lfFaceName));
+  HWND edit = GetDlgItem(dlg, kText);
+  auto old = reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0));
+  SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&lf)), TRUE);
+  if (old) DeleteObject(old);
+}
+
 // The record the controls describe, as OK writes it.
 watermark FromControls(HWND dlg, const WATERMARKSHEET* s, const watermark& base) {
   watermark r = base;
@@ -161,6 +174,7 @@ BOOL OnInitDialog(HWND dlg, WATERMARKSHEET* s) {
   const std::string face(r.tcWMFace, strnlen(r.tcWMFace, sizeof r.tcWMFace));
   SendDlgItemMessage(dlg, kFace, CB_SETCURSEL,
                      WPARAM(SendDlgItemMessage(dlg, kFace, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(face.c_str()))), 0);
+  SetTextFont(dlg, s);
   wmui::SetInt(dlg, kSize, r.sWMPtSize);
   CheckDlgButton(dlg, kBold, r.bWMBold ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dlg, kItalic, r.bWMItalic ? BST_CHECKED : BST_UNCHECKED);
@@ -244,6 +258,7 @@ void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
     case kX:
     case kY: if (code == EN_CHANGE) wmui::ClampLength(dlg, id, wmui::Metric(s)); break;
     case kUnits: wmui::SwitchUnits(dlg, s); break;
+    case kFace: if (code == CBN_SELCHANGE) SetTextFont(dlg, s); break;
     case kOutline:
       if (pages::Checked(dlg, kOutline)) wmui::SetInt(dlg, kGrey, 100);
       break;
@@ -272,6 +287,7 @@ void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
 }  // namespace
 
 extern "C" INT_PTR CALLBACK GUIEDITWATERMARKDLGPROC(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) DeleteObject(reinterpret_cast<HGDIOBJ>(SendDlgItemMessage(dlg, kText, WM_GETFONT, 0, 0)));
   return wmui::EditorProc({OnInitDialog, OnCommand, OnScroll, Shown, PaintSample, OnMouse}, dlg, message, wParam, lParam);
 }
 

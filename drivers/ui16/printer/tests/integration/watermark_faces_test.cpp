@@ -85,20 +85,28 @@ TEST_F(WatermarkFacesTest, TheMakerDrawsTheTextInItsFacesSetAndReadingOrder) {
   }
 }
 
+// The display's list as a Hebrew system has it: Arial in the Hebrew set,
+// Courier New in the Western one.
+struct HebrewSystemFonts {
+  char names[2][FONTLIST_NAME_SIZE] = {"Arial", "Courier New"};
+  LONG kinds[2] = {FONTLIST_TRUETYPE, FONTLIST_TRUETYPE};
+  SHORT sets[2] = {HEBREW_CHARSET, ANSI_CHARSET};
+  FONTLIST list{};
+  HebrewSystemFonts() {
+    list.sCount = 2;
+    list.lpList = names[0];
+    list.lpIdList = kinds;
+    list.lpCharSetList = sets;
+  }
+};
+
 // The text editor gives the record the character set that the display's
 // font list records for the chosen face (the Western set for a face it
 // does not list), shows a right-to-left record's text reading from right
 // to left, aligned right, and keeps that reading order at OK.
 TEST_F(WatermarkFacesTest, TheEditorTakesTheFacesSetAndKeepsTheReadingOrder) {
-  // The display's list as a Hebrew system has it: Arial in the Hebrew set.
-  char names[2][FONTLIST_NAME_SIZE] = {"Arial", "Courier New"};
-  LONG kinds[2] = {FONTLIST_TRUETYPE, FONTLIST_TRUETYPE};
-  SHORT sets[2] = {HEBREW_CHARSET, ANSI_CHARSET};
-  FONTLIST fonts{};
-  fonts.sCount = 2;
-  fonts.lpList = names[0];
-  fonts.lpIdList = kinds;
-  fonts.lpCharSetList = sets;
+  HebrewSystemFonts hebrewSystem;
+  const FONTLIST& fonts = hebrewSystem.list;
   // The display's own list, which gives the Symbol face the symbol set.
   LPFONTLIST display = EnumSystemFonts(nullptr);
   ASSERT_NE(display, nullptr);
@@ -136,6 +144,53 @@ TEST_F(WatermarkFacesTest, TheEditorTakesTheFacesSetAndKeepsTheReadingOrder) {
     EXPECT_EQ(std::string(r.tcWMString), kShalom);
   }
   FreeFontList(display);
+}
+
+// A new text watermark typed in the editor: Hebrew typed into the text
+// field lands in the chosen face's set (Windows-1255 for a face the list
+// gives the Hebrew set, refused in a Western face), and the reading order
+// the user switches in the field (Ctrl with a Shift key, or the field's
+// context menu) is the record's bRTL.
+TEST_F(WatermarkFacesTest, TheTypedTextAndTheReadingOrderSwitchedInTheFieldAreTheRecords) {
+  HebrewSystemFonts hebrewSystem;
+  const FONTLIST& fonts = hebrewSystem.list;
+  const std::string shalom = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d";  // UTF-8
+  const std::string menu = "context-menu 1507\ndialog \"Edit menu\"\nclick 32768\ndialog 1041\n";
+  const struct {
+    const char* what;
+    const char* face;
+    std::string steps;
+    std::string text;
+    bool rightToLeft;
+  } cases[] = {
+      {"Ctrl and the right Shift", "Arial", "key 1507 ctrl+rshift\n", inktest::kShalom, true},
+      {"then Ctrl and the left Shift", "Arial", "key 1507 ctrl+rshift\nkey 1507 ctrl+lshift\n", inktest::kShalom,
+       false},
+      {"the field's context menu", "Arial", menu, inktest::kShalom, true},
+      {"the menu twice", "Arial", menu + menu, inktest::kShalom, false},
+      {"no switch", "Arial", "", inktest::kShalom, false},
+      {"a Western face takes no Hebrew", "Courier New", "key 1507 ctrl+rshift\n", "A", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(SetWatermarks(kImagePrinter, nullptr, 0), DWORD(ERROR_SUCCESS));
+    Open(kImagePrinter, PDL_IMAGE, 1);
+    state_.lpFontList = &fonts;
+    const std::string script = std::string("dialog 1040\nclick 1718\ndialog 1041\nselect 1317 \"") + c.face +
+                               "\"\ntype 1507 \"A" + shalom + "\"\n" + c.steps +
+                               (++n == 1 ? "picture \"watermark-editor-typed-hebrew.png\"\n" : "") +
+                               "click 1722\ndialog \"Watermarks\"\nclick 1703\n";
+    dialogtest::Played(script, [&] {
+      return DialogBoxParamA(state_.hResource, MAKEINTRESOURCEA(IDD_WATERMARKS), nullptr, GUIWATERMARKSDLGPROC,
+                             reinterpret_cast<LPARAM>(&state_));
+    });
+    ASSERT_EQ(state_.sNumWatermarks, 1);
+    const watermark& r = state_.lpWatermarks[0];
+    EXPECT_EQ(std::string(r.tcWMString), c.text == "A" ? c.text : "A" + c.text);
+    EXPECT_EQ(coretest::Packed(r.bRTL), c.rightToLeft ? 1 : 0);
+    DeleteWatermarkFiles(state_.tcPrinterFolder, &state_.lpWatermarks[0]);
+  }
 }
 
 }  // namespace
