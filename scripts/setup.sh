@@ -16,6 +16,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fontconfig
   fonts-liberation fonts-liberation2 fonts-dejavu-core
   libpng-dev zlib1g-dev liblcms2-dev
+  libfribidi-dev  # the reading order of right-to-left watermark texts
   netpbm socat netcat-openbsd iproute2 procps
   libkrb5-3 libk5crypto3 libcom-err2  # the libraries LPRng's lpd links (unpacked below)
   file dpkg-dev util-linux  # the .deb (CPack, dpkg-shlibdeps), the install test (unshare)

@@ -1,13 +1,10 @@
 // The order in which the maker draws a watermark's characters. The text
 // comes in reading order, as it was typed; it is drawn from left to right,
-// so runs of right-to-left letters (Hebrew, Arabic) are turned round, and a
-// right-to-left text also takes its runs from right to left. This is the
-// part of the Unicode bidirectional algorithm that one line of letters,
-// digits and punctuation needs: digits keep their order, a mark between
-// two runs of one direction takes it (digits count as right-to-left there),
-// other marks take the text's direction, and a point or accent stays with
-// the letter before it. Mirrored brackets and explicit embeddings are not
-// handled.
+// so it is put in the order a reader sees it by the Unicode bidirectional
+// algorithm (GNU FriBidi): runs of right-to-left letters (Hebrew) turned
+// round, a right-to-left text's runs taken from right to left, digits kept
+// in their order, marks and points after the letter they go with, and
+// brackets in a right-to-left run mirrored.
 #pragma once
 
 #include <string>

@@ -279,4 +279,34 @@ TEST(WatermarkGreyTest, PercentagesAndGreysConvertBothWays) {
   EXPECT_EQ(GreyOfColour(0x0000FF), 73);
 }
 
+// The transparency of the choice, made in the watermarks dialog and stored
+// by the sheet's OK: a text the printer draws (kind 5) takes the record's
+// own; a text the maker renders (36) has no transparency field, and the
+// settings keep their own (this model's default, 0).
+TEST_F(WatermarkDialogTest, TheSettingsTakeThePrinterDrawnWatermarksTransparency) {
+  const struct {
+    const char* what;
+    SHORT outline, transparency;
+    DWORD type;
+    SHORT stored;
+  } cases[] = {
+      {"a text the printer draws", 0, 30, 5, 30},
+      {"another transparency", 0, 75, 5, 75},
+      {"none", 0, 0, 5, 0},
+      {"an outlined text the maker renders", 1, 40, QL_WMTYPE_RENDERED_FILE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    watermark w = wmtest::Text("SEEN");
+    w.bOutline = c.outline;
+    w.sTransparency = c.transparency;
+    ASSERT_EQ(SetWatermarks(kColourPclPrinter, &w, 1), DWORD(ERROR_SUCCESS));
+    Sheet(kColourPclPrinter, "select 1405 \"SEEN\"\nclick 1702\n");
+    EXPECT_EQ(ScriptError(), "");
+    const QLDEVMODE r = TakeStoredRecord(kColourPclPrinter);
+    EXPECT_EQ(coretest::Packed(r.gui.ulWMType), c.type);
+    EXPECT_EQ(coretest::Packed(r.gui.gui_info.sWMTransparency), c.stored);
+  }
+}
+
 }  // namespace

@@ -50,4 +50,36 @@ TEST(PreviewWatermarkTest, TextAndPictureRecordsAsThePreviewDrawsThem) {
   EXPECT_EQ(v.height, 2540);
 }
 
+// A rendered picture is sized from its resolution only when the record has
+// one (a record from a settings file may carry 0, or a negative number):
+// else the preview sizes the picture itself, and nothing is divided by it.
+TEST(PreviewWatermarkTest, ARenderedPictureWithoutAResolutionIsSizedByThePreview) {
+  const struct {
+    const char* what;
+    SHORT resolution;
+    LONG width, height;
+    LONG shownWidth, shownHeight;  // hundredths of a millimetre; 0: the preview's own size
+  } cases[] = {
+      {"600 dots per inch", 600, 600, 300, 2540, 1270},
+      {"no resolution", 0, 600, 300, 0, 0},
+      {"a negative resolution", -300, 600, 300, 0, 0},
+      {"no width", 300, 0, 300, 0, 0},
+      {"no height", 300, 600, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    watermark picture = NewWatermarkRecord();
+    picture.ulWMType = WM_KIND_IMAGE;
+    std::strcpy(picture.tcImageName, "C:\\PICS\\LOGO.BMP");
+    std::strcpy(picture.tcMonoName, "C:\\PRN\\0000ABCD.WM");
+    picture.sWMResolution = c.resolution;
+    picture.lWidth = c.width;
+    picture.lHeight = c.height;
+    const PREVIEW_WATERMARK v = PreviewWatermarkOf(picture, false);
+    EXPECT_EQ(v.width, c.shownWidth);
+    EXPECT_EQ(v.height, c.shownHeight);
+    EXPECT_STREQ(v.picture, "C:\\PRN\\0000ABCD.WM");
+  }
+}
+
 }  // namespace

@@ -31,6 +31,10 @@ TEST(ReadingOrder, RightToLeftRunsTurnAndDigitsAndLatinKeepTheirOrder) {
       {"a mark at the end of a right-to-left text", "\xE0\xE1!", HEBREW_CHARSET, true, "!\xE1\xE0"},
       {"a mark at the end of a left-to-right text", "\xE0\xE1!", HEBREW_CHARSET, false, "\xE1\xE0!"},
       {"a symbol font's codes, marks too, are left-to-right", "ab!", SYMBOL_CHARSET, true, "ab!"},
+      {"brackets in a right-to-left text are mirrored", "\xE0(\xE1)", HEBREW_CHARSET, true, "(\xE1)\xE0"},
+      {"brackets around Hebrew in a left-to-right text", "A (\xE0\xE1)", HEBREW_CHARSET, false, "A (\xE1\xE0)"},
+      {"a right-to-left mark joins a number to the Hebrew before it", "\xE0 1\xFE", HEBREW_CHARSET, false,
+       "\xFE" "1 \xE0"},
       {"nothing", "", HEBREW_CHARSET, true, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(VisualOrder(c.typed, c.charSet, c.rightToLeft), c.drawn) << c.what;
