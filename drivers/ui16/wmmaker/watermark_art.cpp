@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "reading_order.h"
 #include "win/files.h"
+#include "win/fontengine.h"
 #include "win/gdi.h"
 #include "win/strings.h"
 
@@ -70,7 +70,7 @@ bool DrawText(const TextRequest& q, Art* art, bool* faceChanged, std::string* wh
   *faceChanged = !q.face.empty() && lstrcmpiA(face, q.face.c_str()) != 0;
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
-  const std::string drawn = VisualOrder(q.text, metrics.tmCharSet, q.rightToLeft);
+  const std::string drawn = mfp::gdi::VisualOrder(q.text, metrics.tmCharSet, q.rightToLeft);
   SIZE extent{};
   GetTextExtentPoint32A(dc, drawn.c_str(), int(drawn.size()), &extent);
 

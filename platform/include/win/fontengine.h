@@ -131,6 +131,15 @@ uint32_t CodeToUnicode(BYTE code, BYTE charSet);
 // of CodeToUnicode); 0 when the set has no code for it.
 BYTE UnicodeToCode(uint32_t u, BYTE charSet);
 
+// A line of 8-bit codes of `charSet`, typed in reading order, in the order
+// it is drawn from left to right, by the Unicode bidirectional algorithm
+// (GNU FriBidi): runs of right-to-left letters (Hebrew) turned round, a
+// right-to-left line's runs taken from right to left (`rightToLeft`),
+// digits kept in their order, marks and points after the letter they go
+// with, and mirrored signs (brackets) of right-to-left runs drawn as their
+// mirror where the set has one.
+std::string VisualOrder(const std::string& text, BYTE charSet, bool rightToLeft);
+
 // The installed faces as the system lists them (EnumFontFamilies form).
 int EnumerateFonts(LPCSTR family, FONTENUMPROC proc, LPARAM data);
 

@@ -11,6 +11,7 @@
 #include "classic_look.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
+#include "win/fontengine.h"
 #include "win/images.h"
 #include "win/scrollbar.h"
 #include "win/strings.h"
@@ -219,7 +220,24 @@ void PaintEdit(HDC dc, HWND h, RECT r) {
   char mask = static_cast<char>(SendMessageA(h, EM_GETPASSWORDCHAR, 0, 0));
   if (mask) text.assign(text.size(), mask);
   RECT in{r.left + 2, r.top + 1, r.right - 2, r.bottom - 1};
+  // An edit given a font of another set (Hebrew) shows its codes in that
+  // set, in the dialog font's size, and a line in the order it reads.
+  LOGFONTA own{};
+  auto font = reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0));
+  HFONT shown = nullptr;
+  if (font && GetObjectA(font, sizeof own, &own) == int(sizeof own) && own.lfCharSet != ANSI_CHARSET) {
+    LOGFONTA lf{};
+    GetObjectA(DialogFont(false), sizeof lf, &lf);
+    lf.lfCharSet = own.lfCharSet;
+    if (own.lfFaceName[0]) std::memcpy(lf.lfFaceName, own.lfFaceName, sizeof lf.lfFaceName);
+    shown = CreateFontIndirectA(&lf);
+  }
+  const bool rightToLeft = (GetWindowLongA(h, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+  if (!mask && !(style & ES_MULTILINE) && (shown || rightToLeft))
+    text = mfp::gdi::VisualOrder(text, shown ? own.lfCharSet : BYTE(ANSI_CHARSET), rightToLeft);
+  HGDIOBJ old = shown ? SelectObject(dc, shown) : nullptr;
   Text(dc, in, text, Ink(h), (style & ES_RIGHT) ? 2 : (style & ES_CENTER) ? 1 : 0, !(style & ES_MULTILINE));
+  if (shown) DeleteObject(SelectObject(dc, old));
 }
 
 // A combo box's open list below its field: a black frame, the rows from

@@ -1,14 +1,14 @@
-// The drawing order of watermark texts, as tables of what is typed and
-// what is drawn from left to right. Hebrew letters are Windows-1255 codes:
+// The drawing order of right-to-left text (win/fontengine.h VisualOrder),
+// as tables of what is typed and what is drawn from left to right. Hebrew letters are Windows-1255 codes:
 // E0 alef, E1 bet, E5 vav, EC lamed, ED final mem, F9 shin; C8 a point.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "reading_order.h"
+#include "win/fontengine.h"
 #include "win/gdi.h"
 
-namespace wmmaker {
+namespace mfp::gdi {
 namespace {
 
 TEST(ReadingOrder, RightToLeftRunsTurnAndDigitsAndLatinKeepTheirOrder) {
@@ -41,4 +41,4 @@ TEST(ReadingOrder, RightToLeftRunsTurnAndDigitsAndLatinKeepTheirOrder) {
 }
 
 }  // namespace
-}  // namespace wmmaker
+}  // namespace mfp::gdi

@@ -1,5 +1,4 @@
-#include "reading_order.h"
-
+// The order in which a line of text is drawn, by GNU FriBidi.
 #include <fribidi.h>
 
 #include <numeric>
@@ -7,13 +6,13 @@
 
 #include "win/fontengine.h"
 
-namespace wmmaker {
+namespace mfp::gdi {
 
-std::string VisualOrder(const std::string& text, int charSet, bool rightToLeft) {
+std::string VisualOrder(const std::string& text, BYTE charSet, bool rightToLeft) {
   const auto n = FriBidiStrIndex(text.size());
   if (n == 0) return text;
   std::vector<FriBidiChar> unicode(text.size());
-  for (size_t i = 0; i < text.size(); ++i) unicode[i] = mfp::gdi::CodeToUnicode(BYTE(text[i]), BYTE(charSet));
+  for (size_t i = 0; i < text.size(); ++i) unicode[i] = CodeToUnicode(BYTE(text[i]), charSet);
   std::vector<FriBidiCharType> types(text.size());
   std::vector<FriBidiBracketType> brackets(text.size());
   std::vector<FriBidiLevel> levels(text.size());
@@ -33,10 +32,10 @@ std::string VisualOrder(const std::string& text, int charSet, bool rightToLeft) 
     // as its mirror image, when the set has one.
     FriBidiChar mirrored = 0;
     if (FRIBIDI_LEVEL_IS_RTL(levels[from]) && fribidi_get_mirror_char(unicode[from], &mirrored))
-      if (const BYTE m = mfp::gdi::UnicodeToCode(mirrored, BYTE(charSet))) code = m;
+      if (const BYTE m = UnicodeToCode(mirrored, charSet)) code = m;
     drawn[i] = char(code);
   }
   return drawn;
 }
 
-}  // namespace wmmaker
+}  // namespace mfp::gdi
