@@ -147,3 +147,14 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph);
 #define PropertySheet PropertySheetA
 #define PROPSHEETPAGE PROPSHEETPAGEA
 #define PROPSHEETHEADER PROPSHEETHEADERA
+
+namespace mfp {
+
+// For tests of callers' failure paths: the `nth` page made from now on
+// (1 = the next CreatePropertySheetPage) fails as when memory runs out,
+// once; 0 takes a pending failure back.
+void FailPageCreationAt(int nth);
+// Pages made by CreatePropertySheetPage and not yet destroyed.
+int LivePropertySheetPages();
+
+}  // namespace mfp

@@ -2,6 +2,7 @@
 // the release callback that runs exactly once.
 #include "propsheet_page.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "../dialog/dialog_info.h"
@@ -58,12 +59,28 @@ HWND MakePageWindow(HPROPSHEETPAGE page, HWND sheet, int x, int y, std::string* 
 
 }  // namespace mfp::user
 
+namespace {
+
+std::atomic<int> failAt{0};     // the page still to be made that fails (0: none)
+std::atomic<int> livePages{0};  // pages made and not yet destroyed
+
+}  // namespace
+
+void mfp::FailPageCreationAt(int nth) { failAt = nth > 0 ? nth : 0; }
+
+int mfp::LivePropertySheetPages() { return livePages; }
+
 extern "C" HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA lppsp) {
   if (!lppsp || lppsp->dwSize < sizeof(PROPSHEETPAGEA) || lppsp->dwSize > mfp::user::kMostRecord) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if (failAt.load() > 0 && --failAt == 0) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   auto* page = new _PSP;
+  ++livePages;
   page->record.assign(reinterpret_cast<const BYTE*>(lppsp), reinterpret_cast<const BYTE*>(lppsp) + lppsp->dwSize);
   return page;
 }
@@ -74,5 +91,6 @@ extern "C" BOOL DestroyPropertySheetPage(HPROPSHEETPAGE hPSPage) {
   PROPSHEETPAGEA* p = hPSPage->Record();
   if ((p->dwFlags & PSP_USECALLBACK) && p->pfnCallback) p->pfnCallback(nullptr, PSPCB_RELEASE, p);
   delete hPSPage;
+  --livePages;
   return TRUE;
 }

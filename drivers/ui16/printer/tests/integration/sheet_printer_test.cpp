@@ -10,6 +10,7 @@
 #include "sheet_support.h"
 #include "expert_fields.h"
 #include "ui16/defaults.h"
+#include "win/prsht.h"
 
 namespace {
 
@@ -144,6 +145,27 @@ TEST_F(PrinterSheetTest, AHostsSheetEndsTheInstanceOnceWhenItReleasesThePages) {
   for (size_t i = pages.size(); i-- > 1;) DestroyPropertySheetPage(pages[i]);
   EXPECT_GT(mfp::LiveSlotCount(), slots_) << "the instance ended before the first page went";
   DestroyPropertySheetPage(pages[0]);  // the release ends it (the fixture checks nothing is left)
+}
+
+// Host mode, a page that cannot be made (the first, one in the middle, the
+// last): the pages made are destroyed, none reaches the host, the state
+// and the record go once (the sanitizer build sees any use after), and
+// the answer is a failure.
+TEST_F(PrinterSheetTest, APageThatCannotBeMadeEndsTheInstanceWithNoPageHandedOver) {
+  for (int failing : {1, 2, 4}) {
+    SCOPED_TRACE(failing);
+    std::vector<HPROPSHEETPAGE>& pages = HostPages();
+    pages.clear();
+    const int livePages = mfp::LivePropertySheetPages();
+    QLDEVMODE* r = Handed(prnjob::kPsPrinter);  // four pages
+    mfp::FailPageCreationAt(failing);
+    EXPECT_EQ(GUIPROMPT(nullptr, r, &r->gui, HostAddPage, 0, 1, DM_UPDATE), 2);
+    mfp::FailPageCreationAt(0);
+    EXPECT_TRUE(pages.empty()) << "a page reached the host";
+    EXPECT_EQ(mfp::LivePropertySheetPages(), livePages) << "a page made was left behind";
+    EXPECT_EQ(mfp::LiveSlotCount(), slots_) << "the state or the record outlived the refused sheet";
+    EXPECT_TRUE(StoredDefaults(prnjob::kPsPrinter).empty());
+  }
 }
 
 TEST_F(PrinterSheetTest, CleanupRefusesAPairThatIsNotTheInstances) {
