@@ -4,14 +4,20 @@
 // the printer's stored table, a line added, one for a listed face
 // replacing it in place, one removed, a cancelled add, the table stored as
 // "FontSub" by the sheet's OK and left alone by its Cancel; no font
-// manager, no button. An application's settings in the module's own
+// manager, no button. The font manager: found at its own place or named
+// by the printer's data inside the driver's folder, started from its
+// folder with its path as one word; none, or one named outside the
+// driver's folder, and the button is gone. An application's settings in the module's own
 // sheet: the resident-font switch and the bitmap fonts in the stored
 // record, the table's buttons hidden.
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "font_sub_support.h"
+#include "program_dump_support.h"
 #include "sheet_support.h"
 #include "ui16/font_faces.h"
 #include "ui16/stored_values.h"
@@ -133,6 +139,64 @@ TEST_F(PrinterFontsPageTest, WithoutResidentFontsTheListWaitsForTheSwitch) {
   const QLDEVMODE r = TakeStoredRecord(kPrinter);
   EXPECT_EQ(+r.gui.ulNumResFonts, 2u);
   EXPECT_EQ(+r.gui.sBitmapFonts, 32767);
+}
+
+// The program a click on 1750 starts: proc_argv_dump put where each case
+// says, the printer's "FontManager" value set or not. Paths with spaces
+// and shell characters stay one word; nothing runs through a shell.
+TEST_F(PrinterFontsPageTest, TheFontManagerStartsAloneFromItsFolderOrTheButtonIsGone) {
+  const std::string drive = root_ + "/c";
+  const std::string shellish = "Font Tools & Co; $(touch pwned) 'x'";
+  const struct {
+    const char* what;
+    std::string placed;  // where the program is put (below C:\), empty: nowhere
+    std::string value;   // the printer's "FontManager", empty: none
+    std::string started; // its path as started, empty: the button is gone
+  } cases[] = {
+      {"none installed", "", "", ""},
+      {"at its own place", "Program Files/Kesh Velloran Font Manager/KeshFmgr.exe", "",
+       "C:\\Program Files\\Kesh Velloran Font Manager\\KeshFmgr.exe"},
+      {"named in the driver's folder", "WINDOWS/SYSTEM/" + shellish + "/Kesh `id` Mgr.exe",
+       "C:\\WINDOWS\\SYSTEM\\" + shellish + "\\Kesh `id` Mgr.exe",
+       "C:\\WINDOWS\\SYSTEM\\" + shellish + "\\Kesh `id` Mgr.exe"},
+      {"named outside the driver's folder", "Temp/" + shellish + "/KeshFmgr.exe",
+       "C:\\Temp\\" + shellish + "\\KeshFmgr.exe", ""},
+  };
+  const std::string dump = root_ + "/manager.dump";
+  setenv("PROC_DUMP_FILE", dump.c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::path placed;
+    if (!c.placed.empty()) {
+      placed = drive + "/" + c.placed;
+      std::filesystem::create_directories(placed.parent_path());
+      std::filesystem::copy_file(std::string(MFP_BUILD_DIR_PATH) + "/bin/proc_argv_dump", placed,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    mfp::SetPrinterDataByName(kPrinter, "FontManager", REG_SZ, reinterpret_cast<const BYTE*>(c.value.c_str()),
+                              DWORD(c.value.size() + 1));
+    char before[260] = {};
+    GetCurrentDirectoryA(sizeof before, before);
+    const std::string script = c.started.empty() ? "expect-hidden 1750\nexpect-disabled 1750\nclick CANCEL\n"
+                                                 : "expect-shown 1750\nclick 1750\nclick CANCEL\n";
+    RunTablePage(script);
+    EXPECT_EQ(ScriptError(), "");
+    char after[260] = {};
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, before) << "the sheet's current folder was not given back";
+    if (!c.started.empty()) {
+      const std::string started = coretest::AwaitDump(dump);
+      EXPECT_EQ(coretest::DumpValues(started, "arg"), std::vector<std::string>{c.started});
+      const std::vector<std::string> cwd = coretest::DumpValues(started, "cwd");
+      ASSERT_EQ(cwd.size(), 1u);
+      EXPECT_STRCASEEQ(cwd[0].c_str(), c.started.substr(0, c.started.find_last_of('\\')).c_str());
+    }
+    if (!placed.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(placed.parent_path() / "pwned")) << "a path reached a shell";
+      std::filesystem::remove(placed);
+    }
+  }
+  unsetenv("PROC_DUMP_FILE");
 }
 
 }  // namespace
