@@ -22,8 +22,9 @@ namespace {
 // The printer cannot make overlays: the user is told in the message
 // dialog of the printer's language module.
 void TellNoOverlays(LPCSTR device) {
-  HINSTANCE nls = LoadNLS(device, nullptr);
-  if (ShowLanguageMessage(GetActiveWindow(), nls, MSG_OVERLAY_REFUSED, 0) < 0)
+  NLS_CHOICE choice{};
+  HINSTANCE nls = LoadNLS(device, &choice);
+  if (ShowLanguageMessage(GetActiveWindow(), nls, choice.tcHelpFile, MSG_OVERLAY_REFUSED, 0) < 0)
     Tracef(0, "ERROR: the refused overlay could not be told for %s\n", device);
   if (nls != nullptr) FreeLibrary(nls);
 }

@@ -195,7 +195,7 @@ BOOL ApplyWatermark(HWND window, int control, WATERMARKSHEET* s) {
   // The user learns why the pages will come without it (not made, or its
   // path does not fit the settings).
   if (!ApplyWatermarkChoice(s, index, onePage) &&
-      ShowLanguageMessage(window, s->hResource, MSG_MODEL_TEXT, -IDS_WM_NOT_MADE) < 0)
+      ShowLanguageMessage(window, s->hResource, s->lpHelpFile, MSG_MODEL_TEXT, -IDS_WM_NOT_MADE) < 0)
     Tracef(1, "ERROR: the refused watermark could not be told\n");
   return TRUE;
 }

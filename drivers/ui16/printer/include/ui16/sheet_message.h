@@ -16,6 +16,7 @@
 
 // Shows message `message` over `owner` from the language module
 // `language` on a scratch state (`text` as sParam2: 0, or minus a string
-// id of that module); answers the dialog's result, -1 when it could not
-// be shown.
-int ShowLanguageMessage(HWND owner, HINSTANCE language, int message, int text);
+// id of that module), its help from `helpFile` (the printer's, as the
+// language module's choice names it; null: none); answers the dialog's
+// result, -1 when it could not be shown.
+int ShowLanguageMessage(HWND owner, HINSTANCE language, LPCSTR helpFile, int message, int text);

@@ -101,10 +101,14 @@ int ShowSheetMessage(HWND owner, PROMPT* p, int message, int text) {
                              reinterpret_cast<LPARAM>(static_cast<SHEETBASE*>(p))));
 }
 
-int ShowLanguageMessage(HWND owner, HINSTANCE language, int message, int text) {
+int ShowLanguageMessage(HWND owner, HINSTANCE language, LPCSTR helpFile, int message, int text) {
   if (language == nullptr) return -1;
   const auto scratch = std::make_unique<PROMPT>();
   scratch->hResource = language;
+  // Help as on the sheet's own message dialog: the printer's help file and
+  // the sheet's table of topics.
+  scratch->rules = &kPrinterSheetRules;
+  if (helpFile != nullptr) lstrcpyn(scratch->tcHelpFile, helpFile, sizeof scratch->tcHelpFile);
   return ShowSheetMessage(owner, scratch.get(), message, text);
 }
 

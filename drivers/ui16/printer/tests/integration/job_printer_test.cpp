@@ -5,8 +5,11 @@
 // page plans with the model's media.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
+#include "help_asking_support.h"
 #include "job_driver_loop.h"
 #include "picture_styles_support.h"
 #include "printer_job_support.h"
@@ -14,8 +17,10 @@
 #include "ui16/exception_styles.h"
 #include "ui16/job.h"
 #include "ui16/job_printer.h"
+#include "ui16/language_module.h"
 #include "ui16/pjl_job_text.h"
 #include "ui16/watermark_list.h"
+#include "win/module.h"
 #include "win/uiscript.h"
 
 namespace {
@@ -155,7 +160,11 @@ TEST_F(PrinterJobTest, OverlayCapture) {
         "expect-text 1732 \"Close\"\nclick 1732\n",
         &error);
     ASSERT_NE(told, nullptr) << error;
-    mfp::SetDialogDriver(told.get());
+    // F1 there asks the printer's help file, as on its sheet.
+    helptest::HelpAsking user(told.get(), "Overlays cannot be made for this printer.", 1732);
+    const std::string helpLog = root_ + "/run/winhelp.log";
+    unlink(helpLog.c_str());
+    mfp::SetDialogDriver(&user);
     MAKEOVL request{};
     request.bPSNoOverlay = 1;
     DriverLoop loop(&r);
@@ -163,6 +172,10 @@ TEST_F(PrinterJobTest, OverlayCapture) {
     mfp::SetDialogDriver(nullptr);
     EXPECT_EQ(told->Error(), "");
     EXPECT_TRUE(told->Finished());
+    NLS_CHOICE choice{};
+    if (HINSTANCE nls = LoadNLS(prnjob::kPcl6Printer, &choice)) FreeLibrary(nls);
+    const std::string asked = coretest::ReadFileText(helpLog);
+    EXPECT_TRUE(helptest::AskedForTopic(asked, choice.tcHelpFile, 1732)) << asked;
     EXPECT_EQ(coretest::Packed(request.bMakeOverlay), 0);
     EXPECT_FALSE(StateAttached(r));
   }

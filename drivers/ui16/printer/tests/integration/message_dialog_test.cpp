@@ -3,12 +3,16 @@
 // caption, the four lines or the language module's line in 1916, the
 // buttons each message keeps, and what each button answers (Escape, the
 // dialog's cancel as the close box sends it, answers 1 like the confirming
-// buttons).
+// buttons). F1 and the context menu on the scratch state ask the help
+// file it was given for the control's topic, as on the sheet.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 
+#include "help_asking_support.h"
 #include "language_module_support.h"
 #include "ui16/sheet_message.h"
 #include "win/dialog.h"
@@ -63,13 +67,40 @@ TEST_F(MessageDialogTest, EachMessageShowsItsTextsAndButtons) {
     const std::unique_ptr<mfp::UiScript> script = mfp::UiScript::Parse(c.script, &error);
     ASSERT_NE(script, nullptr) << error;
     mfp::SetDialogDriver(script.get());
-    const int answer = ShowLanguageMessage(nullptr, module_, c.message, c.text);
+    const int answer = ShowLanguageMessage(nullptr, module_, nullptr, c.message, c.text);
     mfp::SetDialogDriver(nullptr);
     EXPECT_EQ(script->Error(), "");
     EXPECT_EQ(answer, c.answer);
   }
   // Without a language module there is no dialog to show.
-  EXPECT_EQ(ShowLanguageMessage(nullptr, nullptr, MSG_OVERLAY_REFUSED, 0), -1);
+  EXPECT_EQ(ShowLanguageMessage(nullptr, nullptr, nullptr, MSG_OVERLAY_REFUSED, 0), -1);
+}
+
+TEST_F(MessageDialogTest, HelpOnAScratchStateAsksTheGivenFileForTheControlsTopic) {
+  const char* file = "C:\\WINDOWS\\SYSTEM\\DRVML.HLP>standard";
+  const struct {
+    int message, text;
+    const char* caption;
+  } cases[] = {
+      {MSG_OVERLAY_REFUSED, 0, "Overlays cannot be made for this printer."},
+      {MSG_MODEL_TEXT, -2459, "Invalid Settings"},
+  };
+  const std::string log = root_ + "/run/winhelp.log";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string error;
+    const std::unique_ptr<mfp::UiScript> script = mfp::UiScript::Parse("click 1732\n", &error);
+    ASSERT_NE(script, nullptr) << error;
+    helptest::HelpAsking user(script.get(), c.caption, 1732);
+    unlink(log.c_str());
+    mfp::SetDialogDriver(&user);
+    EXPECT_EQ(ShowLanguageMessage(nullptr, module_, file, c.message, c.text), 1);
+    mfp::SetDialogDriver(nullptr);
+    EXPECT_EQ(script->Error(), "");
+    EXPECT_TRUE(user.Asked());
+    const std::string asked = coretest::ReadFileText(log);
+    EXPECT_TRUE(helptest::AskedForTopic(asked, file, 1732)) << asked;
+  }
 }
 
 }  // namespace
