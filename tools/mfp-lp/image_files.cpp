@@ -333,6 +333,10 @@ bool ReadBilevelTiff(TIFF* tif, uint32_t width, uint32_t height, TiffInput* in, 
     return false;
   TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  // Rows stored in another order go the RGBA way, which turns them.
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  if (orientation != ORIENTATION_TOPLEFT) return false;
   if (bits != 1 || samples != 1 || TIFFIsTiled(tif) || fillOrder != FILLORDER_MSB2LSB ||
       (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK))
     return false;

@@ -261,3 +261,44 @@ TEST_F(ImageFiles, DamagedAndOversizedFilesAreRefused) {
 
 }  // namespace
 }  // namespace mfplp
+
+namespace mfplp {
+namespace {
+// A one-bit TIFF stored bottom-up (orientation 4) reads as the
+// same picture as an 8-bit gray one stored the same way.
+TEST_F(ImageFiles, AOneBitTiffKeepsItsOrientation) {
+  auto write = [&](int bits, const std::string& name) {
+    const std::string path = dir_ + "/" + name;
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kW);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kH);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kH);
+    std::vector<uint8_t> row(kW);
+    for (int y = 0; y < kH; ++y) {
+      std::fill(row.begin(), row.end(), 0);
+      for (int x = 0; x < kW; ++x) {
+        const bool white = y < 3;  // the first three stored rows white
+        if (bits == 8) row[x] = white ? 255 : 0;
+        else if (white) row[x / 8] |= 0x80 >> (x % 8);
+      }
+      TIFFWriteScanline(tif, row.data(), y, 0);
+    }
+    TIFFClose(tif);
+    return ReadFile(path);
+  };
+  Image one, eight;
+  std::string error;
+  const std::string a = write(1, "one.tif"), b = write(8, "eight.tif");
+  ASSERT_TRUE(ReadImage(a, ImageKindOf(a), &one, &error)) << error;
+  ASSERT_TRUE(ReadImage(b, ImageKindOf(b), &eight, &error)) << error;
+  // Row 0 of the 8-bit picture as read: white or black?
+  const bool eightTopWhite = eight.rgb[0] == 255;
+  const bool oneTopWhite = one.bilevel() ? (one.bits[0] & 0x80) == 0 : one.rgb[0] == 255;
+  EXPECT_EQ(oneTopWhite, eightTopWhite) << "one-bit top row white " << oneTopWhite << ", 8-bit " << eightTopWhite;
+}
+}  // namespace
+}  // namespace mfplp
