@@ -348,6 +348,7 @@ bool ReadBilevelTiff(TIFF* tif, uint32_t width, uint32_t height, TiffInput* in, 
     // A strip that cannot be read is an error even where libtiff carries on.
     if (TIFFReadScanline(tif, row.data(), y, 0) < 0 || !in->message.empty()) {
       *error = "the TIFF file cannot be read: " + in->message;
+      *image = Image{};  // nothing half read is left for a caller
       return true;
     }
     PutBitRow(image, static_cast<int>(y), row.data(), photometric == PHOTOMETRIC_MINISBLACK);
