@@ -108,12 +108,17 @@ void WritePixel(Surface& s, int x, int y, uint32_t value) { WriteRow(s, x, y, 1,
 void ReadRow(const Surface& s, int x, int y, int n, uint32_t* out) {
   const uint8_t* row = s.bits + y * s.stride;
   switch (s.bpp) {
-    case 1:
-      for (int i = 0; i < n; ++i) {
-        int px = x + i;
-        out[i] = (row[px >> 3] >> (7 - (px & 7))) & 1;
+    case 1: {
+      int i = 0;
+      // Whole bytes eight pixels at a time.
+      for (; i < n && ((x + i) & 7); ++i) out[i] = (row[(x + i) >> 3] >> (7 - ((x + i) & 7))) & 1;
+      for (; i + 8 <= n; i += 8) {
+        const uint8_t b = row[(x + i) >> 3];
+        for (int k = 0; k < 8; ++k) out[i + k] = (b >> (7 - k)) & 1;
       }
+      for (; i < n; ++i) out[i] = (row[(x + i) >> 3] >> (7 - ((x + i) & 7))) & 1;
       break;
+    }
     case 4:
       for (int i = 0; i < n; ++i) {
         int px = x + i;
@@ -158,15 +163,29 @@ void WriteRow(Surface& s, int x, int y, int n, const uint32_t* values, const uin
     }
   };
   switch (s.bpp) {
-    case 1:
-      each([row](int px, uint32_t v) {
+    case 1: {
+      const auto put = [row](int px, uint32_t v) {
         uint8_t bit = uint8_t(0x80 >> (px & 7));
         if (v & 1)
           row[px >> 3] |= bit;
         else
           row[px >> 3] &= uint8_t(~bit);
-      });
+      };
+      if (mask) {
+        each(put);
+        break;
+      }
+      // Whole bytes eight pixels at a time.
+      int i = 0;
+      for (; i < n && ((x + i) & 7); ++i) put(x + i, values[i]);
+      for (; i + 8 <= n; i += 8) {
+        uint8_t b = 0;
+        for (int k = 0; k < 8; ++k) b = uint8_t(b | (values[i + k] & 1) << (7 - k));
+        row[(x + i) >> 3] = b;
+      }
+      for (; i < n; ++i) put(x + i, values[i]);
       break;
+    }
     case 4:
       each([row](int px, uint32_t v) {
         uint8_t& b = row[px >> 1];
