@@ -98,7 +98,7 @@ const Dib* JobBitmaps::Find(uint32_t id) const {
   const auto it = bitmaps_.find(id);
   if (it == bitmaps_.end()) return nullptr;
   const Entry& e = it->second;
-  std::lock_guard<std::mutex> lock(decoding_);
+  std::lock_guard<std::mutex> lock(*e.decoding);
   if (!e.dib && !e.failed) {
     auto dib = std::make_unique<Dib>();
     if (Decode(e, dib.get())) e.dib = std::move(dib);

@@ -143,9 +143,11 @@ class JobBitmaps {
     mutable std::vector<uint8_t> data;  // the pieces joined; moved into the DIB when decoded
     mutable std::unique_ptr<Dib> dib;
     mutable bool failed = false;
+    // Over its first decoding: the sides in flight decode their own
+    // bitmaps side by side.
+    std::unique_ptr<std::mutex> decoding = std::make_unique<std::mutex>();
   };
   static bool Decode(const Entry& e, Dib* out);
-  mutable std::mutex decoding_;  // over each entry's first decoding
   mutable std::shared_mutex entries_;  // over the map (adding)
   std::map<uint32_t, Entry> bitmaps_;
   uint32_t last_ = 0;
