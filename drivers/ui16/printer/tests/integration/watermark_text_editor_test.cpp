@@ -82,16 +82,22 @@ TEST_F(WatermarkTextEditorTest, AClickOnTheColourSampleChoosesTheColour) {
 // it back with the list: what the sheet's OK then stores, and the unit the
 // editor opens in afterwards.
 TEST_F(WatermarkTextEditorTest, TheUnitIsTheSettingsOnlyAfterOk) {
+  // The editors opened on a new record with its name (and picture) typed.
+  const std::string text = "click 1753\ndialog 1041\nset 1507 \"UNIT\"\n";
+  const std::string picture = "check 1202\nclick 1753\ndialog 1043\nset 1516 \"UNIT\"\nset 1514 \"C:\\\\U.BMP\"\n";
   const struct {
     const char* what;
+    const std::string& editor;
     const char* editorEnd;
     const char* listEnd;
     bool stored;       // the sheet's OK stores settings
     const char* unit;  // the unit an editor opens in afterwards
   } cases[] = {
-      {"editor cancelled", "click 1703\n", "click 1702\n", false, "in"},
-      {"editor OK, watermarks dialog cancelled", "click 1722\n", "click 1703\n", false, "in"},
-      {"editor OK, watermarks dialog OK", "click 1722\n", "click 1702\n", true, "mm"},
+      {"text editor cancelled", text, "click 1703\n", "click 1702\n", false, "in"},
+      {"text editor OK, watermarks dialog cancelled", text, "click 1722\n", "click 1703\n", false, "in"},
+      {"picture editor cancelled", picture, "click 1703\n", "click 1702\n", false, "in"},
+      {"picture editor OK, watermarks dialog cancelled", picture, "click 1722\n", "click 1703\n", false, "in"},
+      {"text editor OK, watermarks dialog OK", text, "click 1722\n", "click 1702\n", true, "mm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,9 +106,9 @@ TEST_F(WatermarkTextEditorTest, TheUnitIsTheSettingsOnlyAfterOk) {
                                "dialog 1041\nexpect-text 1980 \"" + c.unit + "\"\nclick 1703\n"
                                "dialog \"Watermarks\"\nclick 1703\ndialog \"Printer Properties\"\nclick OK\n";
     Sheet(kColourPclPrinter,
-          std::string("click 1718\ndialog 1045\nclick 1753\n"
-                      "dialog 1041\nset 1507 \"UNIT\"\nexpect-text 1980 \"in\"\nset 1511 \"0.50\"\n"
-                      "click 1746\nexpect-text 1980 \"mm\"\nexpect-text 1981 \"mm\"\nexpect-text 1511 \"12.7\"\n") +
+          "click 1718\ndialog 1045\n" + c.editor +
+              "expect-text 1980 \"in\"\nset 1511 \"0.50\"\n"
+              "click 1746\nexpect-text 1980 \"mm\"\nexpect-text 1981 \"mm\"\nexpect-text 1511 \"12.7\"\n" +
               c.editorEnd + "dialog \"Watermarks\"\n" + c.listEnd,
           reopen);
     EXPECT_EQ(ScriptError(), "");
