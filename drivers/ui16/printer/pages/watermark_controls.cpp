@@ -233,7 +233,8 @@ void RefreshBitmap(HWND dlg, int control) {
   RECT r;
   if (!ControlRect(dlg, control, &r)) return;
   InvalidateRect(dlg, &r, FALSE);
-  UpdateWindow(dlg);
+  // Not yet shown (the fields are being filled): painted when it shows.
+  if (IsWindowVisible(dlg)) UpdateWindow(dlg);
 }
 
 void DisplayColor(HWND, HDC dc, const RECT* r, COLORREF colour) {

@@ -66,7 +66,8 @@ void EnableOk(HWND dlg, int okId, bool enable);
 // A control's rectangle in the dialog's client points; false when the
 // dialog has no such control.
 bool ControlRect(HWND dlg, int control, RECT* r);
-// The control's area of the dialog painted again at once, not erased.
+// The control's area of the dialog painted again at once (once the dialog
+// shows), not erased: the dialog draws what the control shows.
 void RefreshBitmap(HWND dlg, int control);
 // A colour sample: the rectangle filled with `colour` inside a black border.
 void DisplayColor(HWND dlg, HDC dc, const RECT* r, COLORREF colour);

@@ -166,7 +166,7 @@ void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
     case kOkEdit: OnOk(dlg, s); return;
     default: break;
   }
-  InvalidateRect(GetDlgItem(dlg, kPreview), nullptr, TRUE);
+  wmui::RefreshBitmap(dlg, kPreview);
 }
 
 void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
@@ -178,7 +178,7 @@ void OnScroll(HWND dlg, WATERMARKSHEET* s, int code, HWND bar) {
     case kYSpin: wmui::StepLength(dlg, kY, step, wmui::Metric(s)); break;
     default: return;
   }
-  InvalidateRect(GetDlgItem(dlg, kPreview), nullptr, TRUE);
+  wmui::RefreshBitmap(dlg, kPreview);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void ShowList(HWND dlg, WATERMARKSHEET* s, int index) {
   const int at = wmui::SelectByData(dlg, IDC_WM_LIST, index, false);
   EnableWatermarkButtons(dlg, at >= 0 ? index : -1);
   SetFocus(GetDlgItem(dlg, IDC_WM_LIST));
-  if (s->hWndSetup) InvalidateRect(GetDlgItem(s->hWndSetup, IDC_SETUP_PREVIEW), nullptr, TRUE);
+  if (s->hWndSetup) wmui::RefreshBitmap(s->hWndSetup, IDC_SETUP_PREVIEW);
 }
 
 // The index the Setup page shows, or the settings' choice without it.
@@ -99,7 +99,7 @@ void OnCommand(HWND dlg, WATERMARKSHEET* s, int id, int code) {
     case IDC_WM_LIST:
       if (code == LBN_SELCHANGE) {
         EnableWatermarkButtons(dlg, selected);
-        if (s->hWndSetup) InvalidateRect(GetDlgItem(s->hWndSetup, IDC_SETUP_PREVIEW), nullptr, TRUE);
+        if (s->hWndSetup) wmui::RefreshBitmap(s->hWndSetup, IDC_SETUP_PREVIEW);
       } else if (code == LBN_DBLCLK && selected >= 0 && EditWatermark(dlg, s, selected) == 0) {
         ShowList(dlg, s, selected);
       }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog_parts.h"
 #include "watermark_dialog_support.h"
+#include "watermark_dialogs.h"
 #include "whole_chain_support.h"
 
 namespace {
@@ -214,6 +216,50 @@ TEST_F(WatermarkTextEditorTest, ThePreviewShowsThePaperPagesOrientation) {
     EXPECT_GT(width, 20);
     EXPECT_EQ(width > height, c.wide) << width << " x " << height;
   }
+}
+
+// The dialog procedure of the editor under test, and the paints the
+// dialog got.
+DLGPROC editorProc = nullptr;
+int dialogPaints = 0;
+INT_PTR CALLBACK CountingPaints(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) ++dialogPaints;
+  return editorProc(dlg, message, wParam, lParam);
+}
+
+// A field changed in a shown editor paints the dialog (where the page
+// preview is drawn) at once, not only the preview's own control.
+TEST_F(WatermarkTextEditorTest, AChangedFieldRedrawsThePreviewAtOnce) {
+  QLDEVMODE record = Defaults(kColourPclPrinter);
+  PROMPT* p = GetPrompt(&record, &record);
+  ASSERT_NE(p, nullptr);
+  WATERMARKSHEET* part = WatermarkPartOf(p);
+  part->sParam = part->sNumWatermarks;  // the editors work on the new record
+  const struct {
+    int templateId;
+    DLGPROC proc;
+    int field;
+    const char* value;
+  } cases[] = {
+      {IDD_WATERMARK_TEXT, GUIEDITWATERMARKDLGPROC, 1508, "100"},
+      {IDD_WATERMARK_TEXT, GUIEDITWATERMARKDLGPROC, 1507, "NEW"},
+      {IDD_WATERMARK_IMAGE, GUIEDITIMAGEWATERMARKDLGPROC, 1515, "150"},
+      {IDD_WATERMARK_IMAGE, GUIEDITIMAGEWATERMARKDLGPROC, 1511, "3.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    HWND dlg = CreateDialogParamA(p->hResource, MAKEINTRESOURCEA(c.templateId), nullptr, c.proc,
+                                  reinterpret_cast<LPARAM>(part));
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    editorProc = c.proc;
+    SetWindowLongPtrA(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(CountingPaints));
+    dialogPaints = 0;
+    SetDlgItemTextA(dlg, c.field, c.value);
+    EXPECT_GE(dialogPaints, 1);
+    DestroyWindow(dlg);
+  }
+  FreePrompt(p);
 }
 
 // On a monochrome model the sample is hidden: no hand over its place, and
