@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialog_text.h"
+#include "number_steps.h"
 #include "ui16/build_hooks.h"
 #include "ui16/paper_sizes.h"
 #include "ui16/preview_watermark.h"
@@ -144,41 +145,13 @@ void KeepUnits(WATERMARKSHEET* state) {
 
 namespace {
 
-struct NumberRange {
-  LONG min, home, max;
-};
-
 // The edits' own procedure, for a message that comes when the dialog has
 // no state (any edit's: they are of one class).
 WNDPROC editProcedure = nullptr;
 
-// The range of an editor's integer field; false for another control.
-bool IntegerRange(const WATERMARKSHEET* s, int control, NumberRange* r) {
-  switch (control) {
-    case 1508: *r = {6, 72, 300}; return true;
-    case 1509: *r = {0, 45, 359}; return true;
-    case 1510: *r = {0, 25, 100}; return true;
-    case 1515: *r = s->sPDL == 3 ? NumberRange{20, 100, 500} : NumberRange{25, 100, 400}; return true;
-    default: return false;
-  }
-}
-
-bool StepKey(WPARAM key) {
-  return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME;
-}
-
+// A step of `step`, ten of them for the pages.
 LONG Stepped(WPARAM key, LONG value, LONG step, const NumberRange& r) {
-  long long v = value;
-  switch (key) {
-    case VK_UP: v += step; break;
-    case VK_DOWN: v -= step; break;
-    case VK_PRIOR: v += 10LL * step; break;
-    case VK_NEXT: v -= 10LL * step; break;
-    case VK_END: v = r.max; break;
-    case VK_HOME: v = r.home; break;
-    default: break;
-  }
-  return LONG(v < r.min ? r.min : v > r.max ? r.max : v);
+  return SteppedValue(key, value, step, 10 * step, r.min, r.home, r.max);
 }
 
 LRESULT CALLBACK NumberEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -186,7 +159,7 @@ LRESULT CALLBACK NumberEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM l
   const WATERMARKSHEET* s = WatermarkSheetOf(dlg);
   const int id = GetDlgCtrlID(edit);
   NumberRange r{};
-  if (message == WM_KEYDOWN && s != nullptr && StepKey(wParam)) {
+  if (message == WM_KEYDOWN && s != nullptr && EditStepKey(wParam)) {
     if (id == kPositionX || id == kPositionY) {
       const bool metric = Metric(s);
       const LONG limit = LengthLimit(metric), value = GetLength(dlg, id, metric);
@@ -194,7 +167,7 @@ LRESULT CALLBACK NumberEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM l
       if (v != value) SetLength(dlg, id, v, metric);
       return 0;
     }
-    if (IntegerRange(s, id, &r)) {
+    if (IntegerFieldRange(id, s->sPDL == 3, &r)) {
       BOOL read = FALSE;
       const LONG value = LONG(int(GetDlgItemInt(dlg, id, &read, TRUE)));
       const LONG v = Stepped(wParam, read ? value : r.home, 1, r);

@@ -1,45 +1,15 @@
-// The integer edits of the printer pages and dialogs: their ranges and
-// Home values, and the window procedure that steps and clamps them.
+// The integer edits of the printer pages and dialogs: the window
+// procedure that steps and clamps them within their ranges.
+#include "number_steps.h"
 #include "page_controls.h"
 #include "sheet.h"
 #include "win/messages.h"
 
 bool IntegerRange(const PROMPT* p, int id, int* min, int* home, int* max) {
-  struct Row {
-    int id, min, home, max;
-  };
-  static const Row kRows[] = {
-      {1501, 1, 1, 32767}, {1508, 6, 72, 300},  {1509, 0, 45, 359}, {1510, 0, 25, 100},
-      {1530, -50, 0, 50},  {1531, -50, 0, 50}, {1542, 0, 0, 1000},
-  };
-  const bool pdl3 = p && p->lpPrnInfo && p->lpPrnInfo->sPDL == 3;
-  if (id == 1506 || id == 1515) {
-    *min = pdl3 ? 20 : 25, *home = 100, *max = pdl3 ? 500 : 400;
-    return true;
-  }
-  for (const Row& r : kRows)
-    if (r.id == id) {
-      *min = r.min, *home = r.home, *max = r.max;
-      return true;
-    }
-  return false;
-}
-
-bool EditStepKey(WPARAM key) {
-  return key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN || key == VK_END || key == VK_HOME;
-}
-
-LONG SteppedValue(WPARAM key, LONG value, LONG step, LONG page, LONG min, LONG home, LONG max) {
-  long long v = value;
-  switch (key) {
-    case VK_UP: v += step; break;
-    case VK_DOWN: v -= step; break;
-    case VK_PRIOR: v += page; break;
-    case VK_NEXT: v -= page; break;
-    case VK_END: v = max; break;
-    case VK_HOME: v = home; break;
-  }
-  return LONG(v < min ? min : v > max ? max : v);
+  NumberRange r{};
+  if (!IntegerFieldRange(id, p && p->lpPrnInfo && p->lpPrnInfo->sPDL == 3, &r)) return false;
+  *min = r.min, *home = r.home, *max = r.max;
+  return true;
 }
 
 LRESULT CALLBACK EDITPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 // integer check, the printer picture and the colour samples.
 #pragma once
 
+#include "number_steps.h"  // the step keys
 #include "sheet_state.h"
 
 // Setup and Paper page controls the routines read.
@@ -60,11 +61,6 @@ bool IntegerRange(const PROMPT* prompt, int id, int* min, int* home, int* max);
 // Their window procedure: Up and Down a step of 1, Page Up and Page Down
 // of 10, End the maximum, Home the Home value, clamped to the range.
 LRESULT CALLBACK EDITPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Whether a key steps an edit (Up, Down, Page Up, Page Down, End, Home),
-// and the value it steps to: `step` for Up and Down, `page` for the pages,
-// End the maximum, Home the Home value, clamped to min..max.
-bool EditStepKey(WPARAM key);
-LONG SteppedValue(WPARAM key, LONG value, LONG step, LONG page, LONG min, LONG home, LONG max);
 // Edit `id` of `page` takes window procedure `proc`; the replaced one is
 // kept in pfnOldEditProc the first time.
 void SubclassEdit(HWND page, PROMPT* prompt, int id, WNDPROC proc);
